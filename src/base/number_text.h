@@ -1,0 +1,26 @@
+#pragma once
+// The number forms of files and messages, one function each. They ignore the process locale:
+// the decimal point is always ".".
+#include <string>
+
+#include "base/real.h"
+
+namespace zet::base {
+
+// Fixed with `decimals` decimals, right-aligned in `width` characters, never cut (w:d).
+std::string FixedText(Real x, int width, int decimals);
+void AppendFixed(std::string& out, Real x, int width, int decimals);
+
+// The 23-character exponential form: sign position, one digit, ".", 14 digits, "E", the
+// exponent's sign and four exponent digits (" 3.00000000000000E-0001").
+std::string ExponentialText(Real x);
+
+// The shortest general form: at most 15 significant digits, no trailing zeros; scientific
+// ("1E-6", "1E20") below 0.00001 or beyond 15 integer digits.
+std::string GeneralText(Real x);
+
+// Fixed with `decimals` decimals unless the number has more than `precision` digits before the
+// point, then the general scientific form.
+std::string FixedPrecisionText(Real x, int precision, int decimals);
+
+}  // namespace zet::base

@@ -1,0 +1,249 @@
+#include "table/observation_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace zet::table {
+namespace {
+
+// A table of `times` in one channel whose value is the row's original number.
+ObservationTable MakeTable(const std::vector<Real>& times, int channels = 1) {
+  ObservationTable table;
+  table.ReserveRows(static_cast<int>(times.size()));
+  table.RowCount = static_cast<int>(times.size());
+  table.ChannelCount = table.ShownChannels = channels;
+  for (int c = 1; c <= channels; ++c) table.UseChannel(c);
+  for (int r = 1; r <= table.RowCount; ++r) {
+    table.Time[r] = times[r - 1];
+    table.SavedTime[r] = 1000 + r;
+    for (int c = 1; c <= channels; ++c) {
+      table.Channels[c].Value[r] = 100 * c + r;
+      table.Channels[c].PointFlag[r] = 1;
+    }
+  }
+  return table;
+}
+
+// The sort exactly as the Shell passes are written, on whole rows, as the reference.
+void ReferenceSort(std::vector<Real>& time, std::vector<int>& row, int& cursor) {
+  int n = static_cast<int>(time.size()) - 1;
+  if (n < 2) return;
+  int h = 1;
+  while (h < n / 9) h = 3 * h + 1;
+  do {
+    for (int i = h + 1; i <= n; ++i)
+      for (int j = i - h; j >= 1; j -= h) {
+        if (time[j] <= time[j + h]) break;
+        if (j == cursor)
+          cursor = j + h;
+        else if (j + h == cursor)
+          cursor = j;
+        std::swap(time[j], time[j + h]);
+        std::swap(row[j], row[j + h]);
+      }
+    h /= 3;
+  } while (h >= 1);
+}
+
+TEST(SortByTime, MatchesTheShellPassesIncludingEqualTimesAndCursor) {
+  std::mt19937 random(7);
+  for (int n : {0, 1, 2, 9, 100, 1000}) {
+    std::vector<Real> times(n);
+    // Few distinct times, so that the order of equal times is exercised.
+    for (Real& t : times) t = static_cast<int>(random() % 17);
+    ObservationTable table = MakeTable(times);
+    int cursor = n > 0 ? 1 + static_cast<int>(random() % n) : 1;
+    std::vector<Real> refTime(n + 1);
+    std::vector<int> refRow(n + 1);
+    for (int r = 1; r <= n; ++r) refTime[r] = times[r - 1], refRow[r] = r;
+    int refCursor = cursor;
+    ReferenceSort(refTime, refRow, refCursor);
+
+    SortByTime(table, cursor);
+    EXPECT_EQ(cursor, refCursor) << n;
+    for (int r = 1; r <= n; ++r) {
+      ASSERT_EQ(table.Time[r], refTime[r]) << n;
+      ASSERT_EQ(table.Channels[1].Value[r], 100 + refRow[r]) << "row order differs, n=" << n;
+      ASSERT_EQ(table.SavedTime[r], 1000 + refRow[r]);
+    }
+  }
+}
+
+TEST(SortByTime, SortedRowsStayAndEditMarksDoNotMove) {
+  ObservationTable table = MakeTable({3, 1, 2});
+  table.UseEditMarks(1);
+  table.EditMark[1][1] = 1;
+  table.Channels[1].PointFlag[2] = 0;
+  int cursor = 2;  // the absent cell at time 1
+  SortByTime(table, cursor);
+  EXPECT_EQ(cursor, 1);
+  EXPECT_FALSE(table.Present(1, 1));
+  EXPECT_EQ(table.EditMark[1][1], 1);
+  EXPECT_EQ(table.Time[3], 3);
+  ObservationTable sorted = MakeTable({1, 1, 2});
+  SortByTime(sorted, cursor);
+  EXPECT_EQ(sorted.Channels[1].Value[1], 101);
+}
+
+TEST(Deletion, DeleteUndoAndCursorWalk) {
+  ObservationTable table = MakeTable({1, 2, 3, 4, 5});
+  table.Channels[1].PointFlag[3] = 0;
+  int row = 2;
+  DeletePoint(table, row, 1, 5, false);
+  EXPECT_FALSE(table.Present(2, 1));
+  EXPECT_EQ(row, 4);  // forward over the absent row 3
+  DeletePoint(table, row, 1, 4, false);
+  EXPECT_EQ(row, 1);  // forward stops at the last visible row, then back to a present cell
+  int channel = 1;
+  ASSERT_TRUE(UndoDeletion(table, row, channel));
+  EXPECT_EQ(row, 4);
+  EXPECT_TRUE(table.Present(4, 1));
+  EXPECT_EQ(table.Channels[1].Value[4], 104);
+  ASSERT_TRUE(UndoDeletion(table, row, channel));
+  EXPECT_EQ(row, 2);
+  EXPECT_FALSE(UndoDeletion(table, row, channel));
+}
+
+TEST(Deletion, OnlyPointLeavesCursorOnAbsentCell) {
+  ObservationTable table = MakeTable({1, 2, 3});
+  table.Channels[1].PointFlag[1] = table.Channels[1].PointFlag[3] = 0;
+  int row = 2;
+  DeletePoint(table, row, 1, 3, false);
+  EXPECT_EQ(row, 1);
+  EXPECT_FALSE(table.Present(1, 1));
+}
+
+TEST(Deletion, PhaseTwinIsClearedToo) {
+  ObservationTable table = MakeTable({0, 1, 2, 3, 4, 5});
+  int row = 2;
+  DeletePoint(table, row, 1, 6, true);
+  EXPECT_FALSE(table.Present(2, 1));
+  EXPECT_FALSE(table.Present(5, 1));
+  row = 6;
+  DeletePoint(table, row, 1, 6, true);
+  EXPECT_FALSE(table.Present(3, 1));
+}
+
+TEST(Deletion, UndoAfterRowDeletionSkipsTheDeletedRow) {
+  ObservationTable table = MakeTable({1, 2, 3, 4});
+  int row = 1;
+  DeletePoint(table, row, 1, 4, false);  // (1,1), cursor moves to 2
+  row = 3;
+  DeletePoint(table, row, 1, 4, false);  // (3,1), cursor moves to 4
+  row = 3;
+  DeleteRow(table, row, 1, 3, false);  // removes row 3
+  EXPECT_EQ(table.RowCount, 3);
+  EXPECT_EQ(table.Time[3], 4);
+  EXPECT_EQ(table.SavedTime[3], 1003);  // the spare time does not move
+  int channel = 1;
+  ASSERT_TRUE(UndoDeletion(table, row, channel));
+  EXPECT_EQ(row, 1);
+  EXPECT_FALSE(UndoDeletion(table, row, channel));
+}
+
+TEST(Deletion, RowDeletionRenumbersLaterEntries) {
+  ObservationTable table = MakeTable({1, 2, 3, 4});
+  int row = 4;
+  DeletePoint(table, row, 1, 4, false);
+  row = 1;
+  DeleteRow(table, row, 1, 3, false);
+  int channel = 1;
+  ASSERT_TRUE(UndoDeletion(table, row, channel));
+  EXPECT_EQ(row, 3);
+  EXPECT_EQ(table.Channels[1].Value[3], 104);
+}
+
+TEST(DeleteChannel, ShiftsHigherChannelsAndCaptions) {
+  ObservationTable table = MakeTable({1, 2}, 3);
+  table.ChannelCaption = {"a  0", "b  0", "c  0"};
+  int row = 1;
+  DeletePoint(table, row, 3, 2, false);
+  int channel = 2;
+  DeleteChannel(table, channel, 3, true);
+  EXPECT_EQ(table.ChannelCount, 2);
+  EXPECT_EQ(table.ShownChannels, 2);
+  EXPECT_EQ(table.Channels[2].Value[2], 302);
+  EXPECT_EQ(table.ChannelCaption, (std::vector<std::string>{"a  0", "c  0"}));
+  channel = 1;
+  ASSERT_TRUE(UndoDeletion(table, row, channel));
+  EXPECT_EQ(channel, 2);  // renumbered with its channel
+  EXPECT_EQ(table.Channels[2].Value[1], 301);
+}
+
+TEST(DeleteChannel, LastChannelCannotGoAndChannel52KeepsItsValues) {
+  ObservationTable one = MakeTable({1}, 1);
+  int channel = 1;
+  DeleteChannel(one, channel, 1, true);
+  EXPECT_EQ(one.ChannelCount, 1);
+
+  ObservationTable full = MakeTable({1, 2}, MaxChannels);
+  channel = MaxChannels;
+  DeleteChannel(full, channel, MaxChannels, true);
+  EXPECT_EQ(full.ChannelCount, MaxChannels - 1);
+  EXPECT_EQ(full.Channels[MaxChannels].Value[1], 100 * MaxChannels + 1);
+  EXPECT_EQ(full.Channels[MaxChannels - 1].Value[1], 100 * (MaxChannels - 1) + 1);
+  EXPECT_EQ(channel, MaxChannels - 1);
+}
+
+TEST(KeepCompleteRows, KeepsRowsWithAllShownChannels) {
+  ObservationTable table = MakeTable({1, 2, 3, 4}, 3);
+  table.ShownChannels = 2;
+  table.Channels[2].PointFlag[2] = 0;
+  table.Channels[3].PointFlag[3] = 0;  // not shown: does not count
+  table.DeletionLog.push_back({1, 1, 5});
+  KeepCompleteRows(table);
+  EXPECT_EQ(table.RowCount, 3);
+  EXPECT_EQ(table.Time[2], 3);
+  EXPECT_EQ(table.Channels[3].Value[2], 303);
+  EXPECT_TRUE(table.DeletionLog.empty());
+}
+
+TEST(Marks, AllNoneInvertOverShownChannels) {
+  ObservationTable table = MakeTable({1}, 3);
+  table.ShownChannels = 2;
+  MarkAll(table);
+  EXPECT_TRUE(table.ChannelMark[1] && table.ChannelMark[2]);
+  EXPECT_FALSE(table.ChannelMark[3]);
+  ToggleMark(table, 1);
+  InvertMarks(table);
+  EXPECT_TRUE(table.ChannelMark[1]);
+  EXPECT_FALSE(table.ChannelMark[2]);
+  UnmarkAll(table);
+  EXPECT_FALSE(table.ChannelMark[1]);
+}
+
+TEST(ErrorChannels, PairAndUnpairRoundTrip) {
+  ObservationTable table = MakeTable({1, 2}, 3);
+  table.Channels[3].PointFlag[2] = 0;
+  ExtractErrorChannels(table);
+  EXPECT_TRUE(table.ErrorPadded);
+  EXPECT_EQ(table.ChannelCount, 2);
+  EXPECT_EQ(table.Channels[1].Value[1], 101);
+  EXPECT_EQ(table.ErrorValues[1][1], 201);
+  EXPECT_EQ(table.Channels[2].Value[2], 302);
+  EXPECT_FALSE(table.Present(2, 2));
+  EXPECT_EQ(table.ErrorValues[2][1], 0);  // the padding channel
+  RestoreErrorChannels(table);
+  EXPECT_EQ(table.ChannelCount, 3);
+  EXPECT_EQ(table.ShownChannels, 3);
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(table.Channels[c].Value[1], 100 * c + 1);
+  EXPECT_FALSE(table.Present(2, 3));
+  EXPECT_TRUE(table.ErrorValues.empty());
+}
+
+TEST(ResetTable, ClearsCountsAndFlagsButKeepsTheLog) {
+  ObservationTable table = MakeTable({1, 2}, 2);
+  table.DeletionLog.push_back({1, 1, 5});
+  ResetTable(table);
+  EXPECT_EQ(table.RowCount, 0);
+  EXPECT_EQ(table.ChannelCount, 0);
+  EXPECT_FALSE(table.Present(1, 1));
+  EXPECT_EQ(table.DeletionLog.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zet::table
