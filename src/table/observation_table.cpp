@@ -221,6 +221,38 @@ void DeleteChannel(ObservationTable& table, int& cursorChannel, int channelLimit
   if (cursorChannel > table.ChannelCount) cursorChannel = std::max(1, table.ChannelCount);
 }
 
+void MergeEqualTimes(ObservationTable& table) {
+  const int n = table.RowCount;
+  for (int i = n; i >= 2; --i) {
+    if (table.Time[i] != table.Time[i - 1]) continue;
+    for (int c = 1; c <= MaxChannels; ++c) {
+      Channel& channel = table.Channels[c];
+      if (channel.Value.empty()) continue;
+      if (!channel.PointFlag[i - 1] && channel.PointFlag[i]) {
+        channel.Value[i - 1] = channel.Value[i];
+        channel.PointFlag[i - 1] = 1;
+        channel.PointFlag[i] = 0;
+      }
+    }
+  }
+  int kept = 0;
+  for (int r = 1; r <= n; ++r) {
+    bool any = false;
+    for (int c = 1; c <= table.ChannelCount && !any; ++c) any = table.Present(r, c);
+    if (!any) continue;
+    ++kept;
+    if (kept == r) continue;
+    table.Time[kept] = table.Time[r];
+    table.SavedTime[kept] = table.SavedTime[r];
+    for (Channel& channel : table.Channels) {
+      if (channel.Value.empty()) continue;
+      channel.Value[kept] = channel.Value[r];
+      channel.PointFlag[kept] = channel.PointFlag[r];
+    }
+  }
+  table.RowCount = kept;
+}
+
 void KeepCompleteRows(ObservationTable& table) {
   table.DeletionLog.clear();
   // The rows are compacted in place, whole: the saved copy of the data modes stays untouched.

@@ -109,6 +109,10 @@ void DeleteRow(ObservationTable& table, int& cursorRow, int cursorChannel, int l
 void DeleteChannel(ObservationTable& table, int& cursorChannel, int channelLimit,
                    bool originalData);
 
+// Joins rows with identical times: a run of equal times collects into its first row where that
+// row's cell is absent; then rows without any present channel 1..ChannelCount are removed.
+void MergeEqualTimes(ObservationTable& table);
+
 // Keeps the rows whose channels 1..ShownChannels are all present, in order.
 void KeepCompleteRows(ObservationTable& table);
 

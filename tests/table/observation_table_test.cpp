@@ -247,3 +247,26 @@ TEST(ResetTable, ClearsCountsAndFlagsButKeepsTheLog) {
 
 }  // namespace
 }  // namespace zet::table
+
+namespace zet::table {
+namespace {
+
+TEST(MergeEqualTimes, RunCollectsIntoItsFirstRowAndEmptyRowsGo) {
+  ObservationTable table = MakeTable({1, 1, 1, 2}, 2);
+  // Row 1 holds channel 1 only, row 2 channel 2 only, row 3 both, row 4 nothing.
+  table.Channels[2].PointFlag[1] = 0;
+  table.Channels[1].PointFlag[2] = 0;
+  table.Channels[1].PointFlag[4] = table.Channels[2].PointFlag[4] = 0;
+  MergeEqualTimes(table);
+  ASSERT_EQ(table.RowCount, 3);
+  EXPECT_EQ(table.Channels[1].Value[1], 101);  // the earlier row keeps its own value
+  EXPECT_EQ(table.Channels[2].Value[1], 202);
+  EXPECT_EQ(table.Channels[1].Value[2], 103);  // the later rows keep the others
+  EXPECT_FALSE(table.Present(2, 2));
+  EXPECT_EQ(table.Channels[2].Value[3], 203);
+  EXPECT_FALSE(table.Present(3, 1));
+  EXPECT_EQ(table.Time[3], 1);
+}
+
+}  // namespace
+}  // namespace zet::table

@@ -1,0 +1,39 @@
+#pragma once
+// A small command-line parser: options are taken by name, what remains are the operands.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zet::cli {
+
+class Arguments {
+ public:
+  explicit Arguments(std::vector<std::string> words) : words_(std::move(words)) {}
+
+  bool TakeFlag(const std::string& name);
+  // The value after `name`; throws UsageError when the option is the last word.
+  std::optional<std::string> TakeValue(const std::string& name);
+  std::vector<std::string> TakeValues(const std::string& name, int count);  // empty when absent
+  // Every further occurrence of an option with one value, in order.
+  std::vector<std::string> TakeRepeated(const std::string& name);
+  // The remaining words; throws UsageError on a word that looks like an unknown option.
+  std::vector<std::string> Operands() const;
+
+ private:
+  std::vector<std::string> words_;
+};
+
+class UsageError : public std::exception {
+ public:
+  explicit UsageError(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
+};
+
+// Numbers in arguments accept "." and ","; throws UsageError naming the option otherwise.
+long double NumberArgument(const std::string& option, const std::string& text);
+int IntegerArgument(const std::string& option, const std::string& text);
+
+}  // namespace zet::cli

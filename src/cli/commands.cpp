@@ -1,0 +1,66 @@
+#include "cli/commands.h"
+
+#include <ostream>
+
+#include "base/errors.h"
+#include "cli/arguments.h"
+#include "cli/subcommands.h"
+
+namespace zet::cli {
+
+const std::vector<SubCommand>& SubCommands() {
+  static const std::vector<SubCommand> commands = {
+  };
+  return commands;
+}
+
+namespace {
+
+void PrintUsage(std::ostream& out) {
+  out << "Usage: zet-batch COMMAND [ARGS...]\n"
+         "The computations of the ZET desktop tool, from a shell.\n\nCommands:\n";
+  for (const SubCommand& command : SubCommands())
+    out << "  " << command.Name << std::string(14 - std::string(command.Name).size(), ' ')
+        << command.Summary << "\n";
+  out << "\n`zet-batch COMMAND --help` describes one command.\n";
+}
+
+}  // namespace
+
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    PrintUsage(err);
+    return 2;
+  }
+  if (args[0] == "--help" || args[0] == "-h") {
+    PrintUsage(out);
+    return 0;
+  }
+  for (const SubCommand& command : SubCommands()) {
+    if (args[0] != command.Name) continue;
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    for (const std::string& word : rest)
+      if (word == "--help" || word == "-h") {
+        out << command.Help;
+        return 0;
+      }
+    try {
+      return command.Run(rest, out, err);
+    } catch (const UsageError& error) {
+      err << "zet-batch " << command.Name << ": " << error.what() << "\n"
+          << "Try `zet-batch " << command.Name << " --help`.\n";
+      return 2;
+    } catch (const base::IoError& error) {
+      err << "zet-batch " << command.Name << ": " << error.what() << "\n";
+      return 1;
+    } catch (const base::ConversionError& error) {
+      err << "zet-batch " << command.Name << ": " << error.what() << "\n";
+      return 1;
+    }
+  }
+  err << "zet-batch: unknown command \"" << args[0] << "\"\n";
+  PrintUsage(err);
+  return 2;
+}
+
+}  // namespace zet::cli

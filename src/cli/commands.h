@@ -1,0 +1,24 @@
+#pragma once
+// The sub-commands of zet-batch. Each lives in its own file and is listed once in commands.cpp.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace zet::cli {
+
+using CommandFunction = int (*)(std::vector<std::string> args, std::ostream& out,
+                                std::ostream& err);
+
+struct SubCommand {
+  const char* Name;
+  const char* Summary;
+  const char* Help;  // the text of `zet-batch NAME --help`
+  CommandFunction Run;
+};
+
+const std::vector<SubCommand>& SubCommands();
+
+// The whole program: dispatches to a sub-command, prints usage and errors; returns the exit code.
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace zet::cli

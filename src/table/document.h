@@ -1,0 +1,49 @@
+#pragma once
+// The document state and the load commands (Open, reLoad, Add Data, Add new channel, Add Fig) as
+// functions of the file names a dialog returned. The view's part of each command (window edges,
+// rescale, redraw, enabling buttons) stays with the caller, which gets the time range here.
+#include <string>
+#include <vector>
+
+#include "table/data_file_reader.h"
+#include "table/observation_table.h"
+#include "table/settings_file.h"
+
+namespace zet::table {
+
+struct DocumentState {
+  std::string DocumentPath;                // first file of the last Open
+  std::vector<std::string> DocumentFiles;  // the files the last load dialog returned
+  std::string PointListPath;               // DocumentPath with its last character replaced by "!"
+  std::string SessionSettingsFile;         // the folder of DocumentPath + "zet.ini"
+  std::string AddedFileNames;              // " a.dat b.dat" after Add Data
+  bool LoaderShowsDialog = false;          // the dialog switch that Add Fig follows
+  bool Opened = false;                     // an Open (or command-line load) happened
+};
+
+struct LoadResult {
+  LoadReport Report;
+  bool Loaded = false;  // false: nothing happened (reLoad before any Open, no files)
+  Real FirstTime = 0;   // Time of row 1 and of the last row, for the view's window
+  Real LastTime = 0;
+};
+
+// Open with the chosen files (the dialog was shown: the table is reset first). `fromDialog` false
+// is the command-line load, which neither resets nor sets the dialog switch.
+LoadResult OpenDocument(ObservationTable& table, DocumentState& document,
+                        SessionSettings& settings, const std::vector<std::string>& files,
+                        bool fromDialog);
+LoadResult ReloadDocument(ObservationTable& table, DocumentState& document,
+                          SessionSettings& settings);
+LoadResult AddData(ObservationTable& table, DocumentState& document,
+                   const std::vector<std::string>& files);
+LoadResult AddNewChannel(ObservationTable& table, DocumentState& document,
+                         const std::string& file);
+// Add Fig with the dialog switch clear: DocumentFiles again as further channels.
+LoadResult AddFigureChannels(ObservationTable& table, DocumentState& document);
+
+// The names derived from a document path.
+std::string PointListPathOf(const std::string& documentPath);
+std::string SettingsPathOf(const std::string& documentPath);
+
+}  // namespace zet::table
