@@ -1,0 +1,17 @@
+#pragma once
+// A read-only help text with a close button: "ZET Help" and "Правила пользования".
+#include <QDialog>
+
+namespace zet::app {
+
+class HelpWindow : public QDialog {
+ public:
+  HelpWindow(const QString& caption, const QString& text, const QString& closeCaption,
+             QWidget* parent);
+  QString Text() const;
+
+ private:
+  class QPlainTextEdit* view_;
+};
+
+}  // namespace zet::app
