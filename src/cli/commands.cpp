@@ -10,6 +10,7 @@ namespace zet::cli {
 
 const std::vector<SubCommand>& SubCommands() {
   static const std::vector<SubCommand> commands = {
+      {"info", "print what a load of the files gives", InfoHelp, RunInfo},
   };
   return commands;
 }

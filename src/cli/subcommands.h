@@ -6,4 +6,7 @@
 
 namespace zet::cli {
 
+extern const char* const InfoHelp;
+int RunInfo(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 }  // namespace zet::cli
