@@ -1,0 +1,221 @@
+#include "table/data_file_writer.h"
+
+#include <algorithm>
+#include <string_view>
+#include <sys/stat.h>
+
+#include "base/errors.h"
+#include "base/number_text.h"
+#include "base/text_file.h"
+
+namespace zet::table {
+namespace {
+
+// The caption of a loaded channel is the source file followed by "  1" (the file had an "END"
+// line) or "  0".
+bool HasSourceSuffix(const std::string& caption) {
+  std::size_t n = caption.size();
+  return n >= 4 && caption[n - 3] == ' ' && caption[n - 2] == ' ' &&
+         (caption[n - 1] == '0' || caption[n - 1] == '1');
+}
+
+std::string SourceFileOf(const std::string& caption) {
+  return HasSourceSuffix(caption) ? caption.substr(0, caption.size() - 3) : caption;
+}
+
+// Renaming over a folder fails only at the end, possibly after the other files of the set are
+// already in place; refuse before anything is replaced.
+void RefuseFolder(const std::string& fileName) {
+  struct stat info {};
+  if (::stat(fileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    throw base::IoError(fileName, "Is a directory");
+}
+
+// Pairs the error channels again however the write ends.
+class ErrorPairsGuard {
+ public:
+  explicit ErrorPairsGuard(ObservationTable& table) : table_(table), active_(table.ErrorPairsOn) {
+    if (active_) RestoreErrorChannels(table_);
+  }
+  ~ErrorPairsGuard() {
+    if (active_) ExtractErrorChannels(table_);
+  }
+  ErrorPairsGuard(const ErrorPairsGuard&) = delete;
+  ErrorPairsGuard& operator=(const ErrorPairsGuard&) = delete;
+
+ private:
+  ObservationTable& table_;
+  bool active_;
+};
+
+// MergeEqualTimes, with the requested row range carried along: the rows the merge removes or
+// moves up would otherwise shift a window given in rows before the merge.
+void MergeKeepingRange(ObservationTable& table, int& firstRow, int& lastRow) {
+  const int before = table.RowCount;
+  if (before < 1) {
+    MergeEqualTimes(table);
+    return;
+  }
+  // SavedTime travels with its row through the merge; lend it the original row numbers.
+  std::vector<Real> savedTime(table.SavedTime.begin(), table.SavedTime.begin() + before + 1);
+  for (int r = 1; r <= before; ++r) table.SavedTime[r] = r;
+  MergeEqualTimes(table);
+  int newFirst = table.RowCount + 1, newLast = 0;
+  for (int k = 1; k <= table.RowCount; ++k) {
+    int original = static_cast<int>(table.SavedTime[k]);
+    table.SavedTime[k] = savedTime[original];
+    if (original >= firstRow && newFirst > table.RowCount) newFirst = k;
+    if (original <= lastRow) newLast = k;
+  }
+  firstRow = newFirst;
+  lastRow = newLast;
+}
+
+Real ValueOf(const ObservationTable& table, int row, int channel) {
+  const auto& values = table.Channels[channel].Value;
+  return static_cast<std::size_t>(row) < values.size() ? values[row] : Real(0);
+}
+
+}  // namespace
+
+std::string DataFileNameOf(const std::string& chosenName) {
+  if (chosenName.size() >= 3) {
+    std::string_view tail = std::string_view(chosenName).substr(chosenName.size() - 3);
+    if (tail == "dat" || tail == "DAT") return chosenName;
+  }
+  return chosenName + ".dat";
+}
+
+std::string WriteTable(ObservationTable& table, const std::string& chosenName,
+                       const WriteRequest& request) {
+  ErrorPairsGuard pairs(table);
+  int firstRow = std::max(1, request.SaveFirstRow);
+  int lastRow = request.SaveLastRow;
+  MergeKeepingRange(table, firstRow, lastRow);
+  lastRow = std::min(lastRow, table.RowCount);
+
+  const std::string name = DataFileNameOf(chosenName);
+  const std::string logName = name + ".log", lovName = name + ".lov";
+  for (const std::string* target : {&name, &logName, &lovName}) RefuseFolder(*target);
+  base::ReplacingFile data(name), log(logName), lov(lovName);
+
+  const int shown = std::min(table.ShownChannels, MaxChannels);
+  const std::string& token =
+      request.DeletedPointToken.empty() ? std::string("r") : request.DeletedPointToken;
+  const int cursor = request.CursorChannel;
+  const bool cursorValid = cursor >= 1 && cursor <= MaxChannels;
+
+  std::string line, flags, marks;
+  for (int r = firstRow; r <= lastRow; ++r) {
+    bool any = false;
+    for (int c = 1; c <= shown && !any; ++c) any = table.Present(r, c);
+    if (!any) continue;
+    line.clear();
+    base::AppendFixed(line, table.Time[r], 11, 5);
+    if (request.SaveCurrentChannelOnly) {
+      if (!cursorValid || !table.Present(r, cursor)) continue;
+      line += ' ';
+      base::AppendFixed(line, ValueOf(table, r, cursor), 7, 4);
+      data.WriteLine(line);
+      continue;
+    }
+    flags.clear();
+    marks.clear();
+    for (int c = 1; c <= shown; ++c) {
+      line += ' ';
+      if (table.Present(r, c)) {
+        bool edited = table.Edited(r, c);
+        base::AppendFixed(line, ValueOf(table, r, c), 7, 4);
+        line += edited ? ':' : ' ';
+        flags += '1';
+        marks += edited ? '2' : '1';
+      } else {
+        line += token;
+        line += ' ';
+        flags += '0';
+        marks += '0';
+      }
+    }
+    data.WriteLine(line);
+    log.Write(flags);
+    lov.Write(marks);
+  }
+  // The single-channel write leaves the ".log" and ".lov" empty rather than keeping flags of an
+  // earlier write that no longer match the file.
+  base::CommitAll({&data, &log, &lov});
+  return name;
+}
+
+std::string SeparateFileName(const std::string& caption, int channel, int channelCount) {
+  // The cut at the first "." looks at the file name only, so that a "." in a folder name (or a
+  // file name without any) still gives a file beside the source.
+  std::string source = SourceFileOf(caption);
+  std::size_t slash = source.find_last_of('/');
+  std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  std::size_t dot = source.find('.', nameStart);
+  std::string stem = source.substr(0, dot);
+  std::string number;
+  if (channelCount < 10) {
+    number = std::to_string(channel);
+  } else {
+    int n = channel - 1;
+    number = std::string(1, static_cast<char>('0' + n / 10 % 10)) +
+             static_cast<char>('0' + n % 10);
+  }
+  return stem + number + ".dat";
+}
+
+namespace {
+
+// The source file's lines up to and including its first line that begins with "END". Nothing
+// when there is no such line within the bound: the copy would otherwise take data lines too.
+std::vector<std::string> HeaderOf(const std::string& sourceFile) {
+  constexpr std::size_t HeaderLimit = 16u << 20;
+  std::vector<std::string> lines;
+  std::size_t bytes = 0;
+  base::LineReader reader(sourceFile);
+  std::string_view line;
+  while (reader.Next(line)) {
+    bytes += line.size();
+    if (bytes > HeaderLimit) break;
+    lines.emplace_back(line);
+    if (line.substr(0, 3) == "END") return lines;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::string> WriteSeparateFiles(const ObservationTable& table) {
+  std::vector<std::string> written;
+  const int channels = std::min(table.ChannelCount, MaxChannels);
+  std::string line, flags;
+  for (int c = 1; c <= channels; ++c) {
+    const std::string caption = table.Caption(c);
+    const std::string name = SeparateFileName(caption, c, channels);
+    const std::string logName = name.substr(0, name.size() - 4) + ".log";
+    std::vector<std::string> header;
+    if (HasSourceSuffix(caption) && caption.back() == '1') header = HeaderOf(SourceFileOf(caption));
+    RefuseFolder(name);
+    RefuseFolder(logName);
+    base::ReplacingFile data(name), log(logName);
+    for (const std::string& headerLine : header) data.WriteLine(headerLine);
+    flags.clear();
+    for (int r = 1; r <= table.RowCount; ++r) {
+      line.clear();
+      base::AppendFixed(line, table.Time[r], 11, 5);
+      line += ' ';
+      base::AppendFixed(line, ValueOf(table, r, c), 8, 5);
+      line += ' ';
+      data.WriteLine(line);
+      flags += table.Present(r, c) ? '1' : '0';
+    }
+    log.Write(flags);
+    base::CommitAll({&data, &log});
+    written.push_back(name);
+    written.push_back(logName);
+  }
+  return written;
+}
+
+}  // namespace zet::table

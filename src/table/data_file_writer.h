@@ -1,0 +1,40 @@
+#pragma once
+// Writing the table back as text: the data file with its ".log" flag file and ".lov" mark file,
+// the cursor channel alone, or one file per channel. The app shows the save dialog and passes
+// the chosen name.
+#include <string>
+#include <vector>
+
+#include "table/observation_table.h"
+
+namespace zet::table {
+
+struct WriteRequest {
+  int SaveFirstRow = 1;
+  int SaveLastRow = MaxRows;  // lowered to RowCount
+  bool SaveCurrentChannelOnly = false;
+  int CursorChannel = 1;
+  std::string DeletedPointToken = "r";  // what an absent cell is written as
+};
+
+// The chosen name with ".dat" appended unless it ends in "dat" or "DAT".
+std::string DataFileNameOf(const std::string& chosenName);
+
+// Writes rows SaveFirstRow..SaveLastRow to D, D.log and D.lov (D = DataFileNameOf(chosenName))
+// and returns D. Equal times are merged first, and that stays in the table; the row range
+// follows the merge. The three files replace their predecessors together, only once all three
+// are written: a failure throws base::IoError and leaves the old files as they were. Error pairs
+// are written interleaved and paired again afterwards, also when the write fails.
+std::string WriteTable(ObservationTable& table, const std::string& chosenName,
+                       const WriteRequest& request);
+
+// The name of channel c's separate file: the caption's file name up to its first ".", then the
+// number (c for fewer than 10 channels, else c - 1 with two digits) and ".dat".
+std::string SeparateFileName(const std::string& caption, int channel, int channelCount);
+
+// One file per channel 1..ChannelCount with its ".log" (".log" in place of ".dat"); returns the
+// names written, data file then flag file for each channel. Throws base::IoError; the files of
+// the channels before stay written.
+std::vector<std::string> WriteSeparateFiles(const ObservationTable& table);
+
+}  // namespace zet::table
