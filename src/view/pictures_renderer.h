@@ -1,0 +1,51 @@
+#pragma once
+// Pictures: the one redraw every command ends with. It draws the picture of the current display
+// mode into the window's off-screen picture, keeps a clean copy without the cursor (so the cursor
+// can be moved without a full redraw), and returns the texts and command states for the window.
+#include <QImage>
+
+#include <functional>
+#include <string>
+
+#include "table/observation_table.h"
+#include "view/channel_renderer.h"
+#include "view/status_texts.h"
+#include "view/view_state.h"
+
+namespace zet::view {
+
+struct PictureBuffers {
+  QImage Picture;    // what the window shows
+  QImage CleanCopy;  // the same without the cursor
+};
+
+// The all-in-one picture is drawn by a renderer of its own; until one is set, "All in one"
+// draws nothing (the app keeps the switch disabled).
+using AllInOneRenderer =
+    std::function<bool(QPainter&, QSize, ViewState&, const table::ObservationTable&,
+                       const ChannelPictureInputs&)>;
+
+struct PictureInputs {
+  ChannelPictureInputs Channel;
+  AllInOneRenderer AllInOne;
+  StatusEphemeris Ephemeris;
+  char DecimalSeparator = '.';
+};
+
+struct PicturesResult {
+  bool Drawn = false;       // false: no data (or no renderer); the window keeps its states
+  std::string Caption;      // the window title
+  std::string StatusLine;   // left label of the lower status panel
+  std::string RowsText;     // right label: "n points a to b"
+  EnabledCommands Enabled;  // apply only when Drawn
+};
+
+// Draws into buffers sized view.PictureWidth x view.PictureHeight.
+PicturesResult Pictures(PictureBuffers& buffers, ViewState& view,
+                        const table::ObservationTable& table, const PictureInputs& inputs);
+
+// Restores the clean copy and draws the cursor at its current cell.
+void RedrawCursor(PictureBuffers& buffers, const ViewState& view,
+                  const table::ObservationTable& table, const SymbolSettings& symbol);
+
+}  // namespace zet::view

@@ -1,0 +1,181 @@
+#include "view/scaling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace zet::view {
+namespace {
+
+constexpr Real EmptyMin = 1e32L;
+constexpr Real EmptyMax = -1e32L;
+// A window search that has not found a row after this many half-width moves (a zero or tiny
+// width cannot move the window) falls back to the whole data.
+constexpr int MaxWindowMoves = 4096;
+
+int ShownCount(const table::ObservationTable& table) {
+  return std::clamp(table.ShownChannels, 0, MaxChannels);
+}
+
+// First row with Time >= t among 1..RowCount, or RowCount when there is none.
+int FirstRowFrom(const table::ObservationTable& table, Real t) {
+  const Real* begin = table.Time.data() + 1;
+  const Real* end = table.Time.data() + table.RowCount;  // the last row is never passed
+  return 1 + static_cast<int>(std::lower_bound(begin, end, t) - begin);
+}
+
+// Last row in first..RowCount with Time <= t, or first - 1.
+int LastRowUpTo(const table::ObservationTable& table, int first, Real t) {
+  const Real* begin = table.Time.data() + first;
+  const Real* end = table.Time.data() + table.RowCount + 1;
+  return first - 1 + static_cast<int>(std::upper_bound(begin, end, t) - begin);
+}
+
+}  // namespace
+
+void Rescale(ViewState& view, const table::ObservationTable& table) {
+  if (table.RowCount < 1) return;
+  const int shown = ShownCount(table);
+  int firstRow = 1;
+  int lastRow = table.RowCount;
+  if (view.ScaleToWindow) {
+    firstRow = std::max(view.FirstRow, 1);
+    lastRow = std::min(view.LastRow, table.RowCount);
+  }
+  const bool withErrors = table.ErrorPairsOn;
+  for (int c = 1; c <= shown; ++c) {
+    Real low = EmptyMin;
+    Real high = EmptyMax;
+    const auto& values = table.Channels[c].Value;
+    const auto& flags = table.Channels[c].PointFlag;
+    const int last = std::min<int>(lastRow, static_cast<int>(flags.size()) - 1);
+    const std::vector<double>* errors = nullptr;
+    if (withErrors && static_cast<std::size_t>(c) < table.ErrorValues.size())
+      errors = &table.ErrorValues[c];
+    if (errors == nullptr) {
+      for (int r = firstRow; r <= last; ++r) {
+        if (!flags[r]) continue;
+        const Real v = values[r];
+        low = std::min(low, v);
+        high = std::max(high, v);
+      }
+    } else {
+      const int errorLast = static_cast<int>(errors->size()) - 1;
+      for (int r = firstRow; r <= last; ++r) {
+        if (!flags[r]) continue;
+        const Real e = r <= errorLast ? std::fabs(static_cast<Real>((*errors)[r])) : 0;
+        low = std::min(low, values[r] - e);
+        high = std::max(high, values[r] + e);
+      }
+    }
+    view.ValueMin[c] = low;
+    view.ValueMax[c] = high;
+  }
+  if (view.ScaleToWindow && view.Selection.Valid && shown >= 1) {
+    const Real a = view.Selection.LowerEdgeValue;
+    const Real b = view.Selection.UpperEdgeValue;
+    const Real d = (a - b) / 10;
+    view.ValueMax[1] = std::max(view.ValueMax[1], a + d);
+    view.ValueMin[1] = std::min(view.ValueMin[1], b - d);
+  }
+  view.RangeSum = 0;
+  for (int c = 1; c <= shown; ++c) {
+    if (view.ValueMax[c] < view.ValueMin[c]) view.ValueMin[c] = view.ValueMax[c] = 0;
+    view.RangeSum += view.ValueMax[c] - view.ValueMin[c];
+  }
+  view.TimeWidth = view.TimeEnd - view.TimeStart;
+
+  // The stack uses the picture height less 30 pixels.
+  const Real usable = view.PictureHeight - 30;
+  Real k = view.RangeSum == 0 ? 1 : (usable - 4 * (shown - 1)) / view.RangeSum;
+  view.PixelsPerValue = k;
+  view.PanelTop[0] = 4;
+  for (int c = 1; c <= shown; ++c)
+    view.PanelTop[c] = view.PanelTop[c - 1] +
+                       static_cast<int>(std::trunc(k * (view.ValueMax[c] - view.ValueMin[c]))) + 4;
+  if (view.AllInOne && shown >= 1) {
+    for (int c = 2; c <= shown; ++c) {
+      view.ValueMax[1] = std::max(view.ValueMax[1], view.ValueMax[c]);
+      view.ValueMin[1] = std::min(view.ValueMin[1], view.ValueMin[c]);
+    }
+    view.RangeSum = view.ValueMax[1] - view.ValueMin[1];
+    k = view.RangeSum == 0 ? 1 : (usable - 4) / view.RangeSum;
+    view.PixelsPerValue = k;
+    view.PanelTop[1] = static_cast<int>(std::trunc(k * view.RangeSum)) + view.PanelTop[0] + 4;
+  }
+  view.ScaleToWindow = false;
+}
+
+void LocateWindow(ViewState& view, const table::ObservationTable& table) {
+  const int rows = table.RowCount;
+  if (rows < 1) return;
+  const Real firstTime = table.Time[1];
+  const Real lastTime = table.Time[rows];
+  int first = 1;
+  int last = 0;
+  for (int moves = 0;; ++moves) {
+    first = FirstRowFrom(table, view.TimeStart);
+    last = LastRowUpTo(table, first, view.TimeEnd);
+    if (last >= 1 && table.Time[last] < view.TimeStart) last = 0;
+    if (last >= first) break;
+    if (moves > MaxWindowMoves) {  // times that do not order (NaN): show every row
+      first = 1;
+      last = rows;
+      break;
+    }
+    const Real half = view.TimeWidth / 2;
+    if (moves >= MaxWindowMoves || !(half > 0)) {
+      view.TimeStart = firstTime;
+      view.TimeEnd = lastTime;
+      view.TimeWidth = lastTime - firstTime;
+      continue;  // the whole data holds every row
+    }
+    view.TimeStart += view.LastShiftForward ? half : -half;
+    if (view.TimeStart > lastTime) {
+      view.TimeStart = firstTime;
+      view.TimeEnd = firstTime + view.TimeWidth;
+    }
+    if (view.TimeEnd < firstTime) {
+      view.TimeStart = lastTime - view.TimeWidth;
+      view.TimeEnd = lastTime;
+    }
+  }
+  view.FirstRow = first;
+  view.LastRow = last;
+  view.CursorRow = std::clamp(view.CursorRow, first, last);
+  view.RowsText = std::to_string(last - first + 1) + " points " + std::to_string(first) + " to " +
+                  std::to_string(last);
+}
+
+int RoundHalfEven(Real x) {
+  // Positions far outside any picture are pinned where int arithmetic stays defined.
+  constexpr Real limit = 1e9L;
+  if (!(x > -limit)) return -1000000000;
+  if (!(x < limit)) return 1000000000;
+  return static_cast<int>(std::nearbyint(x));
+}
+
+int XOfTime(const ViewState& view, Real t) {
+  return RoundHalfEven(view.PlotLeft + (t - view.TimeStart) * view.PixelsPerTime);
+}
+
+bool AxisNonReversed(const ViewState& view, const table::ObservationTable& table, int channel) {
+  const bool inverted = channel >= 0 && channel <= MaxChannels && table.InvertY[channel];
+  return view.NonReverseYAxis != inverted;
+}
+
+Real ExactYOfValue(const ViewState& view, const table::ObservationTable& table, int channel,
+                   Real v) {
+  channel = std::clamp(channel, 1, MaxChannels);
+  const Real top = view.PanelTop[channel - 1];
+  if (AxisNonReversed(view, table, channel))
+    return top + (view.ValueMax[channel] - v) * view.PixelsPerValue;
+  return top + (v - view.ValueMin[channel]) * view.PixelsPerValue;
+}
+
+int YOfValue(const ViewState& view, const table::ObservationTable& table, int channel, Real v) {
+  return RoundHalfEven(ExactYOfValue(view, table, channel, v));
+}
+
+}  // namespace zet::view

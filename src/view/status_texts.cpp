@@ -1,0 +1,67 @@
+#include "view/status_texts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/number_text.h"
+
+namespace zet::view {
+namespace {
+
+std::string WithSeparator(std::string text, char separator) {
+  std::replace(text.begin(), text.end(), '.', separator);
+  return text;
+}
+
+}  // namespace
+
+std::string WindowCaption(const ViewState& view, const table::ObservationTable& table) {
+  return "ZET v1.231020 " + table.Caption(view.CursorChannel) + " " + view.ModeName +
+         view.UnitWord;
+}
+
+std::string StatusLineText(const ViewState& view, const table::ObservationTable& table,
+                           const StatusEphemeris& ephemeris, char decimalSeparator) {
+  const int row = view.CursorRow;
+  if (table.RowCount < 1 || row < 1 || row > table.RowCount) return {};
+  // In "single chanel" the channel lives in live channel 1; the text names its table channel.
+  const bool single = CurrentDataMode(view) == DataMode::SingleChanel;
+  const int liveChannel = single ? 1 : view.CursorChannel;
+  const int shownChannel = single ? view.SingleChannel : view.CursorChannel;
+  const Real time = table.Time[row];
+  const bool present = table.Present(row, liveChannel);
+  const auto& values = table.Channels[std::clamp(liveChannel, 1, MaxChannels)].Value;
+  const Real value = static_cast<std::size_t>(row) < values.size() ? values[row] : 0;
+  auto fixed = [&](Real x) {
+    return WithSeparator(base::FixedPrecisionText(x, 15, 7), decimalSeparator);
+  };
+
+  std::string text = "Current point = " + std::to_string(row) + "   " +
+                     std::to_string(shownChannel) + "  x=" + fixed(time) + " y=" + fixed(value);
+  if (present && time != 0) text += "  1/x=" + fixed(1 / time);
+  if (view.PhaseCurveOn) {
+    const Real savedTime =
+        static_cast<std::size_t>(row) < table.SavedTime.size() ? table.SavedTime[row] : 0;
+    text += " t=" + base::GeneralText(savedTime) + " T0=" + base::GeneralText(ephemeris.T0) +
+            " P=" + base::GeneralText(ephemeris.P);
+  } else if (ephemeris.P > 0) {
+    Real phase = (value - ephemeris.T0) / ephemeris.P;
+    if (ephemeris.Q != 0 && ephemeris.QuadraticCycle) phase = ephemeris.QuadraticCycle(phase);
+    phase -= std::floor(phase);
+    if (phase >= 1) phase = 0;
+    text += " phase:=" + base::FixedPrecisionText(phase, 6, 4);
+  }
+  text += "\t" + table.Caption(view.CursorChannel);
+  return text;
+}
+
+EnabledCommands CommandsAfterDrawing() {
+  EnabledCommands on;
+  on.PrintFigure = on.Save = on.Zoom = on.Unzoom = on.Approximation = true;
+  on.ShiftLeft = on.ShiftRight = on.Reload = on.Captions = true;
+  on.SaveImageAs = on.Print = on.Polynomial = on.Data = on.Initial = true;
+  on.ReportOnFile = on.AddFig = on.CaptionLabelsVisible = true;
+  return on;
+}
+
+}  // namespace zet::view

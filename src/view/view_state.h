@@ -1,0 +1,102 @@
+#pragma once
+// The one record every picture is drawn from: the visible time window, the cursor, the value
+// range of every channel, the panel stack, the axis switches and the data mode. The shown-channel
+// count and the per-channel axis inversion are attributes of the table (ShownChannels, InvertY).
+#include <array>
+#include <string>
+
+#include "base/real.h"
+
+namespace zet::view {
+
+using base::MaxChannels;
+using base::MaxRows;
+using base::Real;
+
+inline constexpr const char* OriginalDataName = "original data";
+inline constexpr const char* DifferenciesName = "differencies";
+inline constexpr const char* SingleChanelName = "single chanel";
+inline constexpr const char* MagnitudeUnitWord = " magnitude ";
+inline constexpr const char* FluxUnitWord = " flux ";
+
+// The rectangle dragged with the mouse. The values are those of channel 1's scale at the
+// rectangle's lower and upper screen edges.
+struct MouseSelection {
+  bool Valid = false;
+  Real Time1 = 0;
+  Real Time2 = 0;
+  Real LowerEdgeValue = 0;
+  Real UpperEdgeValue = 0;
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+};
+
+enum class DataMode { OriginalData, Differencies, SingleChanel };
+
+// What decides which picture is drawn: the data mode and the two picture switches.
+struct DisplayMode {
+  DataMode Data = DataMode::OriginalData;
+  bool AllInOne = false;
+  bool PhaseCurveOn = false;
+};
+
+struct ViewState {
+  // The visible time window and the rows inside it.
+  Real TimeStart = 0;
+  Real TimeEnd = 0;
+  Real TimeWidth = 0;
+  int FirstRow = 1;
+  int LastRow = 0;
+
+  int CursorRow = 1;
+  int CursorChannel = 1;
+
+  // Value ranges and the panel stack: channel c occupies PanelTop[c-1] .. PanelTop[c] - 4.
+  std::array<Real, MaxChannels + 1> ValueMin{};
+  std::array<Real, MaxChannels + 1> ValueMax{};
+  Real RangeSum = 0;
+  std::array<int, MaxChannels + 1> PanelTop{};
+
+  // The data area, set by the renderers.
+  int PlotLeft = 50;
+  int PlotRight = 0;
+  int PlotTop = 0;
+  int PlotBottom = 0;
+  Real PixelsPerTime = 1;
+  Real PixelsPerValue = 1;
+
+  // The size of the picture area; the app sets it from the picture control's client size.
+  int PictureWidth = 0;
+  int PictureHeight = 0;
+
+  bool ScaleToWindow = false;    // one-shot: the next Rescale scans only the visible rows
+  bool LastShiftForward = true;  // direction of the search when the window holds no row
+
+  std::string ModeName = OriginalDataName;
+  int SingleChannel = 1;
+  std::string UnitWord = MagnitudeUnitWord;
+
+  // The shown-channel spinner's upper limit; its value is the table's ShownChannels.
+  int ShownChannelLimit = 0;
+
+  MouseSelection Selection;
+
+  // Checked menu items that belong to the view. "even channel is error" is the table's
+  // ErrorPairsOn.
+  bool NonReverseYAxis = false;       // "Non-Reverse Y &Axis"
+  bool AllInOne = false;              // "All in one"
+  bool PhaseCurveOn = false;          // "Phase Curve     (F)"
+  bool ErrorBarElsePoint = true;      // "error bar (else point)"
+  bool LinesForUnmarkChannel = false; // "Lines for UnMark channel "
+
+  // The row-count text of the lower panel, written by LocateWindow.
+  std::string RowsText;
+};
+
+DataMode CurrentDataMode(const ViewState& view);
+const char* DataModeName(DataMode mode);
+DisplayMode CurrentDisplayMode(const ViewState& view);
+
+}  // namespace zet::view
