@@ -1,0 +1,273 @@
+#include "table/data_file_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "base/errors.h"
+#include "base/text_file.h"
+
+namespace zet::table {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "zet-writer-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string Text(const std::string& file) { return base::ReadFileText(file, 1 << 20); }
+
+void Put(const std::string& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+struct Cell {
+  int Row, Channel;
+  Real Value;
+  bool Edited = false;
+};
+
+// A table of `times` with `channels` channels, all absent except `cells`.
+ObservationTable MakeTable(const std::vector<Real>& times, int channels,
+                           const std::vector<Cell>& cells) {
+  ObservationTable table;
+  int rows = static_cast<int>(times.size());
+  table.ReserveRows(rows);
+  table.RowCount = rows;
+  table.ChannelCount = table.ShownChannels = channels;
+  for (int c = 1; c <= channels; ++c) table.UseChannel(c);
+  for (int r = 1; r <= rows; ++r) table.Time[r] = times[r - 1];
+  for (const Cell& cell : cells) {
+    table.Channels[cell.Channel].Value[cell.Row] = cell.Value;
+    table.SetPresent(cell.Row, cell.Channel, true);
+    if (cell.Edited) {
+      table.UseEditMarks(cell.Channel);
+      table.EditMark[cell.Channel][cell.Row] = 1;
+    }
+  }
+  return table;
+}
+
+TEST(DataFileNameOf, AppendsDatUnlessTheNameEndsInDat) {
+  const struct {
+    const char* chosen;
+    const char* expected;
+  } cases[] = {
+      {"x.txt", "x.txt.dat"}, {"ab", "ab.dat"},       {"", ".dat"},
+      {"a.dat", "a.dat"},     {"B.DAT", "B.DAT"},     {"c.Dat", "c.Dat.dat"},
+      {"dat", "dat"},         {"star.da", "star.da.dat"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DataFileNameOf(c.chosen), c.expected) << c.chosen;
+}
+
+TEST(WriteTable, WritesTheThreeFilesInTheirFormats) {
+  TempDir dir;
+  // Row 2 is absent in both shown channels (present only in the hidden channel 3) and must not
+  // appear; row 3 has an edited value.
+  ObservationTable table = MakeTable({0.5, 1.0, 2455000.12345}, 3,
+                                     {{1, 1, 123.45678L},
+                                      {2, 3, 9.0L},
+                                      {3, 1, 1.0L, true},
+                                      {3, 2, -2.5L}});
+  table.ShownChannels = 2;
+  std::string name = WriteTable(table, dir / "x.txt", WriteRequest{});
+  EXPECT_EQ(name, dir / "x.txt.dat");
+  EXPECT_EQ(Text(name),
+            "    0.50000 123.4568  r \r\n"
+            "2455000.12345  1.0000: -2.5000 \r\n");
+  EXPECT_EQ(Text(name + ".log"), "1011");
+  EXPECT_EQ(Text(name + ".lov"), "1021");
+}
+
+TEST(WriteTable, WritesAbsentCellsAsTheToken) {
+  const struct {
+    const char* token;
+    const char* line;
+  } cases[] = {
+      {"r", "    1.00000 r   2.0000 \r\n"},
+      {"99.9999", "    1.00000 99.9999   2.0000 \r\n"},
+      {"", "    1.00000 r   2.0000 \r\n"},  // an empty token would shift the columns read back
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    ObservationTable table = MakeTable({1.0}, 2, {{1, 2, 2.0L}});
+    WriteRequest request;
+    request.DeletedPointToken = c.token;
+    std::string name = WriteTable(table, dir / "t.dat", request);
+    EXPECT_EQ(Text(name), c.line) << "token \"" << c.token << "\"";
+    EXPECT_EQ(Text(name + ".log"), "01");
+    EXPECT_EQ(Text(name + ".lov"), "01");
+  }
+}
+
+TEST(WriteTable, MergesEqualTimesFirstAndKeepsTheMerge) {
+  TempDir dir;
+  ObservationTable table = MakeTable({1.0, 1.0, 2.0}, 2, {{1, 1, 5.0L}, {2, 2, 6.0L}, {3, 1, 7.0L}});
+  std::string name = WriteTable(table, dir / "m.dat", WriteRequest{});
+  EXPECT_EQ(Text(name),
+            "    1.00000  5.0000   6.0000 \r\n"
+            "    2.00000  7.0000  r \r\n");
+  EXPECT_EQ(table.RowCount, 2);
+  EXPECT_TRUE(table.Present(1, 2));
+}
+
+TEST(WriteTable, TheRowRangeFollowsRowsTheMergeRemoves) {
+  TempDir dir;
+  // Rows 3..4 (times 2 and 3) are asked for; the merge moves them up to rows 2..3.
+  ObservationTable table =
+      MakeTable({1.0, 1.0, 2.0, 3.0}, 2, {{1, 1, 5.0L}, {2, 2, 6.0L}, {3, 1, 7.0L}, {4, 1, 8.0L}});
+  table.SavedTime[3] = 42.0L;
+  WriteRequest request;
+  request.SaveFirstRow = 3;
+  request.SaveLastRow = 4;
+  std::string name = WriteTable(table, dir / "w.dat", request);
+  EXPECT_EQ(Text(name),
+            "    2.00000  7.0000  r \r\n"
+            "    3.00000  8.0000  r \r\n");
+  EXPECT_EQ(table.SavedTime[2], 42.0L);  // the spare time slot travels with its row
+}
+
+TEST(WriteTable, AnEmptyWindowWritesThreeEmptyFiles) {
+  TempDir dir;
+  ObservationTable table = MakeTable({1.0, 2.0}, 1, {{1, 1, 1.0L}, {2, 1, 2.0L}});
+  WriteRequest request;
+  request.SaveFirstRow = 2;
+  request.SaveLastRow = 1;
+  std::string name = WriteTable(table, dir / "e.dat", request);
+  for (const char* suffix : {"", ".log", ".lov"}) {
+    ASSERT_TRUE(fs::exists(name + suffix)) << suffix;
+    EXPECT_EQ(Text(name + suffix), "") << suffix;
+  }
+}
+
+TEST(WriteTable, CurrentChannelOnlyWritesItsPresentCellsAndEmptiesTheCompanions) {
+  TempDir dir;
+  Put(dir / "c.dat.log", "stale flags");
+  ObservationTable table =
+      MakeTable({0.5, 1.0, 2.0}, 2, {{1, 2, 123.45678L}, {2, 1, 3.0L}, {3, 2, 4.0L, true}});
+  WriteRequest request;
+  request.SaveCurrentChannelOnly = true;
+  request.CursorChannel = 2;
+  std::string name = WriteTable(table, dir / "c.dat", request);
+  EXPECT_EQ(Text(name),
+            "    0.50000 123.4568\r\n"
+            "    2.00000  4.0000\r\n");
+  EXPECT_EQ(Text(name + ".log"), "");
+  EXPECT_EQ(Text(name + ".lov"), "");
+}
+
+TEST(WriteTable, WritesErrorPairsInterleavedAndPairsThemAgain) {
+  TempDir dir;
+  ObservationTable table = MakeTable({1.0}, 2, {{1, 1, 10.0L}, {1, 2, 0.25L}});
+  ExtractErrorChannels(table);
+  ASSERT_EQ(table.ChannelCount, 1);
+  std::string name = WriteTable(table, dir / "p.dat", WriteRequest{});
+  EXPECT_EQ(Text(name), "    1.00000 10.0000   0.2500 \r\n");
+  EXPECT_TRUE(table.ErrorPairsOn);
+  EXPECT_EQ(table.ChannelCount, 1);
+  EXPECT_EQ(table.ErrorValues[1][1], 0.25);
+
+  // Also when the write fails.
+  EXPECT_THROW(WriteTable(table, dir / "missing/p.dat", WriteRequest{}), base::IoError);
+  EXPECT_TRUE(table.ErrorPairsOn);
+  EXPECT_EQ(table.ChannelCount, 1);
+}
+
+TEST(WriteTable, AFailedWriteLeavesTheOldFilesAndThrows) {
+  TempDir dir;
+  std::string name = dir / "old.dat";
+  Put(name, "old data");
+  Put(name + ".log", "old log");
+  fs::create_directory(name + ".lov");  // the third file cannot be replaced
+  ObservationTable table = MakeTable({1.0}, 1, {{1, 1, 1.0L}});
+  EXPECT_THROW(WriteTable(table, name, WriteRequest{}), base::IoError);
+  EXPECT_EQ(Text(name), "old data");
+  EXPECT_EQ(Text(name + ".log"), "old log");
+  // No temporary file is left behind.
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(dir.Path())) entries += !entry.is_directory();
+  EXPECT_EQ(entries, 2);
+
+  EXPECT_THROW(WriteTable(table, dir / "no-such-folder/x", WriteRequest{}), base::IoError);
+}
+
+TEST(SeparateFileName, TakesTheFileNameUpToItsFirstDotAndTheNumber) {
+  const struct {
+    const char* caption;
+    int channel, channels;
+    const char* expected;
+  } cases[] = {
+      {"/d/star.dat  0", 1, 3, "/d/star1.dat"},
+      {"/d/star.v.dat  1", 3, 3, "/d/star3.dat"},
+      {"/d/star.dat  0", 1, 12, "/d/star00.dat"},
+      {"/d/star.dat  0", 2, 12, "/d/star01.dat"},
+      {"/d/star.dat  0", 12, 12, "/d/star11.dat"},
+      {"/d/a.b/star.dat  0", 2, 2, "/d/a.b/star2.dat"},  // a "." in a folder name
+      {"/d/star  0", 1, 1, "/d/star1.dat"},              // a file name without "."
+      {"", 4, 5, "4.dat"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SeparateFileName(c.caption, c.channel, c.channels), c.expected) << c.caption;
+}
+
+TEST(WriteSeparateFiles, WritesEveryRowWithTheHeaderAndTheFlags) {
+  TempDir dir;
+  fs::create_directory(dir.Path() / "a.b");
+  std::string source = dir / "a.b/star.dat";
+  Put(source, "JD  V  C\r\nEND\r\n    0.5 1.5 2.5\r\n");
+  std::string plain = dir / "plain.dat";
+  Put(plain, "0.5 9\r\n");
+  ObservationTable table = MakeTable({0.5, 1.0}, 3, {{1, 1, 1.5L}, {1, 2, 2.5L}, {2, 3, 7.0L}});
+  table.Channels[1].Value[2] = 3.25L;  // stale value under an absent flag: written all the same
+  table.ChannelCaption = {source + "  1", source + "  1", plain + "  0"};
+
+  std::vector<std::string> written = WriteSeparateFiles(table);
+  const std::vector<std::string> expected = {
+      dir / "a.b/star1.dat", dir / "a.b/star1.log", dir / "a.b/star2.dat",
+      dir / "a.b/star2.log", dir / "plain3.dat",    dir / "plain3.log"};
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(Text(expected[0]),
+            "JD  V  C\r\nEND\r\n"
+            "    0.50000  1.50000 \r\n"
+            "    1.00000  3.25000 \r\n");
+  EXPECT_EQ(Text(expected[1]), "10");
+  EXPECT_EQ(Text(expected[3]), "10");
+  EXPECT_EQ(Text(expected[4]),
+            "    0.50000  0.00000 \r\n"
+            "    1.00000  7.00000 \r\n");
+  EXPECT_EQ(Text(expected[5]), "01");
+}
+
+TEST(WriteSeparateFiles, CopiesNoHeaderWhenTheSourceHasNoEndLineAnyMore) {
+  TempDir dir;
+  std::string source = dir / "s.dat";
+  Put(source, "0.5 1.5\r\n1.0 2.5\r\n");
+  ObservationTable table = MakeTable({0.5}, 1, {{1, 1, 1.5L}});
+  table.ChannelCaption = {source + "  1"};
+  WriteSeparateFiles(table);
+  EXPECT_EQ(Text(dir / "s1.dat"), "    0.50000  1.50000 \r\n");
+}
+
+TEST(WriteSeparateFiles, AnUnreadableSourceThrows) {
+  TempDir dir;
+  ObservationTable table = MakeTable({0.5}, 1, {{1, 1, 1.5L}});
+  table.ChannelCaption = {dir / "gone.dat" + std::string("  1")};
+  EXPECT_THROW(WriteSeparateFiles(table), base::IoError);
+  EXPECT_FALSE(fs::exists(dir / "gone1.dat"));
+}
+
+}  // namespace
+}  // namespace zet::table
