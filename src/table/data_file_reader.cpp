@@ -241,6 +241,8 @@ void ApplyFlagFile(ObservationTable& table, const std::string& dataFileName, int
     report.Notes.push_back(std::string(error.what()) + "; the flags of the data were kept.");
     return;
   }
+  // The single-channel writer leaves an empty flag file: nothing to say about it.
+  if (fileSize == 0) return;
   const long long held = static_cast<long long>(flags.size());
   std::size_t k = 0;
   for (int c = firstColumn; c <= lastColumn; ++c) table.UseChannel(c);
