@@ -1,0 +1,223 @@
+#include "table/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "base/errors.h"
+#include "base/text_file.h"
+#include "support/near.h"
+
+namespace zet::table {
+namespace {
+
+namespace fs = std::filesystem;
+using zet::testing::Near;
+
+constexpr Real Pi = 3.14159265358979323846L;
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  SettingsFileTest() {
+    std::string pattern = (fs::temp_directory_path() / "zet-settings-XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+    file_ = (dir_ / "zet.ini").string();
+  }
+  ~SettingsFileTest() override { fs::remove_all(dir_); }
+  void Put(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
+
+  fs::path dir_;
+  std::string file_;
+};
+
+// A full file as the system writes it, with values that differ from every default.
+const char* const FullFile =
+    "3  1.25000000000000E+0001\r\n"
+    " 2.45500012345000E+0006  7.50000000000000E-0001\r\n"
+    "5  2.00000000000000E-0001\r\n"
+    "4\r\n"
+    " 6.00000000000000E+0000  9.00000000000000E+0001  1.20000000000000E+0001 -4.50000000000000E+0001\r\n"
+    "2\r\n"
+    " 5.00000000000000E-0001 3\r\n"
+    " 0.00000000000000E+0000 1\r\n"
+    " 2.50000000000000E-0001 2\r\n"
+    " 1.00000000000000E-0001  2.00000000000000E+0000 1 2 5000\r\n"
+    " 1.00000000000000E-0009\r\n"
+    "99.9999\r\n";
+
+TEST_F(SettingsFileTest, ReadsAllTwelveLines) {
+  Put(FullFile);
+  SessionSettings s;
+  loadini(file_, s);
+  EXPECT_EQ(s.ComparisonChannel, 3);
+  EXPECT_TRUE(Near(s.ComparisonMagnitude, 12.5L, 1e-15L));
+  EXPECT_TRUE(Near(s.InitialEpoch, 2455000.12345L, 1e-9L));
+  EXPECT_TRUE(Near(s.Period, 0.75L, 1e-15L));
+  EXPECT_EQ(s.RunningMeanPoints, 5);
+  EXPECT_TRUE(Near(s.RunningMeanInterval, 0.2L, 1e-15L));
+  EXPECT_EQ(s.LineIntervals, 4);
+  const Real fields[4] = {6, 90, 12, -45};
+  const Real radians[4] = {Pi / 2, Pi / 2, Pi, -Pi / 4};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(Near(s.AirMassFields[i], fields[i], 1e-15L)) << i;
+    EXPECT_TRUE(Near(s.AirMassRadians[i], radians[i], 1e-15L)) << i;
+  }
+  EXPECT_EQ(s.PolynomialDegree, 2);
+  const Real periods[3] = {0.5L, 0, 0.25L};
+  const int harmonics[3] = {3, 1, 2};
+  const Real omegas[3] = {4 * Pi, 1, 8 * Pi};  // a zero period gives 1
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(Near(s.Periods[i], periods[i], 1e-15L)) << i;
+    EXPECT_EQ(s.Harmonics[i], harmonics[i]) << i;
+    EXPECT_TRUE(Near(s.AngularFrequencies[i], omegas[i], 1e-13L)) << i;
+  }
+  EXPECT_TRUE(Near(s.MinPeriod, 0.1L, 1e-15L));
+  EXPECT_TRUE(Near(s.MaxPeriod, 2.0L, 1e-15L));
+  EXPECT_EQ(s.TrendDegree, 1);
+  EXPECT_EQ(s.TrigDegree, 2);
+  EXPECT_EQ(s.FrequencyCount, 5000);
+  EXPECT_TRUE(Near(s.QuadraticTerm, 1e-9L, 1e-22L));
+  EXPECT_EQ(s.DeletedPointToken, "99.9999");
+}
+
+TEST_F(SettingsFileTest, AFileOfTwoLinesLeavesTheRest) {
+  Put("4 11,5\n2455000.5 0.3\n");  // LF line ends and a decimal comma
+  SessionSettings s;
+  s.RunningMeanPoints = 7;
+  s.PolynomialDegree = 5;
+  s.DeletedPointToken = "keep";
+  loadini(file_, s);
+  EXPECT_EQ(s.ComparisonChannel, 4);
+  EXPECT_TRUE(Near(s.ComparisonMagnitude, 11.5L, 1e-15L));
+  EXPECT_TRUE(Near(s.InitialEpoch, 2455000.5L, 1e-12L));
+  EXPECT_TRUE(Near(s.Period, 0.3L, 1e-15L));
+  EXPECT_EQ(s.RunningMeanPoints, 7);
+  EXPECT_EQ(s.PolynomialDegree, 5);
+  EXPECT_EQ(s.DeletedPointToken, "keep");
+}
+
+TEST_F(SettingsFileTest, NormalisesPeriodAndRunningMean) {
+  const struct {
+    const char* text;
+    Real period;
+    int points;
+    Real interval;
+  } cases[] = {
+      {"2 0\n0 0\n0 0\n", 1, 8, 1},
+      {"2 0\n0 0\n-1 -1\n", 1, 8, 1},
+      {"2 0\n0 2.5\n5 0.3\n", 2.5L, 5, 0.3L},
+  };
+  for (const auto& c : cases) {
+    Put(c.text);
+    SessionSettings s;
+    loadini(file_, s);
+    EXPECT_TRUE(Near(s.Period, c.period, 1e-15L)) << c.text;
+    EXPECT_EQ(s.RunningMeanPoints, c.points) << c.text;
+    EXPECT_TRUE(Near(s.RunningMeanInterval, c.interval, 1e-15L)) << c.text;
+  }
+}
+
+TEST_F(SettingsFileTest, SkipsTheRestOfTheLinesThatAllowIt) {
+  std::string text = FullFile;
+  // Comments after the numbers of the lines that are read up to their end.
+  text.replace(text.find("2\r\n 5.0"), 3, "2 polynomial degree\r\n");
+  text.replace(text.find(" 3\r\n"), 4, " 3 first period\r\n");
+  text.replace(text.find(" 5000\r\n"), 7, " 5000 frequencies\r\n");
+  Put(text);
+  SessionSettings s;
+  loadini(file_, s);
+  EXPECT_EQ(s.PolynomialDegree, 2);
+  EXPECT_EQ(s.Harmonics[0], 3);
+  EXPECT_EQ(s.FrequencyCount, 5000);
+  EXPECT_EQ(s.DeletedPointToken, "99.9999");
+}
+
+TEST_F(SettingsFileTest, ANonNumberStopsWithItsLineAndKeepsWhatWasRead) {
+  Put("3 12.5\r\n2455000 abc\r\n5 0.2\r\n");
+  SessionSettings s;
+  try {
+    loadini(file_, s);
+    FAIL() << "no ConversionError";
+  } catch (const base::ConversionError& error) {
+    std::string message = error.what();
+    EXPECT_NE(message.find(file_), std::string::npos) << message;
+    EXPECT_NE(message.find("line 2"), std::string::npos) << message;
+    EXPECT_NE(message.find("abc"), std::string::npos) << message;
+  }
+  EXPECT_EQ(s.ComparisonChannel, 3);
+  EXPECT_TRUE(Near(s.InitialEpoch, 2455000, 0));
+  EXPECT_TRUE(Near(s.Period, 1, 0));
+  EXPECT_EQ(s.RunningMeanPoints, 8);
+}
+
+TEST_F(SettingsFileTest, AnIntegerFieldRefusesAFraction) {
+  Put("2.5 1\r\n");
+  SessionSettings s;
+  EXPECT_THROW(loadini(file_, s), base::ConversionError);
+  EXPECT_EQ(s.ComparisonChannel, 2);
+}
+
+TEST_F(SettingsFileTest, AMissingFileChangesNothing) {
+  SessionSettings s;
+  s.ComparisonChannel = 9;
+  loadini((dir_ / "absent.ini").string(), s);
+  loadini(dir_.string(), s);  // a folder is not a file
+  EXPECT_EQ(s.ComparisonChannel, 9);
+}
+
+TEST_F(SettingsFileTest, AnEmptyTokenLineKeepsTheToken) {
+  std::string text = FullFile;
+  text.replace(text.find("99.9999\r\n"), 9, "  \r\n");
+  Put(text);
+  SessionSettings s;
+  loadini(file_, s);
+  EXPECT_EQ(s.DeletedPointToken, "r");
+}
+
+TEST_F(SettingsFileTest, SaveWritesTheFormatAndReadsBack) {
+  SessionSettings s;
+  s.ComparisonChannel = 3;
+  s.ComparisonMagnitude = 12.5L;
+  s.InitialEpoch = 2455000.12345L;
+  s.Period = 0.75L;
+  s.RunningMeanPoints = 5;
+  s.RunningMeanInterval = 0.2L;
+  s.LineIntervals = 4;
+  s.AirMassFields = {1, 2, 3, 4};  // the file holds what the radians say
+  s.AirMassRadians = {Pi / 2, Pi / 2, Pi, -Pi / 4};
+  s.PolynomialDegree = 2;
+  s.Periods = {0.5L, 0, 0.25L};
+  s.Harmonics = {3, 1, 2};
+  s.MinPeriod = 0.1L;
+  s.MaxPeriod = 2;
+  s.TrendDegree = 1;
+  s.TrigDegree = 2;
+  s.FrequencyCount = 5000;
+  s.QuadraticTerm = 1e-9L;
+  s.DeletedPointToken = "99.9999";
+  saveini(file_, s);
+  EXPECT_EQ(base::ReadFileText(file_, 1 << 16), FullFile);
+
+  SessionSettings back;
+  loadini(file_, back);
+  EXPECT_EQ(back.ComparisonChannel, s.ComparisonChannel);
+  EXPECT_TRUE(Near(back.InitialEpoch, s.InitialEpoch, 1e-9L));
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(back.AirMassRadians[i], s.AirMassRadians[i], 1e-15L));
+  EXPECT_TRUE(Near(back.AngularFrequencies[2], 8 * Pi, 1e-13L));
+  EXPECT_EQ(back.FrequencyCount, 5000);
+  EXPECT_EQ(back.DeletedPointToken, "99.9999");
+}
+
+TEST_F(SettingsFileTest, AFailedSaveThrowsAndKeepsTheOldFile) {
+  Put("old");
+  SessionSettings s;
+  EXPECT_THROW(saveini((dir_ / "missing" / "zet.ini").string(), s), base::IoError);
+  fs::create_directory(dir_ / "folder.ini");
+  EXPECT_THROW(saveini((dir_ / "folder.ini").string(), s), base::IoError);
+  EXPECT_EQ(base::ReadFileText(file_, 100), "old");
+}
+
+}  // namespace
+}  // namespace zet::table
