@@ -1,0 +1,167 @@
+#include "analysis/fit_settings.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "base/decimal_text.h"
+#include "base/number_text.h"
+
+namespace zet::analysis {
+
+int ParameterCount(const FitSettings& settings) {
+  const int harmonics = settings.TrigDegree[0] + settings.TrigDegree[1] + settings.TrigDegree[2];
+  return settings.PolynomialDegree + 1 + (settings.Symmetric ? 1 : 2) * harmonics;
+}
+
+int EvaluateBasis(const FitSettings& settings, Real tMean, Real t, Real* f,
+                  const ParameterVector* correction) {
+  const Real dt = t - tMean;
+  int place = 1;
+  f[1] = 1;
+  for (int k = 1; k <= settings.PolynomialDegree; ++k, ++place) f[place + 1] = f[place] * dt;
+  ++place;
+  std::array<int, 3> firstPlace{};
+  for (int p = 0; p < 3; ++p) {
+    const int m = settings.TrigDegree[p];
+    firstPlace[p] = place;
+    if (m <= 0) continue;
+    const Real x = (settings.Symmetric && p == 0 ? t : dt) * settings.AngularFrequency[p];
+    // One sine and cosine per period; the harmonics follow by the angle-addition recurrence.
+    const Real s1 = std::sin(x), c1 = std::cos(x);
+    Real s = s1, c = c1;
+    for (int j = 1; j <= m; ++j) {
+      if (settings.Symmetric) {
+        f[place++] = c;
+      } else {
+        f[place++] = s;
+        f[place++] = c;
+      }
+      const Real next = s * c1 + c * s1;
+      c = c * c1 - s * s1;
+      s = next;
+    }
+  }
+  if (correction) {
+    for (int p = 0; p < 3; ++p) {
+      if (!settings.PeriodCorrection[p]) continue;
+      const Real x = dt * settings.AngularFrequency[p];
+      Real g = 0;
+      int q = firstPlace[p];
+      for (int j = 1; j <= settings.TrigDegree[p]; ++j) {
+        const Real sj = std::sin(j * x), cj = std::cos(j * x);
+        if (settings.Symmetric) {
+          g += j * (-(*correction)[q] * sj);
+          ++q;
+        } else {
+          const Real b = (*correction)[q], a = (*correction)[q + 1];
+          g += j * (b * cj - a * sj);
+          q += 2;
+        }
+      }
+      f[place++] = dt * g;
+    }
+  }
+  return place - 1;
+}
+
+namespace {
+
+bool ParseCount(const std::string& text, int& value) {
+  std::size_t begin = text.find_first_not_of(' ');
+  std::size_t end = text.find_last_not_of(' ');
+  if (begin == std::string::npos) return false;
+  const char* first = text.data() + begin;
+  const char* last = text.data() + end + 1;
+  auto result = std::from_chars(first, last, value);
+  return result.ec == std::errc() && result.ptr == last && value >= 0;
+}
+
+std::string NormalisePeriod(const std::string& text, char decimalSeparator) {
+  std::string out;
+  for (char ch : text) {
+    if (ch == ',' || ch == '.')
+      out += decimalSeparator;
+    else if (ch >= '0' && ch <= '9')
+      out += ch;
+  }
+  return out;
+}
+
+}  // namespace
+
+PolynomialFields PreparePolynomialFields(PolynomialFields fields) {
+  for (int p = 0; p < 3; ++p)
+    if (fields.Period[p] == "0") {
+      fields.Period[p] = "1";
+      fields.Harmonics[p] = "0";
+    }
+  return fields;
+}
+
+std::variant<PolynomialAccepted, PolynomialRefused> ParsePolynomialFields(
+    const PolynomialFields& fields, const FitSettings& current, char decimalSeparator) {
+  PolynomialFields shown = fields;
+  for (int p = 0; p < 3; ++p) shown.Period[p] = NormalisePeriod(fields.Period[p], decimalSeparator);
+
+  int degree = 0;
+  std::array<int, 3> harmonics{};
+  std::array<Real, 3> periods{};
+  bool parsed = ParseCount(shown.Degree, degree);
+  for (int p = 0; p < 3; ++p) {
+    parsed = ParseCount(shown.Harmonics[p], harmonics[p]) && parsed;
+    parsed = base::ParseDecimal(shown.Period[p], periods[p]) && parsed;
+  }
+  if (!parsed) return PolynomialRefused{shown, ""};
+  for (int p = 0; p < 3; ++p)
+    if (periods[p] == 0) {
+      periods[p] = 1;
+      harmonics[p] = 0;
+      shown.Period[p] = "1";
+      shown.Harmonics[p] = "0";
+    }
+  const long long count = 2LL * (static_cast<long long>(harmonics[0]) + harmonics[1] + harmonics[2]) +
+                          degree + 1;
+  if (count > MaxParameters)
+    return PolynomialRefused{shown, "Decrease the number of parameters from " +
+                                        std::to_string(count) + " to <=" +
+                                        std::to_string(MaxParameters)};
+  PolynomialAccepted accepted{current, shown};
+  FitSettings& s = accepted.Settings;
+  s.PolynomialDegree = degree;
+  for (int p = 0; p < 3; ++p) {
+    s.Period[p] = periods[p];
+    s.TrigDegree[p] = harmonics[p];
+    s.AngularFrequency[p] = TwoPi / periods[p];
+  }
+  return accepted;
+}
+
+void LoadFitSettings(const table::SessionSettings& session, FitSettings& settings) {
+  settings.PolynomialDegree = session.PolynomialDegree;
+  for (int p = 0; p < 3; ++p) {
+    settings.Period[p] = session.Periods[p];
+    settings.TrigDegree[p] = session.Harmonics[p];
+    settings.AngularFrequency[p] = session.AngularFrequencies[p];
+  }
+}
+
+void StoreFitSettings(const FitSettings& settings, table::SessionSettings& session) {
+  session.PolynomialDegree = settings.PolynomialDegree;
+  for (int p = 0; p < 3; ++p) {
+    session.Periods[p] = settings.Period[p];
+    session.Harmonics[p] = settings.TrigDegree[p];
+    session.AngularFrequencies[p] = settings.AngularFrequency[p];
+  }
+}
+
+PolynomialFields FieldsOf(const FitSettings& settings) {
+  PolynomialFields fields;
+  fields.Degree = std::to_string(settings.PolynomialDegree);
+  for (int p = 0; p < 3; ++p) {
+    fields.Period[p] = base::GeneralText(settings.Period[p]);
+    fields.Harmonics[p] = std::to_string(settings.TrigDegree[p]);
+  }
+  return fields;
+}
+
+}  // namespace zet::analysis

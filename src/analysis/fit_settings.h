@@ -1,0 +1,82 @@
+#pragma once
+// The model of the main fit: an algebraic trend plus trigonometric polynomials of up to three
+// periods, the rules that accept the "ZET: Polynomial" dialog, and the basis functions.
+#include <array>
+#include <string>
+#include <variant>
+
+#include "analysis/normal_system.h"
+#include "table/settings_file.h"
+
+namespace zet::analysis {
+
+constexpr Real TwoPi = 6.283185307179586477L;
+
+enum class ChannelFitStatus { NotRun, Fitted, NoPoints, Singular, NoDegreesOfFreedom };
+
+struct FitSettings {
+  int PolynomialDegree = 0;
+  std::array<Real, 3> Period{1, 3, 7};
+  std::array<int, 3> TrigDegree{1, 0, 0};
+  std::array<Real, 3> AngularFrequency{TwoPi / 1, TwoPi / 3, TwoPi / 7};
+  bool Symmetric = false;
+  bool AutoMeanTime = true;
+  bool RoundMeanTime = false;
+  bool UseSigma = false;
+  bool AllChannels = false;
+  bool VisibleRowsOnly = false;
+  std::array<bool, 3> PeriodCorrection{};
+  bool DoublePhase = false;  // shown by the dialog, read by nothing
+
+  // Computed by the fit. T_mean is the origin of the last channel fitted; every channel keeps
+  // its own origin too, so drawing and de-trending use the origin its coefficients belong to.
+  Real T_mean = 0;
+  std::array<Real, MaxChannels + 1> ChannelT_mean{};
+  int nse = 0;
+  std::array<ChannelFitStatus, MaxChannels + 1> Status{};
+};
+
+// Whether a finished fit exists and is drawn, reported and used.
+struct FitShown {
+  bool On = false;
+};
+
+// n = s + 1 + 2 (m1 + m2 + m3), or s + 1 + m1 + m2 + m3 with Symmetric.
+int ParameterCount(const FitSettings& settings);
+
+// Fills f[1..] at time t for the origin tMean and returns n. With `correction` (channel 1's
+// coefficients while the period correction runs) the terms g_p of the periods whose
+// PeriodCorrection is on follow at n+1.., and the count returned includes them.
+int EvaluateBasis(const FitSettings& settings, Real tMean, Real t, Real* f,
+                  const ParameterVector* correction = nullptr);
+
+// The dialog's fields as typed.
+struct PolynomialFields {
+  std::string Degree = "0";
+  std::array<std::string, 3> Period{"1", "3", "7"};
+  std::array<std::string, 3> Harmonics{"1", "0", "0"};
+};
+
+struct PolynomialAccepted {
+  FitSettings Settings;  // the input settings with the seven values and w_p replaced
+  PolynomialFields Shown;  // the fields as the dialog shows them afterwards
+};
+struct PolynomialRefused {
+  PolynomialFields Shown;  // normalised periods stay shown
+  std::string Caption;     // empty: no message, the dialog just stays open
+};
+
+// What the dialog shows on opening: a period exactly "0" becomes "1" with its degree "0".
+PolynomialFields PreparePolynomialFields(PolynomialFields fields);
+// "Ok": period fields keep digits only, "," and "." become `decimalSeparator`; degrees are
+// integers >= 0; a period 0 becomes 1 with degree 0; more than 52 parameters are refused with
+// the caption "Decrease the number of parameters from N to <=52".
+std::variant<PolynomialAccepted, PolynomialRefused> ParsePolynomialFields(
+    const PolynomialFields& fields, const FitSettings& current, char decimalSeparator);
+
+// The numeric fields as the settings file keeps them.
+void LoadFitSettings(const table::SessionSettings& session, FitSettings& settings);
+void StoreFitSettings(const FitSettings& settings, table::SessionSettings& session);
+PolynomialFields FieldsOf(const FitSettings& settings);
+
+}  // namespace zet::analysis

@@ -1,0 +1,183 @@
+#include "analysis/normal_system.h"
+
+#include <cmath>
+
+namespace zet::analysis {
+
+ChannelSystem& ChannelOf(NormalSystem& system, int channel) {
+  auto& slot = system.Channels[channel];
+  if (!slot) slot = std::make_unique<ChannelSystem>();
+  return *slot;
+}
+
+const ChannelSystem* FindChannel(const NormalSystem& system, int channel) {
+  if (channel < 1 || channel > MaxChannels) return nullptr;
+  return system.Channels[channel].get();
+}
+
+void ClearSystem(NormalSystem& system, int channel) {
+  const int n = system.ParameterCount;
+  for (int j = 1; j <= n; ++j) {
+    for (int k = 1; k <= n; ++k) system.Work[j][k] = 0;
+    system.RightSide[j] = 0;
+  }
+  system.WorkChannel = channel;
+  system.WorkPoints = 0;
+}
+
+void Accumulate(NormalSystem& system, int, const Real* f, Real w, Real y) {
+  const int n = system.ParameterCount;
+  for (int j = 1; j <= n; ++j) {
+    const Real wf = w * f[j];
+    for (int k = 1; k <= n; ++k) system.Work[j][k] += wf * f[k];
+    system.RightSide[j] += wf * y;
+  }
+  ++system.WorkPoints;
+}
+
+void AccumulateBlock(NormalSystem& system, int, const Real* columns, int stride, const Real* w,
+                     const Real* y, int count) {
+  const int n = system.ParameterCount;
+  // Weighted columns once, then every sum of the upper triangle over the block in a register.
+  Real weighted[BlockPoints];
+  for (int j = 1; j <= n; ++j) {
+    const Real* fj = columns + static_cast<long>(j) * stride;
+    Real rhs = 0;
+    for (int i = 0; i < count; ++i) {
+      weighted[i] = w[i] * fj[i];
+      rhs += weighted[i] * y[i];
+    }
+    system.RightSide[j] += rhs;
+    for (int k = j; k <= n; ++k) {
+      const Real* fk = columns + static_cast<long>(k) * stride;
+      Real sum = 0;
+      for (int i = 0; i < count; ++i) sum += weighted[i] * fk[i];
+      system.Work[j][k] += sum;
+      if (k != j) system.Work[k][j] += sum;
+    }
+  }
+  system.WorkPoints += count;
+}
+
+Real InvertNormalMatrix(SquareMatrix& a, int n, PivotPositions* pivots) {
+  PivotPositions local;
+  PivotPositions& positions = pivots ? *pivots : local;
+  auto& ik = positions.IK;
+  auto& jk = positions.JK;
+  Real determinant = 1;
+  for (int k = 1; k <= n; ++k) {
+    Real amax = 0;
+    for (int i = k; i <= n; ++i)
+      for (int j = k; j <= n; ++j)
+        if (std::fabs(a[i][j]) >= std::fabs(amax)) {
+          amax = a[i][j];
+          ik[k] = i;
+          jk[k] = j;
+        }
+    if (amax == 0) return 0;
+    if (int i = ik[k]; i > k)
+      for (int j = 1; j <= n; ++j) {
+        const Real s = a[k][j];
+        a[k][j] = a[i][j];
+        a[i][j] = -s;
+      }
+    if (int j = jk[k]; j > k)
+      for (int i = 1; i <= n; ++i) {
+        const Real s = a[i][k];
+        a[i][k] = a[i][j];
+        a[i][j] = -s;
+      }
+    for (int i = 1; i <= n; ++i)
+      if (i != k) a[i][k] = -a[i][k] / amax;
+    for (int i = 1; i <= n; ++i) {
+      if (i == k) continue;
+      const Real aik = a[i][k];
+      for (int j = 1; j <= n; ++j)
+        if (j != k) a[i][j] += aik * a[k][j];
+    }
+    for (int j = 1; j <= n; ++j)
+      if (j != k) a[k][j] /= amax;
+    a[k][k] = 1 / amax;
+    determinant *= amax;
+  }
+  for (int l = 1; l <= n; ++l) {
+    const int k = n - l + 1;
+    if (int j = ik[k]; j > k)
+      for (int i = 1; i <= n; ++i) {
+        const Real s = a[i][k];
+        a[i][k] = -a[i][j];
+        a[i][j] = s;
+      }
+    if (int i = jk[k]; i > k)
+      for (int j = 1; j <= n; ++j) {
+        const Real s = a[k][j];
+        a[k][j] = -a[i][j];
+        a[i][j] = s;
+      }
+  }
+  return determinant;
+}
+
+bool TestAndInvert(NormalSystem& system, int channel) {
+  const int n = system.ParameterCount;
+  Real diagonal = 1;
+  for (int k = 1; k <= n; ++k) diagonal *= system.Work[k][k];
+  SquareMatrix inverse = system.Work;
+  system.Determinant = InvertNormalMatrix(inverse, n);
+  system.ConditionRatio = diagonal != 0 ? system.Determinant / diagonal : 0;
+  if (!(system.ConditionRatio > 1e-15L)) return false;
+  ChannelOf(system, channel).Matrix = inverse;
+  return true;
+}
+
+void Solve(NormalSystem& system, int channel) {
+  ChannelSystem& fit = ChannelOf(system, channel);
+  const int n = system.ParameterCount;
+  for (int k = 1; k <= n; ++k) fit.Coefficient[k] = 0;
+  for (int j = 1; j <= n; ++j) {
+    const Real b = system.RightSide[j];
+    for (int k = 1; k <= n; ++k) fit.Coefficient[k] += fit.Matrix[j][k] * b;
+  }
+}
+
+bool Residuals(NormalSystem& system, int channel, Real residualSum, int pointCount,
+               Real weightSum) {
+  const int n = system.ParameterCount;
+  if (pointCount <= n || !(weightSum > 0)) return false;
+  ChannelSystem& fit = ChannelOf(system, channel);
+  system.ResidualSum[channel] = residualSum;
+  system.ns2 = pointCount;
+  system.WeightSum = weightSum;
+  const Real points = pointCount;
+  system.sigma_0 = std::sqrt(residualSum / (points - n));
+  system.sigma_0weight = std::sqrt(points / weightSum);
+  system.sigma_0w = system.sigma_0 * system.sigma_0weight;
+  system.sigma_x_c = std::sqrt(n / weightSum) * system.sigma_0;
+  fit.sigma_0 = system.sigma_0;
+  for (int k = 1; k <= n; ++k)
+    fit.CoefficientError[k] = std::sqrt(std::fabs(fit.Matrix[k][k])) * system.sigma_0;
+  return true;
+}
+
+Real FitValue(const NormalSystem& system, int channel, const Real* f) {
+  const ChannelSystem* fit = FindChannel(system, channel);
+  if (!fit) return 0;
+  Real value = 0;
+  for (int k = 1; k <= system.ParameterCount; ++k) value += fit->Coefficient[k] * f[k];
+  return value;
+}
+
+Real FitSigma(const NormalSystem& system, int channel, const Real* f) {
+  const ChannelSystem* fit = FindChannel(system, channel);
+  if (!fit) return 0;
+  const int n = system.ParameterCount;
+  Real form = 0;
+  for (int j = 1; j <= n; ++j) {
+    Real row = 0;
+    for (int k = 1; k <= n; ++k) row += fit->Matrix[j][k] * f[k];
+    form += f[j] * row;
+  }
+  return fit->sigma_0 * std::sqrt(form > 0 ? form : 0);
+}
+
+}  // namespace zet::analysis

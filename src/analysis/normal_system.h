@@ -1,0 +1,92 @@
+#pragma once
+// The least-squares engine shared by every fit: normal equations with one system per channel,
+// Gauss-Jordan inversion with full pivoting, the conditioning test, the solution and the error
+// statistics. All arithmetic is in extended precision.
+#include <array>
+#include <memory>
+
+#include "base/real.h"
+
+namespace zet::analysis {
+
+using base::MaxChannels;
+using base::Real;
+
+constexpr int MaxParameters = 52;
+// Places 1..52 of the basis, plus three period-correction terms.
+constexpr int BasisCapacity = MaxParameters + 3;
+// The largest block AccumulateBlock takes.
+constexpr int BlockPoints = 256;
+
+// 1-based square matrix; index 0 is unused.
+using SquareMatrix = std::array<std::array<Real, MaxParameters + 1>, MaxParameters + 1>;
+using ParameterVector = std::array<Real, MaxParameters + 1>;
+
+// What stays of channel c's last usable fit.
+struct ChannelSystem {
+  SquareMatrix Matrix{};  // the inverse normal matrix A^-1 of the last usable fit
+  ParameterVector Coefficient{};
+  ParameterVector CoefficientError{};
+  Real sigma_0 = 0;  // this channel's own unit weight error (for its error band)
+};
+
+struct NormalSystem {
+  int ParameterCount = 0;
+  std::array<Real, BasisCapacity + 1> BasisVector{};
+  Real Determinant = 0;
+  Real ConditionRatio = 0;
+  int ns2 = 0;
+  Real WeightSum = 0;
+  std::array<Real, MaxChannels + 1> ResidualSum{};
+  Real sigma_0 = 0;
+  Real sigma_0w = 0;
+  Real sigma_0weight = 0;
+  Real sigma_x_c = 0;  // sigma[x_c]
+
+  // The channel being accumulated: A = sum w f f^T and b = sum w f y. It becomes a channel's
+  // Matrix only when the inversion is usable, so a failed fit leaves the previous one whole.
+  SquareMatrix Work{};
+  ParameterVector RightSide{};
+  int WorkChannel = 0;
+  int WorkPoints = 0;  // N of the system being accumulated
+
+  // Channel storage exists once a channel was fitted; a small fit stays small.
+  std::array<std::unique_ptr<ChannelSystem>, MaxChannels + 1> Channels;
+};
+
+// The storage of channel c (1..MaxChannels), created zeroed on first use.
+ChannelSystem& ChannelOf(NormalSystem& system, int channel);
+// Null when channel c was never fitted.
+const ChannelSystem* FindChannel(const NormalSystem& system, int channel);
+
+void ClearSystem(NormalSystem& system, int channel);
+// A += w f f^T, b += w f y for one point; f[1..n] with n = ParameterCount.
+void Accumulate(NormalSystem& system, int channel, const Real* f, Real w, Real y);
+// The same for `count` points at once: basis column j of point i at columns[j * stride + i],
+// weights w[i] and values y[i], count <= BlockPoints. Faster: each sum stays in a register.
+void AccumulateBlock(NormalSystem& system, int channel, const Real* columns, int stride,
+                     const Real* w, const Real* y, int count);
+
+// Gauss-Jordan inversion in place of the n x n matrix a; returns the determinant with its sign,
+// 0 when a pivot is 0 (the matrix is then left partly transformed). `pivots`, when given,
+// receives the pivot positions (IK[k], JK[k]) of each step k.
+struct PivotPositions {
+  std::array<int, MaxParameters + 1> IK{};
+  std::array<int, MaxParameters + 1> JK{};
+};
+Real InvertNormalMatrix(SquareMatrix& a, int n, PivotPositions* pivots = nullptr);
+// D = product of the diagonal, inversion, ConditionRatio = Determinant / D; usable when the
+// ratio exceeds 1e-15. Only a usable inverse replaces the channel's Matrix.
+bool TestAndInvert(NormalSystem& system, int channel);
+// C = A^-1 b with the channel's inverse and the accumulated right side.
+void Solve(NormalSystem& system, int channel);
+// The statistics from S = sum w (y - yhat)^2 over N points with weight sum W. False (nothing
+// changed) when N <= n or W <= 0: there are no degrees of freedom to estimate sigma_0 from.
+bool Residuals(NormalSystem& system, int channel, Real residualSum, int pointCount,
+               Real weightSum);
+
+// Sum C_k f_k, and the channel's sigma_0 * sqrt(f^T A^-1 f), for a basis f[1..n].
+Real FitValue(const NormalSystem& system, int channel, const Real* f);
+Real FitSigma(const NormalSystem& system, int channel, const Real* f);
+
+}  // namespace zet::analysis

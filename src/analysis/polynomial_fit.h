@@ -1,0 +1,71 @@
+#pragma once
+// The main fit of a channel or of every shown channel, its evaluation for drawing, and the
+// commands that use a finished fit on the table (de-trending, the phase ranges).
+#include <string>
+#include <vector>
+
+#include "analysis/fit_settings.h"
+#include "analysis/normal_system.h"
+#include "table/observation_table.h"
+
+namespace zet::analysis {
+
+struct RowRange {
+  int First = 1;
+  int Last = 0;
+};
+
+// The rows a fit uses: FirstRow..LastRow of the view with VisibleRowsOnly, else all rows.
+RowRange FitRows(const table::ObservationTable& table, const FitSettings& settings, int firstRow,
+                 int lastRow);
+
+struct FitOutcome {
+  int ChannelsFitted = 0;
+  std::string Message;  // names the channels that were not fitted; empty when all were
+};
+
+// Fits channels 1..channels with the model of `settings` (the caller checks FitShown). Sets
+// settings.nse, the origins and each channel's Status; an unusable channel keeps its previous
+// coefficients. With UseSigma a point whose error is 0 or not finite cannot be weighted and
+// is left out.
+FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int channels,
+                  FitSettings& settings, NormalSystem& system);
+
+// The doubled-table test: half the row count when the phase curve doubled the table.
+int DistinctPointCount(const table::ObservationTable& table, int channel);
+
+// A finished fit of channel c at time t, with the channel's own origin.
+Real FitValue(const FitSettings& settings, const NormalSystem& system, int channel, Real t);
+Real FitSigma(const FitSettings& settings, const NormalSystem& system, int channel, Real t);
+
+// The fit and its error band sampled at `count` evenly spaced times from `from` to `to`.
+struct FitSamples {
+  std::vector<Real> Time;
+  std::vector<Real> Value;
+  std::vector<Real> Sigma;
+};
+constexpr int OverlaySamples = 10001;
+FitSamples SampleFit(const FitSettings& settings, const NormalSystem& system, int channel,
+                     Real from, Real to, int count = OverlaySamples);
+
+// "&De-trending" (whole fit) or "De-trending (only polynomial trend)" (powers 1..s only) on
+// every present point of channels 1..channels; turns the fit off. False (nothing done) while no
+// fit is shown or no data are loaded.
+bool Detrend(table::ObservationTable& table, int channels, const FitSettings& settings,
+             const NormalSystem& system, FitShown& shown, bool trendOnly);
+
+// The check marks of "Phase 0..2" and "Phase -0.5..1.5".
+struct PhaseRanges {
+  bool Phase0To2 = false;
+  bool PhaseMinusHalf = false;
+};
+struct TimeWindow {
+  Real TimeStart = 0;
+  Real TimeEnd = 0;
+};
+// Toggles "Phase 0..2" and returns the view window that follows: 0..2 when checked, the time
+// range of the table otherwise.
+TimeWindow TogglePhase0To2(PhaseRanges& ranges, const table::ObservationTable& table);
+void TogglePhaseMinusHalf(PhaseRanges& ranges);
+
+}  // namespace zet::analysis
