@@ -11,6 +11,7 @@ namespace zet::cli {
 const std::vector<SubCommand>& SubCommands() {
   static const std::vector<SubCommand> commands = {
       {"info", "print what a load of the files gives", InfoHelp, RunInfo},
+      {"save", "load the files and write them as the save commands do", SaveHelp, RunSave},
   };
   return commands;
 }

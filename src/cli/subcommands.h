@@ -9,4 +9,7 @@ namespace zet::cli {
 extern const char* const InfoHelp;
 int RunInfo(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
+extern const char* const SaveHelp;
+int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 }  // namespace zet::cli

@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
+#include "table/data_file_reader.h"
 
 namespace zet::table {
 namespace {
@@ -167,8 +168,10 @@ std::string SeparateFileName(const std::string& caption, int channel, int channe
 
 namespace {
 
-// The source file's lines up to and including its first line that begins with "END". Nothing
-// when there is no such line within the bound: the copy would otherwise take data lines too.
+// The header of the source file: its lines up to and including the first that begins with
+// "END", without the data lines among them (an "END" may close the whole file, and its data must
+// not come back ahead of the channel's own rows). Nothing when there is no such line within the
+// bound any more.
 std::vector<std::string> HeaderOf(const std::string& sourceFile) {
   constexpr std::size_t HeaderLimit = 16u << 20;
   std::vector<std::string> lines;
@@ -178,8 +181,11 @@ std::vector<std::string> HeaderOf(const std::string& sourceFile) {
   while (reader.Next(line)) {
     bytes += line.size();
     if (bytes > HeaderLimit) break;
-    lines.emplace_back(line);
-    if (line.substr(0, 3) == "END") return lines;
+    if (line.substr(0, 3) == "END") {
+      lines.emplace_back(line);
+      return lines;
+    }
+    if (!IsDataLine(line)) lines.emplace_back(line);
   }
   return {};
 }

@@ -227,7 +227,8 @@ TEST(WriteSeparateFiles, WritesEveryRowWithTheHeaderAndTheFlags) {
   TempDir dir;
   fs::create_directory(dir.Path() / "a.b");
   std::string source = dir / "a.b/star.dat";
-  Put(source, "JD  V  C\r\nEND\r\n    0.5 1.5 2.5\r\n");
+  // The data lines before "END" are not part of the header.
+  Put(source, "JD  V  C\r\n    0.5 1.5 2.5\r\n# night 1\r\nEND\r\n# after\r\n");
   std::string plain = dir / "plain.dat";
   Put(plain, "0.5 9\r\n");
   ObservationTable table = MakeTable({0.5, 1.0}, 3, {{1, 1, 1.5L}, {1, 2, 2.5L}, {2, 3, 7.0L}});
@@ -240,7 +241,7 @@ TEST(WriteSeparateFiles, WritesEveryRowWithTheHeaderAndTheFlags) {
       dir / "a.b/star2.log", dir / "plain3.dat",    dir / "plain3.log"};
   EXPECT_EQ(written, expected);
   EXPECT_EQ(Text(expected[0]),
-            "JD  V  C\r\nEND\r\n"
+            "JD  V  C\r\n# night 1\r\nEND\r\n"
             "    0.50000  1.50000 \r\n"
             "    1.00000  3.25000 \r\n");
   EXPECT_EQ(Text(expected[1]), "10");

@@ -1,0 +1,84 @@
+#include <ostream>
+
+#include "cli/arguments.h"
+#include "cli/subcommands.h"
+#include "table/data_file_writer.h"
+#include "table/document.h"
+
+namespace zet::cli {
+
+const char* const SaveHelp =
+    "Usage: zet-batch save FILE... -o OUT [--visible T1 T2] [--channel C] [--token r|99.9999]\n"
+    "       zet-batch save FILE... --separate\n"
+    "Loads the files as \"&Open\" does (several files joined by time, their \".log\" flag files,\n"
+    "\"zet.ini\" beside the first) and writes them as the save commands do:\n"
+    "  (no option)      \"&Save Data As\": every row to OUT (\".dat\" appended unless OUT ends in\n"
+    "                   \"dat\" or \"DAT\"), with OUT.log (presence flags) and OUT.lov (flags and\n"
+    "                   edit marks)\n"
+    "  --visible T1 T2  \"Save &Visible Data As\": only the rows whose time lies in [T1, T2]\n"
+    "  --channel C      \"Save current channel \": channel C alone (the .log and .lov stay empty)\n"
+    "  --separate       \"Save in separate files\": one file per channel beside its source file\n"
+    "  --token T        absent cells written as \"r\" or \"99.9999\" (default: the token of\n"
+    "                   \"zet.ini\", else \"r\")\n"
+    "Rows with equal times are merged first; a row without any present value is not written.\n"
+    "Prints the names of the files written.\n";
+
+int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  Arguments arguments(std::move(args));
+  const bool separate = arguments.TakeFlag("--separate");
+  const std::optional<std::string> output = arguments.TakeValue("-o");
+  const std::vector<std::string> visible = arguments.TakeValues("--visible", 2);
+  const std::optional<std::string> channelText = arguments.TakeValue("--channel");
+  const std::optional<std::string> token = arguments.TakeValue("--token");
+  const std::vector<std::string> files = arguments.Operands();
+
+  if (files.empty()) throw UsageError("no data file given");
+  if (separate && (output || !visible.empty() || channelText || token))
+    throw UsageError("--separate writes where the captions say and takes no other option");
+  if (!separate && !output) throw UsageError("no output file given (-o OUT)");
+  if (output && output->empty()) throw UsageError("-o: the output name is empty");
+  if (token && *token != "r" && *token != "99.9999")
+    throw UsageError("--token: \"" + *token + "\" is neither \"r\" nor \"99.9999\"");
+  long double timeStart = 0, timeEnd = 0;
+  if (!visible.empty()) {
+    timeStart = NumberArgument("--visible", visible[0]);
+    timeEnd = NumberArgument("--visible", visible[1]);
+  }
+  const int channel = channelText ? IntegerArgument("--channel", *channelText) : 0;
+
+  table::ObservationTable table;
+  table::DocumentState document;
+  table::SessionSettings settings;
+  table::LoadResult loaded = table::OpenDocument(table, document, settings, files, true);
+  if (!loaded.Report.Empty()) err << "zet-batch save: " << loaded.Report.Text() << "\n";
+
+  if (separate) {
+    for (const std::string& name : table::WriteSeparateFiles(table)) out << name << "\n";
+    return 0;
+  }
+
+  table::WriteRequest request;
+  request.SaveFirstRow = 1;
+  request.SaveLastRow = table.RowCount;
+  request.DeletedPointToken = token ? *token : settings.DeletedPointToken;
+  if (channelText) {
+    if (channel < 1 || channel > table.ChannelCount)
+      throw UsageError("--channel: there is no channel " + *channelText + "; the files give " +
+                       std::to_string(table.ChannelCount));
+    request.SaveCurrentChannelOnly = true;
+    request.CursorChannel = channel;
+  }
+  if (!visible.empty()) {
+    // The rows are sorted by time: the window is one run of rows, possibly none.
+    int first = 1, last = table.RowCount;
+    while (first <= table.RowCount && table.Time[first] < timeStart) ++first;
+    while (last >= 1 && table.Time[last] > timeEnd) --last;
+    request.SaveFirstRow = first;
+    request.SaveLastRow = last;
+  }
+  const std::string name = table::WriteTable(table, *output, request);
+  out << name << "\n" << name << ".log\n" << name << ".lov\n";
+  return 0;
+}
+
+}  // namespace zet::cli
