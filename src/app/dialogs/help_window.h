@@ -1,6 +1,7 @@
 #pragma once
 // A read-only help text with a close button: "ZET Help" and "Правила пользования".
 #include <QDialog>
+#include <QPlainTextEdit>
 
 namespace zet::app {
 
@@ -11,7 +12,7 @@ class HelpWindow : public QDialog {
   QString Text() const;
 
  private:
-  class QPlainTextEdit* view_;
+  QPlainTextEdit* view_;
 };
 
 }  // namespace zet::app

@@ -2,6 +2,7 @@
 // The separate window that "Open Image" shows a picture in.
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 
 namespace zet::app {
 
@@ -12,7 +13,7 @@ class ImageViewer : public QDialog {
   const QImage& Image() const { return image_; }
 
  private:
-  class QLabel* label_;
+  QLabel* label_;
   QImage image_;
 };
 

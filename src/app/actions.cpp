@@ -1,0 +1,289 @@
+#include "app/actions.h"
+
+#include "app/main_window.h"
+
+namespace zet::app {
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+}  // namespace
+
+std::vector<MenuSpec> MenuTable() {
+  return {
+      {"&File", QKeySequence(Qt::Key_F3)},
+      {"&Approximation", QKeySequence(Qt::Key_F4)},
+      {"&Extrema", {}},
+      {"For&m", QKeySequence(Qt::Key_F5)},
+      {"&Options", QKeySequence(Qt::Key_F6)},
+      {"&View", {}},
+      {"&Reduction", {}},
+      {"&Period", {}},
+      {"Color", {}},
+      {"&Help", QKeySequence(Qt::Key_F7)},
+  };
+}
+
+std::vector<ActionSpec> ActionTable(MainWindow& w) {
+  using A = ActionId;
+  using K = QKeySequence;
+  const Availability always = Availability::Always;
+  const Availability picture = Availability::AfterPicture;
+  const Availability never = Availability::Never;
+  const std::function<void()> notBuilt;  // the command comes with a later version
+  FileCommands& file = w.File();
+  ViewCommands& view = w.ViewMenu();
+  FormCommands& form = w.Form();
+
+  // Two items declare the same shortcut twice. Ctrl+A runs "Mark All" (selecting everything is
+  // what the key means elsewhere); Ctrl+R runs "Initial", a harmless redraw, rather than the
+  // long reduction "&RUN". The other item shows the key but is chosen from the menu.
+  const K markAllKey(Qt::CTRL | Qt::Key_A);
+  const K initialKey(Qt::CTRL | Qt::Key_R);
+  const QString allInOneKeyShown = "Ctrl+A";
+  const QString runKeyShown = "Ctrl+R";
+
+  return {
+      // File
+      {A::Open, "&File", "&Open", K(Qt::CTRL | Qt::Key_N), {}, Check::None, always,
+       [&file] { file.Open(false); }},
+      {A::Reload, "&File", "reLoad", {}, {}, Check::None, always, [&file] { file.Reload(); }},
+      {A::AddData, "&File", "Add Data", {}, {}, Check::None, always, [&file] { file.AddData(); }},
+      {A::SaveDataAs, "&File", "&Save Data As", K(Qt::Key_F2), {}, Check::None, always,
+       [&file] { file.SaveDataAs(); }},
+      {A::SaveVisibleDataAs, "&File", "Save &Visible Data As", K(Qt::SHIFT | Qt::Key_F2), {},
+       Check::None, always, [&file] { file.SaveVisibleDataAs(); }},
+      {A::SaveCurrentChannel, "&File", "Save current channel ", {}, {}, Check::None, always,
+       [&file] { file.SaveCurrentChannel(); }},
+      {A::SaveSeparateFiles, "&File", "Save in separate files", {}, {}, Check::Unchecked, always,
+       [&file] { file.SaveSeparateFiles(); }},
+      {A::SaveDataAsSettings, "&File", "Save Data As Setings", {}, {}, Check::None, always,
+       [&file] { file.SaveDataAsSettings(); }},
+      {A::OpenImage, "&File", "Open Image", {}, {}, Check::None, always,
+       [&file] { file.OpenImage(); }},
+      {A::OpenPeriodogram, "&File", "Open periodogram", {}, {}, Check::None, always, notBuilt},
+      {A::GenerateRandom, "&File", "Generate Random", {}, {}, Check::None, always, notBuilt},
+      {A::SaveImageAs, "&File", "Save Image As", K(Qt::CTRL | Qt::Key_S), {}, Check::None, picture,
+       notBuilt},
+      {A::AddFig, "&File", "Add Fig", {}, {}, Check::None, picture, [&file] { file.AddFig(); }},
+      {A::SavePltFile, "&File", "Save plt file", {}, {}, Check::None, always, notBuilt},
+      {A::OpenIniFile, "&File", "Open ini File", {}, {}, Check::None, always,
+       [&file] { file.OpenIniFile(); }},
+      {A::SaveIniFile, "&File", "Save ini File", {}, {}, Check::None, always,
+       [&file] { file.SaveIniFile(); }},
+      {A::OpenText, "&File", "Open Text", {}, {}, Check::None, never, notBuilt},
+      {A::Print, "&File", "&Print", K(Qt::CTRL | Qt::Key_P), {}, Check::None, picture, notBuilt},
+      {A::Exit, "&File", "E&xit", K(Qt::Key_F10), {}, Check::None, always, [&file] { file.Exit(); }},
+
+      // Approximation
+      {A::Polynomial, "&Approximation", "Polynomial", {}, {}, Check::None, picture, notBuilt},
+      {A::SaveApproximation, "&Approximation", "save approximation", {}, {}, Check::None, always,
+       notBuilt},
+      {A::SaveOriginalAndApproximation, "&Approximation", "save original data+approximation", {},
+       {}, Check::None, always, notBuilt},
+      {A::DeTrending, "&Approximation", "&De-trending", {}, {}, Check::None, always, notBuilt},
+      {A::DeTrendingPolynomial, "&Approximation", "De-trending (only polynomial trend)", {}, {},
+       Check::None, always, notBuilt},
+      {A::PolynomialCoefficients, "&Approximation", "coefficients of a polynomial", {}, {},
+       Check::None, always, notBuilt},
+      {A::NightlyMean, "&Approximation", "&Nightly mean", {}, {}, Check::None, always, notBuilt},
+      {A::ChannelMean, "&Approximation", "Channel Mean", {}, {}, Check::None, always, notBuilt},
+      {A::JdTrunc, "&Approximation", "jd=trunc(T0-0.5)", {}, {}, Check::None, always, notBuilt},
+      {A::Phase0To2, "&Approximation", "Phase 0..2", {}, {}, Check::None, always, notBuilt},
+      {A::PhaseMinusHalf, "&Approximation", "Phase -0.5..1.5", {}, {}, Check::None, always,
+       notBuilt},
+
+      // A top-level item that runs its command itself.
+      {A::Extrema, "", "&Extrema", {}, {}, Check::None, always, notBuilt},
+
+      // Form
+      {A::Tools, "For&m", "Tools", K(Qt::CTRL | Qt::Key_I), {}, Check::Checked, always,
+       [&form] { form.Tools(); }},
+      {A::FrontPanel, "For&m", "Front Panel", K(Qt::CTRL | Qt::Key_U), {}, Check::Checked, always,
+       [&form] { form.FrontPanel(); }},
+      {A::DownPanel, "For&m", "Down Panel", K(Qt::CTRL | Qt::Key_D), {}, Check::Checked, always,
+       [&form] { form.DownPanel(); }},
+      {A::Clean, "For&m", "Clean", {}, {}, Check::None, always, [&form] { form.Clean(); }},
+      {A::Initial, "For&m", "Initial", initialKey, {}, Check::None, picture,
+       [&form] { form.Initial(); }},
+      {A::Data, "For&m", "Data", {}, {}, Check::None, picture, [&form] { form.Data(); }},
+      {A::ReportOnFile, "For&m", "Report on file", K(Qt::CTRL | Qt::Key_O), {}, Check::None,
+       picture, [&form] { form.ReportOnFile(); }},
+
+      // Options
+      {A::Captions, "&Options", "Captions", {}, {}, Check::None, always, notBuilt},
+      {A::Columns, "&Options", "Columns", {}, {}, Check::None, never, notBuilt},
+      {A::Color, "&Options", "Color", K(Qt::CTRL | Qt::ALT | Qt::Key_P), {}, Check::None, always,
+       notBuilt},
+      {A::Symbol, "&Options", "Symbol", K(Qt::CTRL | Qt::Key_Y), {}, Check::None, always, notBuilt},
+
+      // View
+      {A::OriginalData, "&View", "Original &Data", {}, {}, Check::None, always,
+       [&view] { view.OriginalData(); }},
+      {A::Differencies, "&View", "D&ifferencies", {}, {}, Check::None, always,
+       [&view] { view.Differencies(); }},
+      {A::SingleChanel, "&View", "Single chanel", {}, {}, Check::None, always,
+       [&view] { view.SingleChanel(); }},
+      {A::NonReverseYAxis, "&View", "Non-Reverse Y &Axis", K(Qt::CTRL | Qt::Key_M), {},
+       Check::Unchecked, always, [&view] { view.NonReverseYAxis(); }},
+      {A::LeftEdgeOnCursor, "&View", "left  edge on cursor  ([)", {}, {}, Check::None, always,
+       [&view] { view.LeftEdgeOnCursor(); }},
+      {A::RightEdgeOnCursor, "&View", "right edge on cursor (])", {}, {}, Check::None, always,
+       [&view] { view.RightEdgeOnCursor(); }},
+      {A::CenterOnCursor, "&View", "Center on Cursor      (E)", {}, {}, Check::None, always,
+       [&view] { view.CenterOnCursor(); }},
+      {A::ScaleAxes, "&View", "Scale axes", {}, {}, Check::None, always,
+       [&view] { view.ScaleAxes(); }},
+      {A::InverseYCurrentChannel, "&View", "Inverse Y-axis for current channel",
+       K(Qt::CTRL | Qt::ALT | Qt::Key_M), {}, Check::None, always,
+       [&view] { view.InverseYForCurrentChannel(); }},
+      // Its renderer comes with a later version; until then the stacked picture is shown and
+      // the switch stays off.
+      {A::AllInOne, "&View", "All in one", {}, allInOneKeyShown, Check::Unchecked, always,
+       notBuilt},
+      {A::AllInOneSettings, "&View", "All in one setings", {}, {}, Check::None, always, notBuilt},
+      {A::PhaseColorSettings, "&View", "phase color setings", {}, {}, Check::None, always,
+       notBuilt},
+      {A::ChannelChannel, "&View", "Channel-Channel", {}, {}, Check::None, never, notBuilt},
+      {A::PhaseCurve, "&View", "Phase Curve     (F)", {}, {}, Check::Unchecked, always, notBuilt},
+      {A::PhaseShiftDelta, "&View/Phase Correction", "Shift phases |Delta|<0.5", {}, {},
+       Check::None, always, notBuilt},
+      {A::PhasePlusToStart, "&View/Phase Correction", "+1 from current point to the start", {},
+       {}, Check::None, always, notBuilt},
+      {A::PhasePlusToEnd, "&View/Phase Correction", "+1 from current point to the end", {}, {},
+       Check::None, always, notBuilt},
+      {A::PhaseMinusToStart, "&View/Phase Correction", "-1 from current point to the start", {},
+       {}, Check::None, always, notBuilt},
+      {A::PhaseMinusToEnd, "&View/Phase Correction", "-1 from current point to the end", {}, {},
+       Check::None, always, notBuilt},
+      {A::YPlusConst, "&View/Data Transform", "y=y+ const", {}, {}, Check::None, always, notBuilt},
+      {A::XMinusX, "&View/Data Transform", "x=-x", {}, {}, Check::None, always, notBuilt},
+      {A::Day2Cycle, "&View/Data Transform", "day2cycle (x=1/x)", {}, {}, Check::None, always,
+       notBuilt},
+      {A::LgT, "&View/Data Transform", "lg t", {}, {}, Check::None, always, notBuilt},
+      {A::LgCurrentChannel, "&View/Data Transform", "lg (current channel)", {}, {}, Check::None,
+       always, notBuilt},
+      {A::LgAllChannels, "&View/Data Transform", "lg (all channels)", {}, {}, Check::None, always,
+       notBuilt},
+      {A::TenPowerCurrent, "&View/Data Transform", "10^(current channel)", {}, {}, Check::None,
+       always, notBuilt},
+      {A::TenPowerAll, "&View/Data Transform", "10^(all channels)", {}, {}, Check::None, always,
+       notBuilt},
+      {A::MagToIntensity, "&View/Data Transform", "mag -> intensity", {}, {}, Check::None, always,
+       notBuilt},
+      {A::IntensityToMag, "&View/Data Transform", "intensity -> mag", {}, {}, Check::None, always,
+       notBuilt},
+      {A::SwapXT, "&View/Data Transform", "swap x, t", {}, {}, Check::None, always, notBuilt},
+      {A::SplitChannel, "&View/Data Transform", "Split channel by signal", {}, {}, Check::None,
+       always, notBuilt},
+      {A::TimeToFirstChannel, "&View/Data Transform", "time to first channel, 1..n to time", {},
+       {}, Check::None, always, notBuilt},
+      {A::FirstChannelToTime, "&View/Data Transform", "first channel to time", {}, {},
+       Check::None, always, notBuilt},
+      {A::EvenChannelIsError, "&View", "even channel is error", {}, {}, Check::Unchecked, always,
+       notBuilt},
+      {A::ErrorBar, "&View", "error bar (else point)", {}, {}, Check::Checked, always, notBuilt},
+      {A::ErrorBarSettings, "&View", "error bar setings", {}, {}, Check::None, always, notBuilt},
+      {A::MeanHistogram, "&View/SubIntervals", "Mean(histogram)", {}, {}, Check::None, always,
+       notBuilt},
+      {A::SaveHistogram, "&View/SubIntervals", "save histogram", {}, {}, Check::None, always,
+       notBuilt},
+      {A::LineInterval, "&View/SubIntervals", "line interval", {}, {}, Check::None, always,
+       notBuilt},
+      {A::SaveLine, "&View/SubIntervals", "save line", {}, {}, Check::None, always, notBuilt},
+      {A::MarkAll, "&View", "Mark All", markAllKey, {}, Check::None, always,
+       [&view] { view.MarkAll(); }},
+      {A::UnmarkAll, "&View", "UnMark All", K(Qt::CTRL | Qt::ALT | Qt::Key_A), {}, Check::None,
+       always, [&view] { view.UnmarkAll(); }},
+      {A::InvertMarkAll, "&View", "invert Mark All", {}, {}, Check::None, always,
+       [&view] { view.InvertMarkAll(); }},
+      {A::LinesForUnmark, "&View", "Lines for UnMark channel ", {}, {}, Check::Unchecked, always,
+       notBuilt},
+      {A::SearchExtremum, "&View", "search extremum", {}, {}, Check::None, always, notBuilt},
+      {A::ZeroIsBadPoint, "&View", "Zero is bad point", {}, {}, Check::None, always, notBuilt},
+
+      // Reduction
+      {A::WeightDetermination, "&Reduction", "&Weight Determination", {}, {}, Check::None, always,
+       notBuilt},
+      {A::LightCurve, "&Reduction", "&Light curve", {}, {}, Check::None, always, notBuilt},
+      {A::SetComparison, "&Reduction", "&Set comparison", {}, {}, Check::None, always, notBuilt},
+      {A::CorrectForComparison, "&Reduction", "&Correct for comparison", {}, {}, Check::None,
+       always, notBuilt},
+      {A::Run, "&Reduction", "&RUN", {}, runKeyShown, Check::None, always, notBuilt},
+      {A::UseAllSimultaneous, "&Reduction", "Use All Simultaneous", {}, {}, Check::Checked, always,
+       notBuilt},
+      {A::RunDifferences, "&Reduction", "Run (V-C1,+-,V-C2,+-,c1-C2,+-)", K(Qt::Key_F9), {},
+       Check::None, always, notBuilt},
+      {A::RunMStar, "&Reduction", "Run    m*(x,+-)", {}, {}, Check::None, always, notBuilt},
+      {A::RemoveLinesWithZero, "&Reduction", "&Remove lines with zero", {}, {}, Check::None,
+       always, notBuilt},
+      {A::InverseSign, "&Reduction", "&Inverse Sign", {}, {}, Check::None, always, notBuilt},
+      {A::LeaveCompleteSets, "&Reduction", "leave only complete sets", {}, {}, Check::None, always,
+       notBuilt},
+      {A::Nsvs, "&Reduction", "NSVS t+50000.5", {}, {}, Check::None, always, notBuilt},
+      {A::Cleaning, "&Reduction", "cleaning", {}, {}, Check::None, always, notBuilt},
+      {A::BarycentricCorrection, "&Reduction", "Barycentric correction", {}, {}, Check::None,
+       always, notBuilt},
+      {A::ZOfM, "&Reduction", "z(m)", {}, {}, Check::None, always, notBuilt},
+      {A::Ex1, "&Reduction", "ex1", {}, {}, Check::None, always, notBuilt},
+
+      // Period
+      {A::Periodogram, "&Period", "periodogram", {}, {}, Check::None, always, notBuilt},
+      {A::PeriodCorrection, "&Period", "period correction", {}, {}, Check::None, always, notBuilt},
+      {A::GeometricMean, "&Period", "geometric mean", {}, {}, Check::None, always, notBuilt},
+      {A::ComputeEphemeris, "&Period", "Compute ephemeris", {}, {}, Check::None, always, notBuilt},
+
+      // Color
+      {A::AddNewChannel, "Color", "Add new channel", {}, {}, Check::None, always,
+       [&file] { file.AddNewChannel(); }},
+      {A::Interpolation25, "Color", "Interpolation 2->5", {}, {}, Check::None, always, notBuilt},
+      {A::InterpolationReplace, "Color", "Interpolation (replace original)", {}, {}, Check::None,
+       always, notBuilt},
+      {A::SetInterpolationInterval, "Color", "Set interval for interpolations", {}, {},
+       Check::None, always, notBuilt},
+      {A::AddColors, "Color", "Add colors as channels", {}, {}, Check::None, always, notBuilt},
+      {A::AddColorsApproximations, "Color", "Add colors as channels, use aproximations", {}, {},
+       Check::None, always, notBuilt},
+      {A::ReplaceWithColors, "Color", "Replace channels 2.. with colors", {}, {}, Check::None,
+       always, notBuilt},
+
+      // Help
+      {A::GeneralInfo, "&Help", "General info", K(Qt::Key_F1), {}, Check::None, always,
+       [&form] { form.GeneralInfo(); }},
+      {A::RulesRus, "&Help", "Rules(Rus)", K(Qt::CTRL | Qt::Key_F1), {}, Check::None, always,
+       [&form] { form.Rules(); }},
+      {A::RulesEng, "&Help", "Rules(Eng)", {}, {}, Check::None, never, notBuilt},
+
+      // The tool buttons, left to right. Where no hint is given by the system, the hint names
+      // the command in the menu's words.
+      {A::ToolOpen, "", "Open", {}, {}, Check::None, always, [&file] { file.Open(true); }, 0,
+       ToolIcon::Open},
+      {A::ToolAddFig, "", "Add Fig", {}, {}, Check::None, picture, [&file] { file.AddFig(); }, 24,
+       ToolIcon::AddFigure},
+      {A::ToolSave, "", "Save", {}, {}, Check::None, picture, notBuilt, 48, ToolIcon::Save},
+      {A::ToolPrint, "", "Print Figure", {}, {}, Check::None, picture, notBuilt, 72,
+       ToolIcon::Print},
+      {A::ToolCaptions, "", "Captions", {}, {}, Check::None, picture, notBuilt, 104,
+       ToolIcon::Captions},
+      {A::ToolColor, "", "Color", {}, {}, Check::None, always, notBuilt, 128, ToolIcon::Color},
+      {A::ToolHelp, "", "ZET Help", {}, {}, Check::None, always, [&form] { form.GeneralInfo(); },
+       160, ToolIcon::Help},
+      {A::ToolRules, "", U("Правила пользования"), {}, {}, Check::None, always,
+       [&form] { form.Rules(); }, 184, ToolIcon::Rules},
+      {A::ToolZoom, "", "Zoom", {}, {}, Check::None, picture, [&view] { view.Zoom(); }, 216,
+       ToolIcon::Zoom},
+      {A::ToolUnzoom, "", "Unzoom", {}, {}, Check::None, picture, [&view] { view.Unzoom(); }, 240,
+       ToolIcon::Unzoom},
+      {A::ToolExit, "", "Exit", {}, {}, Check::None, always, [&file] { file.Exit(); }, 272,
+       ToolIcon::Exit},
+      {A::ToolApproximation, "", "Approximation", {}, {}, Check::None, picture, notBuilt, 296,
+       ToolIcon::Approximation},
+      {A::ToolShiftLeft, "", "Shift view screen left", {}, {}, Check::None, picture,
+       [&view] { view.ShiftLeft(); }, 336, ToolIcon::ShiftLeft},
+      {A::ToolShiftRight, "", "Shift view screen right", {}, {}, Check::None, picture,
+       [&view] { view.ShiftRight(); }, 360, ToolIcon::ShiftRight},
+  };
+}
+
+}  // namespace zet::app

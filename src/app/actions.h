@@ -1,0 +1,86 @@
+#pragma once
+// The one table of commands: every menu item and every tool button, with its caption, shortcut,
+// check state and handler. Menus and the tool panel are built from it.
+#include <QAction>
+#include <QKeySequence>
+#include <QString>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "app/tool_icons.h"
+
+namespace zet::app {
+
+enum class ActionId {
+  // File
+  Open, Reload, AddData, SaveDataAs, SaveVisibleDataAs, SaveCurrentChannel, SaveSeparateFiles,
+  SaveDataAsSettings, OpenImage, OpenPeriodogram, GenerateRandom, SaveImageAs, AddFig,
+  SavePltFile, OpenIniFile, SaveIniFile, OpenText, Print, Exit,
+  // Approximation
+  Polynomial, SaveApproximation, SaveOriginalAndApproximation, DeTrending, DeTrendingPolynomial,
+  PolynomialCoefficients, NightlyMean, ChannelMean, JdTrunc, Phase0To2, PhaseMinusHalf,
+  Extrema,
+  // Form
+  Tools, FrontPanel, DownPanel, Clean, Initial, Data, ReportOnFile,
+  // Options
+  Captions, Columns, Color, Symbol,
+  // View
+  OriginalData, Differencies, SingleChanel, NonReverseYAxis, LeftEdgeOnCursor, RightEdgeOnCursor,
+  CenterOnCursor, ScaleAxes, InverseYCurrentChannel, AllInOne, AllInOneSettings,
+  PhaseColorSettings, ChannelChannel, PhaseCurve, PhaseShiftDelta, PhasePlusToStart,
+  PhasePlusToEnd, PhaseMinusToStart, PhaseMinusToEnd, YPlusConst, XMinusX, Day2Cycle, LgT,
+  LgCurrentChannel, LgAllChannels, TenPowerCurrent, TenPowerAll, MagToIntensity, IntensityToMag,
+  SwapXT, SplitChannel, TimeToFirstChannel, FirstChannelToTime, EvenChannelIsError, ErrorBar,
+  ErrorBarSettings, MeanHistogram, SaveHistogram, LineInterval, SaveLine, MarkAll, UnmarkAll,
+  InvertMarkAll, LinesForUnmark, SearchExtremum, ZeroIsBadPoint,
+  // Reduction
+  WeightDetermination, LightCurve, SetComparison, CorrectForComparison, Run, UseAllSimultaneous,
+  RunDifferences, RunMStar, RemoveLinesWithZero, InverseSign, LeaveCompleteSets, Nsvs, Cleaning,
+  BarycentricCorrection, ZOfM, Ex1,
+  // Period
+  Periodogram, PeriodCorrection, GeometricMean, ComputeEphemeris,
+  // Color
+  AddNewChannel, Interpolation25, InterpolationReplace, SetInterpolationInterval, AddColors,
+  AddColorsApproximations, ReplaceWithColors,
+  // Help
+  GeneralInfo, RulesRus, RulesEng,
+  // Tool buttons of their own
+  ToolOpen, ToolAddFig, ToolSave, ToolPrint, ToolCaptions, ToolColor, ToolHelp, ToolRules,
+  ToolZoom, ToolUnzoom, ToolExit, ToolApproximation, ToolShiftLeft, ToolShiftRight,
+};
+
+// When an action can be used.
+enum class Availability {
+  Always,         // from the start
+  AfterPicture,   // once a picture is drawn; "Clean" disables it again
+  Never,          // present but never enabled
+};
+
+enum class Check { None, Unchecked, Checked };
+
+struct ActionSpec {
+  ActionId Id;
+  QString Menu;     // "&File", "&View/Data Transform"; empty: a tool button only
+  QString Caption;  // the menu caption, or the hint of a tool button
+  QKeySequence Shortcut;
+  // A shortcut declared on two items is bound to one of them; the other shows it only.
+  QString ShortcutShownOnly;
+  Check CheckState = Check::None;
+  Availability Available = Availability::Always;
+  std::function<void()> Handler;  // empty: the command is not built, the item stays disabled
+  int ToolX = -1;                 // x of the tool button; -1: no tool button
+  ToolIcon Icon = ToolIcon::Open;
+};
+
+// The top-level menus in their order, with the keys that open them.
+struct MenuSpec {
+  QString Caption;
+  QKeySequence OpenKey;
+};
+
+class MainWindow;
+std::vector<MenuSpec> MenuTable();
+std::vector<ActionSpec> ActionTable(MainWindow& window);
+
+}  // namespace zet::app

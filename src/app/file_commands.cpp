@@ -1,0 +1,290 @@
+#include "app/file_commands.h"
+
+#include <QFile>
+#include <QImage>
+
+#include "app/dialogs/image_viewer.h"
+#include "app/dialogs/save_data_settings_dialog.h"
+#include "app/main_window.h"
+#include "base/errors.h"
+#include "base/number_text.h"
+#include "table/data_file_writer.h"
+#include "table/settings_file.h"
+#include "table/weights_file.h"
+#include "view/view_commands.h"
+
+namespace zet::app {
+
+std::string LocalName(const QString& name) { return QFile::encodeName(name).toStdString(); }
+QString DisplayName(const std::string& name) {
+  return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+namespace {
+
+std::vector<std::string> LocalNames(const QStringList& names) {
+  std::vector<std::string> local;
+  for (const QString& name : names) local.push_back(LocalName(name));
+  return local;
+}
+
+}  // namespace
+
+QString FileCommands::LastOpenName() const {
+  const Workspace& work = window_.Work();
+  if (!work.Document.DocumentFiles.empty()) return DisplayName(work.Document.DocumentFiles.front());
+  return DisplayName(work.DialogStart);
+}
+
+void FileCommands::ResetComparison() {
+  Workspace& work = window_.Work();
+  work.Settings.ComparisonChannel = 2;
+  work.Settings.ComparisonMagnitude = 0;
+  window_.Action(ActionId::SetComparison)
+      ->setText(QString::fromStdString("&Set Comparison (m_" +
+                                       std::to_string(work.Settings.ComparisonChannel) + "=" +
+                                       base::FixedText(work.Settings.ComparisonMagnitude, 0, 2) +
+                                       ")"));
+}
+
+template <typename Loader>
+void FileCommands::Load(Loader loader, bool resetView, bool fromMenuOpen) {
+  table::LoadResult result;
+  try {
+    result = loader();
+  } catch (const base::IoError&) {
+    // The rows read before the failure stay in the table; show them, then report the failure.
+    table::LoadResult partial;
+    partial.Loaded = window_.Work().Table.RowCount > 0;
+    AfterLoad(partial, resetView, fromMenuOpen);
+    throw;
+  }
+  AfterLoad(result, resetView, fromMenuOpen);
+}
+
+void FileCommands::AfterLoad(const table::LoadResult& result, bool resetView, bool fromMenuOpen) {
+  Workspace& work = window_.Work();
+  if (!result.Loaded) return;
+  work.DataLoaded = work.Document.Opened;
+  window_.SyncPictureSize();
+  if (resetView) {
+    view::ViewAfterLoad(work.View, work.Table);
+    window_.SetChecked(ActionId::NonReverseYAxis, false);
+    window_.SetChecked(ActionId::PhaseCurve, false);
+    window_.SetChecked(ActionId::SaveSeparateFiles, true);
+  } else {
+    // Added rows or channels: the window spans the data again, the spinner reaches every channel.
+    if (work.Table.RowCount >= 1) {
+      work.View.TimeStart = work.Table.Time[1];
+      work.View.TimeEnd = work.Table.Time[work.Table.RowCount];
+    }
+    work.View.ShownChannelLimit = work.Table.ChannelCount;
+    work.Table.ShownChannels = work.Table.ChannelCount;
+    window_.Rescale();
+  }
+  if (fromMenuOpen) {
+    work.Table.ErrorPairsOn = false;
+    window_.SetChecked(ActionId::EvenChannelIsError, false);
+  }
+  if (!result.Report.Empty()) window_.ReportAfterDrawing(QString::fromStdString(result.Report.Text()));
+  window_.SyncChannelSpinner();
+  window_.Redraw();
+}
+
+void FileCommands::Open(bool fromToolButton) {
+  ResetComparison();
+  QStringList files = window_.Ask().ChooseFilesToOpen(
+      {QString(), DataOpenFilter, DataOpenFilterIndex, LastOpenName()}, true);
+  if (files.isEmpty()) return;
+  Workspace& work = window_.Work();
+  window_.ClearPicture();
+  work.DialogStart = LocalName(files.front());
+  std::vector<std::string> names = LocalNames(files);
+  Load([&] { return table::OpenDocument(work.Table, work.Document, work.Settings, names, true); },
+       true, !fromToolButton);
+}
+
+void FileCommands::OpenCommandLineFile(const QString& fileName) {
+  Workspace& work = window_.Work();
+  work.Document.DocumentFiles.clear();
+  window_.setWindowTitle(fileName);
+  work.DialogStart = LocalName(fileName);
+  work.CommandLineDone = true;
+  window_.ClearPicture();
+  std::vector<std::string> names{LocalName(fileName)};
+  Load([&] { return table::OpenDocument(work.Table, work.Document, work.Settings, names, false); },
+       true, false);
+}
+
+void FileCommands::Reload() {
+  Workspace& work = window_.Work();
+  if (!work.Document.Opened) return;
+  window_.ClearPicture();
+  Load([&] { return table::ReloadDocument(work.Table, work.Document, work.Settings); }, true,
+       false);
+}
+
+void FileCommands::AddData() {
+  QStringList files = window_.Ask().ChooseFilesToOpen(
+      {QString(), DataOpenFilter, DataOpenFilterIndex, LastOpenName()}, true);
+  if (files.isEmpty()) return;
+  Workspace& work = window_.Work();
+  std::vector<std::string> names = LocalNames(files);
+  Load([&] { return table::AddData(work.Table, work.Document, names); }, false, false);
+}
+
+void FileCommands::AddNewChannel() {
+  Workspace& work = window_.Work();
+  if (!work.Document.Opened) return;
+  QStringList files =
+      window_.Ask().ChooseFilesToOpen({QString(), NewChannelFilter, 1, LastOpenName()}, false);
+  if (files.isEmpty()) return;
+  std::string name = LocalName(files.front());
+  Load([&] { return table::AddNewChannel(work.Table, work.Document, name); }, false, false);
+}
+
+void FileCommands::AddFig() {
+  Workspace& work = window_.Work();
+  window_.ClearPicture();
+  ResetComparison();
+  if (work.Document.LoaderShowsDialog) {
+    QStringList files = window_.Ask().ChooseFilesToOpen(
+        {QString(), DataOpenFilter, DataOpenFilterIndex, LastOpenName()}, true);
+    if (files.isEmpty()) {
+      if (work.DataLoaded) window_.Redraw();
+      return;
+    }
+    std::vector<std::string> names = LocalNames(files);
+    Load([&] { return table::OpenDocument(work.Table, work.Document, work.Settings, names, true); },
+         true, false);
+    return;
+  }
+  if (work.Document.DocumentFiles.empty()) return;
+  work.View.LastShiftForward = false;
+  Load([&] { return table::AddFigureChannels(work.Table, work.Document); }, false, false);
+}
+
+bool FileCommands::WriteTableWithDialog() {
+  Workspace& work = window_.Work();
+  std::optional<QString> chosen =
+      window_.Ask().ChooseFileToSave({QString(), DataSaveFilter, 1, LastOpenName()});
+  table::WriteRequest request;
+  request.SaveFirstRow = work.Write.SaveFirstRow;
+  request.SaveLastRow = work.Write.SaveLastRow;
+  request.SaveCurrentChannelOnly = work.Write.SaveCurrentChannelOnly;
+  request.CursorChannel = work.View.CursorChannel;
+  request.DeletedPointToken = work.Settings.DeletedPointToken;
+  work.Write.SaveCurrentChannelOnly = false;  // it lasts one write, written or not
+  if (!chosen) return false;
+  const int rowsBefore = work.Table.RowCount;
+  std::string written = table::WriteTable(work.Table, LocalName(*chosen), request);
+  work.Document.DocumentPath = written;
+  // The writer merges equal times; the view must not point past the rows that are left.
+  if (work.Table.RowCount != rowsBefore && work.DataLoaded) {
+    window_.Rescale();
+    window_.Redraw();
+  }
+  return true;
+}
+
+bool FileCommands::SaveDataAs() {
+  Workspace& work = window_.Work();
+  work.Write.SaveFirstRow = 1;
+  work.Write.SaveLastRow = work.Table.RowCount;
+  return WriteTableWithDialog();
+}
+
+bool FileCommands::SaveVisibleDataAs() {
+  Workspace& work = window_.Work();
+  work.Write.SaveFirstRow = work.View.FirstRow;
+  work.Write.SaveLastRow = work.View.LastRow;
+  return WriteTableWithDialog();
+}
+
+bool FileCommands::SaveCurrentChannel() {
+  Workspace& work = window_.Work();
+  work.Write.SaveFirstRow = 1;
+  work.Write.SaveLastRow = work.Table.RowCount;
+  work.Write.SaveCurrentChannelOnly = true;
+  return WriteTableWithDialog();
+}
+
+void FileCommands::SaveSeparateFiles() {
+  table::WriteSeparateFiles(window_.Work().Table);
+  window_.SetChecked(ActionId::SaveSeparateFiles, false);
+}
+
+void FileCommands::SaveDataAsSettings() {
+  Workspace& work = window_.Work();
+  SaveDataSettingsDialog& dialog = window_.SaveDataSettings();
+  dialog.SetTokenChosen(
+      [&work](const QString& token) { work.Settings.DeletedPointToken = token.toStdString(); });
+  const std::string settingsFile = table::SettingsPathOf(work.Document.DocumentPath);
+  if (dialog.exec() == QDialog::Accepted) {
+    table::saveini(settingsFile, work.Settings);
+  } else {
+    table::loadini(settingsFile, work.Settings);
+  }
+}
+
+void FileCommands::OpenImage() {
+  QStringList files =
+      window_.Ask().ChooseFilesToOpen({QString(), PictureOpenFilter, 1, QString()}, false);
+  if (files.isEmpty()) return;
+  QImage image(files.front());
+  if (image.isNull()) throw base::IoError(LocalName(files.front()), "not a readable picture");
+  window_.Images().ShowImage(image, files.front());
+}
+
+void FileCommands::OpenIniFile() {
+  QStringList files = window_.Ask().ChooseFilesToOpen({QString(), IniFilter, 1, QString()}, false);
+  if (files.isEmpty()) return;
+  Workspace& work = window_.Work();
+  const int steppedOver = table::ReadWeightsFile(LocalName(files.front()), work.Weights);
+  work.Settings.ComparisonChannel = work.Weights.ComparisonChannel;
+  work.Settings.ComparisonMagnitude = work.Weights.ComparisonMagnitude;
+  if (steppedOver > 0)
+    window_.Ask().Inform("Open ini File", QString("The file holds more than %1 channels; %2 "
+                                                  "channel lines were not read.")
+                                              .arg(base::MaxChannels)
+                                              .arg(steppedOver));
+}
+
+void FileCommands::SaveIniFile() {
+  Workspace& work = window_.Work();
+  std::optional<QString> chosen =
+      window_.Ask().ChooseFileToSave({QString(), IniFilter, 1, LastOpenName()});
+  if (!chosen) return;
+  work.Weights.ShownChannels = work.Table.ShownChannels;
+  for (int c = 1; c <= base::MaxChannels; ++c) work.Weights.Marked[c] = work.Table.ChannelMark[c];
+  work.Weights.ComparisonChannel = work.Settings.ComparisonChannel;
+  work.Weights.ComparisonMagnitude = work.Settings.ComparisonMagnitude;
+  table::WriteWeightsFile(LocalName(*chosen), work.Weights);
+}
+
+void FileCommands::Exit() {
+  Workspace& work = window_.Work();
+  if (work.PictureSaved) {
+    window_.EndProgram();
+    return;
+  }
+  Answer answer = window_.Ask().AskYesNoCancel(
+      QString::fromUtf8("Проверка"), QString::fromUtf8("Сохранить текущий график в файл?"),
+      {QString::fromUtf8("Да"), QString::fromUtf8("Нет"), QString::fromUtf8("Отмена")});
+  if (answer == Answer::Cancel) return;
+  if (answer == Answer::No) {
+    window_.EndProgram();
+    return;
+  }
+  std::optional<QString> chosen =
+      window_.Ask().ChooseFileToSave({QString(), PictureSaveFilter, 1, QString()});
+  // Cancelling the picture dialog saved nothing: the user stays in the program.
+  if (!chosen) return;
+  const QString fileName = *chosen + ".bmp";
+  if (!window_.LabelledPicture().save(fileName, "BMP"))
+    throw base::IoError(LocalName(fileName), "the picture could not be written");
+  work.PictureSaved = true;
+  window_.EndProgram();
+}
+
+}  // namespace zet::app

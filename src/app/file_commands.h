@@ -1,0 +1,69 @@
+#pragma once
+// The commands of the File menu (and "Add new channel" of the Color menu, which is a load):
+// they ask for file names through the Prompter, call the table's loaders and writers, and end
+// with the window's pipeline.
+#include <QString>
+#include <QStringList>
+#include <string>
+
+#include "table/document.h"
+
+namespace zet::app {
+
+class MainWindow;
+
+// The file filters of the dialogs, in the pairs form the Prompter takes.
+inline constexpr const char* DataOpenFilter =
+    "Dat File (*.dat)|*.dat|Txt File(*.txt)|*.txt|line file|*.lin|all files|*.*";
+inline constexpr int DataOpenFilterIndex = 4;
+inline constexpr const char* NewChannelFilter = "dat|*.dat|line file|*.lin|all files|*.*";
+inline constexpr const char* DataSaveFilter = "data|*.dat";
+inline constexpr const char* IniFilter = "ini|*.ini";
+inline constexpr const char* PictureOpenFilter =
+    "All pictures|*.bmp;*.jpg;*.jpeg;*.png|Bitmaps (*.bmp)|*.bmp|JPEG Image File|*.jpg;*.jpeg|"
+    "PNG|*.png|all files|*.*";
+inline constexpr const char* PictureSaveFilter = "Bitmaps (*.bmp)|*.bmp";
+
+class FileCommands {
+ public:
+  explicit FileCommands(MainWindow& window) : window_(window) {}
+
+  void Open(bool fromToolButton);
+  void Reload();
+  void AddData();
+  void AddFig();
+  void AddNewChannel();
+  // The first program parameter, opened once at the first activation.
+  void OpenCommandLineFile(const QString& fileName);
+
+  // True when the table was written; false when the dialog was cancelled.
+  bool SaveDataAs();
+  bool SaveVisibleDataAs();
+  bool SaveCurrentChannel();
+  void SaveSeparateFiles();
+  void SaveDataAsSettings();
+
+  void OpenImage();
+  void OpenIniFile();
+  void SaveIniFile();
+
+  // "E&xit": at once when the picture is saved, else the picture question.
+  void Exit();
+
+ private:
+  bool WriteTableWithDialog();
+  void ResetComparison();
+  // Runs a loader; a file error still shows what was read before it goes on to the caller.
+  template <typename Loader>
+  void Load(Loader loader, bool resetView, bool fromMenuOpen);
+  void AfterLoad(const table::LoadResult& result, bool resetView, bool fromMenuOpen);
+  QString LastOpenName() const;
+
+  MainWindow& window_;
+};
+
+// A file name chosen in a dialog as the lower layers take it, and back.
+std::string LocalName(const QString& name);
+QString DisplayName(const std::string& name);
+
+}  // namespace zet::app

@@ -1,0 +1,387 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+#include "app/dialogs/data_dialog.h"
+#include "app/dialogs/help_window.h"
+#include "app/dialogs/image_viewer.h"
+#include "app/dialogs/report_on_file_dialog.h"
+#include "app/dialogs/save_data_settings_dialog.h"
+#include "app/dialogs/scale_axes_dialog.h"
+#include "app/help_text.h"
+#include "app/plot_picture.h"
+#include "base/errors.h"
+#include "view/pictures_renderer.h"
+#include "view/scaling.h"
+
+namespace zet::app {
+
+MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
+                       std::function<void()> endProgram)
+    : prompter_(prompter),
+      commandLineFile_(std::move(commandLineFile)),
+      endProgram_(std::move(endProgram)),
+      file_(*this),
+      view_(*this),
+      form_(*this),
+      keys_(*this) {
+  setObjectName("MainWindow");
+  setWindowTitle(ProgramTitle);
+  setMinimumSize(400, 300);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  setPalette(palette);
+  BuildPanels();
+  BuildActions();
+  resize(1047, 544 + menuBar()->sizeHint().height());
+  setWindowState(Qt::WindowMaximized);
+
+  // The dialogs exist from the start, hidden, in a fixed order, and live until exit.
+  reportOnFile_ = new ReportOnFileDialog(this);
+  generalHelp_ = new HelpWindow("ZET Help", GeneralHelpText(), "Close", this);
+  rules_ = new HelpWindow(QString::fromUtf8("Правила пользования"), RulesText(),
+                          QString::fromUtf8("Закрыть"), this);
+  imageViewer_ = new ImageViewer(this);
+  data_ = new DataDialog(this);
+  saveDataSettings_ = new SaveDataSettingsDialog(this);
+  scaleAxes_ = new ScaleAxesDialog(this);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildPanels() {
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto* top = new QFrame(central);
+  top->setFrameStyle(QFrame::Box | QFrame::Plain);
+  top->setFixedHeight(TopPanelHeight);
+  top->setContextMenuPolicy(Qt::ActionsContextMenu);
+  top->addAction(new QAction("What's this?", top));  // offered, without action
+  topPanel_ = top;
+
+  spinner_ = new QSpinBox(top);
+  spinner_->setGeometry(384, 1, 41 + 20, 22);
+  spinner_->setRange(1, 1);
+  spinner_->setFocusPolicy(Qt::NoFocus);
+  if (auto* field = spinner_->findChild<QLineEdit*>()) field->setReadOnly(true);
+  spinner_->setToolTip("Shown channels");
+  connect(spinner_, &QSpinBox::valueChanged, this,
+          [this](int value) { RunCommand([this, value] { view_.ShownChannelsChanged(value); }); });
+
+  picture_ = new PlotPicture(central);
+  picture_->SetResized([this] { PictureResized(); });
+
+  auto* bottom = new QFrame(central);
+  bottom->setFixedHeight(BottomPanelHeight);
+  auto* bottomLayout = new QHBoxLayout(bottom);
+  bottomLayout->setContentsMargins(2, 2, 2, 2);
+  auto sunkenBox = [bottom](int texts, std::vector<QLabel*>& labels) {
+    auto* box = new QFrame(bottom);
+    box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    box->setMinimumSize(201, 25);
+    auto* boxLayout = new QHBoxLayout(box);
+    boxLayout->setContentsMargins(4, 0, 4, 0);
+    for (int i = 0; i < texts; ++i) {
+      auto* label = new QLabel(box);
+      label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      boxLayout->addWidget(label, i == 0 ? 1 : 0);
+      labels.push_back(label);
+    }
+    return box;
+  };
+  std::vector<QLabel*> first, second;
+  bottomLayout->addWidget(sunkenBox(2, first), 3);
+  bottomLayout->addWidget(sunkenBox(3, second), 1);
+  statusLine_ = first[0];
+  statusSecond_ = first[1];
+  statusBoxTexts_[0] = second[0];
+  statusBoxTexts_[1] = second[1];
+  rowsText_ = second[2];
+  fileNameText_ = new QLabel("File name", bottom);
+  bottomLayout->addWidget(fileNameText_);
+  bottomPanel_ = bottom;
+
+  layout->addWidget(top);
+  layout->addWidget(picture_, 1);
+  layout->addWidget(bottom);
+  setCentralWidget(central);
+
+  gauge_ = new QProgressBar(central);
+  gauge_->setGeometry(112, 32, 201, 20);
+  gauge_->hide();
+
+  // The movable labels over the picture; dragging them comes with the mouse commands.
+  figureCaption_ = new QLabel(picture_);
+  verticalTitle_ = new QLabel("m", picture_);
+  horizontalTitle_ = new QLabel("Time", picture_);
+  figureCaption_->move(60, 4);
+  ShowAxisTitles(false);
+}
+
+void MainWindow::BuildActions() {
+  std::vector<ActionSpec> specs = ActionTable(*this);
+  std::map<QString, QMenu*> menus;
+  std::map<QString, QAction*> topActions;
+  for (const ActionSpec& spec : specs)
+    if (spec.Menu.isEmpty() && spec.ToolX < 0) topActions[spec.Caption] = nullptr;
+
+  auto makeAction = [this](const ActionSpec& spec) {
+    auto* action = new QAction(spec.Caption, this);
+    if (!spec.ShortcutShownOnly.isEmpty()) action->setText(spec.Caption + "\t" + spec.ShortcutShownOnly);
+    if (!spec.Shortcut.isEmpty()) action->setShortcut(spec.Shortcut);
+    if (spec.CheckState != Check::None) {
+      action->setCheckable(true);
+      action->setChecked(spec.CheckState == Check::Checked);
+    }
+    const bool built = static_cast<bool>(spec.Handler);
+    action->setEnabled(built && spec.Available == Availability::Always);
+    if (built && spec.Available == Availability::AfterPicture) pictureActions_.push_back(spec.Id);
+    if (built) {
+      std::function<void()> handler = spec.Handler;
+      connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {
+        // The command owns its check mark; undo the toggle the platform did on the click.
+        if (action->isCheckable()) {
+          QSignalBlocker block(action);
+          action->setChecked(!checked);
+        }
+        RunCommand(handler);
+      });
+    }
+    actions_[spec.Id] = action;
+    return action;
+  };
+
+  for (const MenuSpec& menuSpec : MenuTable()) {
+    if (topActions.count(menuSpec.Caption)) {
+      for (const ActionSpec& spec : specs)
+        if (spec.Menu.isEmpty() && spec.ToolX < 0 && spec.Caption == menuSpec.Caption)
+          menuBar()->addAction(makeAction(spec));
+      continue;
+    }
+    QMenu* menu = menuBar()->addMenu(menuSpec.Caption);
+    menus[menuSpec.Caption] = menu;
+    if (!menuSpec.OpenKey.isEmpty()) {
+      auto* opener = new QAction(this);
+      opener->setShortcut(menuSpec.OpenKey);
+      addAction(opener);
+      connect(opener, &QAction::triggered, this, [this, menu] {
+        menuBar()->setActiveAction(menu->menuAction());
+      });
+    }
+  }
+
+  for (const ActionSpec& spec : specs) {
+    if (spec.Menu.isEmpty()) continue;
+    QMenu*& menu = menus[spec.Menu];
+    if (!menu) {
+      // A submenu, placed where its first item stands.
+      const QString parent = spec.Menu.section('/', 0, 0);
+      menu = menus[parent]->addMenu(spec.Menu.section('/', 1));
+    }
+    menu->addAction(makeAction(spec));
+  }
+
+  for (const ActionSpec& spec : specs) {
+    if (spec.ToolX < 0) continue;
+    QAction* action = makeAction(spec);
+    action->setIcon(DrawToolIcon(spec.Icon));
+    action->setToolTip(spec.Caption);
+    addAction(action);
+    auto* button = new QToolButton(topPanel_);
+    button->setDefaultAction(action);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(spec.ToolX, 1, 23, 22);
+    toolButtons_[spec.Id] = button;
+  }
+}
+
+QAction* MainWindow::Action(ActionId id) const { return actions_.at(id); }
+
+QWidget* MainWindow::ToolButton(ActionId id) const {
+  auto it = toolButtons_.find(id);
+  return it == toolButtons_.end() ? nullptr : it->second;
+}
+
+bool MainWindow::Checked(ActionId id) const { return Action(id)->isChecked(); }
+
+void MainWindow::SetChecked(ActionId id, bool checked) {
+  QAction* action = Action(id);
+  QSignalBlocker block(action);
+  action->setChecked(checked);
+}
+
+void MainWindow::SetPictureCommandsEnabled(bool enabled) {
+  for (ActionId id : pictureActions_) Action(id)->setEnabled(enabled);
+}
+
+void MainWindow::SyncChannelSpinner() {
+  QSignalBlocker block(spinner_);
+  spinner_->setRange(1, std::max(1, work_.View.ShownChannelLimit));
+  spinner_->setValue(std::max(1, work_.Table.ShownChannels));
+}
+
+void MainWindow::ShowAxisTitles(bool visible) {
+  verticalTitle_->setVisible(visible);
+  horizontalTitle_->setVisible(visible);
+  figureCaption_->setVisible(visible);
+}
+
+void MainWindow::SetToolButtonsVisible(bool visible) {
+  for (auto& [id, button] : toolButtons_) button->setVisible(visible);
+}
+void MainWindow::SetTopPanelVisible(bool visible) { topPanel_->setVisible(visible); }
+void MainWindow::SetBottomPanelVisible(bool visible) { bottomPanel_->setVisible(visible); }
+
+void MainWindow::PlaceAxisTitles() {
+  verticalTitle_->adjustSize();
+  horizontalTitle_->adjustSize();
+  figureCaption_->adjustSize();
+  // The spots of a fresh picture: the value title at the upper left, the time title centred
+  // at the bottom.
+  verticalTitle_->move(8, 15);
+  horizontalTitle_->move(picture_->width() / 2 - 30, picture_->height() - 15);
+}
+
+void MainWindow::SyncPictureSize() {
+  work_.View.PictureWidth = picture_->width();
+  work_.View.PictureHeight = picture_->height();
+}
+
+void MainWindow::Rescale() {
+  SyncPictureSize();
+  view::Rescale(work_.View, work_.Table);
+}
+
+void MainWindow::ClearPicture() {
+  QImage blank(std::max(1, picture_->width()), std::max(1, picture_->height()),
+               QImage::Format_RGB32);
+  blank.fill(Qt::white);
+  work_.Buffers.Picture = blank;
+  work_.Buffers.CleanCopy = blank;
+  picture_->Show(work_.Buffers.Picture);
+}
+
+void MainWindow::Redraw() {
+  if (work_.DataLoaded) {
+    SyncPictureSize();
+    view::PictureInputs inputs;
+    inputs.Channel.Symbol = work_.Symbol;
+    inputs.DecimalSeparator = work_.DecimalPoint;
+    inputs.Ephemeris.T0 = work_.Settings.InitialEpoch;
+    inputs.Ephemeris.P = work_.Settings.Period;
+    inputs.Ephemeris.Q = work_.Settings.QuadraticTerm;
+    view::PicturesResult result = view::Pictures(work_.Buffers, work_.View, work_.Table, inputs);
+    if (result.Drawn) {
+      picture_->Show(work_.Buffers.Picture);
+      setWindowTitle(QString::fromStdString(result.Caption));
+      statusLine_->setText(QString::fromStdString(result.StatusLine));
+      rowsText_->setText(QString::fromStdString(result.RowsText));
+      work_.PictureSaved = false;
+      SetPictureCommandsEnabled(true);
+      ShowAxisTitles(true);
+      PlaceAxisTitles();
+    }
+  }
+  if (!pendingReport_.isEmpty()) {
+    const QString report = pendingReport_;
+    pendingReport_.clear();
+    prompter_.Inform("Load report", report);
+  }
+}
+
+void MainWindow::PictureResized() {
+  PlaceAxisTitles();
+  if (!work_.DataLoaded) {
+    ClearPicture();
+    return;
+  }
+  RunCommand([this] {
+    Rescale();
+    Redraw();
+  });
+}
+
+void MainWindow::RunCommand(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const base::IoError& error) {
+    prompter_.ShowError("ZET", QString::fromStdString(error.what()));
+  } catch (const base::ConversionError& error) {
+    prompter_.ShowError("ZET", QString::fromStdString(error.what()));
+  }
+}
+
+void MainWindow::Activate() {
+  const bool first = !activatedOnce_;
+  activatedOnce_ = true;
+  char* end = nullptr;
+  const double probe = std::strtod("1.2", &end);
+  work_.DecimalPoint = (probe == 1.2 && end && *end == 0) ? '.' : ',';
+  work_.Settings.DeletedPointToken = "r";
+  if (work_.Symbol.Name.empty()) work_.Symbol.Name = "circle";
+  // The plain title and the hidden axis titles stand only until a picture is drawn; once one
+  // is shown it keeps its title, so the activation that follows a dialog does not blank it.
+  if (!work_.DataLoaded) {
+    setWindowTitle(ProgramTitle);
+    ShowAxisTitles(false);
+  }
+  // Only start-up counts as saved: switching windows does not save a changed picture.
+  if (first) work_.PictureSaved = true;
+  figureCaption_->clear();
+  verticalTitle_->setText("m");
+  horizontalTitle_->setText("Time");
+  PlaceAxisTitles();
+  if (!commandLineFile_.isEmpty() && !work_.CommandLineDone)
+    RunCommand([this] { file_.OpenCommandLineFile(commandLineFile_); });
+}
+
+void MainWindow::EndProgram() {
+  ended_ = true;
+  if (endProgram_) endProgram_();
+}
+
+QImage MainWindow::LabelledPicture() const {
+  QImage image = work_.Buffers.Picture.isNull() ? picture_->Image() : work_.Buffers.Picture;
+  image = image.copy();
+  QPainter painter(&image);
+  for (QLabel* label : {figureCaption_, verticalTitle_, horizontalTitle_}) {
+    if (label->text().isEmpty()) continue;
+    painter.setFont(label->font());
+    painter.setPen(Qt::black);
+    painter.drawText(label->geometry(), Qt::AlignLeft | Qt::AlignTop, label->text());
+  }
+  return image;
+}
+
+bool MainWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) Activate();
+  return QMainWindow::event(event);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  if (!keys_.Handle(*event)) QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Without a window manager no activation may come; the start-up defaults must still apply.
+  QTimer::singleShot(0, this, [this] {
+    if (!activatedOnce_) Activate();
+  });
+}
+
+}  // namespace zet::app

@@ -1,0 +1,150 @@
+#pragma once
+// The one top-level window: menus and tool buttons built from the action table, the plot
+// picture, the status panels, the dialogs, start-up activation and the exit paths. The commands
+// themselves live in the *_commands files, grouped by menu.
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/actions.h"
+#include "app/file_commands.h"
+#include "app/form_commands.h"
+#include "app/key_commands.h"
+#include "app/prompter.h"
+#include "app/view_commands.h"
+#include "app/workspace.h"
+
+namespace zet::app {
+
+class DataDialog;
+class HelpWindow;
+class ImageViewer;
+class PlotPicture;
+class ReportOnFileDialog;
+class SaveDataSettingsDialog;
+class ScaleAxesDialog;
+
+class MainWindow : public QMainWindow {
+ public:
+  static constexpr const char* ProgramTitle = "ZET v1.231020 ";
+  static constexpr int TopPanelHeight = 25;
+  static constexpr int BottomPanelHeight = 38;
+
+  // `commandLineFile`: the first program parameter, empty when there is none. `endProgram` is
+  // what ending the program does (the real program quits the event loop).
+  MainWindow(Prompter& prompter, QString commandLineFile, std::function<void()> endProgram);
+  ~MainWindow() override;
+
+  Workspace& Work() { return work_; }
+  Prompter& Ask() { return prompter_; }
+  FileCommands& File() { return file_; }
+  ViewCommands& ViewMenu() { return view_; }
+  FormCommands& Form() { return form_; }
+
+  // The pipeline every command that changes the data ends with.
+  void SyncPictureSize();  // the view learns the picture size the renderers draw at
+  void Rescale();
+  void Redraw();        // Pictures, then the title, status texts and enabled commands
+  void ClearPicture();  // the blank picture, nothing else changes
+  // A message shown after the next picture is drawn (what a load left out).
+  void ReportAfterDrawing(const QString& text) { pendingReport_ = text; }
+
+  // Runs one command; file and conversion errors end it with a message, the window stays usable.
+  void RunCommand(const std::function<void()>& command);
+
+  // The defaults of every activation, and the command-line file on the first one.
+  void Activate();
+
+  void EndProgram();
+  bool Ended() const { return ended_; }
+
+  QAction* Action(ActionId id) const;
+  bool Checked(ActionId id) const;
+  void SetChecked(ActionId id, bool checked);
+  void SetPictureCommandsEnabled(bool enabled);
+  void SyncChannelSpinner();  // the spinner shows ShownChannels and its limit
+  void ShowAxisTitles(bool visible);
+  void SetToolButtonsVisible(bool visible);
+  void SetTopPanelVisible(bool visible);
+  void SetBottomPanelVisible(bool visible);
+
+  PlotPicture* Picture() const { return picture_; }
+  QSpinBox* ChannelSpinner() const { return spinner_; }
+  QWidget* TopPanel() const { return topPanel_; }
+  QWidget* BottomPanel() const { return bottomPanel_; }
+  QWidget* ToolButton(ActionId id) const;
+  QLabel* StatusLineLabel() const { return statusLine_; }
+  QLabel* RowsLabel() const { return rowsText_; }
+  QLabel* FigureCaptionLabel() const { return figureCaption_; }
+  QLabel* VerticalTitleLabel() const { return verticalTitle_; }
+  QLabel* HorizontalTitleLabel() const { return horizontalTitle_; }
+
+  HelpWindow& GeneralHelp() const { return *generalHelp_; }
+  HelpWindow& Rules() const { return *rules_; }
+  DataDialog& DataWindow() const { return *data_; }
+  ReportOnFileDialog& ReportOnFile() const { return *reportOnFile_; }
+  ScaleAxesDialog& ScaleAxes() const { return *scaleAxes_; }
+  SaveDataSettingsDialog& SaveDataSettings() const { return *saveDataSettings_; }
+  ImageViewer& Images() const { return *imageViewer_; }
+
+  // The picture with the three movable labels' texts burnt in where they are shown.
+  QImage LabelledPicture() const;
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildPanels();
+  void BuildActions();
+  void PictureResized();
+  void PlaceAxisTitles();
+
+  Workspace work_;
+  Prompter& prompter_;
+  QString commandLineFile_;
+  std::function<void()> endProgram_;
+  bool ended_ = false;
+  bool activatedOnce_ = false;
+  QString pendingReport_;
+
+  FileCommands file_;
+  ViewCommands view_;
+  FormCommands form_;
+  KeyCommands keys_;
+
+  std::map<ActionId, QAction*> actions_;
+  std::map<ActionId, QWidget*> toolButtons_;
+  std::vector<ActionId> pictureActions_;
+
+  QWidget* topPanel_ = nullptr;
+  QWidget* bottomPanel_ = nullptr;
+  PlotPicture* picture_ = nullptr;
+  QSpinBox* spinner_ = nullptr;
+  QProgressBar* gauge_ = nullptr;
+  QLabel* statusLine_ = nullptr;
+  QLabel* statusSecond_ = nullptr;
+  QLabel* statusBoxTexts_[2] = {nullptr, nullptr};
+  QLabel* rowsText_ = nullptr;
+  QLabel* fileNameText_ = nullptr;
+  QLabel* figureCaption_ = nullptr;
+  QLabel* verticalTitle_ = nullptr;
+  QLabel* horizontalTitle_ = nullptr;
+
+  ReportOnFileDialog* reportOnFile_ = nullptr;
+  HelpWindow* generalHelp_ = nullptr;
+  HelpWindow* rules_ = nullptr;
+  ImageViewer* imageViewer_ = nullptr;
+  DataDialog* data_ = nullptr;
+  SaveDataSettingsDialog* saveDataSettings_ = nullptr;
+  ScaleAxesDialog* scaleAxes_ = nullptr;
+};
+
+}  // namespace zet::app

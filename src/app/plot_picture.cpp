@@ -1,0 +1,37 @@
+#include "app/plot_picture.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace zet::app {
+
+PlotPicture::PlotPicture(QWidget* parent) : QWidget(parent) {
+  setCursor(Qt::CrossCursor);
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumSize(1, 1);
+}
+
+void PlotPicture::Show(const QImage& image) {
+  image_ = image;
+  update();
+}
+
+void PlotPicture::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (image_.isNull()) {
+    painter.fillRect(rect(), Qt::white);
+  } else if (image_.size() == size()) {
+    painter.drawImage(0, 0, image_);
+  } else {
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(rect(), image_);
+  }
+}
+
+void PlotPicture::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (resized_) resized_();
+}
+
+}  // namespace zet::app

@@ -1,0 +1,20 @@
+// zet: the desktop program. The first parameter, when given, names a data file to open.
+#include <QApplication>
+#include <QScreen>
+
+#include "app/main_window.h"
+#include "app/qt_prompter.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("ZET v1.231020 ");
+  const QStringList arguments = QApplication::arguments();
+  zet::app::QtPrompter prompter;
+  zet::app::MainWindow window(prompter, arguments.size() > 1 ? arguments[1] : QString(),
+                              [] { QApplication::quit(); });
+  prompter.SetParent(&window);
+  // Without a window manager nobody maximises the window; start at the screen's size then.
+  window.resize(window.screen()->availableGeometry().size());
+  window.showMaximized();
+  return application.exec();
+}

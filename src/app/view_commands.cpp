@@ -1,0 +1,155 @@
+#include "app/view_commands.h"
+
+#include <variant>
+
+#include "app/dialogs/scale_axes_dialog.h"
+#include "app/main_window.h"
+#include "view/data_modes.h"
+#include "view/scale_axes.h"
+#include "view/view_commands.h"
+
+namespace zet::app {
+
+bool ViewCommands::Loaded() const { return window_.Work().DataLoaded; }
+
+void ViewCommands::OriginalData() {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  window_.SyncPictureSize();
+  if (view::EnterOriginalData(work.View, work.Table)) window_.Redraw();
+  window_.SyncChannelSpinner();
+}
+
+void ViewCommands::Differencies() {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  window_.SyncPictureSize();
+  if (view::EnterDifferencies(work.View, work.Table)) window_.Redraw();
+  window_.SyncChannelSpinner();
+}
+
+void ViewCommands::SingleChanel() {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  window_.SyncPictureSize();
+  if (view::EnterSingleChanel(work.View, work.Table)) window_.Redraw();
+  window_.SyncChannelSpinner();
+}
+
+void ViewCommands::NonReverseYAxis() {
+  Workspace& work = window_.Work();
+  if (Loaded()) {
+    window_.SyncPictureSize();
+    view::ToggleNonReverseYAxis(work.View, work.Table);
+    window_.Redraw();
+  }
+  window_.SetChecked(ActionId::NonReverseYAxis, work.View.NonReverseYAxis);
+}
+
+void ViewCommands::InverseYForCurrentChannel() {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  window_.SyncPictureSize();
+  view::ToggleInvertY(work.View, work.Table);
+  window_.Redraw();
+}
+
+void ViewCommands::LeftEdgeOnCursor() {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  if (view::LeftEdgeOnCursor(work.View, work.Table)) window_.Redraw();
+}
+
+void ViewCommands::RightEdgeOnCursor() {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  if (view::RightEdgeOnCursor(work.View, work.Table)) window_.Redraw();
+}
+
+void ViewCommands::CenterOnCursor() {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  if (view::CenterOnCursor(work.View, work.Table)) window_.Redraw();
+}
+
+void ViewCommands::ScaleAxes() {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  ScaleAxesDialog& dialog = window_.ScaleAxes();
+  view::ScaleAxesFields shown = view::ScaleAxesFieldsOf(work.View);
+  ScaleAxesDialog::Fields fields;
+  for (int i = 0; i < 4; ++i) fields[i] = QString::fromStdString(shown[i]);
+  dialog.SetFields(fields, view::ScaleAxesValueFieldsEnabled(work.View));
+  std::optional<view::ScaleAxesValues> accepted;
+  dialog.SetAcceptRule([&accepted](const ScaleAxesDialog::Fields& typed) {
+    view::ScaleAxesFields texts;
+    for (int i = 0; i < 4; ++i) texts[i] = typed[i].toStdString();
+    auto parsed = view::ParseScaleAxesFields(texts);
+    if (const auto* values = std::get_if<view::ScaleAxesValues>(&parsed)) {
+      accepted = *values;
+      return true;
+    }
+    return false;
+  });
+  const int result = dialog.exec();
+  dialog.SetAcceptRule({});
+  if (result != QDialog::Accepted || !accepted) return;
+  view::ApplyScaleAxes(work.View, work.Table, *accepted);
+  window_.Redraw();
+}
+
+void ViewCommands::Zoom() {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  view::Zoom(work.View, work.Table, true);
+  window_.Redraw();
+}
+
+void ViewCommands::Unzoom() {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  view::Unzoom(work.View, work.Table, true);
+  window_.Redraw();
+}
+
+void ViewCommands::ShiftLeft() {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  view::ShiftLeft(work.View, work.Table);
+  window_.Redraw();
+}
+
+void ViewCommands::ShiftRight() {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  view::ShiftRight(work.View, work.Table);
+  window_.Redraw();
+}
+
+void ViewCommands::MarkAll() {
+  if (!Loaded()) return;
+  table::MarkAll(window_.Work().Table);
+  window_.Redraw();
+}
+
+void ViewCommands::UnmarkAll() {
+  if (!Loaded()) return;
+  table::UnmarkAll(window_.Work().Table);
+  window_.Redraw();
+}
+
+void ViewCommands::InvertMarkAll() {
+  if (!Loaded()) return;
+  table::InvertMarks(window_.Work().Table);
+  window_.Redraw();
+}
+
+void ViewCommands::ShownChannelsChanged(int value) {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  window_.SyncPictureSize();
+  if (view::SetShownChannels(work.View, work.Table, value)) window_.Redraw();
+  window_.SyncChannelSpinner();
+}
+
+}  // namespace zet::app

@@ -1,0 +1,35 @@
+#pragma once
+// The commands of the View menu, the view's tool buttons (zoom, unzoom, shift) and the
+// shown-channel spinner. Each calls one function of the view and redraws.
+namespace zet::app {
+
+class MainWindow;
+
+class ViewCommands {
+ public:
+  explicit ViewCommands(MainWindow& window) : window_(window) {}
+
+  void OriginalData();
+  void Differencies();
+  void SingleChanel();
+  void NonReverseYAxis();
+  void InverseYForCurrentChannel();
+  void LeftEdgeOnCursor();
+  void RightEdgeOnCursor();
+  void CenterOnCursor();
+  void ScaleAxes();
+  void Zoom();
+  void Unzoom();
+  void ShiftLeft();
+  void ShiftRight();
+  void MarkAll();
+  void UnmarkAll();
+  void InvertMarkAll();
+  void ShownChannelsChanged(int value);
+
+ private:
+  bool Loaded() const;
+  MainWindow& window_;
+};
+
+}  // namespace zet::app

@@ -1,0 +1,45 @@
+#pragma once
+// Everything the program holds for the whole run, in one place: the table, the view, the
+// document and its settings, and the window's own state. Owned by the MainWindow, created empty
+// at start, changed in place by the commands, alive until exit.
+#include <string>
+
+#include "table/document.h"
+#include "table/observation_table.h"
+#include "table/settings_file.h"
+#include "table/weights_file.h"
+#include "view/pictures_renderer.h"
+#include "view/symbol_settings.h"
+#include "view/view_state.h"
+
+namespace zet::app {
+
+// The row range and the one-shot switch of the next table write.
+struct WriteState {
+  int SaveFirstRow = 1;
+  int SaveLastRow = 0;
+  bool SaveCurrentChannelOnly = false;
+};
+
+struct Workspace {
+  table::ObservationTable Table;
+  view::ViewState View;
+  table::DocumentState Document;
+  // The settings of zet.ini; its DeletedPointToken is what the writers put for an absent cell.
+  table::SessionSettings Settings;
+  WriteState Write;
+  // The weights of the comparison stars, as "Save ini File" writes and "Open ini File" reads them.
+  table::WeightsTable Weights;
+  view::SymbolSettings Symbol;
+  view::PictureBuffers Buffers;  // the plot picture and its copy without the cursor
+
+  bool PictureSaved = true;  // the picture has not changed since start or its last save
+  char DecimalPoint = '.';
+  bool CommandLineDone = false;
+  // Something was loaded and drawn; view commands and keys act only then.
+  bool DataLoaded = false;
+  // The file dialogs start here: the command-line file, or the last chosen file.
+  std::string DialogStart;
+};
+
+}  // namespace zet::app
