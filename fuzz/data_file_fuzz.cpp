@@ -1,0 +1,74 @@
+// Data files and their ".log" companions from arbitrary bytes: the input up to the first 0xFF
+// byte is the data file, the rest (when there is a 0xFF) its flag file.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "base/errors.h"
+#include "table/data_file_reader.h"
+
+namespace {
+
+const std::string& Folder() {
+  static const std::string folder = [] {
+    char pattern[] = "/tmp/zet-data-fuzz-XXXXXX";
+    if (!mkdtemp(pattern)) abort();
+    return std::string(pattern);
+  }();
+  return folder;
+}
+
+void WriteFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  if (!file) abort();
+  if (size > 0 && std::fwrite(data, 1, size, file) != size) abort();
+  std::fclose(file);
+}
+
+void Check(const zet::table::ObservationTable& table, bool sorted) {
+  using zet::base::MaxChannels;
+  using zet::base::MaxRows;
+  if (table.RowCount < 0 || table.RowCount > MaxRows) abort();
+  if (table.ChannelCount < 0 || table.ChannelCount > MaxChannels) abort();
+  if (table.ShownChannels != table.ChannelCount) abort();
+  if (table.RowCount == 0) return;
+  if (static_cast<int>(table.Time.size()) <= table.RowCount) abort();
+  for (int c = 1; c <= table.ChannelCount; ++c)
+    if (static_cast<int>(table.Channels[c].PointFlag.size()) <= table.RowCount) abort();
+  if (sorted)
+    for (int r = 2; r <= table.RowCount; ++r)
+      if (table.Time[r - 1] > table.Time[r]) abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string dataFile = Folder() + "/input.dat";
+  const std::string flagFile = dataFile + ".log";
+  std::size_t split = 0;
+  while (split < size && data[split] != 0xFF) ++split;
+  WriteFile(dataFile, data, split);
+  if (split < size)
+    WriteFile(flagFile, data + split + 1, size - split - 1);
+  else
+    unlink(flagFile.c_str());
+
+  zet::table::ObservationTable table;
+  zet::table::LoadReport report;
+  try {
+    zet::table::addchanel(table, dataFile, report);
+    Check(table, true);
+    zet::table::addchanel(table, dataFile, report);
+    Check(table, true);
+    zet::table::ReadRowFile(table, dataFile, report);
+    Check(table, false);
+  } catch (const zet::base::IoError&) {
+    abort();  // the files exist and are readable
+  }
+  (void)report.Text();
+  return 0;
+}
