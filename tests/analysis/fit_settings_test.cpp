@@ -1,0 +1,110 @@
+#include "analysis/fit_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "support/near.h"
+
+namespace zet::analysis {
+namespace {
+
+using testing::Near;
+
+struct FieldsCase {
+  const char* Name;
+  PolynomialFields Fields;
+  bool Accepted;
+  const char* Caption;
+  std::array<const char*, 3> ShownPeriods;
+};
+
+const FieldsCase FieldsCases[] = {
+    {"defaults", {"0", {"1", "3", "7"}, {"1", "0", "0"}}, true, "", {"1", "3", "7"}},
+    {"minus and decimal comma", {"0", {"-3,5", "3", "7"}, {"1", "0", "0"}}, true, "",
+     {"3.5", "3", "7"}},
+    {"letters dropped", {"1", {"0.2d", "x3", "7"}, {"2", "0", "0"}}, true, "", {"0.2", "3", "7"}},
+    {"53 parameters", {"4", {"1", "3", "7"}, {"8", "8", "8"}}, false,
+     "Decrease the number of parameters from 53 to <=52", {"1", "3", "7"}},
+    {"52 parameters", {"3", {"1", "3", "7"}, {"8", "8", "8"}}, true, "", {"1", "3", "7"}},
+    {"degree not a number", {"a", {"1", "3", "7"}, {"1", "0", "0"}}, false, "", {"1", "3", "7"}},
+    {"negative harmonic count", {"0", {"1", "3", "7"}, {"-1", "0", "0"}}, false, "",
+     {"1", "3", "7"}},
+    {"empty period", {"0", {"abc", "3", "7"}, {"1", "0", "0"}}, false, "", {"", "3", "7"}},
+    {"two decimal points", {"0", {"1.2.3", "3", "7"}, {"1", "0", "0"}}, false, "",
+     {"1.2.3", "3", "7"}},
+};
+
+TEST(ParsePolynomialFields, AcceptsOrRefuses) {
+  for (const FieldsCase& c : FieldsCases) {
+    SCOPED_TRACE(c.Name);
+    auto result = ParsePolynomialFields(c.Fields, FitSettings{}, '.');
+    const PolynomialFields* shown = nullptr;
+    if (auto* accepted = std::get_if<PolynomialAccepted>(&result)) {
+      EXPECT_TRUE(c.Accepted);
+      shown = &accepted->Shown;
+    } else {
+      const auto& refused = std::get<PolynomialRefused>(result);
+      EXPECT_FALSE(c.Accepted);
+      EXPECT_EQ(refused.Caption, c.Caption);
+      shown = &refused.Shown;
+    }
+    for (int p = 0; p < 3; ++p) EXPECT_EQ(shown->Period[p], c.ShownPeriods[p]);
+  }
+}
+
+TEST(ParsePolynomialFields, ValuesAndAngularFrequencies) {
+  FitSettings current;
+  current.UseSigma = true;
+  auto result = ParsePolynomialFields({"2", {"-3,5", "0", "7"}, {"3", "4", "1"}}, current, ',');
+  ASSERT_TRUE(std::holds_alternative<PolynomialAccepted>(result));
+  const auto& accepted = std::get<PolynomialAccepted>(result);
+  EXPECT_EQ(accepted.Shown.Period[0], "3,5");
+  const FitSettings& s = accepted.Settings;
+  EXPECT_EQ(s.PolynomialDegree, 2);
+  EXPECT_EQ(s.Period[0], 3.5L);
+  // A period 0 becomes 1 with no harmonics.
+  EXPECT_EQ(s.Period[1], 1);
+  EXPECT_EQ(s.TrigDegree[1], 0);
+  EXPECT_EQ(accepted.Shown.Period[1], "1");
+  EXPECT_EQ(accepted.Shown.Harmonics[1], "0");
+  EXPECT_EQ(s.TrigDegree[0], 3);
+  EXPECT_TRUE(Near(s.AngularFrequency[0], TwoPi / 3.5L, 1e-18L));
+  EXPECT_TRUE(Near(s.AngularFrequency[2], TwoPi / 7, 1e-18L));
+  EXPECT_TRUE(s.UseSigma);  // the switches are the dialog's check boxes, kept as they were
+}
+
+TEST(PreparePolynomialFields, ZeroPeriodBecomesOneWithoutHarmonics) {
+  PolynomialFields f = PreparePolynomialFields({"0", {"0", "0.0", "7"}, {"2", "3", "1"}});
+  EXPECT_EQ(f.Period[0], "1");
+  EXPECT_EQ(f.Harmonics[0], "0");
+  EXPECT_EQ(f.Period[1], "0.0");  // only the exact text "0"
+  EXPECT_EQ(f.Harmonics[1], "3");
+}
+
+TEST(ParameterCount, SymmetricAndNot) {
+  FitSettings s;
+  s.PolynomialDegree = 0;
+  s.TrigDegree = {1, 0, 0};
+  EXPECT_EQ(ParameterCount(s), 3);
+  s.Symmetric = true;
+  EXPECT_EQ(ParameterCount(s), 2);
+}
+
+TEST(FitSettings, SessionSettingsRoundTrip) {
+  FitSettings s;
+  s.PolynomialDegree = 3;
+  s.Period = {0.5L, 2, 9};
+  s.TrigDegree = {2, 1, 0};
+  s.AngularFrequency = {TwoPi / 0.5L, TwoPi / 2, TwoPi / 9};
+  table::SessionSettings session;
+  StoreFitSettings(s, session);
+  FitSettings back;
+  LoadFitSettings(session, back);
+  EXPECT_EQ(back.PolynomialDegree, 3);
+  EXPECT_EQ(back.Period, s.Period);
+  EXPECT_EQ(back.TrigDegree, s.TrigDegree);
+  EXPECT_EQ(back.AngularFrequency, s.AngularFrequency);
+  EXPECT_EQ(FieldsOf(back).Period[0], "0.5");
+}
+
+}  // namespace
+}  // namespace zet::analysis
