@@ -12,6 +12,7 @@
 
 #include "base/errors.h"
 #include "base/text_file.h"
+#include "table/data_file_writer.h"
 #include "support/near.h"
 
 namespace zet::table {
@@ -386,6 +387,49 @@ TEST_F(ReaderTest, ReadRowFileAppendsRowsWithoutCaptionsOrMarks) {
   ExpectRow(table, 3, 3, {30, 31, 32}, "rows");
   EXPECT_EQ(table.ChannelCaption.size(), 2u);
   EXPECT_FALSE(table.ChannelMark[1]);
+}
+
+// What the writers save comes back: values after an edit mark, absent cells as "r" or as a
+// value token that only the flag file makes absent again.
+TEST_F(ReaderTest, WrittenTableReadsBack) {
+  for (const char* token : {"r", "99.9999"}) {
+    SCOPED_TRACE(token);
+    ObservationTable written;
+    written.ReserveRows(3);
+    written.RowCount = 3;
+    written.ChannelCount = written.ShownChannels = 3;
+    for (int c = 1; c <= 3; ++c) {
+      written.UseChannel(c);
+      written.UseEditMarks(c);
+      for (int r = 1; r <= 3; ++r) {
+        written.Channels[c].Value[r] = 10 * c + r + 0.1234L;
+        written.Channels[c].PointFlag[r] = (r + c) % 3 != 0;
+      }
+    }
+    for (int r = 1; r <= 3; ++r) written.Time[r] = 2455000.5L + r;
+    written.EditMark[1][1] = 1;
+    written.EditMark[2][3] = 1;
+    WriteRequest request;
+    request.DeletedPointToken = token;
+    const std::string file = WriteTable(written, (dir_ / "saved.dat").string(), request);
+
+    ObservationTable read;
+    LoadReport report;
+    addchanel(read, file, report);
+    EXPECT_TRUE(report.Empty()) << report.Text();
+    ASSERT_EQ(read.RowCount, 3);
+    ASSERT_EQ(read.ChannelCount, 3);
+    for (int r = 1; r <= 3; ++r) {
+      EXPECT_TRUE(Near(read.Time[r], written.Time[r], 1e-6L));
+      for (int c = 1; c <= 3; ++c) {
+        SCOPED_TRACE("row " + std::to_string(r) + ", channel " + std::to_string(c));
+        ASSERT_EQ(read.Present(r, c), written.Present(r, c));
+        if (written.Present(r, c)) {
+          EXPECT_TRUE(Near(read.Channels[c].Value[r], written.Channels[c].Value[r], 1e-6L));
+        }
+      }
+    }
+  }
 }
 
 TEST(LoadReportTest, TextListsNotesThenCounts) {
