@@ -1,13 +1,451 @@
 #include "view/channel_renderer.h"
 
-namespace zet::view {
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPen>
+#include <QString>
 
-bool DrawChannelPicture(QPainter&, QSize, ViewState&, const table::ObservationTable&,
-                        const ChannelPictureInputs&) {
-  return false;
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/number_text.h"
+#include "view/scaling.h"
+
+namespace zet::view {
+namespace {
+
+using table::ObservationTable;
+
+void SetColour(QPainter& painter, const QColor& colour) {
+  painter.setPen(QPen(colour, 1));
+  painter.setBrush(colour);
 }
 
-void DrawCursor(QPainter&, const ViewState&, const table::ObservationTable&,
-                const SymbolSettings&) {}
+// A 1-pixel line from a to b, both ends included.
+void Line(QPainter& painter, int x1, int y1, int x2, int y2) {
+  painter.drawLine(x1, y1, x2, y2);
+}
+
+// Text with its top-left corner at (left, top) on a white background.
+void LabelText(QPainter& painter, int left, int top, const std::string& text, const QColor& pen) {
+  const QString label = QString::fromStdString(text);
+  const QFontMetrics metrics(painter.font());
+  const QRect box(left, top, metrics.horizontalAdvance(label), metrics.height());
+  painter.fillRect(box, WhiteColour);
+  painter.setPen(QPen(pen, 1));
+  painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, label);
+}
+
+std::string PointDecimal(std::string text) {
+  std::replace(text.begin(), text.end(), ',', '.');
+  return text;
+}
+
+// The filled circle of radius s, and for a marked channel the small ellipse inside it.
+void DrawSymbolDisc(QPainter& painter, int x, int y, int s, bool marked) {
+  painter.drawEllipse(QRect(x - s, y - s, 2 * s, 2 * s));
+  if (marked) painter.drawEllipse(QRect(x - 2, y - 1, 4, 2));
+}
+
+// Draws the time ticks and labels; returns the length of the last tick drawn (0 when none).
+int DrawTimeTicks(QPainter& painter, const ViewState& view, int shown, const QColor& drawing) {
+  const Real width = view.TimeWidth == 0 ? 1 : view.TimeWidth;
+  if (!(width > 0) || !std::isfinite(static_cast<double>(width))) return 0;
+  const Real l = std::log10(width) - 0.01L;
+  Real e = std::trunc(l);
+  Real f = l - e;
+  if (f < 0) {
+    f += 1;
+    e -= 1;
+  }
+  const Real m = std::pow(10.0L, f);
+  const Real p = std::pow(10.0L, e);
+  Real step;
+  int n;
+  if (m < 2.1L) {
+    step = p / 10;
+    n = 5;
+  } else if (m < 5.1L) {
+    step = p / 5;
+    n = 5;
+  } else {
+    step = p / 2;
+    n = 4;
+  }
+  const int d = static_cast<int>(std::trunc(std::log10((step + 0.01L) * n)));
+  const int labelWidth = d >= 0 ? d : 3 - d;
+  const Real ppt = view.PixelsPerTime;
+  const Real kFirst = std::trunc((view.TimeStart - 5 / ppt) / step + 0.001L);
+  const Real kLast = std::trunc((view.TimeEnd + 5 / ppt) / step);
+  // A window of any width holds some tens of ticks; anything else is not a usable axis.
+  if (!(kLast - kFirst < 100000) || !(kLast >= kFirst)) return 0;
+  const int top = view.PanelTop[0] - 2;
+  const int bottom = view.PanelTop[shown] - 2;
+  int lastLength = 0;
+  bool first = true;
+  for (Real k = kFirst; k <= kLast; k += 1) {
+    const Real t = k * step;
+    if (t < view.TimeStart || t > view.TimeEnd) continue;
+    const int x = static_cast<int>(std::trunc(view.PlotLeft + (t - view.TimeStart) * ppt));
+    const long long kk = static_cast<long long>(k);
+    const bool labelled = kk % n == 0;
+    const int length = labelled ? 7 : 4;
+    painter.setPen(QPen(first ? BlackColour : drawing, 1));
+    first = false;
+    Line(painter, x, top, x, top + length - 1);
+    Line(painter, x, bottom, x, bottom - length + 1);
+    lastLength = length;
+    if (labelled) {
+      const std::string text = PointDecimal(base::GeneralText(t));
+      LabelText(painter, x - (3 * labelWidth) / 2, view.PanelTop[shown], text, drawing);
+    }
+  }
+  return lastLength;
+}
+
+// How one channel's points look.
+struct ChannelStyle {
+  QColor PointColour;
+  bool Circles = false;
+  bool Pixel = false;  // the "point" symbol, in the drawing colour
+  bool Lines = false;
+  bool Marked = false;
+  bool ErrorBars = false;
+  const std::vector<double>* Errors = nullptr;
+};
+
+ChannelStyle StyleOf(const ViewState& view, const ObservationTable& table, int c,
+                     const ChannelPictureInputs& inputs) {
+  ChannelStyle style;
+  const QColor drawing = ToQColor(inputs.Symbol.DrawingColour);
+  style.Marked = table.ChannelMark[c];
+  if (view.PhaseCurveOn)
+    style.PointColour = inputs.PhaseOneColour ? drawing : BlueColour;
+  else if (c == view.CursorChannel)
+    style.PointColour = style.Marked ? RedColour : DarkRedColour;
+  else
+    style.PointColour = style.Marked ? BlueColour : drawing;
+  const std::string& name = inputs.Symbol.Name;
+  const bool unmarkedLines = view.LinesForUnmarkChannel && !style.Marked;
+  style.Pixel = name == "point";
+  style.Circles = name.find("circle") != std::string::npos && !unmarkedLines;
+  style.Lines = name.find("line") != std::string::npos || unmarkedLines;
+  if (table.ErrorPairsOn && static_cast<std::size_t>(c) < table.ErrorValues.size()) {
+    style.ErrorBars = true;
+    style.Errors = &table.ErrorValues[c];
+  }
+  return style;
+}
+
+// The pixels a symbol disc covers, relative to its centre, as the painter draws them. Aliased
+// ellipses on integer rectangles look the same wherever they are drawn, so one drawing serves
+// every point of the channel.
+std::vector<QPoint> DiscStamp(int s, bool marked) {
+  const int half = 2 * s + 4;
+  QImage stamp(2 * half + 1, 2 * half + 1, QImage::Format_ARGB32);
+  stamp.fill(Qt::transparent);
+  {
+    QPainter painter(&stamp);
+    SetColour(painter, BlackColour);
+    DrawSymbolDisc(painter, half, half, s, marked);
+  }
+  std::vector<QPoint> offsets;
+  for (int y = 0; y < stamp.height(); ++y)
+    for (int x = 0; x < stamp.width(); ++x)
+      if (qAlpha(stamp.pixel(x, y)) != 0) offsets.emplace_back(x - half, y - half);
+  return offsets;
+}
+
+// The picture's pixels, when the painter writes straight into an image whose pixels can be set
+// directly with the same result: a plain 32-bit image, no transform, clip or blending.
+QImage* DirectImage(QPainter& painter) {
+  QPaintDevice* device = painter.device();
+  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  const QImage::Format format = image->format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied)
+    return nullptr;
+  if (!image->isDetached() || painter.hasClipping() || !painter.transform().isIdentity() ||
+      painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      painter.testRenderHint(QPainter::Antialiasing) || image->devicePixelRatio() != 1)
+    return nullptr;
+  return image;
+}
+
+// Marks symbol centres already drawn in the current channel; points inside a margin around the
+// picture still touch it, points beyond do not.
+class CentreBitmap {
+ public:
+  CentreBitmap(int width, int height, int margin)
+      : width_(width), height_(height), margin_(margin),
+        stride_(width + 2 * margin), bits_(static_cast<std::size_t>(stride_) * (height + 2 * margin)) {}
+  void Clear() { std::fill(bits_.begin(), bits_.end(), 0); }
+  bool Touches(int x, int y) const {
+    return x >= -margin_ && x < width_ + margin_ && y >= -margin_ && y < height_ + margin_;
+  }
+  // True the first time (x, y) is seen.
+  bool Claim(int x, int y) {
+    std::uint8_t& bit = bits_[static_cast<std::size_t>(y + margin_) * stride_ + (x + margin_)];
+    if (bit) return false;
+    bit = 1;
+    return true;
+  }
+
+ private:
+  int width_;
+  int height_;
+  int margin_;
+  int stride_;
+  std::vector<std::uint8_t> bits_;
+};
+
+class PointPainter {
+ public:
+  PointPainter(QPainter& painter, ViewState& view, const ObservationTable& table,
+               const ChannelPictureInputs& inputs, QSize size)
+      : painter_(painter), view_(view), table_(table), inputs_(inputs),
+        drawing_(ToQColor(inputs.Symbol.DrawingColour)),
+        radius_(std::clamp(inputs.Symbol.Radius, 0, 1000)),
+        image_(DirectImage(painter)),
+        bits_(image_ != nullptr ? image_->bits() : nullptr),
+        centres_(size.width(), size.height(), 2 * radius_ + 4) {}
+
+  QColor LastColour() const { return lastColour_; }
+
+  void DrawAll(int shown) {
+    const int first = view_.FirstRow;
+    const int last = std::min(view_.LastRow, table_.RowCount);
+    if (last < first) return;
+    // x depends on the row alone, so it is computed once for all channels.
+    xs_.resize(static_cast<std::size_t>(last - first + 1));
+    const Real left = view_.PlotLeft;
+    const Real start = view_.TimeStart;
+    const Real ppt = view_.PixelsPerTime;
+    for (int r = first; r <= last; ++r)
+      xs_[r - first] = RoundHalfEven(left + (table_.Time[r] - start) * ppt);
+    for (int c = 1; c <= shown; ++c) DrawChannel(c, first, last);
+  }
+
+ private:
+  void DrawChannel(int c, int first, int last) {
+    const auto& flags = table_.Channels[c].PointFlag;
+    const auto& values = table_.Channels[c].Value;
+    const int end = std::min<int>(last, static_cast<int>(flags.size()) - 1);
+    if (end < first) return;
+    const ChannelStyle style = StyleOf(view_, table_, c, inputs_);
+    const QColor symbolColour = style.Pixel ? drawing_ : style.PointColour;
+    // Repeated centres may be skipped when the channel's pixels all take one colour in one
+    // drawing order; error bars of another colour interleave and keep every point.
+    const bool oneColour =
+        inputs_.SkipRepeatedCentres && !style.ErrorBars && (!style.Lines || !(style.Pixel || style.Circles) ||
+                             symbolColour == style.PointColour);
+    SetColour(painter_, style.PointColour);
+    lastColour_ = style.PointColour;
+
+    const bool nonReversed = AxisNonReversed(view_, table_, c);
+    const Real top = view_.PanelTop[c - 1];
+    const Real ppv = view_.PixelsPerValue;
+    const Real low = view_.ValueMin[c];
+    const Real high = view_.ValueMax[c];
+    auto yOf = [&](Real v) {
+      return RoundHalfEven(nonReversed ? top + (high - v) * ppv : top + (v - low) * ppv);
+    };
+
+    const bool direct = oneColour && image_ != nullptr && (style.Circles || style.Pixel);
+    std::vector<QPoint> stamp;
+    if (direct && style.Circles) stamp = DiscStamp(radius_, style.Marked);
+    const QRgb rgb = symbolColour.rgb();
+    if (oneColour) centres_.Clear();
+
+    bool havePrevious = false;
+    int px = 0;
+    int py = 0;
+    for (int r = first; r <= end; ++r) {
+      if (!flags[r]) continue;
+      const int x = xs_[r - first];
+      const Real v = values[r];
+      const int y = yOf(v);
+      if (!oneColour) {
+        DrawOnePoint(style, x, y);
+        if (style.Lines) {
+          if (havePrevious) Line(painter_, px, py, x, y);
+          havePrevious = true;
+          px = x;
+          py = y;
+        }
+        if (style.ErrorBars) DrawErrorBar(style, r, x, v, yOf);
+        continue;
+      }
+      if (style.Lines) {
+        // Consecutive points on one pixel add no pixel to the line.
+        if (havePrevious && (x != px || y != py)) Line(painter_, px, py, x, y);
+        havePrevious = true;
+        px = x;
+        py = y;
+      }
+      if (!(style.Circles || style.Pixel) || !centres_.Touches(x, y) || !centres_.Claim(x, y))
+        continue;
+      if (direct)
+        Stamp(style.Circles ? stamp : PixelStamp(), x, y, rgb);
+      else
+        DrawOnePoint(style, x, y);
+    }
+  }
+
+  void DrawOnePoint(const ChannelStyle& style, int x, int y) {
+    if (style.Pixel) {
+      painter_.setPen(QPen(drawing_, 1));
+      painter_.drawPoint(x, y);
+      painter_.setPen(QPen(style.PointColour, 1));
+    }
+    if (style.Circles) DrawSymbolDisc(painter_, x, y, radius_, style.Marked);
+  }
+
+  template <typename YOf>
+  void DrawErrorBar(const ChannelStyle& style, int r, int x, Real v, const YOf& yOf) {
+    const Real e = static_cast<std::size_t>(r) < style.Errors->size()
+                       ? static_cast<Real>((*style.Errors)[r])
+                       : 0;
+    const int y1 = yOf(v - e);
+    const int y2 = yOf(v + e);
+    if (view_.ErrorBarElsePoint) {
+      Line(painter_, x, y1, x, y2);
+    } else {
+      painter_.setPen(QPen(drawing_, 1));
+      painter_.drawPoint(x, y1);
+      painter_.drawPoint(x, y2);
+      painter_.setPen(QPen(style.PointColour, 1));
+    }
+  }
+
+  static const std::vector<QPoint>& PixelStamp() {
+    static const std::vector<QPoint> single{QPoint(0, 0)};
+    return single;
+  }
+
+  void Stamp(const std::vector<QPoint>& offsets, int x, int y, QRgb rgb) {
+    const int width = image_->width();
+    const int height = image_->height();
+    uchar* bits = bits_;
+    const qsizetype stride = image_->bytesPerLine();
+    for (const QPoint& o : offsets) {
+      const int px = x + o.x();
+      const int py = y + o.y();
+      if (px < 0 || py < 0 || px >= width || py >= height) continue;
+      reinterpret_cast<QRgb*>(bits + py * stride)[px] = rgb;
+    }
+  }
+
+  QPainter& painter_;
+  ViewState& view_;
+  const ObservationTable& table_;
+  const ChannelPictureInputs& inputs_;
+  QColor drawing_;
+  int radius_;
+  QImage* image_;
+  uchar* bits_;
+  CentreBitmap centres_;
+  std::vector<int> xs_;
+  QColor lastColour_ = BlackColour;
+};
+
+}  // namespace
+
+bool DrawChannelPicture(QPainter& painter, QSize size, ViewState& view,
+                        const ObservationTable& table, const ChannelPictureInputs& inputs) {
+  if (table.RowCount < 1) return false;
+  LocateWindow(view, table);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.fillRect(QRect(QPoint(0, 0), size), WhiteColour);
+
+  const int shown = std::clamp(table.ShownChannels, 0, MaxChannels);
+  const QColor drawing = ToQColor(inputs.Symbol.DrawingColour);
+  view.PlotLeft = 50;
+  view.PlotRight = size.width() - 11;
+  view.PlotTop = view.PanelTop[0];
+  view.PlotBottom = view.PanelTop[shown];
+  const int leftFrame = 43;
+  const int rightFrame = view.PlotRight + 7;
+
+  SetColour(painter, BlackColour);
+  Line(painter, leftFrame, view.PlotTop - 2, leftFrame, view.PlotBottom);
+  Line(painter, rightFrame, view.PlotTop - 2, rightFrame, view.PlotBottom);
+
+  const Real width = view.TimeWidth == 0 ? 1 : view.TimeWidth;
+  view.PixelsPerTime = (view.PlotRight - view.PlotLeft) / width;
+  const Real rangeSum = view.RangeSum == 0 ? 1e-30L : view.RangeSum;
+  view.PixelsPerValue = (view.PlotBottom - view.PlotTop - 14 - 4 * shown) / rangeSum;
+
+  int tickLength = DrawTimeTicks(painter, view, shown, drawing);
+  if (tickLength == 0) tickLength = 4;
+
+  // Separators, then the zero line of every channel whose range spans zero.
+  painter.setPen(QPen(BlueColour, 1));
+  for (int i = 0; i <= shown; ++i)
+    Line(painter, leftFrame, view.PanelTop[i] - 2, rightFrame, view.PanelTop[i] - 2);
+  painter.setPen(QPen(YellowColour, 1));
+  for (int c = 1; c <= shown; ++c) {
+    if (!(view.ValueMin[c] * view.ValueMax[c] < 0)) continue;
+    const int y = YOfValue(view, table, c, 0);
+    Line(painter, leftFrame, y, rightFrame, y);
+  }
+
+  // Range marks and labels.
+  for (int c = 1; c <= shown; ++c) {
+    painter.setPen(QPen(BlueColour, 1));
+    for (int y : {view.PanelTop[c - 1], view.PanelTop[c] - 4}) {
+      Line(painter, leftFrame, y, leftFrame + tickLength - 1, y);
+      Line(painter, rightFrame, y, rightFrame - tickLength + 1, y);
+    }
+    const bool nonReversed = AxisNonReversed(view, table, c);
+    const Real bottomValue = nonReversed ? view.ValueMin[c] : view.ValueMax[c];
+    const Real topValue = nonReversed ? view.ValueMax[c] : view.ValueMin[c];
+    LabelText(painter, 0, view.PanelTop[c] - 13,
+              PointDecimal(base::FixedPrecisionText(bottomValue, 9, 4)), BlueColour);
+    LabelText(painter, 0, view.PanelTop[c - 1],
+              PointDecimal(base::FixedPrecisionText(topValue, 9, 4)), BlueColour);
+  }
+
+  PointPainter points(painter, view, table, inputs, size);
+  points.DrawAll(shown);
+
+  OverlayContext context{painter, view, table, points.LastColour(), drawing};
+  for (const OverlayPainter* overlay :
+       {&inputs.Overlays.Extremum, &inputs.Overlays.LineIntervals, &inputs.Overlays.Fit,
+        &inputs.Overlays.RunningMeans}) {
+    if (!*overlay) continue;
+    painter.save();
+    SetColour(painter, context.LastPointColour);
+    (*overlay)(context);
+    painter.restore();
+  }
+  painter.restore();
+  return true;
+}
+
+void DrawCursor(QPainter& painter, const ViewState& view, const ObservationTable& table,
+                const SymbolSettings& symbol) {
+  if (table.RowCount < 1) return;
+  const int row = std::clamp(view.CursorRow, 1, table.RowCount);
+  const int channel = std::clamp(view.CursorChannel, 1, MaxChannels);
+  const auto& values = table.Channels[channel].Value;
+  const Real v = static_cast<std::size_t>(row) < values.size() ? values[row] : 0;
+  const int x = XOfTime(view, table.Time[row]);
+  const int y = YOfValue(view, table, channel, v);
+  const int s = std::clamp(symbol.Radius, 0, 1000);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  SetColour(painter, RedColour);
+  painter.drawEllipse(QRect(x - 2 * s, y - 2 * s, 4 * s, 4 * s));
+  painter.drawEllipse(QRect(x - 2 * s + 1, y - 2 * s + 1, 4 * s - 2, 4 * s - 2));
+  painter.restore();
+}
 
 }  // namespace zet::view

@@ -47,6 +47,9 @@ struct ChannelPictureInputs {
   SymbolSettings Symbol;
   ChannelOverlays Overlays;
   bool PhaseOneColour = false;  // phase picture in the drawing colour instead of blue
+  // Points whose symbol lands on an already drawn centre of the same channel add no pixel and
+  // are skipped; off, every point is painted (the reference the fast drawing is checked against).
+  bool SkipRepeatedCentres = true;
 };
 
 // Locates the window, sets the plot geometry and scales in `view`, and draws everything except

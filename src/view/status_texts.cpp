@@ -51,7 +51,7 @@ std::string StatusLineText(const ViewState& view, const table::ObservationTable&
     if (phase >= 1) phase = 0;
     text += " phase:=" + base::FixedPrecisionText(phase, 6, 4);
   }
-  text += "\t" + table.Caption(view.CursorChannel);
+  text += "\t" + table.Caption(shownChannel);
   return text;
 }
 

@@ -1,0 +1,230 @@
+#include "view/channel_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstdint>
+
+#include "view/pictures_renderer.h"
+#include "view/scaling.h"
+#include "view_test_support.h"
+
+namespace zet::view {
+namespace {
+
+QColor PixelAt(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
+
+// Two channels over t = 0..10: channel 1 within [10, 12], channel 2 spanning zero.
+class ChannelRenderer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<testing::Row> rows;
+    for (int t = 0; t <= 10; ++t)
+      rows.push_back({Real(t), {10 + Real(t % 3), Real(t % 4) - 1}});
+    testing::Fill(table, rows);
+    view = testing::LoadedView(table, 400, 330);
+  }
+  PicturesResult Draw() { return Pictures(buffers, view, table, inputs); }
+  table::ObservationTable table;
+  ViewState view;
+  PictureBuffers buffers;
+  PictureInputs inputs;
+};
+
+TEST_F(ChannelRenderer, GeometryFrameSeparatorsAndZeroLine) {
+  const PicturesResult result = Draw();
+  ASSERT_TRUE(result.Drawn);
+  const QImage& image = buffers.Picture;
+  EXPECT_EQ(image.size(), QSize(400, 330));
+  EXPECT_EQ(view.PlotLeft, 50);
+  EXPECT_EQ(view.PlotRight, 389);
+  const int middle = (view.PanelTop[0] + view.PanelTop[1]) / 2;
+  EXPECT_EQ(PixelAt(image, 43, middle), BlackColour);
+  EXPECT_EQ(PixelAt(image, 396, middle), BlackColour);
+  EXPECT_EQ(PixelAt(image, 44, middle), WhiteColour);
+  for (int i = 0; i <= 2; ++i) EXPECT_EQ(PixelAt(image, 392, view.PanelTop[i] - 2), BlueColour) << i;
+  // Channel 2 spans [-1, 2]: a yellow zero line; channel 1 has none.
+  const int zero = YOfValue(view, table, 2, 0);
+  EXPECT_EQ(PixelAt(image, 392, zero), YellowColour);
+  for (int y = view.PanelTop[0]; y < view.PanelTop[1] - 4; ++y)
+    EXPECT_NE(PixelAt(image, 392, y), YellowColour) << y;
+  // The data scale leaves 14 + 4N pixels of the stack free.
+  EXPECT_EQ(view.PixelsPerValue, (view.PanelTop[2] - view.PanelTop[0] - 14 - 8) / Real(5));
+}
+
+TEST_F(ChannelRenderer, PointsWhereTheMappingSaysInTheirColours) {
+  Draw();
+  const int x = XOfTime(view, 2);
+  const int y = YOfValue(view, table, 2, 1);  // row 3, channel 2: 2 % 4 - 1
+  EXPECT_EQ(PixelAt(buffers.Picture, x, y), BlackColour);
+  EXPECT_EQ(PixelAt(buffers.Picture, x + 2, y), BlackColour);  // radius 2
+  EXPECT_EQ(PixelAt(buffers.Picture, x + 4, y), WhiteColour);
+  // The cursor channel (1) is dark red while unmarked, red once marked; marked channels blue.
+  const int x1 = XOfTime(view, 4);
+  const int y1 = YOfValue(view, table, 1, 11);
+  EXPECT_EQ(PixelAt(buffers.Picture, x1, y1), DarkRedColour);
+  table.ChannelMark[1] = true;
+  table.ChannelMark[2] = true;
+  Draw();
+  EXPECT_EQ(PixelAt(buffers.Picture, x1, y1), RedColour);
+  EXPECT_EQ(PixelAt(buffers.Picture, x, y), BlueColour);
+}
+
+TEST_F(ChannelRenderer, RedCursorOverACleanCopy) {
+  view.CursorRow = 6;  // t = 5, value 12
+  Draw();
+  const int x = XOfTime(view, 5);
+  const int y = YOfValue(view, table, 1, 12);
+  EXPECT_EQ(PixelAt(buffers.Picture, x, y), RedColour);
+  EXPECT_EQ(PixelAt(buffers.Picture, x + 3, y), RedColour);  // twice the symbol radius
+  EXPECT_EQ(PixelAt(buffers.CleanCopy, x, y), DarkRedColour);
+  EXPECT_EQ(PixelAt(buffers.CleanCopy, x + 3, y), WhiteColour);
+
+  view.CursorRow = 9;  // t = 8, value 12
+  RedrawCursor(buffers, view, table, inputs.Channel.Symbol);
+  EXPECT_EQ(PixelAt(buffers.Picture, x + 3, y), WhiteColour);
+  EXPECT_EQ(PixelAt(buffers.Picture, XOfTime(view, 8), y), RedColour);
+}
+
+TEST_F(ChannelRenderer, ResultCarriesCaptionStatusAndCommands) {
+  const PicturesResult result = Draw();
+  EXPECT_EQ(result.Caption, "ZET v1.231020 star1.dat  0 original data magnitude ");
+  EXPECT_EQ(result.RowsText, "11 points 1 to 11");
+  EXPECT_EQ(result.StatusLine.rfind("Current point = 1   1  x=0.0000000", 0), 0u) << result.StatusLine;
+  EXPECT_TRUE(result.Enabled.Zoom);
+  EXPECT_TRUE(result.Enabled.SaveImageAs);
+  EXPECT_TRUE(result.Enabled.CaptionLabelsVisible);
+
+  table::ObservationTable empty;
+  ViewState emptyView;
+  emptyView.PictureWidth = 100;
+  emptyView.PictureHeight = 100;
+  PictureBuffers untouched;
+  const PicturesResult nothing = Pictures(untouched, emptyView, empty, inputs);
+  EXPECT_FALSE(nothing.Drawn);
+  EXPECT_FALSE(nothing.Enabled.Zoom);
+  EXPECT_TRUE(untouched.Picture.isNull());
+}
+
+TEST_F(ChannelRenderer, AllInOneGoesToItsOwnRenderer) {
+  view.AllInOne = true;
+  EXPECT_FALSE(Draw().Drawn);  // no renderer of its own yet: nothing is drawn
+  int calls = 0;
+  inputs.AllInOne = [&](QPainter& painter, QSize size, ViewState&, const table::ObservationTable&,
+                        const ChannelPictureInputs&) {
+    ++calls;
+    painter.fillRect(QRect(QPoint(0, 0), size), GreenColour);
+    return true;
+  };
+  EXPECT_TRUE(Draw().Drawn);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(PixelAt(buffers.CleanCopy, 10, 10), GreenColour);
+}
+
+TEST_F(ChannelRenderer, OverlaysDrawBeforeTheCleanCopy) {
+  QColor seen;
+  inputs.Channel.Overlays.Fit = [&](OverlayContext& context) {
+    seen = context.LastPointColour;
+    context.Painter.setPen(GreenColour);
+    context.Painter.drawLine(60, 100, 80, 100);
+  };
+  Draw();
+  EXPECT_EQ(seen, BlackColour);  // channel 2 is drawn last, unmarked
+  EXPECT_EQ(PixelAt(buffers.CleanCopy, 70, 100), GreenColour);
+}
+
+TEST(ChannelRendererTicks, WidthSevenLabelsEveryFourthHalfUnit) {
+  table::ObservationTable table;
+  testing::Fill(table, {{0.3L, {1}}, {6.7L, {2}}});
+  ViewState view = testing::LoadedView(table, 400, 330);
+  view.TimeStart = 0;
+  view.TimeEnd = 7;
+  PictureBuffers buffers;
+  Pictures(buffers, view, table, {});
+  const QImage& image = buffers.Picture;
+  const int top = view.PanelTop[0] - 2;
+  auto tickX = [&](Real t) { return static_cast<int>(50 + t * view.PixelsPerTime); };
+  // t = 2 (k = 4) is labelled and 7 pixels long; t = 0.5 and 2.5 are 4 long.
+  EXPECT_EQ(PixelAt(image, tickX(2), top + 6), BlackColour);
+  EXPECT_EQ(PixelAt(image, tickX(2), top + 7), WhiteColour);
+  for (Real t : {0.5L, 2.5L}) {
+    EXPECT_EQ(PixelAt(image, tickX(t), top + 3), BlackColour) << static_cast<double>(t);
+    EXPECT_EQ(PixelAt(image, tickX(t), top + 4), WhiteColour) << static_cast<double>(t);
+  }
+  EXPECT_EQ(PixelAt(image, tickX(1.25L), top + 3), WhiteColour);  // no tick between steps
+}
+
+// The skipping of repeated centres must give the picture of drawing every point.
+struct IdentityCase {
+  const char* Symbol;
+  int Radius;
+  bool MarkFirst;
+  bool LinesForUnmark;
+  bool NarrowRanges;  // points beyond the panels and the picture's edges
+};
+
+class SkipIdentity : public ::testing::TestWithParam<IdentityCase> {};
+
+TEST_P(SkipIdentity, SameImageAsDrawingEveryPoint) {
+  const IdentityCase& c = GetParam();
+  table::ObservationTable table;
+  std::vector<testing::Row> rows;
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return Real(seed >> 8) / Real(1 << 24);
+  };
+  for (int r = 0; r < 6000; ++r) {
+    const Real a = next();
+    const Real b = next();
+    rows.push_back({Real(r) / 100, {10 + a * a, b < 0.1L ? testing::Absent : b - 0.5L, a + b}});
+  }
+  testing::Fill(table, rows);
+  table.ChannelMark[1] = c.MarkFirst;
+  ViewState view = testing::LoadedView(table, 300, 200);
+  view.LinesForUnmarkChannel = c.LinesForUnmark;
+  view.CursorChannel = 2;
+  if (c.NarrowRanges) {
+    view.TimeStart = -3;
+    view.TimeEnd = 62;
+    view.TimeWidth = 65;
+    view.ValueMin[1] = 10.4L;
+    view.ValueMax[1] = 10.6L;
+    view.ValueMin[3] = 0.9L;
+  }
+  PictureInputs inputs;
+  inputs.Channel.Symbol.Name = c.Symbol;
+  inputs.Channel.Symbol.Radius = c.Radius;
+  inputs.Channel.Symbol.DrawingColour = {0, 90, 0};
+  PictureBuffers fast;
+  ViewState fastView = view;
+  Pictures(fast, fastView, table, inputs);
+  inputs.Channel.SkipRepeatedCentres = false;
+  PictureBuffers every;
+  ViewState everyView = view;
+  Pictures(every, everyView, table, inputs);
+  ASSERT_EQ(fast.Picture.size(), every.Picture.size());
+  int differing = 0;
+  for (int y = 0; y < every.Picture.height(); ++y)
+    for (int x = 0; x < every.Picture.width(); ++x)
+      if (fast.Picture.pixel(x, y) != every.Picture.pixel(x, y)) ++differing;
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(fast.Picture == every.Picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Symbols, SkipIdentity,
+    ::testing::Values(IdentityCase{"circle", 2, false, false, false},
+                      IdentityCase{"circle", 2, true, false, true},
+                      IdentityCase{"circle", 5, true, false, false},
+                      IdentityCase{"circle", 15, false, false, true},
+                      IdentityCase{"circle and line", 2, true, false, false},
+                      IdentityCase{"circle", 3, true, true, true},
+                      IdentityCase{"line", 2, false, false, true},
+                      IdentityCase{"point", 2, false, false, false},
+                      IdentityCase{"point", 2, true, true, true}));
+
+}  // namespace
+}  // namespace zet::view

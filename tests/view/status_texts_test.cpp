@@ -1,0 +1,87 @@
+#include "view/status_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "view/data_modes.h"
+#include "view_test_support.h"
+
+namespace zet::view {
+namespace {
+
+using testing::Absent;
+
+class StatusTexts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::Fill(table, {{0, {1, 5}}, {2.5L, {10.25L, Absent}}, {4, {3, 7}}});
+    view = testing::LoadedView(table);
+    view.CursorRow = 2;
+  }
+  table::ObservationTable table;
+  ViewState view;
+  StatusEphemeris none;
+};
+
+TEST_F(StatusTexts, CaptionNamesChannelModeAndUnit) {
+  EXPECT_EQ(WindowCaption(view, table), "ZET v1.231020 star1.dat  0 original data magnitude ");
+  view.UnitWord = FluxUnitWord;
+  view.CursorChannel = 2;
+  EXPECT_EQ(WindowCaption(view, table), "ZET v1.231020 star2.dat  0 original data flux ");
+}
+
+TEST_F(StatusTexts, PresentPointWithInverseTime) {
+  EXPECT_EQ(StatusLineText(view, table, none),
+            "Current point = 2   1  x=2.5000000 y=10.2500000  1/x=0.4000000\tstar1.dat  0");
+  EXPECT_EQ(StatusLineText(view, table, none, ','),
+            "Current point = 2   1  x=2,5000000 y=10,2500000  1/x=0,4000000\tstar1.dat  0");
+}
+
+TEST_F(StatusTexts, AbsentPointOrZeroTimeOmitsTheInverse) {
+  view.CursorChannel = 2;
+  EXPECT_EQ(StatusLineText(view, table, none),
+            "Current point = 2   2  x=2.5000000 y=0.0000000\tstar2.dat  0");
+  view.CursorRow = 1;
+  view.CursorChannel = 1;
+  EXPECT_EQ(StatusLineText(view, table, none),
+            "Current point = 1   1  x=0.0000000 y=1.0000000\tstar1.dat  0");
+}
+
+TEST_F(StatusTexts, PhaseOfTheValueWithAnEphemeris) {
+  StatusEphemeris elements;
+  elements.T0 = 10;
+  elements.P = 2;
+  // (10.25 - 10) / 2 = 0.125
+  EXPECT_EQ(StatusLineText(view, table, elements),
+            "Current point = 2   1  x=2.5000000 y=10.2500000  1/x=0.4000000 phase:=0.1250"
+            "\tstar1.dat  0");
+  elements.T0 = 11;  // negative cycles reduce into [0, 1): -0.375 -> 0.625
+  EXPECT_NE(StatusLineText(view, table, elements).find(" phase:=0.6250\t"), std::string::npos);
+  elements.Q = 1e-3L;
+  elements.QuadraticCycle = [](Real e) { return 2 * e; };
+  EXPECT_NE(StatusLineText(view, table, elements).find(" phase:=0.2500\t"), std::string::npos);
+}
+
+TEST_F(StatusTexts, PhasePictureShowsTheSavedTime) {
+  view.PhaseCurveOn = true;
+  table.SavedTime[2] = 2455000.5L;
+  StatusEphemeris elements;
+  elements.T0 = 2455000;
+  elements.P = 0.25L;
+  const std::string text = StatusLineText(view, table, elements);
+  EXPECT_NE(text.find(" t=2455000.5 T0=2455000 P=0.25\t"), std::string::npos) << text;
+}
+
+TEST_F(StatusTexts, SingleChannelReportsItsTableChannel) {
+  view.CursorChannel = 2;
+  view.CursorRow = 3;
+  ASSERT_TRUE(EnterSingleChanel(view, table));
+  view.CursorRow = 3;
+  table.SetPresent(3, 1, false);  // deleted while shown alone
+  EXPECT_EQ(StatusLineText(view, table, none),
+            "Current point = 3   2  x=4.0000000 y=7.0000000\tstar2.dat  0");
+}
+
+}  // namespace
+}  // namespace zet::view

@@ -1,0 +1,52 @@
+#pragma once
+// Small tables for the view tests: rows of (time, values...), NaN standing for an absent cell.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "table/observation_table.h"
+#include "view/scaling.h"
+#include "view/view_commands.h"
+#include "view/view_state.h"
+
+namespace zet::view::testing {
+
+inline constexpr base::Real Absent = NAN;
+
+struct Row {
+  base::Real Time;
+  std::vector<base::Real> Values;
+};
+
+inline void Fill(table::ObservationTable& table, const std::vector<Row>& rows) {
+  const int channels = rows.empty() ? 0 : static_cast<int>(rows.front().Values.size());
+  table.ReserveRows(static_cast<int>(rows.size()));
+  for (int c = 1; c <= channels; ++c) table.UseChannel(c);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int r = static_cast<int>(i) + 1;
+    table.Time[r] = rows[i].Time;
+    table.SavedTime[r] = rows[i].Time;
+    for (int c = 1; c <= channels; ++c) {
+      const base::Real v = rows[i].Values[c - 1];
+      const bool present = !std::isnan(static_cast<double>(v));
+      table.Channels[c].Value[r] = present ? v : 0;
+      table.Channels[c].PointFlag[r] = present ? 1 : 0;
+    }
+  }
+  table.RowCount = static_cast<int>(rows.size());
+  table.ChannelCount = channels;
+  table.ShownChannels = channels;
+  table.ChannelCaption.clear();
+  for (int c = 1; c <= channels; ++c) table.ChannelCaption.push_back("star" + std::to_string(c) + ".dat  0");
+}
+
+// A loaded view over `table` with a picture of the given size.
+inline ViewState LoadedView(table::ObservationTable& table, int width = 400, int height = 330) {
+  ViewState view;
+  view.PictureWidth = width;
+  view.PictureHeight = height;
+  ViewAfterLoad(view, table);
+  return view;
+}
+
+}  // namespace zet::view::testing
