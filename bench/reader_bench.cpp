@@ -9,6 +9,7 @@
 
 #include "base/text_file.h"
 #include "table/data_file_reader.h"
+#include "table/document.h"
 #include "table/observation_table.h"
 
 namespace {
@@ -47,6 +48,26 @@ void BM_AddchanelBigFile(benchmark::State& state) {
   state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
 BENCHMARK(BM_AddchanelBigFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The whole Open command on the same file: settings, reset, addchanel, sort and merge.
+void BM_OpenDocumentBigFile(benchmark::State& state) {
+  const std::string path = DataPath();
+  if (!zet::base::FileCanBeRead(path)) {
+    state.SkipWithError(("no input; run bench/make_big_file.py " + path).c_str());
+    return;
+  }
+  ObservationTable table;
+  zet::table::DocumentState document;
+  zet::table::SessionSettings settings;
+  for (auto _ : state) {
+    zet::table::LoadResult result =
+        zet::table::OpenDocument(table, document, settings, {path}, true);
+    benchmark::DoNotOptimize(result.LastTime);
+  }
+  state.counters["rows"] = table.RowCount;
+  state.counters["peak_rss_MB"] = PeakRssMegabytes();
+}
+BENCHMARK(BM_OpenDocumentBigFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void FillTable(ObservationTable& table, int channels) {
   table.ReserveRows(zet::base::MaxRows);
