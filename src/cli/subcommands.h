@@ -12,4 +12,7 @@ int RunInfo(std::vector<std::string> args, std::ostream& out, std::ostream& err)
 extern const char* const SaveHelp;
 int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
+extern const char* const FitHelp;
+int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 }  // namespace zet::cli

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/number_text.h"
+#include "base/text_file.h"
+#include "cli/commands.h"
+
+namespace zet::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FitCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zet_fit_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+    std::ofstream data(dir_ / "night.dat");
+    for (int i = 0; i < 200; ++i) {
+      const long double t = 100 + i * 0.01L;
+      data << base::FixedText(t, 0, 5) << " "
+           << base::FixedText(5 + 0.2L * std::cos(6.283185307179586477L / 0.4L * t), 0, 9) << " "
+           << base::FixedText(0.01L + 0.001L * (i % 3), 0, 4) << "\n";
+    }
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+  std::string Read(const char* name) { return base::ReadFileText((dir_ / name).string(), 1 << 24); }
+  fs::path dir_, previous_;
+};
+
+TEST_F(FitCommandTest, WritesKoefInfoAndTheApproximation) {
+  std::ostringstream out, err;
+  ASSERT_EQ(RunBatch({"fit", "night.dat", "--period", "0.4", "--harmonics", "1", "--approximation",
+                      "aproxy.dat"},
+                     out, err),
+            0)
+      << err.str();
+  const std::string report = Read("koef.info");
+  EXPECT_NE(report.find("number of parameters j1=3\r\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("number of data points  nse=200   ns=200   ns2=200\r\n"), std::string::npos);
+  EXPECT_NE(report.find(" Period=   0.4000000000 j=1\r\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("  Ampl=0.20000 +- 0.00000"), std::string::npos) << report;
+  EXPECT_NE(out.str().find("Err= none\n"), std::string::npos);
+  const std::string table = Read("aproxy.dat");
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 10001);
+}
+
+TEST_F(FitCommandTest, UseSigmaPairsTheChannels) {
+  std::ostringstream out, err;
+  ASSERT_EQ(RunBatch({"fit", "night.dat", "--period", "0.4", "--use-sigma", "--degree", "1"}, out, err), 0)
+      << err.str();
+  EXPECT_NE(out.str().find("Chi^2[196]="), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("Err= 1.00000000000000E-0002"), std::string::npos) << out.str();
+}
+
+TEST_F(FitCommandTest, RefusesTooManyParametersAndBadNumbers) {
+  const struct {
+    std::vector<std::string> Args;
+    const char* Message;
+  } cases[] = {
+      {{"fit", "night.dat", "--degree", "4", "--period", "1", "--harmonics", "8", "--period", "2",
+        "--harmonics", "8", "--period", "3", "--harmonics", "8"},
+       "Decrease the number of parameters from 53 to <=52"},
+      {{"fit", "night.dat", "--period", "x"}, "--period"},
+      {{"fit", "night.dat", "--degree", "-1"}, "integers >= 0"},
+      {{"fit", "night.dat", "--period", "1", "--harmonics", "1", "--harmonics", "2"}, "--harmonics"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatch(c.Args, out, err), 2);
+    EXPECT_NE(err.str().find(c.Message), std::string::npos) << err.str();
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "koef.info"));
+}
+
+TEST_F(FitCommandTest, ChannelWithoutPointsIsNamed) {
+  std::ofstream(dir_ / "empty.dat") << "1 r\n2 r\n3 5\n";
+  std::ostringstream out, err;
+  EXPECT_EQ(RunBatch({"fit", "empty.dat", "--period", "1"}, out, err), 1);
+  EXPECT_NE(err.str().find("channel 1 not fitted"), std::string::npos) << err.str();
+  EXPECT_NE(Read("koef.info").find("channel 1 not fitted: "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zet::cli
