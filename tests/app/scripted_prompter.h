@@ -1,0 +1,83 @@
+#pragma once
+// A Prompter that answers from a script and records every question, for driving the window.
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/prompter.h"
+
+namespace zet::app::testing {
+
+struct Asked {
+  QString Kind;  // "open", "save", "inform", "error", "question", "text"
+  QString Title;
+  QString Text;  // the message, or the filter of a file chooser
+  FileQuestion File;
+  bool Several = false;
+  ButtonCaptions Captions;
+};
+
+class ScriptedPrompter : public Prompter {
+ public:
+  std::deque<QStringList> OpenAnswers;               // empty list: cancel
+  std::deque<std::optional<QString>> SaveAnswers;    // nullopt: cancel
+  std::deque<Answer> QuestionAnswers;
+  std::vector<Asked> Log;
+  std::function<void(const Asked&)> OnAsked;  // runs when a question is asked
+
+  QStringList ChooseFilesToOpen(const FileQuestion& question, bool several) override {
+    Record({"open", question.Title, question.Filter, question, several, {}});
+    if (OpenAnswers.empty()) return {};
+    QStringList answer = OpenAnswers.front();
+    OpenAnswers.pop_front();
+    return answer;
+  }
+  std::optional<QString> ChooseFileToSave(const FileQuestion& question) override {
+    Record({"save", question.Title, question.Filter, question, false, {}});
+    if (SaveAnswers.empty()) return std::nullopt;
+    std::optional<QString> answer = SaveAnswers.front();
+    SaveAnswers.pop_front();
+    return answer;
+  }
+  void Inform(const QString& title, const QString& text) override {
+    Record({"inform", title, text, {}, false, {}});
+  }
+  void ShowError(const QString& title, const QString& text) override {
+    Record({"error", title, text, {}, false, {}});
+  }
+  Answer AskYesNoCancel(const QString& title, const QString& text,
+                        const ButtonCaptions& captions) override {
+    Record({"question", title, text, {}, false, captions});
+    if (QuestionAnswers.empty()) return Answer::Cancel;
+    Answer answer = QuestionAnswers.front();
+    QuestionAnswers.pop_front();
+    return answer;
+  }
+  std::optional<QString> AskText(const QString& title, const QString& label,
+                                 const QString&) override {
+    Record({"text", title, label, {}, false, {}});
+    return std::nullopt;
+  }
+
+  int Count(const QString& kind) const {
+    int n = 0;
+    for (const Asked& asked : Log) n += asked.Kind == kind;
+    return n;
+  }
+  const Asked* Last(const QString& kind) const {
+    for (auto it = Log.rbegin(); it != Log.rend(); ++it)
+      if (it->Kind == kind) return &*it;
+    return nullptr;
+  }
+
+ private:
+  void Record(const Asked& asked) {
+    Log.push_back(asked);
+    if (OnAsked) OnAsked(asked);
+  }
+};
+
+}  // namespace zet::app::testing
