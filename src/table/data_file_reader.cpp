@@ -55,7 +55,7 @@ class FileReading {
   void Finish() {
     if (moreProblems_ > 0)
       report_.Notes.push_back(fileName_ + ": " + Count(moreProblems_) +
-                              " more problems of this kind were not listed.");
+                              " more problems in this file were not listed.");
     if (rowsBeyondCapacity_ > 0) {
       report_.LinesLeftOut += rowsBeyondCapacity_;
       report_.Notes.push_back(fileName_ + ": " + Count(rowsBeyondCapacity_) +
