@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,9 @@ std::size_t ReadSome(int fd, char* into, std::size_t count, const std::string& f
 
 LineReader::LineReader(const std::string& fileName) : fileName_(fileName) {
   fd_ = OpenForReading(fileName, fileSize_);
-  buffer_.resize(ChunkSize + MaxLineLength);
+  // A small file gets a small buffer; Fill() grows it when a line needs more.
+  const std::size_t full = ChunkSize + MaxLineLength;
+  buffer_.resize(fileSize_ > 0 ? std::min<std::size_t>(full, fileSize_ + 1) : full);
 }
 
 LineReader::~LineReader() {
@@ -65,7 +68,10 @@ bool LineReader::Fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  if (end_ == buffer_.size()) return true;
+  if (end_ == buffer_.size()) {
+    if (buffer_.size() >= ChunkSize + MaxLineLength) return true;
+    buffer_.resize(ChunkSize + MaxLineLength);
+  }
   std::size_t n = ReadSome(fd_, buffer_.data() + end_, buffer_.size() - end_, fileName_);
   if (n == 0) eof_ = true;
   end_ += n;
