@@ -33,7 +33,8 @@ void Load(ObservationTable& table, DocumentState& document, SessionSettings& set
   try {
     loadini(document.SessionSettingsFile, settings);
   } catch (const base::ConversionError& error) {
-    result.Report.Notes.push_back(document.SessionSettingsFile + ": " + error.what() +
+    // The message names the file and line already.
+    result.Report.Notes.push_back(std::string(error.what()) +
                                   "; the settings after it were not read.");
   } catch (const base::IoError& error) {
     result.Report.Notes.push_back(std::string(error.what()) + "; the settings were not read.");
