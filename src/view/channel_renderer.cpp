@@ -253,13 +253,37 @@ class PointPainter {
     const Real ppv = view_.PixelsPerValue;
     const Real low = view_.ValueMin[c];
     const Real high = view_.ValueMax[c];
-    auto yOf = [&](Real v) {
+    auto exactY = [&](Real v) {
       return RoundHalfEven(nonReversed ? top + (high - v) * ppv : top + (v - low) * ppv);
+    };
+    // The same y in double arithmetic, trusted only where its rounding cannot differ from the
+    // extended one: away from halves by more than the bound of the double's rounding errors.
+    const double topD = static_cast<double>(top);
+    const double baseD = static_cast<double>(nonReversed ? high : low);
+    const double ppvD = static_cast<double>(nonReversed ? -ppv : ppv);
+    const double absBase = std::fabs(baseD);
+    const double absPpv = std::fabs(ppvD);
+    auto yOf = [&](Real v) {
+      const double vd = static_cast<double>(v);
+      const double yd = topD + (vd - baseD) * ppvD;
+      constexpr double shifter = 6755399441055744.0;  // 1.5 * 2^52: rounds to an integer
+      if (std::fabs(yd) < 1e9) {
+        const double rounded = (yd + shifter) - shifter;
+        const double bound = ((std::fabs(vd) + absBase) * absPpv + std::fabs(yd)) * 1e-15 + 1e-12;
+        if (std::fabs(yd - rounded) < 0.5 - bound) return static_cast<int>(rounded);
+      }
+      return exactY(v);
     };
 
     const bool direct = oneColour && image_ != nullptr && (style.Circles || style.Pixel);
-    std::vector<QPoint> stamp;
-    if (direct && style.Circles) stamp = DiscStamp(radius_, style.Marked);
+    const std::vector<QPoint> stamp =
+        !direct ? std::vector<QPoint>() : style.Circles ? DiscStamp(radius_, style.Marked)
+                                                        : std::vector<QPoint>{QPoint(0, 0)};
+    if (direct) {
+      const qsizetype stride = image_->bytesPerLine();
+      linearOffsets_.clear();
+      for (const QPoint& o : stamp) linearOffsets_.push_back(o.y() * stride + o.x() * 4);
+    }
     const QRgb rgb = symbolColour.rgb();
     if (oneColour) centres_.Clear();
 
@@ -292,7 +316,7 @@ class PointPainter {
       if (!(style.Circles || style.Pixel) || !centres_.Touches(x, y) || !centres_.Claim(x, y))
         continue;
       if (direct)
-        Stamp(style.Circles ? stamp : PixelStamp(), x, y, rgb);
+        Stamp(stamp, x, y, rgb);
       else
         DrawOnePoint(style, x, y);
     }
@@ -324,21 +348,21 @@ class PointPainter {
     }
   }
 
-  static const std::vector<QPoint>& PixelStamp() {
-    static const std::vector<QPoint> single{QPoint(0, 0)};
-    return single;
-  }
-
   void Stamp(const std::vector<QPoint>& offsets, int x, int y, QRgb rgb) {
     const int width = image_->width();
     const int height = image_->height();
-    uchar* bits = bits_;
     const qsizetype stride = image_->bytesPerLine();
+    const int reach = 2 * radius_ + 4;  // the stamp lies within this distance of its centre
+    if (x >= reach && y >= reach && x + reach < width && y + reach < height) {
+      uchar* centre = bits_ + y * stride + static_cast<qsizetype>(x) * 4;
+      for (const qsizetype offset : linearOffsets_) *reinterpret_cast<QRgb*>(centre + offset) = rgb;
+      return;
+    }
     for (const QPoint& o : offsets) {
       const int px = x + o.x();
       const int py = y + o.y();
       if (px < 0 || py < 0 || px >= width || py >= height) continue;
-      reinterpret_cast<QRgb*>(bits + py * stride)[px] = rgb;
+      reinterpret_cast<QRgb*>(bits_ + py * stride)[px] = rgb;
     }
   }
 
@@ -352,6 +376,7 @@ class PointPainter {
   uchar* bits_;
   CentreBitmap centres_;
   std::vector<int> xs_;
+  std::vector<qsizetype> linearOffsets_;  // byte offsets of the current stamp's pixels
   QColor lastColour_ = BlackColour;
 };
 

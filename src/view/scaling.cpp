@@ -148,14 +148,6 @@ void LocateWindow(ViewState& view, const table::ObservationTable& table) {
                   std::to_string(last);
 }
 
-int RoundHalfEven(Real x) {
-  // Positions far outside any picture are pinned where int arithmetic stays defined.
-  constexpr Real limit = 1e9L;
-  if (!(x > -limit)) return -1000000000;
-  if (!(x < limit)) return 1000000000;
-  return static_cast<int>(std::nearbyint(x));
-}
-
 int XOfTime(const ViewState& view, Real t) {
   return RoundHalfEven(view.PlotLeft + (t - view.TimeStart) * view.PixelsPerTime);
 }

@@ -176,6 +176,13 @@ TEST(Mapping, XRoundsHalvesToEven) {
   for (const XCase& c : cases) EXPECT_EQ(XOfTime(view, c.Time), c.X) << static_cast<double>(c.Time);
 }
 
+TEST(Mapping, RoundingOfHalvesAndNearHalves) {
+  const XCase cases[] = {{-0.5L, 0},  {-1.5L, -2}, {-2.5L, -2},       {0.5L, 0},
+                         {1.5L, 2},   {1e6L + 0.5L, 1000000},            {-7.49999L, -7},
+                         {3.5000001L, 4}, {0, 0}, {123456.5L, 123456}};
+  for (const XCase& c : cases) EXPECT_EQ(RoundHalfEven(c.Time), c.X) << static_cast<double>(c.Time);
+}
+
 struct YCase {
   bool NonReverse;
   bool Invert;

@@ -1,0 +1,117 @@
+// One full redraw (Pictures) and one Rescale of a 1,000,001-row table with 4 shown channels,
+// symbol "circle", into a 1920 x 1000 picture. The "every point" run paints each point with
+// QPainter and is compared pixel by pixel with the skipping redraw.
+#include <QGuiApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "table/observation_table.h"
+#include "view/pictures_renderer.h"
+#include "view/scaling.h"
+#include "view/view_commands.h"
+
+namespace {
+
+using zet::base::Real;
+
+// A night of photometry: a variable star with a 0.3-day sine, three comparison stars, Gaussian-
+// like scatter of 0.01 to 0.03 magnitudes, one point in fifty missing per channel.
+zet::table::ObservationTable& BigTable() {
+  static std::unique_ptr<zet::table::ObservationTable> table = [] {
+    auto t = std::make_unique<zet::table::ObservationTable>();
+    const int rows = zet::base::MaxRows;
+    t->ReserveRows(rows);
+    for (int c = 1; c <= 4; ++c) t->UseChannel(c);
+    std::uint64_t seed = 42;
+    auto uniform = [&] {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      return Real(seed >> 11) / Real(1ULL << 53);
+    };
+    for (int r = 1; r <= rows; ++r) {
+      const Real time = 2455000 + Real(r) * 1e-5L;
+      t->Time[r] = time;
+      for (int c = 1; c <= 4; ++c) {
+        const Real noise = (uniform() + uniform() + uniform() - 1.5L) * 0.02L * c;
+        const Real signal = c == 1 ? 0.4L * std::sin(time / 0.3L * 6.283185307L) : 0;
+        t->Channels[c].Value[r] = 12 + c + signal + noise;
+        t->Channels[c].PointFlag[r] = uniform() < 0.02L ? 0 : 1;
+      }
+    }
+    t->RowCount = rows;
+    t->ChannelCount = 4;
+    t->ShownChannels = 4;
+    t->ChannelCaption = {"var.dat  0", "c1.dat  0", "c2.dat  0", "c3.dat  0"};
+    return t;
+  }();
+  return *table;
+}
+
+zet::view::ViewState LoadedView() {
+  zet::view::ViewState view;
+  view.PictureWidth = 1920;
+  view.PictureHeight = 1000;
+  zet::view::ViewAfterLoad(view, BigTable());
+  return view;
+}
+
+void BM_Pictures(benchmark::State& state) {
+  auto& table = BigTable();
+  zet::view::ViewState view = LoadedView();
+  zet::view::PictureBuffers buffers;
+  zet::view::PictureInputs inputs;
+  for (auto _ : state) {
+    auto result = zet::view::Pictures(buffers, view, table, inputs);
+    benchmark::DoNotOptimize(result.Drawn);
+  }
+  state.counters["rows"] = table.RowCount;
+}
+BENCHMARK(BM_Pictures)->Unit(benchmark::kMillisecond);
+
+void BM_Rescale(benchmark::State& state) {
+  auto& table = BigTable();
+  zet::view::ViewState view = LoadedView();
+  for (auto _ : state) {
+    zet::view::Rescale(view, table);
+    benchmark::DoNotOptimize(view.RangeSum);
+  }
+}
+BENCHMARK(BM_Rescale)->Unit(benchmark::kMillisecond);
+
+// Paints every point (no skipping) once, and counts the pixels that differ from the fast redraw.
+void BM_PicturesEveryPoint(benchmark::State& state) {
+  auto& table = BigTable();
+  zet::view::PictureInputs inputs;
+  zet::view::ViewState fastView = LoadedView();
+  zet::view::PictureBuffers fast;
+  zet::view::Pictures(fast, fastView, table, inputs);
+  inputs.Channel.SkipRepeatedCentres = false;
+  zet::view::PictureBuffers every;
+  for (auto _ : state) {
+    zet::view::ViewState view = LoadedView();
+    auto result = zet::view::Pictures(every, view, table, inputs);
+    benchmark::DoNotOptimize(result.Drawn);
+  }
+  long long differing = 0;
+  for (int y = 0; y < every.Picture.height(); ++y)
+    for (int x = 0; x < every.Picture.width(); ++x)
+      if (fast.Picture.pixel(x, y) != every.Picture.pixel(x, y)) ++differing;
+  state.counters["differing_pixels"] = static_cast<double>(differing);
+}
+BENCHMARK(BM_PicturesEveryPoint)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QGuiApplication app(qtArgc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
