@@ -15,7 +15,9 @@
 
 namespace zet::app {
 
-std::string LocalName(const QString& name) { return QFile::encodeName(name).toStdString(); }
+std::string LocalName(const QString& name) {
+  return QFile::encodeName(name).toStdString();
+}
 QString DisplayName(const std::string& name) {
   return QFile::decodeName(QByteArray::fromStdString(name));
 }
@@ -41,10 +43,9 @@ void FileCommands::ResetComparison() {
   work.Settings.ComparisonChannel = 2;
   work.Settings.ComparisonMagnitude = 0;
   window_.Action(ActionId::SetComparison)
-      ->setText(QString::fromStdString("&Set Comparison (m_" +
-                                       std::to_string(work.Settings.ComparisonChannel) + "=" +
-                                       base::FixedText(work.Settings.ComparisonMagnitude, 0, 2) +
-                                       ")"));
+      ->setText(QString::fromStdString(
+          "&Set Comparison (m_" + std::to_string(work.Settings.ComparisonChannel) + "=" +
+          base::FixedText(work.Settings.ComparisonMagnitude, 0, 2) + ")"));
 }
 
 template <typename Loader>
@@ -86,7 +87,8 @@ void FileCommands::AfterLoad(const table::LoadResult& result, bool resetView, bo
     work.Table.ErrorPairsOn = false;
     window_.SetChecked(ActionId::EvenChannelIsError, false);
   }
-  if (!result.Report.Empty()) window_.ReportAfterDrawing(QString::fromStdString(result.Report.Text()));
+  if (!result.Report.Empty())
+    window_.ReportAfterDrawing(QString::fromStdString(result.Report.Text()));
   window_.SyncChannelSpinner();
   window_.Redraw();
 }

@@ -43,9 +43,13 @@ void FormCommands::Initial() {
   window_.Redraw();
 }
 
-void FormCommands::Data() { window_.DataWindow().show(); }
+void FormCommands::Data() {
+  window_.DataWindow().show();
+}
 
-void FormCommands::ReportOnFile() { window_.ReportOnFile().show(); }
+void FormCommands::ReportOnFile() {
+  window_.ReportOnFile().show();
+}
 
 void FormCommands::GeneralInfo() {
   window_.GeneralHelp().show();

@@ -140,7 +140,8 @@ void MainWindow::BuildActions() {
 
   auto makeAction = [this](const ActionSpec& spec) {
     auto* action = new QAction(spec.Caption, this);
-    if (!spec.ShortcutShownOnly.isEmpty()) action->setText(spec.Caption + "\t" + spec.ShortcutShownOnly);
+    if (!spec.ShortcutShownOnly.isEmpty())
+      action->setText(spec.Caption + "\t" + spec.ShortcutShownOnly);
     if (!spec.Shortcut.isEmpty()) action->setShortcut(spec.Shortcut);
     if (spec.CheckState != Check::None) {
       action->setCheckable(true);
@@ -177,9 +178,8 @@ void MainWindow::BuildActions() {
       auto* opener = new QAction(this);
       opener->setShortcut(menuSpec.OpenKey);
       addAction(opener);
-      connect(opener, &QAction::triggered, this, [this, menu] {
-        menuBar()->setActiveAction(menu->menuAction());
-      });
+      connect(opener, &QAction::triggered, this,
+              [this, menu] { menuBar()->setActiveAction(menu->menuAction()); });
     }
   }
 
@@ -209,14 +209,18 @@ void MainWindow::BuildActions() {
   }
 }
 
-QAction* MainWindow::Action(ActionId id) const { return actions_.at(id); }
+QAction* MainWindow::Action(ActionId id) const {
+  return actions_.at(id);
+}
 
 QWidget* MainWindow::ToolButton(ActionId id) const {
   auto it = toolButtons_.find(id);
   return it == toolButtons_.end() ? nullptr : it->second;
 }
 
-bool MainWindow::Checked(ActionId id) const { return Action(id)->isChecked(); }
+bool MainWindow::Checked(ActionId id) const {
+  return Action(id)->isChecked();
+}
 
 void MainWindow::SetChecked(ActionId id, bool checked) {
   QAction* action = Action(id);
@@ -243,8 +247,12 @@ void MainWindow::ShowAxisTitles(bool visible) {
 void MainWindow::SetToolButtonsVisible(bool visible) {
   for (auto& [id, button] : toolButtons_) button->setVisible(visible);
 }
-void MainWindow::SetTopPanelVisible(bool visible) { topPanel_->setVisible(visible); }
-void MainWindow::SetBottomPanelVisible(bool visible) { bottomPanel_->setVisible(visible); }
+void MainWindow::SetTopPanelVisible(bool visible) {
+  topPanel_->setVisible(visible);
+}
+void MainWindow::SetBottomPanelVisible(bool visible) {
+  bottomPanel_->setVisible(visible);
+}
 
 void MainWindow::PlaceAxisTitles() {
   verticalTitle_->adjustSize();

@@ -5,8 +5,20 @@
 namespace zet::app {
 
 enum class ToolIcon {
-  Open, AddFigure, Save, Print, Captions, Color, Help, Rules, Zoom, Unzoom, Exit, Approximation,
-  ShiftLeft, ShiftRight
+  Open,
+  AddFigure,
+  Save,
+  Print,
+  Captions,
+  Color,
+  Help,
+  Rules,
+  Zoom,
+  Unzoom,
+  Exit,
+  Approximation,
+  ShiftLeft,
+  ShiftRight
 };
 
 QIcon DrawToolIcon(ToolIcon kind);

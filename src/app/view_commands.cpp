@@ -10,7 +10,9 @@
 
 namespace zet::app {
 
-bool ViewCommands::Loaded() const { return window_.Work().DataLoaded; }
+bool ViewCommands::Loaded() const {
+  return window_.Work().DataLoaded;
+}
 
 void ViewCommands::OriginalData() {
   if (!Loaded()) return;

@@ -1,7 +1,7 @@
 #include <QComboBox>
 #include <QSpinBox>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <set>
 
@@ -36,20 +36,49 @@ struct ItemCase {
 TEST_F(WindowTest, MenuItemsHaveTheirCaptionsAndShortcuts) {
   Start();
   const ItemCase cases[] = {
-      {"&Open", "Ctrl+N"}, {"reLoad", ""}, {"Add Data", ""}, {"&Save Data As", "F2"},
-      {"Save &Visible Data As", "Shift+F2"}, {"Save current channel ", ""},
-      {"Save in separate files", ""}, {"Save Data As Setings", ""}, {"Open Image", ""},
-      {"Save Image As", "Ctrl+S"}, {"Add Fig", ""}, {"Open ini File", ""}, {"Save ini File", ""},
-      {"Open Text", ""}, {"&Print", "Ctrl+P"}, {"E&xit", "F10"}, {"Tools", "Ctrl+I"},
-      {"Front Panel", "Ctrl+U"}, {"Down Panel", "Ctrl+D"}, {"Clean", ""}, {"Initial", "Ctrl+R"},
-      {"Data", ""}, {"Report on file", "Ctrl+O"}, {"Color", "Ctrl+Alt+P"}, {"Symbol", "Ctrl+Y"},
-      {"Original &Data", ""}, {"D&ifferencies", ""}, {"Single chanel", ""},
-      {"Non-Reverse Y &Axis", "Ctrl+M"}, {"left  edge on cursor  ([)", ""},
-      {"right edge on cursor (])", ""}, {"Center on Cursor      (E)", ""}, {"Scale axes", ""},
-      {"Inverse Y-axis for current channel", "Ctrl+Alt+M"}, {"Mark All", "Ctrl+A"},
-      {"UnMark All", "Ctrl+Alt+A"}, {"Phase Curve     (F)", ""}, {"y=y+ const", ""},
-      {"Run (V-C1,+-,V-C2,+-,c1-C2,+-)", "F9"}, {"Add new channel", ""},
-      {"General info", "F1"}, {"Rules(Rus)", "Ctrl+F1"}, {"Rules(Eng)", ""},
+      {"&Open", "Ctrl+N"},
+      {"reLoad", ""},
+      {"Add Data", ""},
+      {"&Save Data As", "F2"},
+      {"Save &Visible Data As", "Shift+F2"},
+      {"Save current channel ", ""},
+      {"Save in separate files", ""},
+      {"Save Data As Setings", ""},
+      {"Open Image", ""},
+      {"Save Image As", "Ctrl+S"},
+      {"Add Fig", ""},
+      {"Open ini File", ""},
+      {"Save ini File", ""},
+      {"Open Text", ""},
+      {"&Print", "Ctrl+P"},
+      {"E&xit", "F10"},
+      {"Tools", "Ctrl+I"},
+      {"Front Panel", "Ctrl+U"},
+      {"Down Panel", "Ctrl+D"},
+      {"Clean", ""},
+      {"Initial", "Ctrl+R"},
+      {"Data", ""},
+      {"Report on file", "Ctrl+O"},
+      {"Color", "Ctrl+Alt+P"},
+      {"Symbol", "Ctrl+Y"},
+      {"Original &Data", ""},
+      {"D&ifferencies", ""},
+      {"Single chanel", ""},
+      {"Non-Reverse Y &Axis", "Ctrl+M"},
+      {"left  edge on cursor  ([)", ""},
+      {"right edge on cursor (])", ""},
+      {"Center on Cursor      (E)", ""},
+      {"Scale axes", ""},
+      {"Inverse Y-axis for current channel", "Ctrl+Alt+M"},
+      {"Mark All", "Ctrl+A"},
+      {"UnMark All", "Ctrl+Alt+A"},
+      {"Phase Curve     (F)", ""},
+      {"y=y+ const", ""},
+      {"Run (V-C1,+-,V-C2,+-,c1-C2,+-)", "F9"},
+      {"Add new channel", ""},
+      {"General info", "F1"},
+      {"Rules(Rus)", "Ctrl+F1"},
+      {"Rules(Eng)", ""},
   };
   for (const ItemCase& item : cases) {
     QAction* action = FindMenuItem(window_->menuBar(), QString::fromUtf8(item.Caption));
@@ -92,10 +121,10 @@ TEST_F(WindowTest, UnbuiltCommandsStayDisabledAfterLoading) {
 
 TEST_F(WindowTest, PictureCommandsWaitForThePictureAndCleanDisablesThem) {
   Start();
-  const ActionId pictureCommands[] = {ActionId::Initial, ActionId::Data, ActionId::ReportOnFile,
-                                      ActionId::AddFig, ActionId::ToolZoom, ActionId::ToolUnzoom,
-                                      ActionId::ToolShiftLeft, ActionId::ToolShiftRight,
-                                      ActionId::ToolAddFig};
+  const ActionId pictureCommands[] = {
+      ActionId::Initial,       ActionId::Data,           ActionId::ReportOnFile,
+      ActionId::AddFig,        ActionId::ToolZoom,       ActionId::ToolUnzoom,
+      ActionId::ToolShiftLeft, ActionId::ToolShiftRight, ActionId::ToolAddFig};
   for (ActionId id : pictureCommands) EXPECT_FALSE(window_->Action(id)->isEnabled());
   OpenThroughMenu(WriteStar());
   for (ActionId id : pictureCommands) EXPECT_TRUE(window_->Action(id)->isEnabled());
@@ -238,8 +267,8 @@ TEST_F(WindowTest, DataModesRoundTripThroughTheMenu) {
   EXPECT_EQ(Work().Table.ShownChannels, 2);
   EXPECT_EQ(window_->ChannelSpinner()->maximum(), 2);
   EXPECT_TRUE(window_->windowTitle().endsWith(" differencies magnitude "));
-  EXPECT_TRUE(Near(Work().Table.Channels[1].Value[3],
-                   original[1].Value[3] - original[2].Value[3], 1e-12));
+  EXPECT_TRUE(
+      Near(Work().Table.Channels[1].Value[3], original[1].Value[3] - original[2].Value[3], 1e-12));
 
   Trigger(ActionId::OriginalData);
   EXPECT_EQ(Work().View.ModeName, "original data");

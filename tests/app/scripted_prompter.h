@@ -22,8 +22,8 @@ struct Asked {
 
 class ScriptedPrompter : public Prompter {
  public:
-  std::deque<QStringList> OpenAnswers;               // empty list: cancel
-  std::deque<std::optional<QString>> SaveAnswers;    // nullopt: cancel
+  std::deque<QStringList> OpenAnswers;             // empty list: cancel
+  std::deque<std::optional<QString>> SaveAnswers;  // nullopt: cancel
   std::deque<Answer> QuestionAnswers;
   std::vector<Asked> Log;
   std::function<void(const Asked&)> OnAsked;  // runs when a question is asked

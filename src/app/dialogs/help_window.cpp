@@ -28,6 +28,8 @@ HelpWindow::HelpWindow(const QString& caption, const QString& text, const QStrin
   resize(720, 560);
 }
 
-QString HelpWindow::Text() const { return view_->toPlainText(); }
+QString HelpWindow::Text() const {
+  return view_->toPlainText();
+}
 
 }  // namespace zet::app
