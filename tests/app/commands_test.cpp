@@ -1,0 +1,161 @@
+// The smaller commands of the File, Form and View menus, their shortcuts, and failures at the
+// command boundary.
+#include <QTest>
+
+#include "app/dialogs/data_dialog.h"
+#include "app/dialogs/image_viewer.h"
+#include "app/dialogs/report_on_file_dialog.h"
+#include "app/file_commands.h"
+#include "app/plot_picture.h"
+#include "app/window_fixture.h"
+#include "support/near.h"
+
+namespace zet::app::testing {
+namespace {
+
+using base::Real;
+using zet::testing::Near;
+
+TEST_F(WindowTest, MenuShortcutsRunTheirCommands) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  QTest::keyClick(window_.get(), Qt::Key_A, Qt::ControlModifier);  // "Mark All"
+  for (int c = 1; c <= 3; ++c) EXPECT_TRUE(Work().Table.ChannelMark[c]) << c;
+  QTest::keyClick(window_.get(), Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+  for (int c = 1; c <= 3; ++c) EXPECT_FALSE(Work().Table.ChannelMark[c]) << c;
+
+  Trigger(ActionId::ToolZoom);
+  QTest::keyClick(window_.get(), Qt::Key_R, Qt::ControlModifier);  // "Initial"
+  EXPECT_TRUE(Near(Work().View.TimeStart, 2455000.1L, 1e-9));
+  EXPECT_TRUE(Near(Work().View.TimeEnd, 2455001.0L, 1e-9));
+  EXPECT_EQ(Work().View.FirstRow, 1);
+
+  QTest::keyClick(window_.get(), Qt::Key_M, Qt::ControlModifier);  // "Non-Reverse Y &Axis"
+  EXPECT_TRUE(Work().View.NonReverseYAxis);
+  EXPECT_TRUE(window_->Checked(ActionId::NonReverseYAxis));
+  Trigger(ActionId::NonReverseYAxis);
+  EXPECT_FALSE(Work().View.NonReverseYAxis);
+  EXPECT_FALSE(window_->Checked(ActionId::NonReverseYAxis));
+
+  QTest::keyClick(window_.get(), Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(Work().Table.InvertY[Work().View.CursorChannel]);
+
+  QTest::keyClick(window_.get(), Qt::Key_I, Qt::ControlModifier);  // "Tools"
+  EXPECT_FALSE(window_->Checked(ActionId::Tools));
+}
+
+TEST_F(WindowTest, InformationWindowsOpen) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  Trigger(ActionId::Data);
+  EXPECT_TRUE(window_->DataWindow().isVisible());
+  EXPECT_EQ(window_->DataWindow().windowTitle(), QString::fromUtf8("Данные"));
+  QStringList texts;
+  for (QLabel* label : window_->DataWindow().findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains("Number of Maxima = 13"));
+  EXPECT_TRUE(texts.contains("Number of minima = 12"));
+  Trigger(ActionId::ReportOnFile);
+  EXPECT_TRUE(window_->ReportOnFile().isVisible());
+  EXPECT_EQ(window_->ReportOnFile().windowTitle(), QString::fromUtf8("Отчет о файле"));
+}
+
+TEST_F(WindowTest, AddFigAfterOpenAsksAgainAndReplacesTheTable) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  const QString other = Write("two.dat", "1 5 6\n2 7 8\n3 9 10\n");
+  prompter_.OpenAnswers.push_back({other});
+  Trigger(ActionId::ToolAddFig);
+  EXPECT_EQ(prompter_.Count("open"), 2);
+  EXPECT_EQ(Work().Table.RowCount, 3);
+  EXPECT_EQ(Work().Table.ChannelCount, 2);
+  EXPECT_EQ(window_->windowTitle(), Title(other + "  0", "original data"));
+}
+
+TEST_F(WindowTest, OpenImageShowsThePictureInItsOwnWindow) {
+  Start();
+  QImage image(30, 20, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  ASSERT_TRUE(image.save(Path("picture.png")));
+  prompter_.OpenAnswers.push_back({Path("picture.png")});
+  Trigger(ActionId::OpenImage);
+  EXPECT_TRUE(window_->Images().isVisible());
+  EXPECT_EQ(window_->Images().Image().size(), QSize(30, 20));
+  EXPECT_EQ(Work().Table.RowCount, 0);  // the table is not affected
+
+  Write("not_a_picture.png", "hello");
+  prompter_.OpenAnswers.push_back({Path("not_a_picture.png")});
+  Trigger(ActionId::OpenImage);
+  ASSERT_NE(prompter_.Last("error"), nullptr);
+  EXPECT_TRUE(prompter_.Last("error")->Text.contains("not_a_picture.png"));
+}
+
+TEST_F(WindowTest, WeightsFileRoundTripsTheComparisonStar) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  Work().Settings.ComparisonChannel = 3;
+  Work().Settings.ComparisonMagnitude = 12.25L;
+  prompter_.SaveAnswers = {Path("weights.ini")};
+  Trigger(ActionId::SaveIniFile);
+  EXPECT_EQ(prompter_.Last("save")->Text, IniFilter);
+  ASSERT_TRUE(QFile::exists(Path("weights.ini.ini")));
+
+  Work().Settings.ComparisonChannel = 2;
+  Work().Settings.ComparisonMagnitude = 0;
+  prompter_.OpenAnswers.push_back({Path("weights.ini.ini")});
+  Trigger(ActionId::OpenIniFile);
+  EXPECT_EQ(Work().Settings.ComparisonChannel, 3);
+  EXPECT_TRUE(Near(Work().Settings.ComparisonMagnitude, 12.25L, 1e-4));
+}
+
+TEST_F(WindowTest, AFailedSaveIsReportedAndEscapeThenStays) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  const QString unwritable = Path("no/such/folder/x.dat");
+  prompter_.SaveAnswers = {unwritable};
+  Trigger(ActionId::SaveDataAs);
+  ASSERT_EQ(prompter_.Count("error"), 1);
+  EXPECT_TRUE(prompter_.Last("error")->Text.contains("x.dat"));
+
+  prompter_.QuestionAnswers = {Answer::Yes};
+  prompter_.SaveAnswers = {unwritable};
+  QTest::keyClick(window_.get(), Qt::Key_Escape);
+  EXPECT_EQ(prompter_.Count("error"), 2);
+  EXPECT_EQ(ended_, 0);
+  // Still usable.
+  Trigger(ActionId::ToolZoom);
+  EXPECT_TRUE(Near(Work().View.TimeWidth, 0.45L, 1e-9));
+}
+
+TEST_F(WindowTest, AFailedPictureSaveAtExitKeepsTheProgram) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  prompter_.QuestionAnswers = {Answer::Yes};
+  prompter_.SaveAnswers = {Path("no/such/folder/picture")};
+  Trigger(ActionId::Exit);
+  EXPECT_EQ(prompter_.Count("error"), 1);
+  EXPECT_EQ(ended_, 0);
+  EXPECT_FALSE(Work().PictureSaved);
+}
+
+TEST_F(WindowTest, ReloadBeforeAnyOpenDoesNothing) {
+  Start();
+  Trigger(ActionId::Reload);
+  Trigger(ActionId::AddNewChannel);
+  EXPECT_EQ(Work().Table.RowCount, 0);
+  EXPECT_TRUE(prompter_.Log.empty());
+  EXPECT_EQ(window_->windowTitle(), MainWindow::ProgramTitle);
+}
+
+TEST_F(WindowTest, ResizingRedrawsAtTheNewSize) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  window_->resize(900, 640);
+  QApplication::processEvents();
+  EXPECT_EQ(window_->Picture()->Image().size(), window_->Picture()->size());
+  EXPECT_EQ(Work().View.PictureHeight, window_->Picture()->height());
+  EXPECT_EQ(Work().View.PlotRight, window_->Picture()->width() - 11);
+}
+
+}  // namespace
+}  // namespace zet::app::testing
