@@ -228,3 +228,90 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace zet::view
+
+namespace zet::view {
+namespace {
+
+// One channel of two points at the same value, for symbols, lines and error bars.
+class PointStyles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::Fill(table, {{0, {5}}, {1, {5}}, {2, {6}}, {10, {7}}});
+    view = testing::LoadedView(table, 400, 330);
+    view.CursorChannel = 2;  // no cursor channel among the drawn ones
+    view.TimeStart = 0;
+    view.TimeEnd = 2;
+    view.TimeWidth = 2;
+  }
+  const QImage& Draw() {
+    Pictures(buffers, view, table, inputs);
+    return buffers.CleanCopy;
+  }
+  table::ObservationTable table;
+  ViewState view;
+  PictureBuffers buffers;
+  PictureInputs inputs;
+};
+
+TEST_F(PointStyles, LinesForUnmarkedChannelsReplaceTheCircles) {
+  view.LinesForUnmarkChannel = true;
+  const QImage& image = Draw();
+  const int x0 = XOfTime(view, 0);
+  const int x1 = XOfTime(view, 1);
+  const int y = YOfValue(view, table, 1, 5);
+  EXPECT_EQ(PixelAt(image, (x0 + x1) / 2, y), BlackColour);  // the polyline
+  EXPECT_EQ(PixelAt(image, x1, y + 2), WhiteColour);         // no circle
+  table.ChannelMark[1] = true;                               // marked: circles, no line
+  const QImage& marked = Draw();
+  EXPECT_EQ(PixelAt(marked, x1, y + 2), BlueColour);
+  EXPECT_EQ(PixelAt(marked, (x0 + x1) / 2, y), WhiteColour);
+}
+
+TEST_F(PointStyles, PointSymbolIsOnePixelInTheDrawingColour) {
+  inputs.Channel.Symbol.Name = "point";
+  inputs.Channel.Symbol.DrawingColour = {0, 90, 0};
+  table.ChannelMark[1] = true;
+  const QImage& image = Draw();
+  const int x = XOfTime(view, 1);
+  const int y = YOfValue(view, table, 1, 5);
+  EXPECT_EQ(PixelAt(image, x, y), QColor(0, 90, 0));
+  EXPECT_EQ(PixelAt(image, x + 1, y), WhiteColour);
+}
+
+TEST_F(PointStyles, ErrorBarsAsLinesOrEndPixels) {
+  table.ErrorPairsOn = true;
+  table.ErrorValues.assign(2, std::vector<double>(5, 0.0));
+  table.ErrorValues[1][2] = 0.5;  // the point at t = 1
+  inputs.Channel.Symbol.DrawingColour = {0, 90, 0};
+  table.ChannelMark[1] = true;  // blue points, so the two colours differ
+  Rescale(view, table);
+  const QImage& bars = Draw();
+  const int x = XOfTime(view, 1);
+  const int low = YOfValue(view, table, 1, 4.5L);
+  const int high = YOfValue(view, table, 1, 5.5L);
+  ASSERT_GT(high - low, 8);
+  EXPECT_EQ(PixelAt(bars, x, low), BlueColour);
+  EXPECT_EQ(PixelAt(bars, x, (low + YOfValue(view, table, 1, 5)) / 2 - 2), BlueColour);
+  EXPECT_EQ(PixelAt(bars, x, high), BlueColour);
+  view.ErrorBarElsePoint = false;
+  const QImage& ends = Draw();
+  EXPECT_EQ(PixelAt(ends, x, low), QColor(0, 90, 0));
+  EXPECT_EQ(PixelAt(ends, x, high), QColor(0, 90, 0));
+  EXPECT_EQ(PixelAt(ends, x, low + 1), WhiteColour);
+}
+
+TEST_F(PointStyles, RangeLabelsOnWhiteAtThePanelEdges) {
+  const QImage& image = Draw();
+  auto hasBlue = [&](int top) {
+    for (int y = top; y < top + 10; ++y)
+      for (int x = 0; x < 40; ++x)
+        if (PixelAt(image, x, y) == BlueColour) return true;
+    return false;
+  };
+  EXPECT_TRUE(hasBlue(view.PanelTop[0]));       // the top value
+  EXPECT_TRUE(hasBlue(view.PanelTop[1] - 13));  // the bottom value
+  EXPECT_EQ(PixelAt(image, 2, view.PanelTop[0] + 40), WhiteColour);
+}
+
+}  // namespace
+}  // namespace zet::view

@@ -1,0 +1,21 @@
+#pragma once
+// "error bar setings": while "even channel is error" is on, a limit typed in its field removes
+// every point whose error is below it.
+#include <optional>
+#include <string_view>
+
+#include "table/observation_table.h"
+
+namespace zet::view {
+
+inline constexpr const char* ErrorLimitDefaultText = "1";
+
+// The field as a decimal number ("," or "." as the point); nothing when it does not parse.
+std::optional<base::Real> ParseErrorLimitField(std::string_view text);
+
+// Every cell of channels 1..ChannelCount, rows 1..RowCount, whose error is smaller than `limit`
+// becomes absent; others stay as they are. Returns the number of cells removed; does nothing
+// unless the table holds value and error pairs.
+int RemovePointsBelowErrorLimit(table::ObservationTable& table, base::Real limit);
+
+}  // namespace zet::view
