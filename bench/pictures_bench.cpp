@@ -1,11 +1,10 @@
 // One full redraw (Pictures) and one Rescale of a 1,000,001-row table with 4 shown channels,
 // symbol "circle", into a 1920 x 1000 picture. The "every point" run paints each point with
 // QPainter and is compared pixel by pixel with the skipping redraw.
-#include <QGuiApplication>
-#include <QImage>
-
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+#include <QImage>
 #include <cmath>
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,6 @@
 #include <QPaintDevice>
 #include <QPen>
 #include <QString>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -183,8 +182,11 @@ QImage* DirectImage(QPainter& painter) {
 class CentreBitmap {
  public:
   CentreBitmap(int width, int height, int margin)
-      : width_(width), height_(height), margin_(margin),
-        stride_(width + 2 * margin), bits_(static_cast<std::size_t>(stride_) * (height + 2 * margin)) {}
+      : width_(width),
+        height_(height),
+        margin_(margin),
+        stride_(width + 2 * margin),
+        bits_(static_cast<std::size_t>(stride_) * (height + 2 * margin)) {}
   void Clear() { std::fill(bits_.begin(), bits_.end(), 0); }
   bool Touches(int x, int y) const {
     return x >= -margin_ && x < width_ + margin_ && y >= -margin_ && y < height_ + margin_;
@@ -209,7 +211,10 @@ class PointPainter {
  public:
   PointPainter(QPainter& painter, ViewState& view, const ObservationTable& table,
                const ChannelPictureInputs& inputs, QSize size)
-      : painter_(painter), view_(view), table_(table), inputs_(inputs),
+      : painter_(painter),
+        view_(view),
+        table_(table),
+        inputs_(inputs),
         drawing_(ToQColor(inputs.Symbol.DrawingColour)),
         radius_(std::clamp(inputs.Symbol.Radius, 0, 1000)),
         image_(DirectImage(painter)),
@@ -243,8 +248,8 @@ class PointPainter {
     // Repeated centres may be skipped when the channel's pixels all take one colour in one
     // drawing order; error bars of another colour interleave and keep every point.
     const bool oneColour =
-        inputs_.SkipRepeatedCentres && !style.ErrorBars && (!style.Lines || !(style.Pixel || style.Circles) ||
-                             symbolColour == style.PointColour);
+        inputs_.SkipRepeatedCentres && !style.ErrorBars &&
+        (!style.Lines || !(style.Pixel || style.Circles) || symbolColour == style.PointColour);
     SetColour(painter_, style.PointColour);
     lastColour_ = style.PointColour;
 
@@ -276,9 +281,9 @@ class PointPainter {
     };
 
     const bool direct = oneColour && image_ != nullptr && (style.Circles || style.Pixel);
-    const std::vector<QPoint> stamp =
-        !direct ? std::vector<QPoint>() : style.Circles ? DiscStamp(radius_, style.Marked)
-                                                        : std::vector<QPoint>{QPoint(0, 0)};
+    const std::vector<QPoint> stamp = !direct         ? std::vector<QPoint>()
+                                      : style.Circles ? DiscStamp(radius_, style.Marked)
+                                                      : std::vector<QPoint>{QPoint(0, 0)};
     if (direct) {
       const qsizetype stride = image_->bytesPerLine();
       linearOffsets_.clear();
@@ -442,9 +447,8 @@ bool DrawChannelPicture(QPainter& painter, QSize size, ViewState& view,
   points.DrawAll(shown);
 
   OverlayContext context{painter, view, table, points.LastColour(), drawing};
-  for (const OverlayPainter* overlay :
-       {&inputs.Overlays.Extremum, &inputs.Overlays.LineIntervals, &inputs.Overlays.Fit,
-        &inputs.Overlays.RunningMeans}) {
+  for (const OverlayPainter* overlay : {&inputs.Overlays.Extremum, &inputs.Overlays.LineIntervals,
+                                        &inputs.Overlays.Fit, &inputs.Overlays.RunningMeans}) {
     if (!*overlay) continue;
     painter.save();
     SetColour(painter, context.LastPointColour);

@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QPainter>
 #include <QSize>
-
 #include <functional>
 
 #include "table/observation_table.h"
@@ -14,7 +13,9 @@
 
 namespace zet::view {
 
-inline QColor ToQColor(const Rgb& c) { return QColor(c.R, c.G, c.B); }
+inline QColor ToQColor(const Rgb& c) {
+  return QColor(c.R, c.G, c.B);
+}
 
 inline const QColor BlueColour{0, 0, 255};
 inline const QColor YellowColour{255, 255, 0};

@@ -19,7 +19,8 @@ int SavedRowCount(const TableRows& saved) {
 template <typename T>
 std::vector<T> Head(const std::vector<T>& column, int rows) {
   if (column.empty()) return {};
-  return std::vector<T>(column.begin(), column.begin() + std::min<std::size_t>(column.size(), rows + 1));
+  return std::vector<T>(column.begin(),
+                        column.begin() + std::min<std::size_t>(column.size(), rows + 1));
 }
 
 void SaveLive(ObservationTable& table) {
@@ -127,8 +128,10 @@ bool EnterDifferencies(ViewState& view, ObservationTable& table) {
   const DataMode mode = CurrentDataMode(view);
   const int n = table.ChannelCount;
   if (mode == DataMode::Differencies || n <= 1) return false;
-  if (mode == DataMode::OriginalData || !table.SavedTable) SaveLive(table);
-  else WriteBackSingle(table, view.SingleChannel);
+  if (mode == DataMode::OriginalData || !table.SavedTable)
+    SaveLive(table);
+  else
+    WriteBackSingle(table, view.SingleChannel);
   FormDifferences(table);
   table.ShownChannels = n - 1;
   view.ShownChannelLimit = n - 1;

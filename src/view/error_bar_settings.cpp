@@ -20,8 +20,8 @@ int RemovePointsBelowErrorLimit(table::ObservationTable& table, base::Real limit
     if (static_cast<std::size_t>(c) >= table.ErrorValues.size()) break;
     const auto& errors = table.ErrorValues[c];
     auto& flags = table.Channels[c].PointFlag;
-    const int rows = std::min({table.RowCount, static_cast<int>(errors.size()) - 1,
-                               static_cast<int>(flags.size()) - 1});
+    const int rows = std::min(
+        {table.RowCount, static_cast<int>(errors.size()) - 1, static_cast<int>(flags.size()) - 1});
     for (int r = 1; r <= rows; ++r) {
       if (flags[r] && errors[r] < limit) {
         flags[r] = 0;

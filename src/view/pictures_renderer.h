@@ -3,7 +3,6 @@
 // mode into the window's off-screen picture, keeps a clean copy without the cursor (so the cursor
 // can be moved without a full redraw), and returns the texts and command states for the window.
 #include <QImage>
-
 #include <functional>
 #include <string>
 
@@ -21,9 +20,8 @@ struct PictureBuffers {
 
 // The all-in-one picture is drawn by a renderer of its own; until one is set, "All in one"
 // draws nothing (the app keeps the switch disabled).
-using AllInOneRenderer =
-    std::function<bool(QPainter&, QSize, ViewState&, const table::ObservationTable&,
-                       const ChannelPictureInputs&)>;
+using AllInOneRenderer = std::function<bool(
+    QPainter&, QSize, ViewState&, const table::ObservationTable&, const ChannelPictureInputs&)>;
 
 struct PictureInputs {
   ChannelPictureInputs Channel;

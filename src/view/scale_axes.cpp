@@ -13,7 +13,8 @@ ScaleAxesFields ScaleAxesFieldsOf(const ViewState& view) {
           base::GeneralText(view.ValueMin[1]), base::GeneralText(view.ValueMax[1])};
 }
 
-std::variant<ScaleAxesValues, ScaleAxesRefusal> ParseScaleAxesFields(const ScaleAxesFields& fields) {
+std::variant<ScaleAxesValues, ScaleAxesRefusal> ParseScaleAxesFields(
+    const ScaleAxesFields& fields) {
   Real parsed[4] = {};
   for (int i = 0; i < 4; ++i)
     if (!base::ParseDecimal(fields[i], parsed[i])) return ScaleAxesRefusal{i};

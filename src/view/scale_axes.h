@@ -29,7 +29,9 @@ struct ScaleAxesRefusal {
 ScaleAxesFields ScaleAxesFieldsOf(const ViewState& view);
 
 // The value fields are enabled only with "All in one".
-inline bool ScaleAxesValueFieldsEnabled(const ViewState& view) { return view.AllInOne; }
+inline bool ScaleAxesValueFieldsEnabled(const ViewState& view) {
+  return view.AllInOne;
+}
 
 std::variant<ScaleAxesValues, ScaleAxesRefusal> ParseScaleAxesFields(const ScaleAxesFields& fields);
 

@@ -16,8 +16,7 @@ std::string WithSeparator(std::string text, char separator) {
 }  // namespace
 
 std::string WindowCaption(const ViewState& view, const table::ObservationTable& table) {
-  return "ZET v1.231020 " + table.Caption(view.CursorChannel) + " " + view.ModeName +
-         view.UnitWord;
+  return "ZET v1.231020 " + table.Caption(view.CursorChannel) + " " + view.ModeName + view.UnitWord;
 }
 
 std::string StatusLineText(const ViewState& view, const table::ObservationTable& table,

@@ -11,7 +11,9 @@ namespace {
 // search then deals with a window that still holds no row.
 constexpr int MaxShiftSteps = 4096;
 
-bool HasData(const table::ObservationTable& table) { return table.RowCount >= 1; }
+bool HasData(const table::ObservationTable& table) {
+  return table.RowCount >= 1;
+}
 
 Real CursorTime(const ViewState& view, const table::ObservationTable& table) {
   return table.Time[std::clamp(view.CursorRow, 1, table.RowCount)];

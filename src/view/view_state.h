@@ -85,11 +85,11 @@ struct ViewState {
 
   // Checked menu items that belong to the view. "even channel is error" is the table's
   // ErrorPairsOn.
-  bool NonReverseYAxis = false;       // "Non-Reverse Y &Axis"
-  bool AllInOne = false;              // "All in one"
-  bool PhaseCurveOn = false;          // "Phase Curve     (F)"
-  bool ErrorBarElsePoint = true;      // "error bar (else point)"
-  bool LinesForUnmarkChannel = false; // "Lines for UnMark channel "
+  bool NonReverseYAxis = false;        // "Non-Reverse Y &Axis"
+  bool AllInOne = false;               // "All in one"
+  bool PhaseCurveOn = false;           // "Phase Curve     (F)"
+  bool ErrorBarElsePoint = true;       // "error bar (else point)"
+  bool LinesForUnmarkChannel = false;  // "Lines for UnMark channel "
 
   // The row-count text of the lower panel, written by LocateWindow.
   std::string RowsText;

@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QPainter>
-
 #include <cstdint>
 
 #include "view/pictures_renderer.h"
@@ -14,15 +13,16 @@
 namespace zet::view {
 namespace {
 
-QColor PixelAt(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
+QColor PixelAt(const QImage& image, int x, int y) {
+  return QColor(image.pixel(x, y));
+}
 
 // Two channels over t = 0..10: channel 1 within [10, 12], channel 2 spanning zero.
 class ChannelRenderer : public ::testing::Test {
  protected:
   void SetUp() override {
     std::vector<testing::Row> rows;
-    for (int t = 0; t <= 10; ++t)
-      rows.push_back({Real(t), {10 + Real(t % 3), Real(t % 4) - 1}});
+    for (int t = 0; t <= 10; ++t) rows.push_back({Real(t), {10 + Real(t % 3), Real(t % 4) - 1}});
     testing::Fill(table, rows);
     view = testing::LoadedView(table, 400, 330);
   }
@@ -44,7 +44,8 @@ TEST_F(ChannelRenderer, GeometryFrameSeparatorsAndZeroLine) {
   EXPECT_EQ(PixelAt(image, 43, middle), BlackColour);
   EXPECT_EQ(PixelAt(image, 396, middle), BlackColour);
   EXPECT_EQ(PixelAt(image, 44, middle), WhiteColour);
-  for (int i = 0; i <= 2; ++i) EXPECT_EQ(PixelAt(image, 392, view.PanelTop[i] - 2), BlueColour) << i;
+  for (int i = 0; i <= 2; ++i)
+    EXPECT_EQ(PixelAt(image, 392, view.PanelTop[i] - 2), BlueColour) << i;
   // Channel 2 spans [-1, 2]: a yellow zero line; channel 1 has none.
   const int zero = YOfValue(view, table, 2, 0);
   EXPECT_EQ(PixelAt(image, 392, zero), YellowColour);
@@ -92,7 +93,8 @@ TEST_F(ChannelRenderer, ResultCarriesCaptionStatusAndCommands) {
   const PicturesResult result = Draw();
   EXPECT_EQ(result.Caption, "ZET v1.231020 star1.dat  0 original data magnitude ");
   EXPECT_EQ(result.RowsText, "11 points 1 to 11");
-  EXPECT_EQ(result.StatusLine.rfind("Current point = 1   1  x=0.0000000", 0), 0u) << result.StatusLine;
+  EXPECT_EQ(result.StatusLine.rfind("Current point = 1   1  x=0.0000000", 0), 0u)
+      << result.StatusLine;
   EXPECT_TRUE(result.Enabled.Zoom);
   EXPECT_TRUE(result.Enabled.SaveImageAs);
   EXPECT_TRUE(result.Enabled.CaptionLabelsVisible);
@@ -214,17 +216,16 @@ TEST_P(SkipIdentity, SameImageAsDrawingEveryPoint) {
   EXPECT_TRUE(fast.Picture == every.Picture);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Symbols, SkipIdentity,
-    ::testing::Values(IdentityCase{"circle", 2, false, false, false},
-                      IdentityCase{"circle", 2, true, false, true},
-                      IdentityCase{"circle", 5, true, false, false},
-                      IdentityCase{"circle", 15, false, false, true},
-                      IdentityCase{"circle and line", 2, true, false, false},
-                      IdentityCase{"circle", 3, true, true, true},
-                      IdentityCase{"line", 2, false, false, true},
-                      IdentityCase{"point", 2, false, false, false},
-                      IdentityCase{"point", 2, true, true, true}));
+INSTANTIATE_TEST_SUITE_P(Symbols, SkipIdentity,
+                         ::testing::Values(IdentityCase{"circle", 2, false, false, false},
+                                           IdentityCase{"circle", 2, true, false, true},
+                                           IdentityCase{"circle", 5, true, false, false},
+                                           IdentityCase{"circle", 15, false, false, true},
+                                           IdentityCase{"circle and line", 2, true, false, false},
+                                           IdentityCase{"circle", 3, true, true, true},
+                                           IdentityCase{"line", 2, false, false, true},
+                                           IdentityCase{"point", 2, false, false, false},
+                                           IdentityCase{"point", 2, true, true, true}));
 
 }  // namespace
 }  // namespace zet::view

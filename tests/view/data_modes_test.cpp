@@ -71,7 +71,7 @@ TEST_F(DataModes, EditsToTheSingleChannelAreKept) {
   EXPECT_EQ(table.ShownChannels, 1);
   EXPECT_EQ(Value(3, 1), 6);
   EXPECT_FALSE(Present(2, 1));
-  table.SetPresent(3, 1, false);  // a deletion in the single channel
+  table.SetPresent(3, 1, false);   // a deletion in the single channel
   table.Channels[1].Value[4] = 8;  // and an edited value
   ASSERT_TRUE(EnterOriginalData(view, table));
   EXPECT_EQ(view.CursorChannel, 2);

@@ -1,9 +1,8 @@
 // The renderers need a QGuiApplication for fonts; one is created for the whole test run (the
 // offscreen platform is set by the test registration).
-#include <QGuiApplication>
-
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <memory>
 
 namespace {

@@ -14,12 +14,8 @@ struct RefusalCase {
 
 TEST(ParseScaleAxesFields, RefusesTheFirstFieldThatDoesNotParse) {
   const RefusalCase cases[] = {
-      {{"", "2", "3", "4"}, 0},
-      {{"1", "x", "3", "4"}, 1},
-      {{"1", "2", "3.5.1", "4"}, 2},
-      {{"1", "2", "3", "abc"}, 3},
-      {{"1 2", "2", "3", "4"}, 0},
-      {{"1", "2", "-", "--4"}, 2},
+      {{"", "2", "3", "4"}, 0},    {{"1", "x", "3", "4"}, 1},   {{"1", "2", "3.5.1", "4"}, 2},
+      {{"1", "2", "3", "abc"}, 3}, {{"1 2", "2", "3", "4"}, 0}, {{"1", "2", "-", "--4"}, 2},
   };
   for (const RefusalCase& c : cases) {
     const auto result = ParseScaleAxesFields(c.Fields);

@@ -15,7 +15,9 @@ using zet::testing::Near;
 class RescaleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Fill(table, {{1, {10, -1, Absent}}, {2, {12, 2, Absent}}, {3, {Absent, 0.5, Absent}},
+    Fill(table, {{1, {10, -1, Absent}},
+                 {2, {12, 2, Absent}},
+                 {3, {Absent, 0.5, Absent}},
                  {4, {11, Absent, Absent}}});
     view.PictureHeight = 330;  // usable height 300
     view.TimeStart = 1;
@@ -97,9 +99,7 @@ TEST(Rescale, ZeroRangeSumTakesFactorOne) {
 
 class LocateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Fill(table, {{1, {1}}, {2, {2}}, {3, {3}}, {10, {4}}, {11, {5}}});
-  }
+  void SetUp() override { Fill(table, {{1, {1}}, {2, {2}}, {3, {3}}, {10, {4}}, {11, {5}}}); }
   void Window(Real start, Real end, bool forward) {
     view.TimeStart = start;
     view.TimeEnd = end;
@@ -171,15 +171,16 @@ TEST(Mapping, XRoundsHalvesToEven) {
   view.PlotLeft = 50;
   view.TimeStart = 0;
   view.PixelsPerTime = 1;
-  const XCase cases[] = {{0.5L, 50}, {1.5L, 52}, {2.5L, 52}, {-0.5L, 50}, {0.49L, 50},
-                         {0.51L, 51}, {3.25L, 53}};
+  const XCase cases[] = {{0.5L, 50},  {1.5L, 52},  {2.5L, 52}, {-0.5L, 50},
+                         {0.49L, 50}, {0.51L, 51}, {3.25L, 53}};
   for (const XCase& c : cases) EXPECT_EQ(XOfTime(view, c.Time), c.X) << static_cast<double>(c.Time);
 }
 
 TEST(Mapping, RoundingOfHalvesAndNearHalves) {
-  const XCase cases[] = {{-0.5L, 0},  {-1.5L, -2}, {-2.5L, -2},       {0.5L, 0},
-                         {1.5L, 2},   {1e6L + 0.5L, 1000000},            {-7.49999L, -7},
-                         {3.5000001L, 4}, {0, 0}, {123456.5L, 123456}};
+  const XCase cases[] = {{-0.5L, 0},         {-1.5L, -2},     {-2.5L, -2},
+                         {0.5L, 0},          {1.5L, 2},       {1e6L + 0.5L, 1000000},
+                         {-7.49999L, -7},    {3.5000001L, 4}, {0, 0},
+                         {123456.5L, 123456}};
   for (const XCase& c : cases) EXPECT_EQ(RoundHalfEven(c.Time), c.X) << static_cast<double>(c.Time);
 }
 

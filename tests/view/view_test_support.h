@@ -37,7 +37,8 @@ inline void Fill(table::ObservationTable& table, const std::vector<Row>& rows) {
   table.ChannelCount = channels;
   table.ShownChannels = channels;
   table.ChannelCaption.clear();
-  for (int c = 1; c <= channels; ++c) table.ChannelCaption.push_back("star" + std::to_string(c) + ".dat  0");
+  for (int c = 1; c <= channels; ++c)
+    table.ChannelCaption.push_back("star" + std::to_string(c) + ".dat  0");
 }
 
 // A loaded view over `table` with a picture of the given size.
