@@ -20,7 +20,7 @@ TEST(QtFilters, PairsBecomeDialogFilters) {
       {"ini|*.ini", {"ini (*.ini)"}},
       {"All pictures|*.bmp;*.png|all files|*.*", {"All pictures (*.bmp *.png)", "all files (*.*)"}},
       {"", {}},
-      {"odd|", {"odd ()"}},
+      {"odd|", {"odd"}},  // an empty pattern adds nothing
   };
   for (const FilterCase& c : cases) EXPECT_EQ(QtFilters(c.Pairs), c.Filters) << c.Pairs;
 }
