@@ -66,7 +66,7 @@ void FileCommands::Load(Loader loader, bool resetView, bool fromMenuOpen) {
 void FileCommands::AfterLoad(const table::LoadResult& result, bool resetView, bool fromMenuOpen) {
   Workspace& work = window_.Work();
   if (!result.Loaded) return;
-  work.DataLoaded = work.Document.Opened;
+  work.DataLoaded = work.Document.Opened || work.Table.RowCount > 0;
   window_.SyncPictureSize();
   if (resetView) {
     view::ViewAfterLoad(work.View, work.Table);

@@ -26,8 +26,7 @@ void FormCommands::DownPanel() {
 }
 
 void FormCommands::Clean() {
-  window_.ClearPicture();
-  window_.SetPictureCommandsEnabled(false);
+  window_.CleanPicture();
 }
 
 void FormCommands::Initial() {

@@ -283,6 +283,12 @@ void MainWindow::ClearPicture() {
   picture_->Show(work_.Buffers.Picture);
 }
 
+void MainWindow::CleanPicture() {
+  ClearPicture();
+  SetPictureCommandsEnabled(false);
+  cleaned_ = true;
+}
+
 void MainWindow::Redraw() {
   if (work_.DataLoaded) {
     SyncPictureSize();
@@ -294,6 +300,7 @@ void MainWindow::Redraw() {
     inputs.Ephemeris.Q = work_.Settings.QuadraticTerm;
     view::PicturesResult result = view::Pictures(work_.Buffers, work_.View, work_.Table, inputs);
     if (result.Drawn) {
+      cleaned_ = false;
       picture_->Show(work_.Buffers.Picture);
       setWindowTitle(QString::fromStdString(result.Caption));
       statusLine_->setText(QString::fromStdString(result.StatusLine));
@@ -313,7 +320,7 @@ void MainWindow::Redraw() {
 
 void MainWindow::PictureResized() {
   PlaceAxisTitles();
-  if (!work_.DataLoaded) {
+  if (!work_.DataLoaded || cleaned_) {
     ClearPicture();
     return;
   }

@@ -52,6 +52,8 @@ class MainWindow : public QMainWindow {
   void Rescale();
   void Redraw();        // Pictures, then the title, status texts and enabled commands
   void ClearPicture();  // the blank picture, nothing else changes
+  // "Clean": the blank picture stays, also through a resize, until a command draws again.
+  void CleanPicture();
   // A message shown after the next picture is drawn (what a load left out).
   void ReportAfterDrawing(const QString& text) { pendingReport_ = text; }
 
@@ -113,6 +115,7 @@ class MainWindow : public QMainWindow {
   std::function<void()> endProgram_;
   bool ended_ = false;
   bool activatedOnce_ = false;
+  bool cleaned_ = false;
   QString pendingReport_;
 
   FileCommands file_;

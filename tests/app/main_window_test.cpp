@@ -131,6 +131,10 @@ TEST_F(WindowTest, PictureCommandsWaitForThePictureAndCleanDisablesThem) {
   Trigger(ActionId::Clean);
   for (ActionId id : pictureCommands) EXPECT_FALSE(window_->Action(id)->isEnabled());
   EXPECT_EQ(Work().Table.RowCount, 10);  // the table is not changed
+  window_->resize(950, 650);  // a resize keeps the picture clean
+  QApplication::processEvents();
+  for (ActionId id : pictureCommands) EXPECT_FALSE(window_->Action(id)->isEnabled());
+  EXPECT_EQ(window_->Picture()->Image().pixelColor(43, 40), QColor(Qt::white));
   OpenThroughMenu(Path("star.dat"));
   for (ActionId id : pictureCommands) EXPECT_TRUE(window_->Action(id)->isEnabled());
 }
