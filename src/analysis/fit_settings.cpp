@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "analysis/extended_trig.h"
 #include "base/decimal_text.h"
 #include "base/number_text.h"
 
@@ -13,55 +14,60 @@ int ParameterCount(const FitSettings& settings) {
   return settings.PolynomialDegree + 1 + (settings.Symmetric ? 1 : 2) * harmonics;
 }
 
-int EvaluateBasis(const FitSettings& settings, Real tMean, Real t, Real* f,
-                  const ParameterVector* correction) {
+int EvaluateBasisStrided(const FitSettings& settings, Real tMean, Real t, Real* f, long stride) {
   const Real dt = t - tMean;
   int place = 1;
-  f[1] = 1;
-  for (int k = 1; k <= settings.PolynomialDegree; ++k, ++place) f[place + 1] = f[place] * dt;
-  ++place;
-  std::array<int, 3> firstPlace{};
+  Real power = 1;
+  f[stride] = 1;
+  for (int k = 1; k <= settings.PolynomialDegree; ++k) {
+    power *= dt;
+    f[++place * stride] = power;
+  }
   for (int p = 0; p < 3; ++p) {
     const int m = settings.TrigDegree[p];
-    firstPlace[p] = place;
     if (m <= 0) continue;
     const Real x = (settings.Symmetric && p == 0 ? t : dt) * settings.AngularFrequency[p];
     // One sine and cosine per period; the harmonics follow by the angle-addition recurrence.
-    const Real s1 = std::sin(x), c1 = std::cos(x);
+    Real s1 = 0, c1 = 0;
+    SinCos(x, s1, c1);
     Real s = s1, c = c1;
     for (int j = 1; j <= m; ++j) {
-      if (settings.Symmetric) {
-        f[place++] = c;
-      } else {
-        f[place++] = s;
-        f[place++] = c;
-      }
+      if (!settings.Symmetric) f[++place * stride] = s;
+      f[++place * stride] = c;
       const Real next = s * c1 + c * s1;
       c = c * c1 - s * s1;
       s = next;
     }
   }
-  if (correction) {
-    for (int p = 0; p < 3; ++p) {
-      if (!settings.PeriodCorrection[p]) continue;
-      const Real x = dt * settings.AngularFrequency[p];
-      Real g = 0;
-      int q = firstPlace[p];
-      for (int j = 1; j <= settings.TrigDegree[p]; ++j) {
-        const Real sj = std::sin(j * x), cj = std::cos(j * x);
-        if (settings.Symmetric) {
-          g += j * (-(*correction)[q] * sj);
-          ++q;
-        } else {
-          const Real b = (*correction)[q], a = (*correction)[q + 1];
-          g += j * (b * cj - a * sj);
-          q += 2;
-        }
+  return place;
+}
+
+int EvaluateBasis(const FitSettings& settings, Real tMean, Real t, Real* f,
+                  const ParameterVector* correction) {
+  int place = EvaluateBasisStrided(settings, tMean, t, f, 1);
+  if (!correction) return place;
+  const Real dt = t - tMean;
+  int q = settings.PolynomialDegree + 2;
+  for (int p = 0; p < 3; ++p) {
+    const int first = q;
+    q += (settings.Symmetric ? 1 : 2) * settings.TrigDegree[p];
+    if (!settings.PeriodCorrection[p]) continue;
+    const Real x = dt * settings.AngularFrequency[p];
+    Real g = 0;
+    for (int j = 1, at = first; j <= settings.TrigDegree[p]; ++j) {
+      Real sj = 0, cj = 0;
+      SinCos(j * x, sj, cj);
+      if (settings.Symmetric) {
+        g -= j * (*correction)[at++] * sj;
+      } else {
+        const Real b = (*correction)[at], a = (*correction)[at + 1];
+        g += j * (b * cj - a * sj);
+        at += 2;
       }
-      f[place++] = dt * g;
     }
+    f[++place] = dt * g;
   }
-  return place - 1;
+  return place;
 }
 
 namespace {

@@ -49,6 +49,8 @@ int ParameterCount(const FitSettings& settings);
 // PeriodCorrection is on follow at n+1.., and the count returned includes them.
 int EvaluateBasis(const FitSettings& settings, Real tMean, Real t, Real* f,
                   const ParameterVector* correction = nullptr);
+// The basis without correction terms into f[j * stride], j = 1..n; returns n.
+int EvaluateBasisStrided(const FitSettings& settings, Real tMean, Real t, Real* f, long stride);
 
 // The dialog's fields as typed.
 struct PolynomialFields {

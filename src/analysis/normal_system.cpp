@@ -35,25 +35,61 @@ void Accumulate(NormalSystem& system, int, const Real* f, Real w, Real y) {
   ++system.WorkPoints;
 }
 
+namespace {
+
+// An extended value as two doubles whose sum is exact: x87 loads two doubles much faster than
+// one 80-bit value, and hi + lo restores every bit of the 64-bit mantissa.
+struct SplitColumn {
+  double Hi[BlockPoints];
+  double Lo[BlockPoints];
+  void Set(int i, Real x) {
+    Hi[i] = static_cast<double>(x);
+    Lo[i] = static_cast<double>(x - Hi[i]);
+  }
+  Real Get(int i) const { return static_cast<Real>(Hi[i]) + Lo[i]; }
+};
+
+}  // namespace
+
 void AccumulateBlock(NormalSystem& system, int, const Real* columns, int stride, const Real* w,
                      const Real* y, int count) {
   const int n = system.ParameterCount;
-  // Weighted columns once, then every sum of the upper triangle over the block in a register.
-  Real weighted[BlockPoints];
+  // The values are one more column, so the right side comes out of the same loops. Then each
+  // row of the upper triangle, four sums at a time: every weighted value is loaded once for
+  // four products and the four sums stay in registers. Short groups multiply a zero column:
+  // four sums at once keep the adder busy, where a single sum would wait on itself.
+  static thread_local SplitColumn split[MaxParameters + 5];
+  static thread_local SplitColumn weighted;
   for (int j = 1; j <= n; ++j) {
     const Real* fj = columns + static_cast<long>(j) * stride;
-    Real rhs = 0;
-    for (int i = 0; i < count; ++i) {
-      weighted[i] = w[i] * fj[i];
-      rhs += weighted[i] * y[i];
-    }
-    system.RightSide[j] += rhs;
-    for (int k = j; k <= n; ++k) {
-      const Real* fk = columns + static_cast<long>(k) * stride;
-      Real sum = 0;
-      for (int i = 0; i < count; ++i) sum += weighted[i] * fk[i];
-      system.Work[j][k] += sum;
-      if (k != j) system.Work[k][j] += sum;
+    for (int i = 0; i < count; ++i) split[j].Set(i, fj[i]);
+  }
+  for (int i = 0; i < count; ++i) split[n + 1].Set(i, y[i]);
+  for (int q = n + 2; q <= n + 4; ++q)
+    for (int i = 0; i < count; ++i) split[q].Set(i, 0);
+  for (int j = 1; j <= n; ++j) {
+    const Real* fj = columns + static_cast<long>(j) * stride;
+    for (int i = 0; i < count; ++i) weighted.Set(i, w[i] * fj[i]);
+    for (int k = j; k <= n + 1; k += 4) {
+      const SplitColumn &f0 = split[k], &f1 = split[k + 1], &f2 = split[k + 2], &f3 = split[k + 3];
+      Real s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+      for (int i = 0; i < count; ++i) {
+        const Real v = weighted.Get(i);
+        s0 += v * f0.Get(i);
+        s1 += v * f1.Get(i);
+        s2 += v * f2.Get(i);
+        s3 += v * f3.Get(i);
+      }
+      const Real sums[4] = {s0, s1, s2, s3};
+      for (int q = 0; q < 4 && k + q <= n + 1; ++q) {
+        const int column = k + q;
+        if (column == n + 1) {
+          system.RightSide[j] += sums[q];
+        } else {
+          system.Work[j][column] += sums[q];
+          if (column != j) system.Work[column][j] += sums[q];
+        }
+      }
     }
   }
   system.WorkPoints += count;

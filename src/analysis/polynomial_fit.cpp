@@ -24,17 +24,28 @@ int DistinctPointCount(const table::ObservationTable& table, int channel) {
 
 namespace {
 
-// The weight of row r in channel c, or 0 when the point cannot be weighted.
-Real WeightOf(const table::ObservationTable& table, const FitSettings& settings, int channel,
-              int row) {
-  if (!settings.UseSigma || !table.ErrorPairsOn) return 1;
-  if (static_cast<std::size_t>(channel) >= table.ErrorValues.size()) return 1;
-  const auto& errors = table.ErrorValues[channel];
-  if (static_cast<std::size_t>(row) >= errors.size()) return 1;
-  const Real sigma = errors[row];
-  if (!std::isfinite(sigma) || sigma == 0) return 0;
-  return 1 / (sigma * sigma);
-}
+// The weights of channel c's points: 1, or 1/sigma^2 from the error values with UseSigma; 0
+// for a point whose error is 0 or not finite, which cannot be weighted.
+class PointWeights {
+ public:
+  PointWeights(const table::ObservationTable& table, const FitSettings& settings, int channel) {
+    if (settings.UseSigma && table.ErrorPairsOn &&
+        static_cast<std::size_t>(channel) < table.ErrorValues.size()) {
+      errors_ = table.ErrorValues[channel].data();
+      size_ = static_cast<int>(table.ErrorValues[channel].size());
+    }
+  }
+  Real Of(int row) const {
+    if (!errors_ || row >= size_) return 1;
+    const Real sigma = errors_[row];
+    if (!std::isfinite(sigma) || sigma == 0) return 0;
+    return 1 / (sigma * sigma);
+  }
+
+ private:
+  const double* errors_ = nullptr;
+  int size_ = 0;
+};
 
 const char* ReasonOf(ChannelFitStatus status) {
   switch (status) {
@@ -47,6 +58,26 @@ const char* ReasonOf(ChannelFitStatus status) {
     default:
       return "";
   }
+}
+
+// Below this share of the value scatter the residual sum is summed point by point.
+constexpr Real ExactResidualShare = 1e-6L;
+
+template <typename Used>
+Real ResidualSumOf(const table::ObservationTable& table, RowRange rows, int c,
+                   const FitSettings& settings, Real tMean, const ChannelSystem& fit, int n,
+                   const PointWeights& weight, const Used& used) {
+  std::array<Real, BasisCapacity + 1> f{};
+  Real sum = 0;
+  for (int r = rows.First; r <= rows.Last; ++r) {
+    if (!used(r)) continue;
+    EvaluateBasis(settings, tMean, table.Time[r], f.data());
+    Real fitted = 0;
+    for (int k = 1; k <= n; ++k) fitted += fit.Coefficient[k] * f[k];
+    const Real residual = table.Channels[c].Value[r] - fitted;
+    sum += weight.Of(r) * residual * residual;
+  }
+  return sum;
 }
 
 }  // namespace
@@ -62,20 +93,25 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
 
   std::vector<Real> columns(static_cast<std::size_t>(n + 1) * BlockPoints);
   std::array<Real, BlockPoints> weights{}, values{};
-  Real* f = system.BasisVector.data();
 
   for (int c = 1; c <= channels; ++c) {
     settings.nse = DistinctPointCount(table, c);
     const auto& time = table.Time;
     const auto& value = table.Channels[c].Value;
-    auto used = [&](int r) { return table.Present(r, c) && WeightOf(table, settings, c, r) > 0; };
+    const PointWeights weight(table, settings, c);
+    const auto& flags = table.Channels[c].PointFlag;
+    const int flagCount = static_cast<int>(flags.size());
+    auto used = [&](int r) { return r < flagCount && flags[r] != 0 && weight.Of(r) > 0; };
 
     int points = 0;
-    Real timeSum = 0;
+    Real timeSum = 0, weightSum = 0, weightedValueSum = 0;
     for (int r = rows.First; r <= rows.Last; ++r)
       if (used(r)) {
+        const Real w = weight.Of(r);
         ++points;
         timeSum += time[r];
+        weightSum += w;
+        weightedValueSum += w * value[r];
       }
     ChannelFitStatus status = ChannelFitStatus::Fitted;
     Real tMean = 0;
@@ -86,10 +122,13 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
     } else {
       if (settings.AutoMeanTime) tMean = timeSum / points;
       if (settings.RoundMeanTime) tMean = std::nearbyint(tMean);
+      // The values enter less their weighted mean; as f_1 = 1 in every model this changes only
+      // C_1, by exactly that mean, and keeps the sums small.
+      const Real offset = weightedValueSum / weightSum;
 
       ClearSystem(system, c);
       int fill = 0;
-      Real weightSum = 0;
+      Real squareSum = 0;
       auto flush = [&] {
         AccumulateBlock(system, c, columns.data(), BlockPoints, weights.data(), values.data(),
                         fill);
@@ -97,11 +136,12 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
       };
       for (int r = rows.First; r <= rows.Last; ++r) {
         if (!used(r)) continue;
-        EvaluateBasis(settings, tMean, time[r], f);
-        for (int j = 1; j <= n; ++j) columns[static_cast<std::size_t>(j) * BlockPoints + fill] = f[j];
-        weights[fill] = WeightOf(table, settings, c, r);
-        values[fill] = value[r];
-        weightSum += weights[fill];
+        EvaluateBasisStrided(settings, tMean, time[r], columns.data() + fill, BlockPoints);
+        const Real w = weight.Of(r);
+        const Real y = value[r] - offset;
+        weights[fill] = w;
+        values[fill] = y;
+        squareSum += w * y * y;
         if (++fill == BlockPoints) flush();
       }
       if (fill > 0) flush();
@@ -111,16 +151,15 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
       } else {
         // The inverse is committed; the coefficients follow it at once.
         Solve(system, c);
-        const ChannelSystem& fit = *FindChannel(system, c);
-        Real residualSum = 0;
-        for (int r = rows.First; r <= rows.Last; ++r) {
-          if (!used(r)) continue;
-          EvaluateBasis(settings, tMean, time[r], f);
-          Real fitted = 0;
-          for (int k = 1; k <= n; ++k) fitted += fit.Coefficient[k] * f[k];
-          const Real residual = value[r] - fitted;
-          residualSum += WeightOf(table, settings, c, r) * residual * residual;
-        }
+        ChannelSystem& fit = ChannelOf(system, c);
+        // S = y'Wy - C'b at the solution, without a second pass over the points. When the fit
+        // explains nearly everything that difference cancels too many digits, and the residuals
+        // are summed point by point instead.
+        Real residualSum = squareSum;
+        for (int k = 1; k <= n; ++k) residualSum -= fit.Coefficient[k] * system.RightSide[k];
+        fit.Coefficient[1] += offset;
+        if (!(residualSum > ExactResidualShare * squareSum))
+          residualSum = ResidualSumOf(table, rows, c, settings, tMean, fit, n, weight, used);
         Residuals(system, c, residualSum, points, weightSum);
         settings.ChannelT_mean[c] = tMean;
         settings.T_mean = tMean;
