@@ -12,6 +12,7 @@
 #include "app/plot_picture.h"
 #include "app/window_fixture.h"
 #include "support/near.h"
+#include "table/settings_file.h"
 
 namespace zet::app::testing {
 namespace {
@@ -131,7 +132,7 @@ TEST_F(WindowTest, PictureCommandsWaitForThePictureAndCleanDisablesThem) {
   Trigger(ActionId::Clean);
   for (ActionId id : pictureCommands) EXPECT_FALSE(window_->Action(id)->isEnabled());
   EXPECT_EQ(Work().Table.RowCount, 10);  // the table is not changed
-  window_->resize(950, 650);  // a resize keeps the picture clean
+  window_->resize(950, 650);             // a resize keeps the picture clean
   QApplication::processEvents();
   for (ActionId id : pictureCommands) EXPECT_FALSE(window_->Action(id)->isEnabled());
   EXPECT_EQ(window_->Picture()->Image().pixelColor(43, 40), QColor(Qt::white));
@@ -562,6 +563,24 @@ TEST_F(WindowTest, SaveDataSettingsOkStoresTheTokenInZetIni) {
   QFile ini(Path("zet.ini"));
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   EXPECT_TRUE(ini.readAll().contains("99.9999"));
+}
+
+TEST_F(WindowTest, SaveDataSettingsCancelReadsZetIniAgain) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  table::SessionSettings stored;
+  stored.ComparisonChannel = 3;
+  table::saveini(LocalName(Path("zet.ini")), stored);
+  QTimer::singleShot(0, [&] {
+    QComboBox* choice = window_->SaveDataSettings().Choice();
+    choice->setCurrentIndex(1);
+    emit choice->activated(1);
+    EXPECT_EQ(Work().Settings.DeletedPointToken, "99.9999");  // in force at once
+    window_->SaveDataSettings().reject();
+  });
+  Trigger(ActionId::SaveDataAsSettings);
+  EXPECT_EQ(Work().Settings.DeletedPointToken, "r");
+  EXPECT_EQ(Work().Settings.ComparisonChannel, 3);
 }
 
 TEST_F(WindowTest, ReloadAndAddFigReadTheFilesAgain) {
