@@ -66,9 +66,9 @@ int ConvertMagnitudesAndIntensities(ObservationTable& table, bool valuesAreMagni
       Real& v = channel.Value[r];
       Real converted;
       if (valuesAreMagnitudes) {
-        converted = 100 * std::pow(Real(10), Real(-0.4) * v);
+        converted = 100 * std::pow(Real(10), Real(-0.4L) * v);
       } else {
-        converted = v > 0 ? Real(-2.5) * std::log10(v / 100) : NAN;
+        converted = v > 0 ? Real(-2.5L) * std::log10(v / 100) : NAN;
       }
       if (std::isfinite(converted)) {
         v = converted;
@@ -112,7 +112,7 @@ bool NudgeCellValue(ObservationTable& table, int row, int channel, Real rangeSum
                     bool large) {
   if (!InTable(table, row, channel)) return false;
   table.UseChannel(channel);
-  const Real step = rangeSum * (large ? Real(0.05) : Real(0.001));
+  const Real step = rangeSum * (large ? Real(0.05L) : Real(0.001L));
   table.Channels[channel].Value[row] += raise ? step : -step;
   return true;
 }

@@ -227,7 +227,7 @@ bool MoveSelectionValue(ViewState& view, const table::ObservationTable& table, b
   Real& v = upperValue ? s.UpperEdgeValue : s.LowerEdgeValue;
   // On a reversed axis smaller values are higher on the screen.
   const bool reversed = !AxisNonReversed(view, table, 1);
-  v += (up != reversed) ? Real(0.001) : Real(-0.001);
+  v += (up != reversed) ? Real(0.001L) : Real(-0.001L);
   (upperValue ? s.Top : s.Bottom) = TruncatedPixel(ExactYOnScreen(view, table, 1, v));
   return true;
 }

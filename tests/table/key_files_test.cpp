@@ -1,0 +1,150 @@
+#include "table/key_files.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/errors.h"
+#include "support/near.h"
+
+namespace zet::table {
+namespace {
+
+namespace fs = std::filesystem;
+using zet::testing::Near;
+
+class KeyFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zet-keys-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(FileInDirectory(dir, name), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(FileInDirectory(dir, name), std::ios::binary) << text;
+  }
+  std::string dir;
+};
+
+TEST_F(KeyFiles, NineThenZeroWriteOneLineAndTheListGrows) {
+  const std::string list = FileInDirectory(dir, "stars.da!");
+  AppendPointList(list, 12, 2455000.123456, false);
+  AppendPointList(list, 40, 2455000.5, true);
+  EXPECT_EQ(Read("stars.da!"), "12 2455000.12346 40 2455000.50000\r\n");
+  // Appended, never replaced: a second session adds a line.
+  AppendPointList(list, 3, 1.5, false);
+  AppendPointList(list, 4, 2, true);
+  EXPECT_EQ(Read("stars.da!"),
+            "12 2455000.12346 40 2455000.50000\r\n3     1.50000 4     2.00000\r\n");
+}
+
+TEST_F(KeyFiles, ExtDatHoldsFourNumbersOnlyForPositiveX) {
+  AppendExtremum(dir, {2, 1});
+  AppendExtremum(dir, {-2, 0.5});
+  EXPECT_EQ(Read("ext.dat"),
+            " 2.00000000000000E+0000  1.00000000000000E+0000  5.00000000000000E-0001 "
+            " 3.01029995663981E-0001\r\n"
+            "-2.00000000000000E+0000  5.00000000000000E-0001\r\n");
+}
+
+TEST_F(KeyFiles, AFailedAppendThrowsIoErrorNamingTheFile) {
+  const std::string missing = FileInDirectory(dir, "no/such/folder/ext.dat");
+  try {
+    AppendToFile(missing, "x");
+    FAIL() << "no error";
+  } catch (const base::IoError& e) {
+    EXPECT_EQ(e.FileName, missing);
+  }
+}
+
+TEST_F(KeyFiles, SelectionMeasurementSwapsAAndBAndCutsB) {
+  SelectionEntry entry{"H alpha", "a,b,c,", 0, 0, 0, 0};
+  AppendSelectionMeasurement(dir, entry, 6562, 6564, 1.25, 3.45678);
+  EXPECT_EQ(Read("ttt.dat"), "H alpha\r\na,b,c, 6562,  6564,  3.4568,  1.2,  1.2500\r\n");
+}
+
+TEST_F(KeyFiles, CatalogueMeasurementNumbersItsLines) {
+  int counter = 8;
+  const std::string line = "Fe I    6562.8 0.5  strong";
+  AppendCatalogueMeasurement(dir, counter, line, 1, 2, 0.5, 0.75);
+  AppendCatalogueMeasurement(dir, counter, line, 1, 2, 0.5, 0.75);
+  EXPECT_EQ(counter, 10);
+  EXPECT_EQ(Read("ttt.dat"),
+            "09) Fe I  ;\r\n6562.8,0.5, strong,     1,     2,  0.7500,  0.5,  0.5000\r\n"
+            "10) Fe I  ;\r\n6562.8,0.5, strong,     1,     2,  0.7500,  0.5,  0.5000\r\n");
+}
+
+TEST(LineCatalogue, TypedTextIsFoundAfterABlank) {
+  const std::vector<std::string> lines = {"Ha6562 x", "Fe I 5270", "Ca II 3933", "Fe II 5169"};
+  EXPECT_EQ(FindCatalogueLine(lines, "II"), 2);
+  EXPECT_EQ(FindCatalogueLine(lines, " I"), 1);
+  EXPECT_EQ(FindCatalogueLine(lines, "6562"), -1);  // not preceded by a blank
+  EXPECT_EQ(FindCatalogueLine(lines, "5169"), 3);
+}
+
+TEST(SelectionList, PairsOfCaptionAndDataLines) {
+  const std::string text =
+      "first line\r\n"
+      "x,y,z,6560,6566.5,1.5,9,0.25\r\n"
+      "second\n"
+      "p,,q,1e3, -2 ,3,4,5,rest\n";
+  SelectionListRead read = ParseSelectionList(text, "list.txt");
+  EXPECT_EQ(read.Message, "");
+  ASSERT_EQ(read.Entries.size(), 2u);
+  const SelectionEntry& a = read.Entries[0];
+  EXPECT_EQ(a.Caption, "first line");
+  EXPECT_EQ(a.Header, "x,y,z,");
+  EXPECT_EQ(a.T1, 6560);
+  EXPECT_EQ(a.T2, 6566.5);
+  EXPECT_EQ(a.A, 1.5);
+  EXPECT_EQ(a.B, 0.25);  // the fourth number is superseded
+  const SelectionEntry& b = read.Entries[1];
+  EXPECT_EQ(b.Header, "p,,q,");
+  EXPECT_EQ(b.T1, 1000);
+  EXPECT_EQ(b.T2, -2);
+  EXPECT_EQ(b.B, 5);
+}
+
+TEST(SelectionList, ABadLineStopsTheLoadAndNamesIt) {
+  struct Case {
+    const char* Text;
+    std::size_t Kept;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"one\na,b,c,1,2,3,4,5\ntwo\na,b,c,1,2,x3,4,5\nthree\na,b,c,1,2,3,4,5\n", 1,
+       "s.txt, line 4: \"x3\" is not a number"},
+      {"one\na,b,c,1,2,3,4\n", 0, "s.txt, line 2: five numbers are needed after the header"},
+      {"one\na,b\n", 0, "s.txt, line 2: the header needs three commas"},
+      {"one\na,b,c,1,2,3,4,\n", 0, "s.txt, line 2: \"\" is not a number"},
+      {"one\na,b,c,1,2,3,4,5\ntwo\n", 1, "s.txt, line 4: the data line of \"two\" is missing"},
+      {"one\na,b,c,1,2,3,4,5\n\n", 1, ""},  // a last empty line is no entry
+  };
+  for (const Case& c : cases) {
+    SelectionListRead read = ParseSelectionList(c.Text, "s.txt");
+    EXPECT_EQ(read.Entries.size(), c.Kept) << c.Text;
+    EXPECT_EQ(read.Message, c.Message) << c.Text;
+  }
+}
+
+TEST_F(KeyFiles, SelectionListFromAFileAndAMissingFile) {
+  Write("sel.txt", "one\r\na,b,c,1,2,3,4,5\r\ntwo\r\na,b,c,1,2,3,4,oops\r\n");
+  SelectionListRead read = ReadSelectionList(FileInDirectory(dir, "sel.txt"));
+  ASSERT_EQ(read.Entries.size(), 1u);
+  EXPECT_EQ(read.Message, FileInDirectory(dir, "sel.txt") + ", line 4: \"oops\" is not a number");
+  EXPECT_THROW(ReadSelectionList(FileInDirectory(dir, "none.txt")), base::IoError);
+}
+
+}  // namespace
+}  // namespace zet::table
