@@ -71,6 +71,20 @@ void BM_Pictures(benchmark::State& state) {
 }
 BENCHMARK(BM_Pictures)->Unit(benchmark::kMillisecond);
 
+// The same with "circle and line": the polyline through every point as well.
+void BM_PicturesCircleAndLine(benchmark::State& state) {
+  auto& table = BigTable();
+  zet::view::ViewState view = LoadedView();
+  zet::view::PictureBuffers buffers;
+  zet::view::PictureInputs inputs;
+  inputs.Channel.Symbol.Name = "circle and line";
+  for (auto _ : state) {
+    auto result = zet::view::Pictures(buffers, view, table, inputs);
+    benchmark::DoNotOptimize(result.Drawn);
+  }
+}
+BENCHMARK(BM_PicturesCircleAndLine)->Unit(benchmark::kMillisecond);
+
 void BM_Rescale(benchmark::State& state) {
   auto& table = BigTable();
   zet::view::ViewState view = LoadedView();

@@ -312,9 +312,19 @@ class PointPainter {
         continue;
       }
       if (style.Lines) {
-        // Consecutive points on one pixel add no pixel to the line.
-        if (havePrevious && (x != px || y != py)) Line(painter_, px, py, x, y);
-        havePrevious = true;
+        // The segments between consecutive points of one pixel column cover exactly the span
+        // from their lowest to their highest y (lines include both ends), so a run of them is
+        // one vertical line; a segment into the next column is drawn as it is.
+        if (!havePrevious) {
+          havePrevious = true;
+          StartRun(x, y);
+        } else if (x == px) {
+          ExtendRun(y);
+        } else {
+          FlushRun();
+          Line(painter_, px, py, x, y);
+          StartRun(x, y);
+        }
         px = x;
         py = y;
       }
@@ -325,6 +335,22 @@ class PointPainter {
       else
         DrawOnePoint(style, x, y);
     }
+    if (oneColour && style.Lines && havePrevious) FlushRun();
+  }
+
+  void StartRun(int x, int y) {
+    runX_ = x;
+    runLow_ = runHigh_ = y;
+    runPoints_ = 1;
+  }
+  void ExtendRun(int y) {
+    runLow_ = std::min(runLow_, y);
+    runHigh_ = std::max(runHigh_, y);
+    ++runPoints_;
+  }
+  // A lone point of a column is covered by the segments into and out of it.
+  void FlushRun() {
+    if (runPoints_ >= 2) Line(painter_, runX_, runLow_, runX_, runHigh_);
   }
 
   void DrawOnePoint(const ChannelStyle& style, int x, int y) {
@@ -381,6 +407,10 @@ class PointPainter {
   uchar* bits_;
   CentreBitmap centres_;
   std::vector<int> xs_;
+  int runX_ = 0;  // the current column run of the polyline
+  int runLow_ = 0;
+  int runHigh_ = 0;
+  int runPoints_ = 0;
   std::vector<qsizetype> linearOffsets_;  // byte offsets of the current stamp's pixels
   QColor lastColour_ = BlackColour;
 };

@@ -268,6 +268,21 @@ TEST_F(PointStyles, LinesForUnmarkedChannelsReplaceTheCircles) {
   EXPECT_EQ(PixelAt(marked, (x0 + x1) / 2, y), WhiteColour);
 }
 
+TEST_F(PointStyles, LineOfPointsOnOnePixelMatchesDrawingEverySegment) {
+  inputs.Channel.Symbol.Name = "line";
+  table.Channels[1].Value[1] = 6;  // rows 1..3 on one value, away from the ticks
+  table.Channels[1].Value[2] = 6;
+  view.TimeWidth = 1e6;  // and on one pixel column
+  PictureBuffers every;
+  PictureInputs everyInputs = inputs;
+  everyInputs.Channel.SkipRepeatedCentres = false;
+  ViewState everyView = view;
+  Pictures(every, everyView, table, everyInputs);
+  const QImage& fast = Draw();
+  EXPECT_TRUE(fast == every.CleanCopy);
+  EXPECT_EQ(PixelAt(fast, XOfTime(view, 0), YOfValue(view, table, 1, 6)), BlackColour);
+}
+
 TEST_F(PointStyles, PointSymbolIsOnePixelInTheDrawingColour) {
   inputs.Channel.Symbol.Name = "point";
   inputs.Channel.Symbol.DrawingColour = {0, 90, 0};
