@@ -136,6 +136,25 @@ TEST(RunFit, WeightsActLikeRepeatedPoints) {
   EXPECT_FALSE(Near(FindChannel(sc, 1)->Coefficient[2], FindChannel(sa, 1)->Coefficient[2], 1e-6L));
 }
 
+// The residual sum equals the point-by-point sum of the squared residuals, for scattered data
+// (taken from the normal equations) as for an exact fit (summed point by point).
+TEST(RunFit, ResidualSumIsThePointByPointSum) {
+  for (Real scatter : {0.05L, 0.0L}) {
+    auto curve = [&](Real t) { return 7 + 0.2L * std::cos(TwoPi / 0.61L * t) + scatter * std::sin(t * t * 91); };
+    auto table = MakeTable(EvenTimes(3000, 2450000, 0.0071L), {curve});
+    FitSettings s = Model(2, {0.61L, 3, 7}, {2, 0, 0});
+    NormalSystem system;
+    ASSERT_EQ(RunFit(table, {1, 3000}, 1, s, system).ChannelsFitted, 1);
+    Real sum = 0;
+    for (int r = 1; r <= 3000; ++r) {
+      const Real residual = table.Channels[1].Value[r] - FitValue(s, system, 1, table.Time[r]);
+      sum += residual * residual;
+    }
+    EXPECT_TRUE(Near(system.ResidualSum[1], sum, 1e-12L * sum + 1e-24L)) << scatter;
+    if (scatter == 0) EXPECT_LT(system.ResidualSum[1], 1e-22L);
+  }
+}
+
 TEST(RunFit, PointWithZeroErrorIsLeftOut) {
   auto table = MakeTable(EvenTimes(10, 0, 1), {[](Real t) { return t; }});
   std::vector<double> errors(10, 0.5);
