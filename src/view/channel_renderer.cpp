@@ -477,8 +477,9 @@ bool DrawChannelPicture(QPainter& painter, QSize size, ViewState& view,
   points.DrawAll(shown);
 
   OverlayContext context{painter, view, table, points.LastColour(), drawing};
-  for (const OverlayPainter* overlay : {&inputs.Overlays.Extremum, &inputs.Overlays.LineIntervals,
-                                        &inputs.Overlays.Fit, &inputs.Overlays.RunningMeans}) {
+  for (const OverlayPainter* overlay :
+       {&inputs.Overlays.Extremum, &inputs.Overlays.LineIntervals, &inputs.Overlays.Fit,
+        &inputs.Overlays.RunningMeans, &inputs.Overlays.PhaseCurve}) {
     if (!*overlay) continue;
     painter.save();
     SetColour(painter, context.LastPointColour);

@@ -137,6 +137,18 @@ TEST_F(ChannelRenderer, OverlaysDrawBeforeTheCleanCopy) {
   EXPECT_EQ(PixelAt(buffers.CleanCopy, 70, 100), GreenColour);
 }
 
+TEST_F(ChannelRenderer, AWindowBesideTheDataMovesBeforeDrawing) {
+  view.TimeStart = 100;  // as "Scale axes" may leave it
+  view.TimeEnd = 200;
+  view.TimeWidth = 100;
+  view.LastShiftForward = true;
+  const PicturesResult result = Draw();
+  ASSERT_TRUE(result.Drawn);
+  EXPECT_EQ(view.TimeStart, 0);  // the first width of data
+  EXPECT_EQ(view.TimeEnd, 100);
+  EXPECT_EQ(result.RowsText, "11 points 1 to 11");
+}
+
 TEST(ChannelRendererTicks, WidthSevenLabelsEveryFourthHalfUnit) {
   table::ObservationTable table;
   testing::Fill(table, {{0.3L, {1}}, {6.7L, {2}}});
