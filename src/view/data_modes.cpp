@@ -122,16 +122,32 @@ void FormDifferences(ObservationTable& table) {
   }
 }
 
+// Deletions made while one channel was shown alone are cells of that channel in the original.
+void RenumberSingleDeletions(ObservationTable& table, const ViewState& view) {
+  for (std::size_t i = view.DeletionsAtModeEntry; i < table.DeletionLog.size(); ++i)
+    if (table.DeletionLog[i].Channel == 1) table.DeletionLog[i].Channel = view.SingleChannel;
+}
+
+// Deletions made to differences go with the differences: undoing one later would write a
+// difference into the original data.
+void DropDifferenceDeletions(ObservationTable& table, const ViewState& view) {
+  if (table.DeletionLog.size() > view.DeletionsAtModeEntry)
+    table.DeletionLog.resize(view.DeletionsAtModeEntry);
+}
+
 }  // namespace
 
 bool EnterDifferencies(ViewState& view, ObservationTable& table) {
   const DataMode mode = CurrentDataMode(view);
   const int n = table.ChannelCount;
   if (mode == DataMode::Differencies || n <= 1) return false;
-  if (mode == DataMode::OriginalData || !table.SavedTable)
+  if (mode == DataMode::OriginalData || !table.SavedTable) {
     SaveLive(table);
-  else
+  } else {
     WriteBackSingle(table, view.SingleChannel);
+    RenumberSingleDeletions(table, view);
+  }
+  view.DeletionsAtModeEntry = table.DeletionLog.size();
   FormDifferences(table);
   table.ShownChannels = n - 1;
   view.ShownChannelLimit = n - 1;
@@ -147,6 +163,8 @@ bool EnterSingleChanel(ViewState& view, ObservationTable& table) {
   if (mode == DataMode::SingleChanel || table.RowCount < 1) return false;
   view.SingleChannel = std::clamp(view.CursorChannel, 1, MaxChannels);
   if (mode == DataMode::OriginalData || !table.SavedTable) SaveLive(table);
+  if (mode == DataMode::Differencies) DropDifferenceDeletions(table, view);
+  view.DeletionsAtModeEntry = table.DeletionLog.size();
   CopySavedChannel(table, view.SingleChannel, 1);
   view.CursorChannel = 1;
   view.ShownChannelLimit = 1;
@@ -165,7 +183,10 @@ bool EnterOriginalData(ViewState& view, ObservationTable& table) {
   if (table.SavedTable) {
     if (mode == DataMode::SingleChanel) {
       WriteBackSingle(table, view.SingleChannel);
+      RenumberSingleDeletions(table, view);
       view.CursorChannel = view.SingleChannel;
+    } else {
+      DropDifferenceDeletions(table, view);
     }
     RestoreLive(table);
   }

@@ -76,6 +76,9 @@ struct ViewState {
 
   std::string ModeName = OriginalDataName;
   int SingleChannel = 1;
+  // Size of the table's deletion log when the current data mode was entered: the deletions made
+  // since are cells of the mode's working rows.
+  std::size_t DeletionsAtModeEntry = 0;
   std::string UnitWord = MagnitudeUnitWord;
 
   // The shown-channel spinner's upper limit; its value is the table's ShownChannels.

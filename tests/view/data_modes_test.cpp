@@ -119,6 +119,37 @@ TEST_F(DataModes, RowsRemovedInSingleModeDoNotShiftTheWriteBack) {
   ExpectOriginal();
 }
 
+TEST_F(DataModes, UndoAfterSingleChannelRestoresTheTableChannel) {
+  view.CursorChannel = 2;
+  ASSERT_TRUE(EnterSingleChanel(view, table));
+  view.CursorRow = 3;
+  table::DeletePoint(table, view.CursorRow, 1, 4, false);
+  ASSERT_TRUE(EnterOriginalData(view, table));
+  EXPECT_FALSE(Present(3, 2));
+  int row = 1;
+  int channel = 1;
+  ASSERT_TRUE(table::UndoDeletion(table, row, channel));
+  EXPECT_EQ(channel, 2);
+  EXPECT_EQ(row, 3);
+  ExpectOriginal();  // channel 1 untouched, channel 2 whole again
+}
+
+TEST_F(DataModes, DeletionsOfDifferencesCannotBeUndoneIntoTheOriginal) {
+  view.CursorRow = 1;
+  table::DeletePoint(table, view.CursorRow, 3, 4, false);  // an original deletion, kept
+  ASSERT_TRUE(EnterDifferencies(view, table));
+  view.CursorRow = 3;
+  table::DeletePoint(table, view.CursorRow, 1, 4, false);  // a difference, 12 - 6
+  ASSERT_TRUE(EnterOriginalData(view, table));
+  int row = 0;
+  int channel = 0;
+  ASSERT_TRUE(table::UndoDeletion(table, row, channel));
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(channel, 3);
+  EXPECT_FALSE(table::UndoDeletion(table, row, channel));
+  ExpectOriginal();
+}
+
 TEST(DataModesEdges, OneChannelHasNoDifferences) {
   table::ObservationTable table;
   Fill(table, {{1, {1}}, {2, {2}}});
