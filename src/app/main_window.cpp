@@ -55,6 +55,8 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   data_ = new DataDialog(this);
   saveDataSettings_ = new SaveDataSettingsDialog(this);
   scaleAxes_ = new ScaleAxesDialog(this);
+
+  qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -387,8 +389,17 @@ bool MainWindow::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
-void MainWindow::keyPressEvent(QKeyEvent* event) {
-  if (!keys_.Handle(*event)) QMainWindow::keyPressEvent(event);
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    auto* receiver = static_cast<QWidget*>(watched);
+    const bool passedUp =
+        event == lastKey_ && lastKeyReceiver_ && lastKeyReceiver_->parentWidget() == receiver;
+    lastKey_ = event;
+    lastKeyReceiver_ = receiver;
+    if (!passedUp && receiver->window() == this)
+      return keys_.Handle(*static_cast<QKeyEvent*>(event));
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 // themselves live in the *_commands files, grouped by menu.
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QStringList>
@@ -100,7 +101,8 @@ class MainWindow : public QMainWindow {
 
  protected:
   bool event(QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  // Keys reach the key table before the controls of the window.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -116,6 +118,9 @@ class MainWindow : public QMainWindow {
   bool ended_ = false;
   bool activatedOnce_ = false;
   bool cleaned_ = false;
+  // A key that no control takes travels up to the parents; the key table sees it only once.
+  const QEvent* lastKey_ = nullptr;
+  QPointer<QWidget> lastKeyReceiver_;
   QString pendingReport_;
 
   FileCommands file_;

@@ -388,6 +388,19 @@ TEST_F(WindowTest, EscapeYesSavesTheDataThenEnds) {
   EXPECT_EQ(Work().Document.DocumentPath, LocalName(Path("copy.dat")));
 }
 
+TEST_F(WindowTest, EscapeReachesTheWindowBeforeItsControls) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  for (QWidget* control : {static_cast<QWidget*>(window_->ChannelSpinner()),
+                           static_cast<QWidget*>(window_->RowsLabel())}) {
+    const int before = prompter_.Count("question");
+    prompter_.QuestionAnswers = {Answer::Cancel};
+    QTest::keyClick(control, Qt::Key_Escape);
+    EXPECT_EQ(prompter_.Count("question"), before + 1);  // asked once, not once per parent
+  }
+  EXPECT_EQ(ended_, 0);
+}
+
 TEST_F(WindowTest, EscapeNoEndsWithoutWriting) {
   Start();
   OpenThroughMenu(WriteStar());
