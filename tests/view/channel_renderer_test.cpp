@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
+#include <ostream>
 
 #include "view/pictures_renderer.h"
 #include "view/scaling.h"
@@ -178,6 +179,12 @@ struct IdentityCase {
   bool LinesForUnmark;
   bool NarrowRanges;  // points beyond the panels and the picture's edges
 };
+
+void PrintTo(const IdentityCase& c, std::ostream* out) {
+  *out << c.Symbol << " radius " << c.Radius << (c.MarkFirst ? " marked" : "")
+       << (c.LinesForUnmark ? " lines for unmarked" : "")
+       << (c.NarrowRanges ? " beyond edges" : "");
+}
 
 class SkipIdentity : public ::testing::TestWithParam<IdentityCase> {};
 
