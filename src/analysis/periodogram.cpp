@@ -1,0 +1,540 @@
+#include "analysis/periodogram.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "analysis/extended_trig.h"
+#include "base/decimal_text.h"
+#include "base/errors.h"
+#include "base/number_text.h"
+#include "base/text_file.h"
+#include "base/thread_pool.h"
+
+namespace zet::analysis {
+namespace {
+
+// Frequencies are computed in pieces of this many; each piece starts from exact sines, so the
+// numbers do not depend on how the pieces are spread over threads.
+constexpr int PieceFrequencies = 128;
+// Every OuterStep-th frequency the sines advance by an extended-precision rotation; the ones
+// between are one double rotation away from it, which keeps their error near 2e-16.
+constexpr int OuterStep = 4;
+// Points summed in double before the sum joins the extended total.
+constexpr int SumBlock = 256;
+// Below this share of the value scatter the residual sum is summed point by point.
+constexpr Real ExactResidualShare = 1e-6L;
+
+// Two doubles, one SSE2 register.
+using v4 = double __attribute__((vector_size(16)));
+
+inline v4 Load(const double* p) {
+  v4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The used points of one channel, centred: dt = t - T_mean and y' = y - weighted mean, padded
+// with weightless points to an even count.
+struct ChannelPoints {
+  int Count = 0;   // padded
+  int Used = 0;
+  int Trend = 0;   // s
+  Real TMean = 0;
+  std::vector<Real> Argument;  // dt, or t for the symmetric first period
+  std::vector<Real> Time, Dt, Centred;
+  std::vector<double> W, Wy;
+  std::vector<std::vector<double>> WeightedPower;  // [q][i] = w dt^q
+  SquareMatrix TrendMatrix{};   // sum w dt^(q+r) at [q+1][r+1]
+  ParameterVector TrendRight{};  // sum w dt^q y'
+  Real SquareSum = 0;            // sum w y'^2
+  Real S0 = 0;
+  bool Usable = false;
+};
+
+ChannelPoints Prepare(const table::ObservationTable& table, RowRange rows, int c,
+                      const FitSettings& fit, Real tMean, int trend, Real s0) {
+  ChannelPoints p;
+  p.Trend = trend;
+  p.S0 = s0;
+  p.TMean = tMean;
+  const bool weighted = fit.UseSigma && table.ErrorPairsOn &&
+                        static_cast<std::size_t>(c) < table.ErrorValues.size();
+  std::vector<Real> weights;
+  for (int r = rows.First; r <= rows.Last; ++r) {
+    if (!table.Present(r, c)) continue;
+    Real w = 1;
+    if (weighted && static_cast<std::size_t>(r) < table.ErrorValues[c].size()) {
+      const Real sigma = table.ErrorValues[c][r];
+      if (!std::isfinite(sigma) || sigma == 0) continue;
+      w = 1 / (sigma * sigma);
+    }
+    const Real t = table.Time[r];
+    p.Argument.push_back(fit.Symmetric ? t : t - tMean);
+    p.Time.push_back(t);
+    p.Dt.push_back(t - tMean);
+    p.Centred.push_back(table.Channels[c].Value[r]);
+    weights.push_back(w);
+  }
+  p.Used = static_cast<int>(weights.size());
+  Real wsum = 0, wysum = 0;
+  for (int i = 0; i < p.Used; ++i) {
+    wsum += weights[i];
+    wysum += weights[i] * p.Centred[i];
+  }
+  const Real mean = wsum > 0 ? wysum / wsum : 0;
+  for (Real& y : p.Centred) y -= mean;
+  p.Count = (p.Used + 1) / 2 * 2;
+  p.Argument.resize(p.Count, 0);
+  p.Dt.resize(p.Count, 0);
+  p.Time.resize(p.Count, tMean);
+  p.Centred.resize(p.Count, 0);
+  weights.resize(p.Count, 0);
+  p.W.resize(p.Count);
+  p.Wy.resize(p.Count);
+  p.WeightedPower.assign(trend + 1, std::vector<double>(p.Count));
+  std::vector<Real> moment(2 * trend + 1, 0);
+  std::vector<Real> right(trend + 1, 0);
+  for (int i = 0; i < p.Count; ++i) {
+    const Real w = weights[i];
+    p.W[i] = static_cast<double>(w);
+    p.Wy[i] = static_cast<double>(w * p.Centred[i]);
+    p.SquareSum += w * p.Centred[i] * p.Centred[i];
+    Real power = w;
+    for (int q = 0; q <= 2 * trend; ++q) {
+      if (q <= trend) {
+        p.WeightedPower[q][i] = static_cast<double>(power);
+        right[q] += power * p.Centred[i];
+      }
+      moment[q] += power;
+      power *= p.Dt[i];
+    }
+  }
+  for (int q = 0; q <= trend; ++q) {
+    p.TrendRight[q + 1] = right[q];
+    for (int r = 0; r <= trend; ++r) p.TrendMatrix[q + 1][r + 1] = moment[q + r];
+  }
+  return p;
+}
+
+// The sines and cosines of omega_k * argument for the frequencies of one piece, in turn.
+class PieceSines {
+ public:
+  PieceSines(const ChannelPoints& p, Real omega0, Real deltaOmega) : p_(p) {
+    const int n = p.Count;
+    S_.resize(n), C_.resize(n), SG_.resize(n), CG_.resize(n);
+    Sd_.resize(n), Cd_.resize(n), Sine.resize(n), Cosine.resize(n);
+    for (int g = 1; g < OuterStep; ++g) Rs_[g].resize(n), Rc_[g].resize(n);
+    for (int i = 0; i < n; ++i) {
+      const Real u = p.Argument[i];
+      SinCos(omega0 * u, S_[i], C_[i]);
+      SinCos(OuterStep * deltaOmega * u, SG_[i], CG_[i]);
+      for (int g = 1; g < OuterStep; ++g) {
+        Real s = 0, c = 0;
+        SinCos(g * deltaOmega * u, s, c);
+        Rs_[g][i] = static_cast<double>(s);
+        Rc_[g][i] = static_cast<double>(c);
+      }
+    }
+  }
+
+  // Fills Sine and Cosine for frequency `step` of the piece (0, 1, 2, ... in turn).
+  void Advance(int step) {
+    const int n = p_.Count;
+    const int g = step % OuterStep;
+    if (g == 0) {
+      if (step > 0)
+        for (int i = 0; i < n; ++i) {
+          const Real s = S_[i] * CG_[i] + C_[i] * SG_[i];
+          C_[i] = C_[i] * CG_[i] - S_[i] * SG_[i];
+          S_[i] = s;
+        }
+      for (int i = 0; i < n; ++i) {
+        Sd_[i] = Sine[i] = static_cast<double>(S_[i]);
+        Cd_[i] = Cosine[i] = static_cast<double>(C_[i]);
+      }
+      return;
+    }
+    const double* rs = Rs_[g].data();
+    const double* rc = Rc_[g].data();
+    for (int i = 0; i < n; ++i) {
+      Sine[i] = Sd_[i] * rc[i] + Cd_[i] * rs[i];
+      Cosine[i] = Cd_[i] * rc[i] - Sd_[i] * rs[i];
+    }
+  }
+
+  std::vector<double> Sine, Cosine;
+
+ private:
+  const ChannelPoints& p_;
+  std::vector<Real> S_, C_, SG_, CG_;
+  std::vector<double> Sd_, Cd_;
+  std::array<std::vector<double>, OuterStep> Rs_, Rc_;
+};
+
+// The frequency-dependent sums for M harmonics over a trend of degree S: per trig column a
+// (sin 1, cos 1, sin 2, ... or cos 1, cos 2, ... with Sym) the sums with w dt^q, with every
+// later trig column times w, and with w y'.
+template <int M, int S, bool Sym>
+void TrigSums(const ChannelPoints& p, const double* sine, const double* cosine, Real* totals) {
+  constexpr int T = Sym ? M : 2 * M;
+  constexpr int K = T * (S + 1) + T * (T + 1) / 2 + T;
+  for (int k = 0; k < K; ++k) totals[k] = 0;
+  for (int begin = 0; begin < p.Count; begin += SumBlock) {
+    const int end = std::min(begin + SumBlock, p.Count);
+    v4 acc[K] = {};
+    for (int i = begin; i < end; i += 2) {
+      const v4 s1 = Load(sine + i), c1 = Load(cosine + i);
+      v4 t[T];
+      v4 sj = s1, cj = c1;
+      for (int j = 0; j < M; ++j) {
+        if (Sym) {
+          t[j] = cj;
+        } else {
+          t[2 * j] = sj;
+          t[2 * j + 1] = cj;
+        }
+        if (j + 1 < M) {
+          const v4 next = sj * c1 + cj * s1;
+          cj = cj * c1 - sj * s1;
+          sj = next;
+        }
+      }
+      const v4 w = Load(p.W.data() + i), wy = Load(p.Wy.data() + i);
+      int k = 0;
+      for (int q = 0; q <= S; ++q) {
+        const v4 power = Load(p.WeightedPower[q].data() + i);
+        for (int a = 0; a < T; ++a) acc[k++] += t[a] * power;
+      }
+      for (int a = 0; a < T; ++a) {
+        const v4 wa = w * t[a];
+        for (int b = a; b < T; ++b) acc[k++] += wa * t[b];
+      }
+      for (int a = 0; a < T; ++a) acc[k++] += t[a] * wy;
+    }
+    for (int k = 0; k < K; ++k)
+      totals[k] += static_cast<Real>(acc[k][0]) + acc[k][1];
+  }
+}
+
+using TrigSumsFunction = void (*)(const ChannelPoints&, const double*, const double*, Real*);
+
+template <int M, int S>
+TrigSumsFunction Pick(bool symmetric) {
+  return symmetric ? &TrigSums<M, S, true> : &TrigSums<M, S, false>;
+}
+
+// The fast sums exist for up to 3 harmonics over a trend of degree up to 2.
+TrigSumsFunction FastSums(int m, int s, bool symmetric) {
+  static constexpr TrigSumsFunction none = nullptr;
+  switch (m * 10 + s) {
+    case 10: return Pick<1, 0>(symmetric);
+    case 11: return Pick<1, 1>(symmetric);
+    case 12: return Pick<1, 2>(symmetric);
+    case 20: return Pick<2, 0>(symmetric);
+    case 21: return Pick<2, 1>(symmetric);
+    case 22: return Pick<2, 2>(symmetric);
+    case 30: return Pick<3, 0>(symmetric);
+    case 31: return Pick<3, 1>(symmetric);
+    case 32: return Pick<3, 2>(symmetric);
+    default: return none;
+  }
+}
+
+// The model at one frequency, as the main fit has it.
+FitSettings ModelAt(const FitSettings& fit, int trend, int harmonics, Real omega) {
+  FitSettings model = fit;
+  model.PolynomialDegree = trend;
+  model.TrigDegree = {harmonics, 0, 0};
+  model.AngularFrequency[0] = omega;
+  return model;
+}
+
+// theta at one frequency from the normal equations; NaN when the system is unusable.
+Real ThetaOf(const ChannelPoints& p, SquareMatrix& a, ParameterVector& b, int n,
+             const FitSettings& model) {
+  Real diagonal = 1;
+  for (int k = 1; k <= n; ++k) diagonal *= a[k][k];
+  SquareMatrix inverse = a;
+  const Real determinant = InvertNormalMatrix(inverse, n);
+  const Real ratio = diagonal != 0 ? determinant / diagonal : 0;
+  if (!(ratio > 1e-15L)) return std::numeric_limits<Real>::quiet_NaN();
+  ParameterVector c{};
+  for (int j = 1; j <= n; ++j)
+    for (int k = 1; k <= n; ++k) c[k] += inverse[j][k] * b[j];
+  Real residual = p.SquareSum;
+  for (int k = 1; k <= n; ++k) residual -= c[k] * b[k];
+  if (!(residual > ExactResidualShare * p.SquareSum)) {
+    // Nearly everything explained: the difference above has cancelled; sum point by point.
+    std::array<Real, BasisCapacity + 1> f{};
+    residual = 0;
+    for (int i = 0; i < p.Used; ++i) {
+      EvaluateBasis(model, p.TMean, p.Time[i], f.data());
+      Real fitted = 0;
+      for (int k = 1; k <= n; ++k) fitted += c[k] * f[k];
+      const Real r = p.Centred[i] - fitted;
+      residual += static_cast<Real>(p.W[i]) * r * r;
+    }
+  }
+  return p.S0 > 0 ? 1 - residual / p.S0 : 0;
+}
+
+// theta of one channel for the frequencies first..last of the grid.
+void ScanPiece(const ChannelPoints& p, const FitSettings& fit, int trend, int harmonics,
+               Real omegaMin, Real deltaOmega, int first, int last, Real* theta) {
+  const int n = trend + 1 + (fit.Symmetric ? 1 : 2) * harmonics;
+  const TrigSumsFunction fast = FastSums(harmonics, trend, fit.Symmetric);
+  const int columns = (fit.Symmetric ? 1 : 2) * harmonics;
+  std::vector<Real> totals(columns * (trend + 1) + columns * (columns + 1) / 2 + columns);
+  std::unique_ptr<PieceSines> sines;
+  if (fast) sines = std::make_unique<PieceSines>(p, omegaMin + first * deltaOmega, deltaOmega);
+  NormalSystem slow;
+  std::vector<Real> block;
+  for (int k = first; k <= last; ++k) {
+    const Real omega = omegaMin + k * deltaOmega;
+    FitSettings model = ModelAt(fit, trend, harmonics, omega);
+    SquareMatrix a{};
+    ParameterVector b{};
+    if (fast) {
+      sines->Advance(k - first);
+      fast(p, sines->Sine.data(), sines->Cosine.data(), totals.data());
+      for (int q = 1; q <= trend + 1; ++q) {
+        b[q] = p.TrendRight[q];
+        for (int r = 1; r <= trend + 1; ++r) a[q][r] = p.TrendMatrix[q][r];
+      }
+      int at = 0;
+      const int base = trend + 2;
+      for (int q = 0; q <= trend; ++q)
+        for (int c = 0; c < columns; ++c) a[q + 1][base + c] = a[base + c][q + 1] = totals[at++];
+      for (int c = 0; c < columns; ++c)
+        for (int d = c; d < columns; ++d) a[base + c][base + d] = a[base + d][base + c] = totals[at++];
+      for (int c = 0; c < columns; ++c) b[base + c] = totals[at++];
+    } else {
+      // Any other model: the basis of the main fit point by point, all in extended precision.
+      slow.ParameterCount = n;
+      ClearSystem(slow, 1);
+      block.assign(static_cast<std::size_t>(n + 1) * BlockPoints, 0);
+      std::array<Real, BlockPoints> w{}, y{};
+      int fill = 0;
+      for (int i = 0; i < p.Used; ++i) {
+        EvaluateBasisStrided(model, p.TMean, p.Time[i], block.data() + fill, BlockPoints);
+        w[fill] = p.W[i];
+        y[fill] = p.Centred[i];
+        if (++fill == BlockPoints) {
+          AccumulateBlock(slow, 1, block.data(), BlockPoints, w.data(), y.data(), fill);
+          fill = 0;
+        }
+      }
+      if (fill > 0) AccumulateBlock(slow, 1, block.data(), BlockPoints, w.data(), y.data(), fill);
+      a = slow.Work;
+      b = slow.RightSide;
+    }
+    theta[k] = ThetaOf(p, a, b, n, model);
+  }
+}
+
+Real FirstNonZeroTime(const table::ObservationTable& table, bool last) {
+  const auto& value = table.Channels[1].Value;
+  const int rows = std::min<int>(table.RowCount, static_cast<int>(value.size()) - 1);
+  if (last) {
+    for (int r = rows; r >= 1; --r)
+      if (value[r] != 0) return table.Time[r];
+  } else {
+    for (int r = 1; r <= rows; ++r)
+      if (value[r] != 0) return table.Time[r];
+  }
+  return 0;
+}
+
+}  // namespace
+
+PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRange rows,
+                                     int channels, const FitSettings& fit,
+                                     const PeriodogramSettings& settings, int threads) {
+  PeriodogramResult result;
+  channels = std::clamp(channels, 0, MaxChannels);
+  const int trend = settings.TrendDegree, harmonics = settings.HarmonicDegree;
+  const int frequencies = settings.FrequencyCount;
+
+  FitSettings trendOnly = ModelAt(fit, trend, 0, fit.AngularFrequency[0]);
+  NormalSystem system;
+  RunFit(table, rows, channels, trendOnly, system);
+  rows.First = std::max(rows.First, 1);
+  rows.Last = std::min(rows.Last, table.RowCount);
+
+  const Real omegaMin = TwoPi / settings.MaxPeriod, omegaMax = TwoPi / settings.MinPeriod;
+  const Real deltaOmega = (omegaMax - omegaMin) / frequencies;
+  result.DeltaOmega = deltaOmega;
+  result.Frequency.resize(frequencies + 1);
+  for (int k = 0; k <= frequencies; ++k) result.Frequency[k] = (omegaMin + k * deltaOmega) / TwoPi;
+
+  std::vector<ChannelPoints> points(channels);
+  result.S0.assign(channels, 0);
+  result.Theta.assign(channels, std::vector<Real>(frequencies + 1, 0));
+  for (int c = 1; c <= channels; ++c) {
+    const bool fitted = trendOnly.Status[c] == ChannelFitStatus::Fitted;
+    result.S0[c - 1] = fitted ? system.ResidualSum[c] : 0;
+    points[c - 1] = Prepare(table, rows, c, fit, trendOnly.ChannelT_mean[c], trend, result.S0[c - 1]);
+    points[c - 1].Usable = fitted;
+    if (c == 1) result.N = fitted ? points[0].Used : 0;
+  }
+
+  const int pieces = (frequencies + 1 + PieceFrequencies - 1) / PieceFrequencies;
+  base::ParallelFor(pieces * channels, threads, [&](int task) {
+    const int c = task / pieces, piece = task % pieces;
+    if (!points[c].Usable) return;
+    const int first = piece * PieceFrequencies;
+    const int last = std::min(frequencies, first + PieceFrequencies - 1);
+    ScanPiece(points[c], fit, trend, harmonics, omegaMin, deltaOmega, first, last,
+              result.Theta[c].data());
+  });
+  // An unusable frequency keeps the previous residual sum: its theta repeats the previous one,
+  // and before the first frequency stands the trend-only fit itself, theta 0.
+  for (auto& theta : result.Theta) {
+    Real previous = 0;
+    for (Real& value : theta) {
+      if (std::isnan(value)) value = previous;
+      previous = value;
+    }
+  }
+  return result;
+}
+
+PeriodogramResult ScanPeriodogram(const table::ObservationTable& table, RowRange rows,
+                                  int channels, FitSettings& fit,
+                                  const PeriodogramSettings& settings, FitShown& shown,
+                                  const std::string& stem, int threads) {
+  const auto start = std::chrono::steady_clock::now();
+  PeriodogramResult result = ComputePeriodogram(table, rows, channels, fit, settings, threads);
+  const int trend = settings.TrendDegree, harmonics = settings.HarmonicDegree;
+  result.ParameterFile = PeriodogramFileName(stem, trend, harmonics, ".p");
+  result.PeriodogramFile = PeriodogramFileName(stem, trend, harmonics, ".dat");
+
+  base::ReplacingFile parameters(result.ParameterFile);
+  const Real tFirst = FirstNonZeroTime(table, false), tLast = FirstNonZeroTime(table, true);
+  const int n = result.N;
+  const Real span = 1 / settings.MinPeriod - 1 / settings.MaxPeriod;
+  const Real r = n > 1 ? (tLast - tFirst) * n / (n - 1) * span : 1;
+  parameters.WriteLine(base::ExponentialText(settings.MinPeriod) + " " +
+                       base::ExponentialText(settings.MaxPeriod) + " " + std::to_string(trend) +
+                       " " + std::to_string(harmonics) + " " +
+                       std::to_string(settings.FrequencyCount) + " " +
+                       base::ExponentialText(result.S0.empty() ? 0 : result.S0[0]) + " " +
+                       std::to_string(n) + " " + base::ExponentialText(tFirst) + " " +
+                       base::ExponentialText(tLast) + " " + base::ExponentialText(r));
+
+  base::ReplacingFile periodogram(result.PeriodogramFile);
+  std::string line;
+  for (std::size_t k = 0; k < result.Frequency.size(); ++k) {
+    line = base::ExponentialText(result.Frequency[k]);
+    for (const auto& theta : result.Theta) line += " " + base::ExponentialText(theta[k]);
+    periodogram.WriteLine(line);
+  }
+  base::CommitAll({&parameters, &periodogram});
+  // The scan fitted copies of the settings, so they stand as they were; the fit is hidden.
+  shown.On = false;
+
+  result.Seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.Message = base::FixedText(static_cast<Real>(result.Seconds), 0, 4) + " seconds passed";
+  return result;
+}
+
+void ReadNight(const std::string& fileName, table::ObservationTable& table) {
+  base::LineReader reader(fileName);
+  std::string_view line;
+  table::ResetTable(table);
+  table.UseChannel(1);
+  int rows = 0;
+  while (reader.Next(line)) {
+    const char* p = line.data();
+    const char* end = p + line.size();
+    Real values[2];
+    int found = 0;
+    while (found < 2) {
+      while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
+      if (p == end) break;
+      const char* next = nullptr;
+      if (base::ScanNumber(p, end, values[found], next) != base::ScanResult::Number)
+        throw base::ConversionError(fileName + ", line " + std::to_string(reader.LineNumber()) +
+                                    ": \"" + std::string(line) + "\" is not two numbers");
+      p = next;
+      ++found;
+    }
+    if (found == 0) continue;
+    if (found < 2)
+      throw base::ConversionError(fileName + ", line " + std::to_string(reader.LineNumber()) +
+                                  ": a time without a value");
+    if (rows >= base::MaxRows) break;
+    ++rows;
+    table.ReserveRows(rows);
+    table.UseChannel(1);
+    table.Time[rows] = values[0];
+    table.Channels[1].Value[rows] = values[1];
+    table.Channels[1].PointFlag[rows] = 1;
+  }
+  table.RowCount = rows;
+  table.ChannelCount = table.ShownChannels = 1;
+}
+
+BatchResult ScanBatch(table::ObservationTable& table, const std::vector<std::string>& listLines,
+                      FitSettings& fit, const PeriodogramSettings& settings, FitShown& shown,
+                      const std::string& summaryFile, int threads) {
+  const auto start = std::chrono::steady_clock::now();
+  BatchResult batch;
+  batch.SummaryFile = summaryFile;
+  const int frequencies = settings.FrequencyCount;
+  Real totalWeight = 0;
+  std::vector<Real> sum(frequencies + 1, 0), squares(frequencies + 1, 0);
+  std::vector<Real> minimum(frequencies + 1, 0), maximum(frequencies + 1, 0);
+  std::vector<Real> frequency;
+  Real deltaOmega = 0;
+  for (const std::string& entry : listLines) {
+    const std::size_t begin = entry.find_first_not_of(" \t");
+    if (begin == std::string::npos) continue;
+    const std::string stem = entry.substr(begin, entry.find_first_of(" \t", begin) - begin);
+    ReadNight(stem + ".dat", table);
+    PeriodogramResult night =
+        ScanPeriodogram(table, {1, table.RowCount}, 1, fit, settings, shown, stem, threads);
+    const Real s0 = night.S0[0];
+    totalWeight += s0;
+    for (int k = 0; k <= frequencies; ++k) {
+      const Real theta = night.Theta[0][k];
+      sum[k] += s0 * theta;
+      squares[k] += s0 * theta * theta;
+      minimum[k] = batch.Nights == 0 ? theta : std::min(minimum[k], theta);
+      maximum[k] = batch.Nights == 0 ? theta : std::max(maximum[k], theta);
+    }
+    frequency = night.Frequency;
+    deltaOmega = night.DeltaOmega;
+    ++batch.Nights;
+  }
+  if (batch.Nights > 0) {
+    int decimals = static_cast<int>(std::trunc(std::log10(deltaOmega) + 1));
+    // A grid finer than 1 gives no positive count: then enough decimals to tell neighbours apart.
+    if (decimals <= 0) decimals = std::clamp(1 - static_cast<int>(std::floor(std::log10(deltaOmega))), 1, 18);
+    base::ReplacingFile file(summaryFile);
+    std::string line;
+    for (int k = 0; k <= frequencies; ++k) {
+      const Real mean = totalWeight > 0 ? sum[k] / totalWeight : 0;
+      const Real radicand = totalWeight > 0 ? squares[k] / totalWeight - mean * mean : 0;
+      const Real sigma = radicand > 0 ? std::sqrt(radicand) : 0;
+      line = base::FixedText(frequency[k], decimals + 2, decimals);
+      base::AppendFixed(line, sigma, 9, 6);
+      base::AppendFixed(line, mean - sigma, 10, 6);
+      base::AppendFixed(line, mean + sigma, 9, 6);
+      base::AppendFixed(line, minimum[k], 9, 6);
+      base::AppendFixed(line, maximum[k], 9, 6);
+      base::AppendFixed(line, mean, 9, 6);
+      file.WriteLine(line);
+    }
+    file.Commit();
+  }
+  batch.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return batch;
+}
+
+}  // namespace zet::analysis

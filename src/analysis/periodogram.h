@@ -1,0 +1,57 @@
+#pragma once
+// The periodogram: at every trial frequency the trend plus a trigonometric polynomial is fitted,
+// and theta = 1 - S / S0 compares its residual sum with the trend-only one.
+#include <string>
+#include <vector>
+
+#include "analysis/fit_settings.h"
+#include "analysis/normal_system.h"
+#include "analysis/periodogram_settings.h"
+#include "analysis/polynomial_fit.h"
+#include "table/observation_table.h"
+
+namespace zet::analysis {
+
+struct PeriodogramResult {
+  std::vector<Real> Frequency;            // nu_k = omega_k / 2 pi, k = 0..N_f
+  std::vector<std::vector<Real>> Theta;   // Theta[c - 1][k] for the fitted channels
+  std::vector<Real> S0;                   // S0[c - 1], the trend-only residual sums
+  int N = 0;                              // points of channel 1's trend-only fit
+  Real DeltaOmega = 0;
+  std::string ParameterFile;
+  std::string PeriodogramFile;
+  double Seconds = 0;
+  std::string Message;  // the elapsed time, "... seconds passed"
+};
+
+// theta of channels 1..channels at every frequency of the grid, without files. The frequencies
+// are split across `threads` threads in pieces whose results do not depend on the split.
+// `fit` supplies the switches (UseSigma, AutoMeanTime, RoundMeanTime, Symmetric); its model
+// and origins are left as they were.
+PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRange rows,
+                                     int channels, const FitSettings& fit,
+                                     const PeriodogramSettings& settings, int threads);
+
+// The scan of the current table: the result above, written as stem + "p" s "t" m + ".p" and
+// ".dat"; the fit is hidden afterwards. Throws base::IoError.
+PeriodogramResult ScanPeriodogram(const table::ObservationTable& table, RowRange rows,
+                                  int channels, FitSettings& fit,
+                                  const PeriodogramSettings& settings, FitShown& shown,
+                                  const std::string& stem, int threads);
+
+// Batch mode: the nights of the list (first word of each line = stem; stem + ".dat" holds time
+// and value per line), one scan each, then the summary "period.dat" over the nights. The table
+// ends holding the last night. Throws base::IoError.
+struct BatchResult {
+  int Nights = 0;
+  std::string SummaryFile;
+  double Seconds = 0;
+};
+BatchResult ScanBatch(table::ObservationTable& table, const std::vector<std::string>& listLines,
+                      FitSettings& fit, const PeriodogramSettings& settings, FitShown& shown,
+                      const std::string& summaryFile, int threads);
+
+// Reads a night file: two numbers per line (time, value), each point present.
+void ReadNight(const std::string& fileName, table::ObservationTable& table);
+
+}  // namespace zet::analysis

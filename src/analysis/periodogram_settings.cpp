@@ -1,0 +1,125 @@
+#include "analysis/periodogram_settings.h"
+
+#include <charconv>
+
+#include "base/decimal_text.h"
+#include "base/number_text.h"
+
+namespace zet::analysis {
+
+namespace {
+
+bool ParseInteger(const std::string& text, int& value) {
+  std::size_t begin = text.find_first_not_of(' ');
+  std::size_t end = text.find_last_not_of(' ');
+  if (begin == std::string::npos) return false;
+  const char* last = text.data() + end + 1;
+  auto result = std::from_chars(text.data() + begin, last, value);
+  return result.ec == std::errc() && result.ptr == last;
+}
+
+std::string WithSeparator(std::string text, char decimalSeparator) {
+  for (char& ch : text)
+    if (ch == ',' || ch == '.') ch = decimalSeparator;
+  return text;
+}
+
+}  // namespace
+
+Real BatchTimeSpan(const std::vector<std::string>& listLines, std::vector<std::string>& messages) {
+  Real span = 0;
+  bool any = false;
+  for (std::size_t i = 0; i < listLines.size(); ++i) {
+    std::string line = listLines[i];
+    if (line.empty()) {
+      messages.push_back(std::to_string(i) + " 1");
+      line = "1 1";
+    }
+    const std::size_t blank = line.find(' ');
+    if (blank == std::string::npos) continue;
+    const char* p = line.data() + blank + 1;
+    const char* end = line.data() + line.size();
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    Real value = 0;
+    const char* next = nullptr;
+    if (base::ScanNumber(p, end, value, next) != base::ScanResult::Number) continue;
+    if (!any || value > span) span = value;
+    any = true;
+  }
+  return span;
+}
+
+Real TableTimeSpan(const table::ObservationTable& table) {
+  if (table.RowCount < 1) return 0;
+  return table.Time[table.RowCount] - table.Time[1];
+}
+
+PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real deltaT,
+                                        char decimalSeparator) {
+  PeriodogramCheck check;
+  check.Shown = fields;
+  check.Shown.MinPeriod = WithSeparator(fields.MinPeriod, decimalSeparator);
+  check.Shown.MaxPeriod = WithSeparator(fields.MaxPeriod, decimalSeparator);
+  PeriodogramSettings& v = check.Values;
+  v.BatchMode = fields.BatchMode;
+  const bool parsed = base::ParseDecimal(check.Shown.MinPeriod, v.MinPeriod) &&
+                      base::ParseDecimal(check.Shown.MaxPeriod, v.MaxPeriod) &&
+                      ParseInteger(fields.TrendDegree, v.TrendDegree) &&
+                      ParseInteger(fields.HarmonicDegree, v.HarmonicDegree) &&
+                      ParseInteger(fields.FrequencyCount, v.FrequencyCount);
+  if (!parsed || !(v.MinPeriod > 0) || !(v.MaxPeriod > v.MinPeriod) || v.TrendDegree < 0 ||
+      v.HarmonicDegree < 0 || v.TrendDegree + v.HarmonicDegree >= 52 || v.FrequencyCount <= 0)
+    return check;
+  check.Stored = true;
+  check.DeltaT = deltaT;
+  check.DeltaTText = "Delta t=" + base::GeneralText(deltaT);
+  check.D_phi = deltaT * (1 / v.MinPeriod - 1 / v.MaxPeriod) * v.HarmonicDegree / v.FrequencyCount;
+  check.DPhiText = "D_phi=" + base::GeneralText(check.D_phi) + "  must be <0.1";
+  if (check.D_phi > 0.1L) check.Hint = "Increase number of points or decrease period interval";
+  check.OkEnabled = check.D_phi <= 0.1001L;
+  return check;
+}
+
+void LoadPeriodogramSettings(const table::SessionSettings& session, PeriodogramSettings& settings) {
+  settings.MinPeriod = session.MinPeriod;
+  settings.MaxPeriod = session.MaxPeriod;
+  settings.TrendDegree = session.TrendDegree;
+  settings.HarmonicDegree = session.TrigDegree;
+  settings.FrequencyCount = session.FrequencyCount;
+}
+
+void StorePeriodogramSettings(const PeriodogramSettings& settings,
+                              table::SessionSettings& session) {
+  session.MinPeriod = settings.MinPeriod;
+  session.MaxPeriod = settings.MaxPeriod;
+  session.TrendDegree = settings.TrendDegree;
+  session.TrigDegree = settings.HarmonicDegree;
+  session.FrequencyCount = settings.FrequencyCount;
+}
+
+PeriodogramFields FieldsOf(const PeriodogramSettings& settings) {
+  PeriodogramFields fields;
+  fields.MinPeriod = base::GeneralText(settings.MinPeriod);
+  fields.MaxPeriod = base::GeneralText(settings.MaxPeriod);
+  fields.TrendDegree = std::to_string(settings.TrendDegree);
+  fields.HarmonicDegree = std::to_string(settings.HarmonicDegree);
+  fields.FrequencyCount = std::to_string(settings.FrequencyCount);
+  fields.BatchMode = settings.BatchMode;
+  return fields;
+}
+
+std::string PeriodogramStem(const std::string& documentPath) {
+  const std::size_t dot = documentPath.rfind('.');
+  const std::size_t slash = documentPath.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return documentPath;
+  return documentPath.substr(0, dot);
+}
+
+std::string PeriodogramFileName(const std::string& stem, int trendDegree, int harmonicDegree,
+                                const std::string& extension) {
+  return stem + "p" + std::to_string(trendDegree) + "t" + std::to_string(harmonicDegree) +
+         extension;
+}
+
+}  // namespace zet::analysis

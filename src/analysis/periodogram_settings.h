@@ -1,0 +1,68 @@
+#pragma once
+// The periodogram's parameters, the rules of its dialog and the names of its files.
+#include <string>
+#include <vector>
+
+#include "base/real.h"
+#include "table/observation_table.h"
+#include "table/settings_file.h"
+
+namespace zet::analysis {
+
+using base::Real;
+
+struct PeriodogramSettings {
+  Real MinPeriod = 0.1L;
+  Real MaxPeriod = 1;
+  int TrendDegree = 0;
+  int HarmonicDegree = 1;
+  int FrequencyCount = 1000;
+  bool BatchMode = false;
+};
+
+// The fields of "ZET: Periodogram parameters" as typed.
+struct PeriodogramFields {
+  std::string MinPeriod = "0.1";
+  std::string MaxPeriod = "1";
+  std::string TrendDegree = "0";
+  std::string HarmonicDegree = "1";
+  std::string FrequencyCount = "1000";
+  bool BatchMode = false;
+};
+
+// What the check shows and whether "OK" is enabled.
+struct PeriodogramCheck {
+  PeriodogramFields Shown;    // the period fields with the decimal separator in use
+  bool Stored = false;        // the five values parsed within their limits
+  PeriodogramSettings Values;  // valid when Stored
+  Real DeltaT = 0;
+  std::string DeltaTText;  // "Delta t=" ...
+  Real D_phi = 0;
+  std::string DPhiText;  // "D_phi=" ... "  must be <0.1"
+  std::string Hint;      // "Increase number of points or decrease period interval" or empty
+  bool OkEnabled = false;
+  std::vector<std::string> Messages;  // one per empty list line: its number (from 0) + " 1"
+};
+
+// The observed time span: in batch mode the largest number after the first blank of the list
+// lines, otherwise the time of the last row less that of row 1.
+Real BatchTimeSpan(const std::vector<std::string>& listLines, std::vector<std::string>& messages);
+Real TableTimeSpan(const table::ObservationTable& table);
+
+// The check D_phi. Periods must be positive with P_min < P_max (a reversed or signed range has
+// no frequency grid), 0 <= s_p, s_p + m_p <= 51, m_p >= 0 and N_f > 0.
+PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real deltaT,
+                                        char decimalSeparator);
+
+void LoadPeriodogramSettings(const table::SessionSettings& session, PeriodogramSettings& settings);
+void StorePeriodogramSettings(const PeriodogramSettings& settings,
+                              table::SessionSettings& session);
+PeriodogramFields FieldsOf(const PeriodogramSettings& settings);
+
+// The stem of a document: its path without the text after the last "." (a name without "."
+// stays whole). The two files: stem + "p" + s + "t" + m + ".p" / ".dat".
+std::string PeriodogramStem(const std::string& documentPath);
+std::string PeriodogramFileName(const std::string& stem, int trendDegree, int harmonicDegree,
+                                const std::string& extension);
+
+}  // namespace zet::analysis

@@ -1,0 +1,254 @@
+#include "analysis/periodogram.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "base/errors.h"
+#include "base/number_text.h"
+#include "base/text_file.h"
+#include "fit_table.h"
+#include "support/near.h"
+
+namespace zet::analysis {
+namespace {
+
+using testing::Near;
+namespace fs = std::filesystem;
+
+std::vector<Real> ScatteredTimes(int count, Real span) {
+  std::vector<Real> times(count);
+  for (int i = 0; i < count; ++i)
+    times[i] = 2459000 + span * (i + 0.37L * std::sin(i * 7.1L) + 0.5L) / count;
+  return times;
+}
+
+Real Signal(Real t) {
+  return 11 + 0.15L * std::sin(TwoPi / 0.3137L * t + 0.4L) + 0.05L * std::cos(TwoPi / 0.3137L * 2 * t) +
+         0.02L * std::sin(t * t * 1.3L);
+}
+
+PeriodogramSettings Grid(Real pmin, Real pmax, int s, int m, int nf) {
+  PeriodogramSettings settings;
+  settings.MinPeriod = pmin;
+  settings.MaxPeriod = pmax;
+  settings.TrendDegree = s;
+  settings.HarmonicDegree = m;
+  settings.FrequencyCount = nf;
+  return settings;
+}
+
+TEST(ComputePeriodogram, KnownPeriodPeaksWithinOneStep) {
+  auto table = MakeTable(ScatteredTimes(2000, 30), {Signal});
+  PeriodogramResult result =
+      ComputePeriodogram(table, {1, table.RowCount}, 1, FitSettings{}, Grid(0.2L, 1, 0, 1, 2000), 4);
+  ASSERT_EQ(result.Frequency.size(), 2001u);
+  EXPECT_TRUE(Near(result.Frequency.front(), 1, 1e-17L));
+  EXPECT_TRUE(Near(result.Frequency.back(), 5, 1e-17L));
+  const auto& theta = result.Theta[0];
+  const std::size_t best = std::max_element(theta.begin(), theta.end()) - theta.begin();
+  const Real step = result.DeltaOmega / TwoPi;
+  EXPECT_LE(std::fabs(result.Frequency[best] - 1 / 0.3137L), step);
+  EXPECT_GT(theta[best], 0.8L);
+  for (Real value : theta) {
+    EXPECT_GE(value, -1e-12L);
+    EXPECT_LE(value, 1);
+  }
+}
+
+// Every frequency's theta is what the main fit gives there: 1 - S / S0 of two RunFit calls.
+TEST(ComputePeriodogram, ThetaIsThatOfTheFitAtEachFrequency) {
+  const struct {
+    int Trend, Harmonics;
+    bool Symmetric, UseSigma;
+  } models[] = {{0, 1, false, false}, {1, 2, false, true}, {2, 3, true, false},
+                {1, 4, false, false}, {0, 2, true, true}};
+  auto table = MakeTable(ScatteredTimes(700, 12), {Signal});
+  std::vector<double> errors;
+  for (int i = 0; i < 700; ++i) errors.push_back(0.01 + 0.005 * (i % 4));
+  SetErrors(table, errors);
+  for (const auto& m : models) {
+    SCOPED_TRACE(::testing::Message() << m.Trend << " " << m.Harmonics << " " << m.Symmetric << " " << m.UseSigma);
+    FitSettings fit;
+    fit.Symmetric = m.Symmetric;
+    fit.UseSigma = m.UseSigma;
+    const PeriodogramSettings grid = Grid(0.25L, 2, m.Trend, m.Harmonics, 300);
+    PeriodogramResult result = ComputePeriodogram(table, {1, 700}, 1, fit, grid, 3);
+    FitSettings trend = fit;
+    trend.PolynomialDegree = m.Trend;
+    trend.TrigDegree = {0, 0, 0};
+    NormalSystem system;
+    RunFit(table, {1, 700}, 1, trend, system);
+    const Real s0 = system.ResidualSum[1];
+    EXPECT_TRUE(Near(result.S0[0], s0, 1e-15L * s0));
+    for (int k : {0, 1, 5, 127, 128, 131, 200, 300}) {
+      FitSettings at = trend;
+      at.TrigDegree = {m.Harmonics, 0, 0};
+      at.AngularFrequency[0] = TwoPi / grid.MaxPeriod + k * result.DeltaOmega;
+      RunFit(table, {1, 700}, 1, at, system);
+      EXPECT_TRUE(Near(result.Theta[0][k], 1 - system.ResidualSum[1] / s0, 1e-11L)) << k;
+    }
+  }
+}
+
+TEST(ComputePeriodogram, ParallelAndSequentialAreIdentical) {
+  auto table = MakeTable(ScatteredTimes(1500, 20), {Signal, [](Real t) { return std::cos(t * 9); }});
+  for (int harmonics : {1, 4}) {
+    const PeriodogramSettings grid = Grid(0.3L, 3, 1, harmonics, 1000);
+    PeriodogramResult one = ComputePeriodogram(table, {1, 1500}, 2, FitSettings{}, grid, 1);
+    PeriodogramResult many = ComputePeriodogram(table, {1, 1500}, 2, FitSettings{}, grid, 7);
+    ASSERT_EQ(one.Theta.size(), 2u);
+    EXPECT_EQ(one.Theta, many.Theta);
+    EXPECT_EQ(one.Frequency, many.Frequency);
+  }
+}
+
+// Integer times around a half-integer mean: at the frequency 1 every sine column vanishes, the
+// system is singular and theta repeats the frequency before.
+TEST(ComputePeriodogram, UnusableFrequencyRepeatsThePreviousTheta) {
+  std::vector<Real> times;
+  for (int i = 0; i < 40; ++i) times.push_back(i);
+  auto table = MakeTable(times, {[](Real t) { return std::sin(t * 0.7L) + 0.1L * t; }});
+  PeriodogramResult result =
+      ComputePeriodogram(table, {1, 40}, 1, FitSettings{}, Grid(1, 4, 0, 1, 30), 2);
+  const auto& theta = result.Theta[0];
+  EXPECT_TRUE(Near(result.Frequency[30], 1, 1e-17L));
+  EXPECT_EQ(theta[30], theta[29]);
+  EXPECT_NE(theta[29], theta[28]);
+}
+
+class PeriodogramFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("periodogram_" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::vector<std::string> Lines(const std::string& name) const {
+    const std::string text = base::ReadFileText(Path(name), 1 << 26);
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    for (std::size_t end; (end = text.find("\r\n", begin)) != std::string::npos; begin = end + 2)
+      lines.push_back(text.substr(begin, end - begin));
+    EXPECT_EQ(begin, text.size());
+    return lines;
+  }
+  fs::path dir_;
+};
+
+TEST_F(PeriodogramFilesTest, StemNamesAndFileContents) {
+  EXPECT_EQ(PeriodogramStem(Path("cep.obs.txt")), Path("cep.obs"));
+  EXPECT_EQ(PeriodogramFileName(PeriodogramStem(Path("cep.obs.txt")), 0, 1, ".p"), Path("cep.obsp0t1.p"));
+  EXPECT_EQ(PeriodogramStem("night3.dat"), "night3");
+  EXPECT_EQ(PeriodogramStem("night3"), "night3");
+  EXPECT_EQ(PeriodogramStem("dir.v2/night3"), "dir.v2/night3");
+
+  auto table = MakeTable(ScatteredTimes(300, 10), {Signal, [](Real t) { return t - 2459000; }});
+  table.Channels[1].Value[1] = 0;  // the first non-zero value of channel 1 is row 2
+  FitSettings fit;
+  FitShown shown{true};
+  const PeriodogramSettings grid = Grid(0.2L, 1, 0, 1, 50);
+  PeriodogramResult result =
+      ScanPeriodogram(table, {1, 300}, 2, fit, grid, shown, PeriodogramStem(Path("cep.obs.txt")), 2);
+  EXPECT_FALSE(shown.On);
+  EXPECT_EQ(result.ParameterFile, Path("cep.obsp0t1.p"));
+  EXPECT_NE(result.Message.find(" seconds passed"), std::string::npos);
+  const auto parameters = Lines("cep.obsp0t1.p");
+  ASSERT_EQ(parameters.size(), 1u);
+  const Real n = 300, span = 5 - 1;
+  const Real r = (table.Time[300] - table.Time[2]) * n / (n - 1) * span;
+  using base::ExponentialText;
+  EXPECT_EQ(parameters[0], ExponentialText(0.2L) + " " + ExponentialText(1) + " 0 1 50 " +
+                               ExponentialText(result.S0[0]) + " 300 " +
+                               ExponentialText(table.Time[2]) + " " +
+                               ExponentialText(table.Time[300]) + " " + ExponentialText(r));
+  const auto lines = Lines("cep.obsp0t1.dat");
+  ASSERT_EQ(lines.size(), 51u);
+  EXPECT_EQ(lines[0], ExponentialText(1) + " " + ExponentialText(result.Theta[0][0]) + " " +
+                          ExponentialText(result.Theta[1][0]));
+  EXPECT_EQ(lines[50].substr(0, 23), ExponentialText(5));
+}
+
+TEST_F(PeriodogramFilesTest, BatchSummaryOverTheNights) {
+  for (const char* name : {"n1", "n2"}) {
+    std::ofstream out(Path(std::string(name) + ".dat"));
+    for (Real t : ScatteredTimes(200, 3))
+      out << base::FixedText(t, 0, 6) << " " << base::FixedText(Signal(t) * (name[1] == '1' ? 1 : 2), 0, 9) << "\n";
+  }
+  table::ObservationTable table;
+  FitSettings fit;
+  FitShown shown;
+  const PeriodogramSettings grid = Grid(0.2L, 1, 0, 1, 40);
+  BatchResult batch = ScanBatch(table, {Path("n1") + " 3", Path("n2") + " 3"}, fit, grid, shown,
+                                Path("period.dat"), 3);
+  EXPECT_EQ(batch.Nights, 2);
+  EXPECT_EQ(table.RowCount, 200);
+  const auto lines = Lines("period.dat");
+  ASSERT_EQ(lines.size(), 41u);
+  // Night 2 is night 1 scaled by 2: the same theta, so sigma 0 and mean = minimum = maximum.
+  PeriodogramResult night = ComputePeriodogram(table, {1, 200}, 1, fit, grid, 1);
+  const Real theta = night.Theta[0][7];
+  // d = trunc(log10(d omega) + 1) is not positive here; the column gets 1 - floor(log10) decimals.
+  const int decimals = 1 - static_cast<int>(std::floor(std::log10(night.DeltaOmega)));
+  std::string expected = base::FixedText(night.Frequency[7], decimals + 2, decimals);
+  for (auto [v, w] : std::initializer_list<std::pair<Real, int>>{
+           {0, 9}, {theta, 10}, {theta, 9}, {theta, 9}, {theta, 9}, {theta, 9}})
+    expected += base::FixedText(v, w, 6);
+  EXPECT_EQ(lines[7], expected);
+  EXPECT_TRUE(base::FileCanBeRead(Path("n2p0t1.dat")));
+
+  EXPECT_THROW(ScanBatch(table, {Path("missing")}, fit, grid, shown, Path("period.dat"), 1),
+               base::IoError);
+}
+
+struct CheckCase {
+  const char* Name;
+  PeriodogramFields Fields;
+  Real DeltaT;
+  bool Stored, OkEnabled, Hint;
+};
+
+const CheckCase CheckCases[] = {
+    {"D_phi 0.45", {"0.1", "1", "0", "1", "1000", false}, 50, true, false, true},
+    {"D_phi 0.1 exactly", {"0,1", "1", "0", "1", "4500", false}, 50, true, true, false},
+    {"s + m = 52", {"0.1", "1", "50", "2", "100000", false}, 1, false, false, false},
+    {"s + m = 51", {"0.1", "1", "50", "1", "100000", false}, 1, true, true, false},
+    {"no frequencies", {"0.1", "1", "0", "1", "0", false}, 1, false, false, false},
+    {"period not a number", {"0.1x", "1", "0", "1", "10", false}, 1, false, false, false},
+    {"zero period", {"0", "1", "0", "1", "10", false}, 1, false, false, false},
+    {"reversed range", {"2", "1", "0", "1", "10", false}, 1, false, false, false},
+    {"negative trend", {"0.1", "1", "-1", "1", "10", false}, 1, false, false, false},
+};
+
+TEST(CheckPeriodogramFields, Cases) {
+  for (const CheckCase& c : CheckCases) {
+    SCOPED_TRACE(c.Name);
+    PeriodogramCheck check = CheckPeriodogramFields(c.Fields, c.DeltaT, '.');
+    EXPECT_EQ(check.Stored, c.Stored);
+    EXPECT_EQ(check.OkEnabled, c.OkEnabled);
+    EXPECT_EQ(!check.Hint.empty(), c.Hint);
+    if (c.Hint) EXPECT_EQ(check.Hint, "Increase number of points or decrease period interval");
+  }
+  PeriodogramCheck check = CheckPeriodogramFields(CheckCases[0].Fields, 50, ',');
+  EXPECT_EQ(check.Shown.MinPeriod, "0,1");
+  EXPECT_EQ(check.DeltaTText, "Delta t=50");
+  EXPECT_EQ(check.DPhiText, "D_phi=0.45  must be <0.1");
+  EXPECT_TRUE(Near(check.D_phi, 0.45L, 1e-17L));
+}
+
+TEST(BatchTimeSpan, LargestNumberAfterTheFirstBlank) {
+  std::vector<std::string> messages;
+  EXPECT_EQ(BatchTimeSpan({"n1 0.25", "n2 0.5 9", "", "n3 x", "n4"}, messages), 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "2 1");
+  messages.clear();
+  EXPECT_EQ(BatchTimeSpan({"n1 0.25", "n2   0,75"}, messages), 0.75L);
+  EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
+}  // namespace zet::analysis
