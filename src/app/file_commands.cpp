@@ -85,7 +85,7 @@ void FileCommands::AfterLoad(const table::LoadResult& result, bool resetView, bo
   }
   if (fromMenuOpen) {
     work.Table.ErrorPairsOn = false;
-    window_.SetChecked(ActionId::EvenChannelIsError, false);
+    window_.SyncErrorPairItems();
   }
   if (!result.Report.Empty())
     window_.ReportAfterDrawing(QString::fromStdString(result.Report.Text()));

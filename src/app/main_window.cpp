@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "app/dialogs/data_dialog.h"
+#include "app/dialogs/error_bar_settings_dialog.h"
 #include "app/dialogs/help_window.h"
 #include "app/dialogs/image_viewer.h"
 #include "app/dialogs/report_on_file_dialog.h"
@@ -54,7 +55,9 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   imageViewer_ = new ImageViewer(this);
   data_ = new DataDialog(this);
   saveDataSettings_ = new SaveDataSettingsDialog(this);
+  errorBarSettings_ = new ErrorBarSettingsDialog(this);
   scaleAxes_ = new ScaleAxesDialog(this);
+  SyncErrorPairItems();
 
   qApp->installEventFilter(this);
 }
@@ -238,6 +241,14 @@ void MainWindow::SyncChannelSpinner() {
   QSignalBlocker block(spinner_);
   spinner_->setRange(1, std::max(1, work_.View.ShownChannelLimit));
   spinner_->setValue(std::max(1, work_.Table.ShownChannels));
+}
+
+void MainWindow::SyncErrorPairItems() {
+  const bool on = work_.Table.ErrorPairsOn;
+  SetChecked(ActionId::EvenChannelIsError, on);
+  Action(ActionId::ErrorBar)->setEnabled(on);
+  Action(ActionId::ErrorBarSettings)->setEnabled(on);
+  SetChecked(ActionId::ErrorBar, work_.View.ErrorBarElsePoint);
 }
 
 void MainWindow::ShowAxisTitles(bool visible) {

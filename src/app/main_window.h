@@ -24,6 +24,7 @@
 namespace zet::app {
 
 class DataDialog;
+class ErrorBarSettingsDialog;
 class HelpWindow;
 class ImageViewer;
 class PlotPicture;
@@ -72,6 +73,8 @@ class MainWindow : public QMainWindow {
   void SetChecked(ActionId id, bool checked);
   void SetPictureCommandsEnabled(bool enabled);
   void SyncChannelSpinner();  // the spinner shows ShownChannels and its limit
+  // "even channel is error" shows the pairing; the error-bar items work only while it is on.
+  void SyncErrorPairItems();
   void ShowAxisTitles(bool visible);
   void SetToolButtonsVisible(bool visible);
   void SetTopPanelVisible(bool visible);
@@ -93,6 +96,7 @@ class MainWindow : public QMainWindow {
   DataDialog& DataWindow() const { return *data_; }
   ReportOnFileDialog& ReportOnFile() const { return *reportOnFile_; }
   ScaleAxesDialog& ScaleAxes() const { return *scaleAxes_; }
+  ErrorBarSettingsDialog& ErrorBarSettings() const { return *errorBarSettings_; }
   SaveDataSettingsDialog& SaveDataSettings() const { return *saveDataSettings_; }
   ImageViewer& Images() const { return *imageViewer_; }
 
@@ -153,6 +157,7 @@ class MainWindow : public QMainWindow {
   DataDialog* data_ = nullptr;
   SaveDataSettingsDialog* saveDataSettings_ = nullptr;
   ScaleAxesDialog* scaleAxes_ = nullptr;
+  ErrorBarSettingsDialog* errorBarSettings_ = nullptr;
 };
 
 }  // namespace zet::app

@@ -2,9 +2,11 @@
 
 #include <variant>
 
+#include "app/dialogs/error_bar_settings_dialog.h"
 #include "app/dialogs/scale_axes_dialog.h"
 #include "app/main_window.h"
 #include "view/data_modes.h"
+#include "view/error_bar_settings.h"
 #include "view/scale_axes.h"
 #include "view/view_commands.h"
 
@@ -152,6 +154,50 @@ void ViewCommands::ShownChannelsChanged(int value) {
   window_.SyncPictureSize();
   if (view::SetShownChannels(work.View, work.Table, value)) window_.Redraw();
   window_.SyncChannelSpinner();
+}
+
+void ViewCommands::EvenChannelIsError() {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  if (!work.Table.ErrorPairsOn) {
+    work.View.ErrorBarElsePoint = true;
+    table::ExtractErrorChannels(work.Table);
+  } else {
+    table::RestoreErrorChannels(work.Table);
+  }
+  window_.SyncErrorPairItems();
+  window_.SyncPictureSize();
+  work.View.ShownChannelLimit = work.Table.ChannelCount;
+  view::SetShownChannels(work.View, work.Table, work.Table.ChannelCount);
+  window_.SyncChannelSpinner();
+  window_.Redraw();
+}
+
+void ViewCommands::ErrorBarElsePoint() {
+  Workspace& work = window_.Work();
+  work.View.ErrorBarElsePoint = !work.View.ErrorBarElsePoint;
+  window_.SetChecked(ActionId::ErrorBar, work.View.ErrorBarElsePoint);
+  if (Loaded()) window_.Redraw();
+}
+
+void ViewCommands::ErrorBarSettings() {
+  Workspace& work = window_.Work();
+  if (!work.Table.ErrorPairsOn) return;
+  ErrorBarSettingsDialog& dialog = window_.ErrorBarSettings();
+  // Points whose error is below the limit go; the picture follows with the next command.
+  dialog.SetOk([&work](const QString& text) {
+    std::optional<base::Real> limit = view::ParseErrorLimitField(text.toStdString());
+    if (limit) view::RemovePointsBelowErrorLimit(work.Table, *limit);
+  });
+  dialog.exec();
+  dialog.SetOk({});
+}
+
+void ViewCommands::LinesForUnmarkChannel() {
+  Workspace& work = window_.Work();
+  work.View.LinesForUnmarkChannel = !work.View.LinesForUnmarkChannel;
+  window_.SetChecked(ActionId::LinesForUnmark, work.View.LinesForUnmarkChannel);
+  if (Loaded()) window_.Redraw();
 }
 
 }  // namespace zet::app

@@ -26,6 +26,10 @@ class ViewCommands {
   void UnmarkAll();
   void InvertMarkAll();
   void ShownChannelsChanged(int value);
+  void EvenChannelIsError();
+  void ErrorBarElsePoint();
+  void ErrorBarSettings();
+  void LinesForUnmarkChannel();
 
  private:
   bool Loaded() const;

@@ -1,0 +1,118 @@
+// "even channel is error" and the error-bar items in the window.
+#include <QTimer>
+
+#include "app/dialogs/error_bar_settings_dialog.h"
+#include "app/file_commands.h"
+#include "app/window_fixture.h"
+#include "support/near.h"
+
+namespace zet::app::testing {
+namespace {
+
+using zet::testing::Near;
+
+class ErrorPairsTest : public WindowTest {
+ protected:
+  // A variable and a comparison star, each followed by its error column.
+  QString WritePairs() {
+    QByteArray text;
+    for (int i = 0; i < 6; ++i) {
+      text += QByteArray::number(2455000.1 + 0.1 * i, 'f', 5) + " " +
+              QByteArray::number(12.0 + 0.1 * i, 'f', 4) + " " +
+              QByteArray::number(0.01 * (i + 1), 'f', 4) + " " +
+              QByteArray::number(11.0 + 0.05 * i, 'f', 4) + " " +
+              QByteArray::number(0.02 * (6 - i), 'f', 4) + "\n";
+    }
+    return Write("pairs.dat", text);
+  }
+};
+
+TEST_F(ErrorPairsTest, SwitchPairsTheChannelsAndBack) {
+  Start();
+  EXPECT_FALSE(window_->Action(ActionId::ErrorBar)->isEnabled());
+  OpenThroughMenu(WritePairs());
+  const auto original = Work().Table.Channels;
+
+  Trigger(ActionId::EvenChannelIsError);
+  EXPECT_TRUE(window_->Checked(ActionId::EvenChannelIsError));
+  EXPECT_TRUE(window_->Action(ActionId::ErrorBar)->isEnabled());
+  EXPECT_TRUE(window_->Action(ActionId::ErrorBarSettings)->isEnabled());
+  EXPECT_EQ(Work().Table.ChannelCount, 2);
+  EXPECT_EQ(Work().Table.ShownChannels, 2);
+  EXPECT_EQ(window_->ChannelSpinner()->maximum(), 2);
+  EXPECT_EQ(Work().Table.Channels[2].Value[3], original[3].Value[3]);
+  EXPECT_TRUE(
+      Near(Work().Table.ErrorValues[2][3], static_cast<double>(original[4].Value[3]), 1e-12));
+  // The ranges take the errors in: channel 1 spans its values plus and minus their errors.
+  EXPECT_TRUE(Near(Work().View.ValueMax[1], 12.5L + 0.06L, 1e-6));
+
+  Trigger(ActionId::EvenChannelIsError);
+  EXPECT_FALSE(window_->Checked(ActionId::EvenChannelIsError));
+  EXPECT_FALSE(window_->Action(ActionId::ErrorBar)->isEnabled());
+  EXPECT_EQ(Work().Table.ChannelCount, 4);
+  // The errors come back through double precision.
+  for (int c = 1; c <= 4; ++c)
+    for (int r = 1; r <= 6; ++r)
+      EXPECT_TRUE(Near(Work().Table.Channels[c].Value[r], original[c].Value[r], 1e-15)) << c;
+}
+
+TEST_F(ErrorPairsTest, SavingWritesTheInterleavedChannels) {
+  Start();
+  OpenThroughMenu(WritePairs());
+  Trigger(ActionId::EvenChannelIsError);
+  prompter_.SaveAnswers = {Path("saved.dat")};
+  Trigger(ActionId::SaveDataAs);
+  QFile saved(Path("saved.dat"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QList<QByteArray> fields = saved.readLine().simplified().split(' ');
+  EXPECT_EQ(fields.size(), 5);  // time and four channels
+  EXPECT_TRUE(window_->Checked(ActionId::EvenChannelIsError));
+  EXPECT_EQ(Work().Table.ChannelCount, 2);
+}
+
+TEST_F(ErrorPairsTest, ErrorLimitRemovesSmallErrorsAndKeepsTheDialogOpen) {
+  Start();
+  OpenThroughMenu(WritePairs());
+  Trigger(ActionId::EvenChannelIsError);
+  ErrorBarSettingsDialog& dialog = window_->ErrorBarSettings();
+  bool openAfterOk = false;
+  QTimer::singleShot(0, [&] {
+    EXPECT_EQ(dialog.Field()->text(), "1");
+    dialog.Field()->setText("x");
+    dialog.PressOk();  // does not parse: nothing happens
+    for (int r = 1; r <= 6; ++r) EXPECT_TRUE(Work().Table.Present(r, 1));
+    dialog.Field()->setText("0,035");
+    dialog.PressOk();
+    openAfterOk = dialog.isVisible();
+    dialog.reject();
+  });
+  Trigger(ActionId::ErrorBarSettings);
+  EXPECT_TRUE(openAfterOk);
+  // Channel 1 errors are 0.01 .. 0.06: rows 1-3 go. Channel 2 errors are 0.12 .. 0.02: row 6.
+  for (int r = 1; r <= 6; ++r) {
+    EXPECT_EQ(Work().Table.Present(r, 1), r >= 4) << r;
+    EXPECT_EQ(Work().Table.Present(r, 2), r <= 5) << r;
+  }
+}
+
+TEST_F(ErrorPairsTest, ErrorBarAndLinesSwitchesToggleTheView) {
+  Start();
+  OpenThroughMenu(WritePairs());
+  Trigger(ActionId::EvenChannelIsError);
+  EXPECT_TRUE(window_->Checked(ActionId::ErrorBar));
+  Trigger(ActionId::ErrorBar);
+  EXPECT_FALSE(Work().View.ErrorBarElsePoint);
+  EXPECT_FALSE(window_->Checked(ActionId::ErrorBar));
+  Trigger(ActionId::LinesForUnmark);
+  EXPECT_TRUE(Work().View.LinesForUnmarkChannel);
+  EXPECT_TRUE(window_->Checked(ActionId::LinesForUnmark));
+
+  // A new Open through the menu leaves the pairing.
+  OpenThroughMenu(Path("pairs.dat"));
+  EXPECT_FALSE(window_->Checked(ActionId::EvenChannelIsError));
+  EXPECT_FALSE(Work().Table.ErrorPairsOn);
+  EXPECT_EQ(Work().Table.ChannelCount, 4);
+}
+
+}  // namespace
+}  // namespace zet::app::testing
