@@ -48,7 +48,13 @@ Menus (an item shown grey is not available in this version)
     Non-Reverse Y &Axis (Ctrl+M)   larger values up instead of down
     left/right edge on cursor, Center on Cursor   move the time window
     Scale axes                type the time window
+    Inverse Y-axis for current channel (Ctrl+Alt+M)
+    even channel is error     every second channel holds the errors of the one
+                              before it; they are drawn as bars
+    error bar (else point)    bars, or only their two end points
+    error bar setings         remove the points whose error is below a limit
     Mark All (Ctrl+A), UnMark All (Ctrl+Alt+A), invert Mark All
+    Lines for UnMark channel  unmarked channels as lines instead of circles
   Reduction, Period, Color    comparison stars, periods, colours
   Help (F7)
     General info (F1)         this text
@@ -104,7 +110,10 @@ ZET показывает таблицу наблюдений: первый ст�
     (Ctrl+O).
   View: Original &Data - исходные данные; D&ifferencies - разности соседних
     каналов; Single chanel - один текущий канал; Non-Reverse Y &Axis (Ctrl+M) -
-    направление оси; Scale axes - задать окно по времени; Mark All (Ctrl+A).
+    направление оси; Scale axes - задать окно по времени; even channel is
+    error - каждый второй канал содержит ошибки предыдущего (рисуются
+    отрезками); error bar setings - удалить точки с ошибкой меньше предела;
+    Mark All (Ctrl+A), UnMark All (Ctrl+Alt+A).
   Help (F7): General info (F1), Rules(Rus) (Ctrl+F1).
 
 Двойные сочетания клавиш
