@@ -14,6 +14,8 @@ const std::vector<SubCommand>& SubCommands() {
       {"save", "load the files and write them as the save commands do", SaveHelp, RunSave},
       {"fit", "fit a trend and periods as \"Polynomial\" does, write koef.info", FitHelp,
        RunFitCommand},
+      {"periodogram", "scan trial frequencies as \"periodogram\" does", PeriodogramHelp,
+       RunPeriodogramCommand},
   };
   return commands;
 }

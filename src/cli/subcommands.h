@@ -15,4 +15,7 @@ int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err)
 extern const char* const FitHelp;
 int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
+extern const char* const PeriodogramHelp;
+int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 }  // namespace zet::cli
