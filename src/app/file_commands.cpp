@@ -57,7 +57,13 @@ void FileCommands::Load(Loader loader, bool resetView, bool fromMenuOpen) {
     // The rows read before the failure stay in the table; show them, then report the failure.
     table::LoadResult partial;
     partial.Loaded = window_.Work().Table.RowCount > 0;
-    AfterLoad(partial, resetView, fromMenuOpen);
+    if (partial.Loaded) {
+      AfterLoad(partial, resetView, fromMenuOpen);
+    } else {
+      // Nothing is left to show or to act on.
+      window_.Work().DataLoaded = false;
+      window_.CleanPicture();
+    }
     throw;
   }
   AfterLoad(result, resetView, fromMenuOpen);

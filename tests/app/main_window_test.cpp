@@ -448,6 +448,14 @@ TEST_F(WindowTest, AFileErrorIsShownAndTheWindowStaysUsable) {
   OpenThroughMenu(WriteStar());
   EXPECT_EQ(Work().Table.RowCount, 10);
   EXPECT_EQ(window_->windowTitle(), Title(Path("star.dat") + "  1", "original data"));
+
+  // A failed Open after a good one leaves an empty table: the picture commands go off.
+  OpenThroughMenu(Path("missing.dat"));
+  EXPECT_EQ(prompter_.Count("error"), 2);
+  EXPECT_EQ(Work().Table.RowCount, 0);
+  EXPECT_FALSE(window_->Action(ActionId::ToolZoom)->isEnabled());
+  Trigger(ActionId::Differencies);
+  EXPECT_EQ(Work().View.ModeName, "original data");
 }
 
 TEST_F(WindowTest, CommandLineFileIsOpenedOnce) {
