@@ -157,11 +157,11 @@ std::optional<ParabolicVertex> FindParabolicExtremum(const ObservationTable& tab
 }
 
 std::string ParabolicExtremumMessage(const ParabolicVertex& vertex) {
-  std::string text = "parabolic extremum x_e=" + base::GeneralText(vertex.X) + "\n y_e=" +
-                     base::GeneralText(vertex.Y);
+  std::string text = "parabolic extremum x_e=" + base::GeneralText(vertex.X) +
+                     "\n y_e=" + base::GeneralText(vertex.Y);
   if (vertex.X > 0)
-    text += "\n1/x_e=" + base::GeneralText(1 / vertex.X) + "\nlg x_e=" +
-            base::GeneralText(std::log10(vertex.X));
+    text += "\n1/x_e=" + base::GeneralText(1 / vertex.X) +
+            "\nlg x_e=" + base::GeneralText(std::log10(vertex.X));
   return text;
 }
 

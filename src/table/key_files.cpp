@@ -33,8 +33,8 @@ class SelectionListParser {
     }
     haveCaption_ = false;
     if (result_.Entries.size() >= static_cast<std::size_t>(MaxSelectionEntries)) {
-      Stop(number, "more than " + std::to_string(MaxSelectionEntries) +
-                       " entries; the rest is not read");
+      Stop(number,
+           "more than " + std::to_string(MaxSelectionEntries) + " entries; the rest is not read");
       return false;
     }
     SelectionEntry entry;
@@ -159,8 +159,8 @@ std::string SelectionMeasurementText(const SelectionEntry& entry, Real t1, Real 
   return entry.Caption + "\r\n" + entry.Header + MeasurementNumbers(t1, t2, a, b) + "\r\n";
 }
 
-void AppendSelectionMeasurement(const std::string& directory, const SelectionEntry& entry,
-                                Real t1, Real t2, Real a, Real b) {
+void AppendSelectionMeasurement(const std::string& directory, const SelectionEntry& entry, Real t1,
+                                Real t2, Real a, Real b) {
   AppendToFile(FileInDirectory(directory, "ttt.dat"),
                SelectionMeasurementText(entry, t1, t2, a, b));
 }

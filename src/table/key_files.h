@@ -52,10 +52,9 @@ void AppendExtremum(const std::string& directory, const ParabolicVertex& vertex)
 std::string MeasurementNumbers(Real t1, Real t2, Real a, Real b);
 
 // Alt+S with a selection list: the entry's caption line, then its header and the numbers.
-std::string SelectionMeasurementText(const SelectionEntry& entry, Real t1, Real t2, Real a,
-                                     Real b);
-void AppendSelectionMeasurement(const std::string& directory, const SelectionEntry& entry,
-                                Real t1, Real t2, Real a, Real b);  // "ttt.dat"
+std::string SelectionMeasurementText(const SelectionEntry& entry, Real t1, Real t2, Real a, Real b);
+void AppendSelectionMeasurement(const std::string& directory, const SelectionEntry& entry, Real t1,
+                                Real t2, Real a, Real b);  // "ttt.dat"
 
 // Alt+S without a list, after the catalogue line was chosen: "0n) " + the line's first six
 // characters + ";", then the line from its 9th character with every blank after a non-blank
@@ -65,8 +64,7 @@ std::string CatalogueMeasurementText(int counter, const std::string& catalogueLi
                                      Real t2, Real a, Real b);
 // Increases `measurementCounter` and appends the two lines to "ttt.dat".
 void AppendCatalogueMeasurement(const std::string& directory, int& measurementCounter,
-                                const std::string& catalogueLine, Real t1, Real t2, Real a,
-                                Real b);
+                                const std::string& catalogueLine, Real t1, Real t2, Real a, Real b);
 
 // The first catalogue line containing `typed` preceded by a blank (one is put before a text that
 // does not begin with it); -1 when none.

@@ -8,9 +8,13 @@
 namespace zet::view {
 namespace {
 
-bool HasData(const table::ObservationTable& table) { return table.RowCount >= 1; }
+bool HasData(const table::ObservationTable& table) {
+  return table.RowCount >= 1;
+}
 
-int Channel(const ViewState& view) { return std::clamp(view.CursorChannel, 1, MaxChannels); }
+int Channel(const ViewState& view) {
+  return std::clamp(view.CursorChannel, 1, MaxChannels);
+}
 
 Real ValueAt(const table::ObservationTable& table, int channel, int row) {
   const auto& values = table.Channels[channel].Value;
@@ -198,9 +202,12 @@ KeyEffect CursorToLocalExtremum(ViewState& view, const table::ObservationTable& 
     const bool top = LocalTop(v, before, after, reversed);
     const bool bottom = LocalTop(v, before, after, !reversed);
     switch (kind) {
-      case LocalExtremumKind::Top: return top;
-      case LocalExtremumKind::Bottom: return bottom;
-      case LocalExtremumKind::Either: break;
+      case LocalExtremumKind::Top:
+        return top;
+      case LocalExtremumKind::Bottom:
+        return bottom;
+      case LocalExtremumKind::Either:
+        break;
     }
     return top || bottom;
   };
@@ -238,7 +245,7 @@ KeyEffect DeleteCursorRow(ViewState& view, table::ObservationTable& table) {
 KeyEffect UndoLastDeletion(ViewState& view, table::ObservationTable& table) {
   if (!HasData(table)) return KeyEffect::None;
   return table::UndoDeletion(table, view.CursorRow, view.CursorChannel) ? KeyEffect::Redraw
-                                                                         : KeyEffect::None;
+                                                                        : KeyEffect::None;
 }
 
 KeyEffect DeleteCursorChannel(ViewState& view, table::ObservationTable& table) {
@@ -250,7 +257,9 @@ KeyEffect DeleteCursorChannel(ViewState& view, table::ObservationTable& table) {
   return KeyEffect::Redraw;
 }
 
-bool ValuesAreMagnitudes(const ViewState& view) { return view.UnitWord != FluxUnitWord; }
+bool ValuesAreMagnitudes(const ViewState& view) {
+  return view.UnitWord != FluxUnitWord;
+}
 
 KeyEffect SwitchKindOfValues(ViewState& view, const table::ObservationTable& table) {
   if (!HasData(table)) return KeyEffect::None;

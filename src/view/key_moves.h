@@ -65,8 +65,7 @@ KeyEffect ConvertKindOfValues(ViewState& view, table::ObservationTable& table,
 KeyEffect ZeroLowestValues(ViewState& view, table::ObservationTable& table);
 
 // Alt + numpad 8 / 2 (Ctrl held: `large`): the cursor value up / down by a part of RangeSum.
-KeyEffect NudgeCursorValue(ViewState& view, table::ObservationTable& table, bool raise,
-                           bool large);
+KeyEffect NudgeCursorValue(ViewState& view, table::ObservationTable& table, bool raise, bool large);
 
 // U: the cursor value becomes the value under the pointer.
 KeyEffect SetCursorValue(ViewState& view, table::ObservationTable& table, Real mouseValue);

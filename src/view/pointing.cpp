@@ -20,7 +20,9 @@ std::string WithSeparator(std::string text, char separator) {
   return text;
 }
 
-Real CutToThousandths(Real v) { return std::trunc(v * 1000) / 1000; }
+Real CutToThousandths(Real v) {
+  return std::trunc(v * 1000) / 1000;
+}
 
 int TruncatedPixel(Real p) {
   constexpr Real limit = 1e9L;
@@ -70,8 +72,7 @@ int ChannelAtPixel(const ViewState& view, const table::ObservationTable& table, 
   return channel;
 }
 
-Real ValueAtPixel(const ViewState& view, const table::ObservationTable& table, int channel,
-                  int y) {
+Real ValueAtPixel(const ViewState& view, const table::ObservationTable& table, int channel, int y) {
   channel = std::clamp(channel, 1, MaxChannels);
   if (view.PixelsPerValue == 0) return view.ValueMin[channel];
   const Real offset = (y - view.PanelTop[channel - 1]) / view.PixelsPerValue;
@@ -90,7 +91,8 @@ Real ExactXOfTime(const ViewState& view, Real t) {
 
 void AllInOneRange(const ViewState& view, const table::ObservationTable& table, Real& low,
                    Real& high) {
-  const int channels = std::clamp(std::max(table.ChannelCount, table.ShownChannels), 1, MaxChannels);
+  const int channels =
+      std::clamp(std::max(table.ChannelCount, table.ShownChannels), 1, MaxChannels);
   low = view.ValueMin[1];
   high = view.ValueMax[1];
   for (int c = 2; c <= channels; ++c) {

@@ -109,8 +109,8 @@ TEST(SmallEdits, CopySetZeroAndNudge) {
     bool Raise, Large;
     Real Expected;
   };
-  for (const Case& c : {Case{true, false, 4.002}, Case{false, false, 3.998},
-                        Case{true, true, 4.1}, Case{false, true, 3.9}}) {
+  for (const Case& c : {Case{true, false, 4.002}, Case{false, false, 3.998}, Case{true, true, 4.1},
+                        Case{false, true, 3.9}}) {
     table.Channels[1].Value[1] = 4;
     ASSERT_TRUE(NudgeCellValue(table, 1, 1, 2, c.Raise, c.Large));
     EXPECT_TRUE(Near(table.Channels[1].Value[1], c.Expected, 1e-15)) << c.Raise << c.Large;

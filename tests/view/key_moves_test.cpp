@@ -21,8 +21,7 @@ using zet::testing::Near;
 struct Moves : ::testing::Test {
   void Load(const std::vector<Real>& values) {
     std::vector<testing::Row> rows;
-    for (std::size_t i = 0; i < values.size(); ++i)
-      rows.push_back({Real(i), {values[i], Real(0)}});
+    for (std::size_t i = 0; i < values.size(); ++i) rows.push_back({Real(i), {values[i], Real(0)}});
     Fill(table, rows);
     view = LoadedView(table);
   }
@@ -113,7 +112,7 @@ TEST_F(Moves, UpAndDownFindTheExtremeVisiblePoint) {
   };
   // Values over the window rows 3..8; 0 and 20 outside it are never taken.
   const Case cases[] = {
-      {false, true, 4},  // reversed: highest on screen = smallest (first of the two 2s)
+      {false, true, 4},   // reversed: highest on screen = smallest (first of the two 2s)
       {false, false, 5},  // reversed: lowest = largest
       {true, true, 5},
       {true, false, 4},
@@ -324,15 +323,32 @@ TEST(VirtualKeys, CodesOfTheKeyTable) {
     int Code;
   };
   const Case cases[] = {
-      {KeyId::Home, 36},          {KeyId::End, 35},           {KeyId::Left, 37},
-      {KeyId::Up, 38},            {KeyId::Right, 39},         {KeyId::Down, 40},
-      {KeyId::Insert, 45},        {KeyId::Delete, 46},        {KeyId::Escape, 27},
-      {KeyId::Space, 32},         {KeyId::Digit0, 48},        {KeyId::Digit9, 57},
-      {KeyId::A, 65},             {KeyId::Z, 90},             {KeyId::Numpad0, 96},
-      {KeyId::Numpad9, 105},      {KeyId::NumpadMultiply, 106}, {KeyId::NumpadAdd, 107},
-      {KeyId::NumpadSubtract, 109}, {KeyId::NumpadDivide, 111}, {KeyId::LeftBracket, 219},
-      {KeyId::Backslash, 220},    {KeyId::RightBracket, 221}, {KeyId::Comma, 188},
-      {KeyId::Period, 190},       {KeyId::Other, 0},
+      {KeyId::Home, 36},
+      {KeyId::End, 35},
+      {KeyId::Left, 37},
+      {KeyId::Up, 38},
+      {KeyId::Right, 39},
+      {KeyId::Down, 40},
+      {KeyId::Insert, 45},
+      {KeyId::Delete, 46},
+      {KeyId::Escape, 27},
+      {KeyId::Space, 32},
+      {KeyId::Digit0, 48},
+      {KeyId::Digit9, 57},
+      {KeyId::A, 65},
+      {KeyId::Z, 90},
+      {KeyId::Numpad0, 96},
+      {KeyId::Numpad9, 105},
+      {KeyId::NumpadMultiply, 106},
+      {KeyId::NumpadAdd, 107},
+      {KeyId::NumpadSubtract, 109},
+      {KeyId::NumpadDivide, 111},
+      {KeyId::LeftBracket, 219},
+      {KeyId::Backslash, 220},
+      {KeyId::RightBracket, 221},
+      {KeyId::Comma, 188},
+      {KeyId::Period, 190},
+      {KeyId::Other, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(VirtualKeyCode(c.Key), c.Code) << int(c.Key);
 }
@@ -343,7 +359,8 @@ TEST(VirtualKeys, TitleAfterAKey) {
   EXPECT_EQ(KeyPressTitle(view, table, VirtualKeyCode(KeyId::Home)),
             "ZET v1.231020  original data  magnitude 36");
   Fill(table, {{1, {1}}});
-  EXPECT_EQ(KeyPressTitle(view, table, 81), "ZET v1.231020 star1.dat  0 original data  magnitude 81");
+  EXPECT_EQ(KeyPressTitle(view, table, 81),
+            "ZET v1.231020 star1.dat  0 original data  magnitude 81");
 }
 
 }  // namespace
