@@ -272,4 +272,27 @@ bool StepSelectionList(ViewState& view, const table::ObservationTable& table,
   return true;
 }
 
+bool MeasureSelectionWithList(ViewState& view, const table::KeyOnlyState& keys,
+                              const std::string& directory) {
+  MouseSelection& s = view.Selection;
+  const int n = static_cast<int>(keys.SelectionList.size());
+  if (!s.Valid || n == 0) return false;
+  s.Valid = false;
+  const table::SelectionEntry& entry =
+      keys.SelectionList[std::clamp(keys.SelectionIndex, 0, n - 1)];
+  table::AppendSelectionMeasurement(directory, entry, s.Time1, s.Time2, s.LowerEdgeValue,
+                                    s.UpperEdgeValue);
+  return true;
+}
+
+bool MeasureSelectionWithCatalogue(ViewState& view, table::KeyOnlyState& keys,
+                                   const std::string& catalogueLine, const std::string& directory) {
+  MouseSelection& s = view.Selection;
+  if (!s.Valid) return false;
+  s.Valid = false;
+  table::AppendCatalogueMeasurement(directory, keys.MeasurementCounter, catalogueLine, s.Time1,
+                                    s.Time2, s.LowerEdgeValue, s.UpperEdgeValue);
+  return true;
+}
+
 }  // namespace zet::view

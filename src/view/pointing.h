@@ -95,4 +95,15 @@ void UseSelectionList(ViewState& view, const table::ObservationTable& table,
 bool StepSelectionList(ViewState& view, const table::ObservationTable& table,
                        table::KeyOnlyState& keys, bool forward);
 
+// Alt+S with a valid selection and a loaded list: the selection becomes invalid and the entry's
+// measurement is appended to "ttt.dat" in `directory`. False (nothing written) without both.
+bool MeasureSelectionWithList(ViewState& view, const table::KeyOnlyState& keys,
+                              const std::string& directory);
+
+// Alt+S without a list, after "Form38" closed with "Ok" on `catalogueLine`: the selection becomes
+// invalid, MeasurementCounter grows and the numbered measurement is appended to "ttt.dat". False
+// without a valid selection.
+bool MeasureSelectionWithCatalogue(ViewState& view, table::KeyOnlyState& keys,
+                                   const std::string& catalogueLine, const std::string& directory);
+
 }  // namespace zet::view

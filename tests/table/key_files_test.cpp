@@ -58,6 +58,25 @@ TEST_F(KeyFiles, ExtDatHoldsFourNumbersOnlyForPositiveX) {
             "-2.00000000000000E+0000  5.00000000000000E-0001\r\n");
 }
 
+TEST_F(KeyFiles, InsertOnThreeOneThreeAppendsTheVertex) {
+  ObservationTable table;
+  table.ReserveRows(3);
+  table.RowCount = table.ChannelCount = 3;
+  table.UseChannel(1);
+  const Real values[] = {0, 3, 1, 3};
+  for (int r = 1; r <= 3; ++r) {
+    table.Time[r] = r;
+    table.Channels[1].Value[r] = values[r];
+    table.Channels[1].PointFlag[r] = 1;
+  }
+  auto vertex = FindParabolicExtremum(table, 2, 1);
+  ASSERT_TRUE(vertex);
+  AppendExtremum(dir, *vertex);
+  EXPECT_EQ(Read("ext.dat"),
+            " 2.00000000000000E+0000  1.00000000000000E+0000  5.00000000000000E-0001 "
+            " 3.01029995663981E-0001\r\n");
+}
+
 TEST_F(KeyFiles, AFailedAppendThrowsIoErrorNamingTheFile) {
   const std::string missing = FileInDirectory(dir, "no/such/folder/ext.dat");
   try {

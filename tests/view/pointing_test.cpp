@@ -1,9 +1,13 @@
 #include "view/pointing.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <QImage>
 #include <QPainter>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "support/near.h"
@@ -273,6 +277,30 @@ TEST_F(Pointing, SelectionListEntriesBecomeTheSelectionAndWrap) {
   SelectionPixelsFromBounds(view, table);
   EXPECT_EQ(view.Selection.Left, X(2));
   EXPECT_EQ(view.Selection.Right, X(6));
+}
+
+TEST_F(Pointing, AltSWritesTheMeasurementAndEndsTheSelection) {
+  LoadFlat();
+  std::string pattern = (std::filesystem::temp_directory_path() / "zet-alts-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::string dir = pattern;
+  table::KeyOnlyState keys;
+  EXPECT_FALSE(MeasureSelectionWithList(view, keys, dir));  // no selection, no list
+  keys.SelectionList = {{"Na D", "n,a,d,", 0, 0, 0, 0}};
+  view.Selection = {true, 5889, 5897, 0.5, 0.875};
+  ASSERT_TRUE(MeasureSelectionWithList(view, keys, dir));
+  EXPECT_FALSE(view.Selection.Valid);
+  EXPECT_FALSE(MeasureSelectionWithList(view, keys, dir));
+  view.Selection = {true, 1, 2, 3, 4};
+  ASSERT_TRUE(MeasureSelectionWithCatalogue(view, keys, "Ca II   3933.7 K", dir));
+  EXPECT_EQ(keys.MeasurementCounter, 1);
+  std::ifstream in(dir + "/ttt.dat", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(),
+            "Na D\r\nn,a,d, 5889,  5897,  0.8750,  0.5,  0.5000\r\n"
+            "01) Ca II ;\r\n3933.7,K,     1,     2,  4.0000,  3.0,  3.0000\r\n");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(SelectionRectangle, NotXorTwiceErases) {
