@@ -317,6 +317,29 @@ TEST_F(Moves, ZoomAroundSelectionAddsAQuarterOnEachSide) {
   EXPECT_FALSE(view.ScaleToWindow);
 }
 
+TEST_F(Moves, DDeletesTheCursorChannelAndLowersTheLimit) {
+  Load({1, 2, 3});
+  view.CursorChannel = 1;
+  EXPECT_EQ(DeleteCursorChannel(view, table), KeyEffect::Redraw);
+  EXPECT_EQ(view.ShownChannelLimit, 1);
+  EXPECT_EQ(table.ChannelCount, 1);
+  EXPECT_EQ(table.Channels[1].Value[3], 0);  // the former channel 2
+  EXPECT_EQ(view.ValueMax[1], 0);
+  // The last channel stays.
+  EXPECT_EQ(DeleteCursorChannel(view, table), KeyEffect::None);
+  EXPECT_EQ(table.ChannelCount, 1);
+}
+
+TEST_F(Moves, UAndVOnTheCursorCell) {
+  Load({1, 2, 99, 4, 5});
+  view.CursorRow = 3;
+  EXPECT_EQ(InterpolateCursorPoint(view, table), KeyEffect::Redraw);
+  EXPECT_TRUE(Near(table.Channels[1].Value[3], 3, 1e-15));
+  EXPECT_TRUE(table.Edited(3, 1));
+  EXPECT_EQ(SetCursorValue(view, table, 7.5), KeyEffect::Redraw);
+  EXPECT_EQ(table.Channels[1].Value[3], 7.5);
+}
+
 TEST(VirtualKeys, CodesOfTheKeyTable) {
   struct Case {
     KeyId Key;
