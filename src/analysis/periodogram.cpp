@@ -19,10 +19,10 @@ namespace {
 
 // Frequencies are computed in pieces of this many; each piece starts from exact sines, so the
 // numbers do not depend on how the pieces are spread over threads.
-constexpr int PieceFrequencies = 128;
+constexpr int PieceFrequencies = 64;
 // Every OuterStep-th frequency the sines advance by an extended-precision rotation; the ones
 // between are one double rotation away from it, which keeps their error near 2e-16.
-constexpr int OuterStep = 4;
+constexpr int OuterStep = 8;
 // Points summed in double before the sum joins the extended total.
 constexpr int SumBlock = 256;
 // Below this share of the value scatter the residual sum is summed point by point.
@@ -40,17 +40,17 @@ inline v4 Load(const double* p) {
 // The used points of one channel, centred: dt = t - T_mean and y' = y - weighted mean, padded
 // with weightless points to an even count.
 struct ChannelPoints {
-  int Count = 0;   // padded
+  int Count = 0;  // padded
   int Used = 0;
-  int Trend = 0;   // s
+  int Trend = 0;  // s
   Real TMean = 0;
   std::vector<Real> Argument;  // dt, or t for the symmetric first period
   std::vector<Real> Time, Dt, Centred;
   std::vector<double> W, Wy;
   std::vector<std::vector<double>> WeightedPower;  // [q][i] = w dt^q
-  SquareMatrix TrendMatrix{};   // sum w dt^(q+r) at [q+1][r+1]
-  ParameterVector TrendRight{};  // sum w dt^q y'
-  Real SquareSum = 0;            // sum w y'^2
+  SquareMatrix TrendMatrix{};                      // sum w dt^(q+r) at [q+1][r+1]
+  ParameterVector TrendRight{};                    // sum w dt^q y'
+  Real SquareSum = 0;                              // sum w y'^2
   Real S0 = 0;
   bool Usable = false;
 };
@@ -61,8 +61,8 @@ ChannelPoints Prepare(const table::ObservationTable& table, RowRange rows, int c
   p.Trend = trend;
   p.S0 = s0;
   p.TMean = tMean;
-  const bool weighted = fit.UseSigma && table.ErrorPairsOn &&
-                        static_cast<std::size_t>(c) < table.ErrorValues.size();
+  const bool weighted =
+      fit.UseSigma && table.ErrorPairsOn && static_cast<std::size_t>(c) < table.ErrorValues.size();
   std::vector<Real> weights;
   for (int r = rows.First; r <= rows.Last; ++r) {
     if (!table.Present(r, c)) continue;
@@ -120,107 +120,127 @@ ChannelPoints Prepare(const table::ObservationTable& table, RowRange rows, int c
   return p;
 }
 
-// The sines and cosines of omega_k * argument for the frequencies of one piece, in turn.
+// The rotations of every point by g delta_omega, g = 1..OuterStep-1 (double) and OuterStep
+// (extended); shared by all pieces of a channel.
+struct Rotations {
+  std::array<std::vector<double>, OuterStep> Sine, Cosine;  // index g
+  std::vector<Real> StepSine, StepCosine;
+};
+
+Rotations MakeRotations(const ChannelPoints& p, Real deltaOmega, int threads) {
+  Rotations r;
+  const int n = p.Count;
+  for (int g = 1; g < OuterStep; ++g) r.Sine[g].resize(n), r.Cosine[g].resize(n);
+  r.StepSine.resize(n), r.StepCosine.resize(n);
+  constexpr int Chunk = 4096;
+  base::ParallelFor((n + Chunk - 1) / Chunk, threads, [&](int chunk) {
+    for (int i = chunk * Chunk; i < std::min(n, (chunk + 1) * Chunk); ++i) {
+      Real s1 = 0, c1 = 0;
+      SinCos(deltaOmega * p.Argument[i], s1, c1);
+      Real s = s1, c = c1;
+      for (int g = 1; g < OuterStep; ++g) {
+        r.Sine[g][i] = static_cast<double>(s);
+        r.Cosine[g][i] = static_cast<double>(c);
+        const Real next = s * c1 + c * s1;
+        c = c * c1 - s * s1;
+        s = next;
+      }
+      r.StepSine[i] = s;
+      r.StepCosine[i] = c;
+    }
+  });
+  return r;
+}
+
+// The extended sines and cosines of omega * argument at every OuterStep-th frequency of a piece,
+// and their double copies from which the frequencies between are turned.
 class PieceSines {
  public:
-  PieceSines(const ChannelPoints& p, Real omega0, Real deltaOmega) : p_(p) {
+  PieceSines(const ChannelPoints& p, const Rotations& rotations, Real omega0)
+      : p_(p), r_(rotations) {
     const int n = p.Count;
-    S_.resize(n), C_.resize(n), SG_.resize(n), CG_.resize(n);
-    Sd_.resize(n), Cd_.resize(n), Sine.resize(n), Cosine.resize(n);
-    for (int g = 1; g < OuterStep; ++g) Rs_[g].resize(n), Rc_[g].resize(n);
-    for (int i = 0; i < n; ++i) {
-      const Real u = p.Argument[i];
-      SinCos(omega0 * u, S_[i], C_[i]);
-      SinCos(OuterStep * deltaOmega * u, SG_[i], CG_[i]);
-      for (int g = 1; g < OuterStep; ++g) {
-        Real s = 0, c = 0;
-        SinCos(g * deltaOmega * u, s, c);
-        Rs_[g][i] = static_cast<double>(s);
-        Rc_[g][i] = static_cast<double>(c);
-      }
-    }
+    S_.resize(n), C_.resize(n), Sine.resize(n), Cosine.resize(n);
+    for (int i = 0; i < n; ++i) SinCos(omega0 * p.Argument[i], S_[i], C_[i]);
+    Copy();
   }
 
-  // Fills Sine and Cosine for frequency `step` of the piece (0, 1, 2, ... in turn).
-  void Advance(int step) {
-    const int n = p_.Count;
-    const int g = step % OuterStep;
-    if (g == 0) {
-      if (step > 0)
-        for (int i = 0; i < n; ++i) {
-          const Real s = S_[i] * CG_[i] + C_[i] * SG_[i];
-          C_[i] = C_[i] * CG_[i] - S_[i] * SG_[i];
-          S_[i] = s;
-        }
-      for (int i = 0; i < n; ++i) {
-        Sd_[i] = Sine[i] = static_cast<double>(S_[i]);
-        Cd_[i] = Cosine[i] = static_cast<double>(C_[i]);
-      }
-      return;
+  // On to the next OuterStep-th frequency.
+  void Advance() {
+    const Real* sg = r_.StepSine.data();
+    const Real* cg = r_.StepCosine.data();
+    for (int i = 0; i < p_.Count; ++i) {
+      const Real s = S_[i] * cg[i] + C_[i] * sg[i];
+      C_[i] = C_[i] * cg[i] - S_[i] * sg[i];
+      S_[i] = s;
     }
-    const double* rs = Rs_[g].data();
-    const double* rc = Rc_[g].data();
-    for (int i = 0; i < n; ++i) {
-      Sine[i] = Sd_[i] * rc[i] + Cd_[i] * rs[i];
-      Cosine[i] = Cd_[i] * rc[i] - Sd_[i] * rs[i];
-    }
+    Copy();
   }
 
   std::vector<double> Sine, Cosine;
 
  private:
+  void Copy() {
+    for (int i = 0; i < p_.Count; ++i) {
+      Sine[i] = static_cast<double>(S_[i]);
+      Cosine[i] = static_cast<double>(C_[i]);
+    }
+  }
   const ChannelPoints& p_;
-  std::vector<Real> S_, C_, SG_, CG_;
-  std::vector<double> Sd_, Cd_;
-  std::array<std::vector<double>, OuterStep> Rs_, Rc_;
+  const Rotations& r_;
+  std::vector<Real> S_, C_;
 };
 
-// The frequency-dependent sums for M harmonics over a trend of degree S: per trig column a
-// (sin 1, cos 1, sin 2, ... or cos 1, cos 2, ... with Sym) the sums with w dt^q, with every
-// later trig column times w, and with w y'.
+// The frequency-dependent sums for M harmonics over a trend of degree S, over the points
+// begin..end: per trig column a (sin 1, cos 1, sin 2, ... or cos 1, cos 2, ... with Sym) the sums
+// with w dt^q, with every later trig column times w, and with w y'. The fundamental is the
+// outer sine and cosine (sd, cd) turned by the rotation (rs, rc), or taken as it is without one.
 template <int M, int S, bool Sym>
-void TrigSums(const ChannelPoints& p, const double* sine, const double* cosine, Real* totals) {
+void TrigSums(const ChannelPoints& p, const double* sd, const double* cd, const double* rs,
+              const double* rc, int begin, int end, Real* totals) {
   constexpr int T = Sym ? M : 2 * M;
   constexpr int K = T * (S + 1) + T * (T + 1) / 2 + T;
-  for (int k = 0; k < K; ++k) totals[k] = 0;
-  for (int begin = 0; begin < p.Count; begin += SumBlock) {
-    const int end = std::min(begin + SumBlock, p.Count);
-    v4 acc[K] = {};
-    for (int i = begin; i < end; i += 2) {
-      const v4 s1 = Load(sine + i), c1 = Load(cosine + i);
-      v4 t[T];
-      v4 sj = s1, cj = c1;
-      for (int j = 0; j < M; ++j) {
-        if (Sym) {
-          t[j] = cj;
-        } else {
-          t[2 * j] = sj;
-          t[2 * j + 1] = cj;
-        }
-        if (j + 1 < M) {
-          const v4 next = sj * c1 + cj * s1;
-          cj = cj * c1 - sj * s1;
-          sj = next;
-        }
-      }
-      const v4 w = Load(p.W.data() + i), wy = Load(p.Wy.data() + i);
-      int k = 0;
-      for (int q = 0; q <= S; ++q) {
-        const v4 power = Load(p.WeightedPower[q].data() + i);
-        for (int a = 0; a < T; ++a) acc[k++] += t[a] * power;
-      }
-      for (int a = 0; a < T; ++a) {
-        const v4 wa = w * t[a];
-        for (int b = a; b < T; ++b) acc[k++] += wa * t[b];
-      }
-      for (int a = 0; a < T; ++a) acc[k++] += t[a] * wy;
+  v4 acc[K] = {};
+  for (int i = begin; i < end; i += 2) {
+    v4 s1 = Load(sd + i), c1 = Load(cd + i);
+    if (rs) {
+      const v4 a = Load(rs + i), b = Load(rc + i);
+      const v4 turned = s1 * b + c1 * a;
+      c1 = c1 * b - s1 * a;
+      s1 = turned;
     }
-    for (int k = 0; k < K; ++k)
-      totals[k] += static_cast<Real>(acc[k][0]) + acc[k][1];
+    v4 t[T];
+    v4 sj = s1, cj = c1;
+    for (int j = 0; j < M; ++j) {
+      if (Sym) {
+        t[j] = cj;
+      } else {
+        t[2 * j] = sj;
+        t[2 * j + 1] = cj;
+      }
+      if (j + 1 < M) {
+        const v4 next = sj * c1 + cj * s1;
+        cj = cj * c1 - sj * s1;
+        sj = next;
+      }
+    }
+    const v4 w = Load(p.W.data() + i), wy = Load(p.Wy.data() + i);
+    int k = 0;
+    for (int a = 0; a < T; ++a) acc[k++] += t[a] * w;
+    for (int q = 1; q <= S; ++q) {
+      const v4 power = Load(p.WeightedPower[q].data() + i);
+      for (int a = 0; a < T; ++a) acc[k++] += t[a] * power;
+    }
+    for (int a = 0; a < T; ++a) {
+      const v4 wa = w * t[a];
+      for (int b = a; b < T; ++b) acc[k++] += wa * t[b];
+    }
+    for (int a = 0; a < T; ++a) acc[k++] += t[a] * wy;
   }
+  for (int k = 0; k < K; ++k) totals[k] += static_cast<Real>(acc[k][0]) + acc[k][1];
 }
 
-using TrigSumsFunction = void (*)(const ChannelPoints&, const double*, const double*, Real*);
+using TrigSumsFunction = void (*)(const ChannelPoints&, const double*, const double*, const double*,
+                                  const double*, int, int, Real*);
 
 template <int M, int S>
 TrigSumsFunction Pick(bool symmetric) {
@@ -231,16 +251,26 @@ TrigSumsFunction Pick(bool symmetric) {
 TrigSumsFunction FastSums(int m, int s, bool symmetric) {
   static constexpr TrigSumsFunction none = nullptr;
   switch (m * 10 + s) {
-    case 10: return Pick<1, 0>(symmetric);
-    case 11: return Pick<1, 1>(symmetric);
-    case 12: return Pick<1, 2>(symmetric);
-    case 20: return Pick<2, 0>(symmetric);
-    case 21: return Pick<2, 1>(symmetric);
-    case 22: return Pick<2, 2>(symmetric);
-    case 30: return Pick<3, 0>(symmetric);
-    case 31: return Pick<3, 1>(symmetric);
-    case 32: return Pick<3, 2>(symmetric);
-    default: return none;
+    case 10:
+      return Pick<1, 0>(symmetric);
+    case 11:
+      return Pick<1, 1>(symmetric);
+    case 12:
+      return Pick<1, 2>(symmetric);
+    case 20:
+      return Pick<2, 0>(symmetric);
+    case 21:
+      return Pick<2, 1>(symmetric);
+    case 22:
+      return Pick<2, 2>(symmetric);
+    case 30:
+      return Pick<3, 0>(symmetric);
+    case 31:
+      return Pick<3, 1>(symmetric);
+    case 32:
+      return Pick<3, 2>(symmetric);
+    default:
+      return none;
   }
 }
 
@@ -283,56 +313,69 @@ Real ThetaOf(const ChannelPoints& p, SquareMatrix& a, ParameterVector& b, int n,
 }
 
 // theta of one channel for the frequencies first..last of the grid.
-void ScanPiece(const ChannelPoints& p, const FitSettings& fit, int trend, int harmonics,
-               Real omegaMin, Real deltaOmega, int first, int last, Real* theta) {
+void ScanPiece(const ChannelPoints& p, const Rotations* rotations, const FitSettings& fit,
+               int trend, int harmonics, Real omegaMin, Real deltaOmega, int first, int last,
+               Real* theta) {
   const int n = trend + 1 + (fit.Symmetric ? 1 : 2) * harmonics;
   const TrigSumsFunction fast = FastSums(harmonics, trend, fit.Symmetric);
   const int columns = (fit.Symmetric ? 1 : 2) * harmonics;
-  std::vector<Real> totals(columns * (trend + 1) + columns * (columns + 1) / 2 + columns);
-  std::unique_ptr<PieceSines> sines;
-  if (fast) sines = std::make_unique<PieceSines>(p, omegaMin + first * deltaOmega, deltaOmega);
-  NormalSystem slow;
-  std::vector<Real> block;
-  for (int k = first; k <= last; ++k) {
-    const Real omega = omegaMin + k * deltaOmega;
-    FitSettings model = ModelAt(fit, trend, harmonics, omega);
-    SquareMatrix a{};
-    ParameterVector b{};
-    if (fast) {
-      sines->Advance(k - first);
-      fast(p, sines->Sine.data(), sines->Cosine.data(), totals.data());
-      for (int q = 1; q <= trend + 1; ++q) {
-        b[q] = p.TrendRight[q];
-        for (int r = 1; r <= trend + 1; ++r) a[q][r] = p.TrendMatrix[q][r];
+  const int sums = columns * (trend + 1) + columns * (columns + 1) / 2 + columns;
+  if (fast) {
+    PieceSines sines(p, *rotations, omegaMin + first * deltaOmega);
+    std::vector<Real> totals(static_cast<std::size_t>(OuterStep) * sums);
+    for (int group = first; group <= last; group += OuterStep) {
+      if (group > first) sines.Advance();
+      const int count = std::min(OuterStep, last - group + 1);
+      std::fill(totals.begin(), totals.end(), 0);
+      // One block of points serves every frequency of the group while it is in the cache.
+      for (int begin = 0; begin < p.Count; begin += SumBlock) {
+        const int end = std::min(begin + SumBlock, p.Count);
+        for (int g = 0; g < count; ++g)
+          fast(p, sines.Sine.data(), sines.Cosine.data(), g ? rotations->Sine[g].data() : nullptr,
+               g ? rotations->Cosine[g].data() : nullptr, begin, end, totals.data() + g * sums);
       }
-      int at = 0;
-      const int base = trend + 2;
-      for (int q = 0; q <= trend; ++q)
-        for (int c = 0; c < columns; ++c) a[q + 1][base + c] = a[base + c][q + 1] = totals[at++];
-      for (int c = 0; c < columns; ++c)
-        for (int d = c; d < columns; ++d) a[base + c][base + d] = a[base + d][base + c] = totals[at++];
-      for (int c = 0; c < columns; ++c) b[base + c] = totals[at++];
-    } else {
-      // Any other model: the basis of the main fit point by point, all in extended precision.
-      slow.ParameterCount = n;
-      ClearSystem(slow, 1);
-      block.assign(static_cast<std::size_t>(n + 1) * BlockPoints, 0);
-      std::array<Real, BlockPoints> w{}, y{};
-      int fill = 0;
-      for (int i = 0; i < p.Used; ++i) {
-        EvaluateBasisStrided(model, p.TMean, p.Time[i], block.data() + fill, BlockPoints);
-        w[fill] = p.W[i];
-        y[fill] = p.Centred[i];
-        if (++fill == BlockPoints) {
-          AccumulateBlock(slow, 1, block.data(), BlockPoints, w.data(), y.data(), fill);
-          fill = 0;
+      for (int g = 0; g < count; ++g) {
+        const int k = group + g;
+        const Real* total = totals.data() + g * sums;
+        SquareMatrix a{};
+        ParameterVector b{};
+        for (int q = 1; q <= trend + 1; ++q) {
+          b[q] = p.TrendRight[q];
+          for (int r = 1; r <= trend + 1; ++r) a[q][r] = p.TrendMatrix[q][r];
         }
+        int at = 0;
+        const int base = trend + 2;
+        for (int q = 0; q <= trend; ++q)
+          for (int c = 0; c < columns; ++c) a[q + 1][base + c] = a[base + c][q + 1] = total[at++];
+        for (int c = 0; c < columns; ++c)
+          for (int d = c; d < columns; ++d)
+            a[base + c][base + d] = a[base + d][base + c] = total[at++];
+        for (int c = 0; c < columns; ++c) b[base + c] = total[at++];
+        theta[k] = ThetaOf(p, a, b, n, ModelAt(fit, trend, harmonics, omegaMin + k * deltaOmega));
       }
-      if (fill > 0) AccumulateBlock(slow, 1, block.data(), BlockPoints, w.data(), y.data(), fill);
-      a = slow.Work;
-      b = slow.RightSide;
     }
-    theta[k] = ThetaOf(p, a, b, n, model);
+    return;
+  }
+  // Any other model: the basis of the main fit point by point, all in extended precision.
+  NormalSystem slow;
+  std::vector<Real> block(static_cast<std::size_t>(n + 1) * BlockPoints, 0);
+  std::array<Real, BlockPoints> w{}, y{};
+  for (int k = first; k <= last; ++k) {
+    const FitSettings model = ModelAt(fit, trend, harmonics, omegaMin + k * deltaOmega);
+    slow.ParameterCount = n;
+    ClearSystem(slow, 1);
+    int fill = 0;
+    for (int i = 0; i < p.Used; ++i) {
+      EvaluateBasisStrided(model, p.TMean, p.Time[i], block.data() + fill, BlockPoints);
+      w[fill] = p.W[i];
+      y[fill] = p.Centred[i];
+      if (++fill == BlockPoints) {
+        AccumulateBlock(slow, 1, block.data(), BlockPoints, w.data(), y.data(), fill);
+        fill = 0;
+      }
+    }
+    if (fill > 0) AccumulateBlock(slow, 1, block.data(), BlockPoints, w.data(), y.data(), fill);
+    theta[k] = ThetaOf(p, slow.Work, slow.RightSide, n, model);
   }
 }
 
@@ -377,18 +420,23 @@ PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRa
   for (int c = 1; c <= channels; ++c) {
     const bool fitted = trendOnly.Status[c] == ChannelFitStatus::Fitted;
     result.S0[c - 1] = fitted ? system.ResidualSum[c] : 0;
-    points[c - 1] = Prepare(table, rows, c, fit, trendOnly.ChannelT_mean[c], trend, result.S0[c - 1]);
+    points[c - 1] =
+        Prepare(table, rows, c, fit, trendOnly.ChannelT_mean[c], trend, result.S0[c - 1]);
     points[c - 1].Usable = fitted;
     if (c == 1) result.N = fitted ? points[0].Used : 0;
   }
 
+  std::vector<Rotations> rotations(channels);
+  if (FastSums(harmonics, trend, fit.Symmetric))
+    for (int c = 0; c < channels; ++c)
+      if (points[c].Usable) rotations[c] = MakeRotations(points[c], deltaOmega, threads);
   const int pieces = (frequencies + 1 + PieceFrequencies - 1) / PieceFrequencies;
   base::ParallelFor(pieces * channels, threads, [&](int task) {
     const int c = task / pieces, piece = task % pieces;
     if (!points[c].Usable) return;
     const int first = piece * PieceFrequencies;
     const int last = std::min(frequencies, first + PieceFrequencies - 1);
-    ScanPiece(points[c], fit, trend, harmonics, omegaMin, deltaOmega, first, last,
+    ScanPiece(points[c], &rotations[c], fit, trend, harmonics, omegaMin, deltaOmega, first, last,
               result.Theta[c].data());
   });
   // An unusable frequency keeps the previous residual sum: its theta repeats the previous one,
@@ -403,10 +451,9 @@ PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRa
   return result;
 }
 
-PeriodogramResult ScanPeriodogram(const table::ObservationTable& table, RowRange rows,
-                                  int channels, FitSettings& fit,
-                                  const PeriodogramSettings& settings, FitShown& shown,
-                                  const std::string& stem, int threads) {
+PeriodogramResult ScanPeriodogram(const table::ObservationTable& table, RowRange rows, int channels,
+                                  FitSettings& fit, const PeriodogramSettings& settings,
+                                  FitShown& shown, const std::string& stem, int threads) {
   const auto start = std::chrono::steady_clock::now();
   PeriodogramResult result = ComputePeriodogram(table, rows, channels, fit, settings, threads);
   const int trend = settings.TrendDegree, harmonics = settings.HarmonicDegree;
@@ -437,8 +484,7 @@ PeriodogramResult ScanPeriodogram(const table::ObservationTable& table, RowRange
   // The scan fitted copies of the settings, so they stand as they were; the fit is hidden.
   shown.On = false;
 
-  result.Seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.Message = base::FixedText(static_cast<Real>(result.Seconds), 0, 4) + " seconds passed";
   return result;
 }
@@ -515,7 +561,8 @@ BatchResult ScanBatch(table::ObservationTable& table, const std::vector<std::str
   if (batch.Nights > 0) {
     int decimals = static_cast<int>(std::trunc(std::log10(deltaOmega) + 1));
     // A grid finer than 1 gives no positive count: then enough decimals to tell neighbours apart.
-    if (decimals <= 0) decimals = std::clamp(1 - static_cast<int>(std::floor(std::log10(deltaOmega))), 1, 18);
+    if (decimals <= 0)
+      decimals = std::clamp(1 - static_cast<int>(std::floor(std::log10(deltaOmega))), 1, 18);
     base::ReplacingFile file(summaryFile);
     std::string line;
     for (int k = 0; k <= frequencies; ++k) {

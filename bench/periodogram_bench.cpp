@@ -1,0 +1,62 @@
+// The periodogram scan: trend 0 and one harmonic over 4,501 trial frequencies for N points, on
+// one thread and on every core; prints the time per point and frequency.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "analysis/periodogram.h"
+#include "base/thread_pool.h"
+#include "table/observation_table.h"
+
+namespace {
+
+using namespace zet;
+
+table::ObservationTable MakeTable(int points) {
+  table::ObservationTable t;
+  t.ReserveRows(points);
+  t.UseChannel(1);
+  t.RowCount = points;
+  t.ChannelCount = t.ShownChannels = 1;
+  for (int r = 1; r <= points; ++r) {
+    // Uneven sampling over 50 days, a period of 0.37 days and some scatter.
+    const long double time = 2459000 + 50.0L * (r - 0.5L + 0.4L * std::sin(r * 1.7L)) / points;
+    t.Time[r] = time;
+    t.Channels[1].Value[r] =
+        12 + 0.2L * std::sin(6.283185307179586L * time / 0.37L) + 0.05L * std::sin(r * 12.9898L);
+    t.Channels[1].PointFlag[r] = 1;
+  }
+  return t;
+}
+
+void Scan(benchmark::State& state, int threads) {
+  const int points = static_cast<int>(state.range(0));
+  const table::ObservationTable table = MakeTable(points);
+  analysis::PeriodogramSettings settings;
+  settings.MinPeriod = 0.1L;
+  settings.MaxPeriod = 1;
+  settings.TrendDegree = 0;
+  settings.HarmonicDegree = 1;
+  settings.FrequencyCount = 4500;
+  const analysis::FitSettings fit;
+  for (auto _ : state) {
+    analysis::PeriodogramResult result =
+        analysis::ComputePeriodogram(table, {1, points}, 1, fit, settings, threads);
+    benchmark::DoNotOptimize(result.Theta[0].data());
+  }
+  const double work = static_cast<double>(points) * 4501;
+  state.counters["ns/(point*freq)"] = benchmark::Counter(
+      work, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+      benchmark::Counter::kIs1000);
+  state.counters["threads"] = threads;
+}
+
+void BM_PeriodogramOneThread(benchmark::State& state) { Scan(state, 1); }
+void BM_PeriodogramAllCores(benchmark::State& state) { Scan(state, base::CoreCount()); }
+
+BENCHMARK(BM_PeriodogramOneThread)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeriodogramAllCores)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
