@@ -190,6 +190,14 @@ class PieceSines {
   std::vector<Real> S_, C_;
 };
 
+// The angle a turned by b: (sin, cos) of a from those of a and of b.
+template <typename V>
+inline void Turn(V& sine, V& cosine, V sineB, V cosineB) {
+  const V turned = sine * cosineB + cosine * sineB;
+  cosine = cosine * cosineB - sine * sineB;
+  sine = turned;
+}
+
 // The frequency-dependent sums for M harmonics over a trend of degree S, over the points
 // begin..end: per trig column a (sin 1, cos 1, sin 2, ... or cos 1, cos 2, ... with Sym) the sums
 // with w dt^q, with every later trig column times w, and with w y'. The fundamental is the
@@ -202,12 +210,7 @@ void TrigSums(const ChannelPoints& p, const double* sd, const double* cd, const 
   v4 acc[K] = {};
   for (int i = begin; i < end; i += 2) {
     v4 s1 = Load(sd + i), c1 = Load(cd + i);
-    if (rs) {
-      const v4 a = Load(rs + i), b = Load(rc + i);
-      const v4 turned = s1 * b + c1 * a;
-      c1 = c1 * b - s1 * a;
-      s1 = turned;
-    }
+    if (rs) Turn(s1, c1, Load(rs + i), Load(rc + i));
     v4 t[T];
     v4 sj = s1, cj = c1;
     for (int j = 0; j < M; ++j) {
@@ -393,6 +396,33 @@ Real FirstNonZeroTime(const table::ObservationTable& table, bool last) {
 }
 
 }  // namespace
+
+Real ScanSineError(const std::vector<Real>& arguments, Real omegaMin, Real deltaOmega,
+                   int frequencies) {
+  ChannelPoints p;
+  p.Used = static_cast<int>(arguments.size());
+  p.Count = (p.Used + 1) / 2 * 2;
+  p.Argument = arguments;
+  p.Argument.resize(p.Count, 0);
+  const Rotations rotations = MakeRotations(p, deltaOmega, 1);
+  Real worst = 0;
+  for (int first = 0; first <= frequencies; first += PieceFrequencies) {
+    const int last = std::min(frequencies, first + PieceFrequencies - 1);
+    PieceSines sines(p, rotations, omegaMin + first * deltaOmega);
+    for (int group = first; group <= last; group += OuterStep) {
+      if (group > first) sines.Advance();
+      for (int g = 0; g < OuterStep && group + g <= last; ++g)
+        for (int i = 0; i < p.Used; ++i) {
+          double s = sines.Sine[i], c = sines.Cosine[i];
+          if (g) Turn(s, c, rotations.Sine[g][i], rotations.Cosine[g][i]);
+          Real exactSine = 0, exactCosine = 0;
+          SinCos((omegaMin + (group + g) * deltaOmega) * p.Argument[i], exactSine, exactCosine);
+          worst = std::max({worst, std::fabs(s - exactSine), std::fabs(c - exactCosine)});
+        }
+    }
+  }
+  return worst;
+}
 
 PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRange rows,
                                      int channels, const FitSettings& fit,

@@ -32,6 +32,11 @@ PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRa
                                      int channels, const FitSettings& fit,
                                      const PeriodogramSettings& settings, int threads);
 
+// The largest error of the sines and cosines the scan uses for the arguments u against those of
+// omega_k u, k = 0..frequencies: the check of its recurrences.
+Real ScanSineError(const std::vector<Real>& arguments, Real omegaMin, Real deltaOmega,
+                   int frequencies);
+
 // The scan of the current table: the result above, written as stem + "p" s "t" m + ".p" and
 // ".dat"; the fit is hidden afterwards. Throws base::IoError.
 PeriodogramResult ScanPeriodogram(const table::ObservationTable& table, RowRange rows,

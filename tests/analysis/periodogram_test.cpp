@@ -120,6 +120,17 @@ TEST(ComputePeriodogram, UnusableFrequencyRepeatsThePreviousTheta) {
   EXPECT_NE(theta[29], theta[28]);
 }
 
+// The sines of the scan come by recurrence; they stay within 1e-15 of the exact ones over the
+// whole grid, for arguments up to a span of 50 days around the mean time.
+TEST(ScanSineError, BelowOnePartIn1e15) {
+  std::vector<Real> arguments;
+  for (int i = 0; i < 500; ++i) arguments.push_back(-25 + 50.0L * i / 499 + 0.001L * std::sin(i * 1.0L));
+  const Real omegaMin = TwoPi / 1, deltaOmega = (TwoPi / 0.1L - TwoPi / 1) / 4500;
+  const Real error = ScanSineError(arguments, omegaMin, deltaOmega, 4500);
+  EXPECT_LT(error, 1e-15L);
+  EXPECT_GT(error, 0);  // doubles between the extended steps: not exact, only close
+}
+
 class PeriodogramFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
