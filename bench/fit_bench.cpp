@@ -41,12 +41,13 @@ void BM_FitNineteenParametersOnAMillionRows(benchmark::State& state) {
   for (int p = 0; p < 3; ++p) settings.AngularFrequency[p] = analysis::TwoPi / settings.Period[p];
   analysis::NormalSystem system;
   for (auto _ : state) {
-    analysis::FitOutcome outcome = analysis::RunFit(table, {1, table.RowCount}, 1, settings, system);
+    analysis::FitOutcome outcome =
+        analysis::RunFit(table, {1, table.RowCount}, 1, settings, system);
     benchmark::DoNotOptimize(outcome.ChannelsFitted);
   }
   state.counters["n"] = analysis::ParameterCount(settings);
-  state.counters["rows/s"] =
-      benchmark::Counter(static_cast<double>(table.RowCount), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(table.RowCount),
+                                                benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_FitNineteenParametersOnAMillionRows)->Unit(benchmark::kMillisecond)->MinTime(2);
 

@@ -51,11 +51,25 @@ void Scan(benchmark::State& state, int threads) {
   state.counters["threads"] = threads;
 }
 
-void BM_PeriodogramOneThread(benchmark::State& state) { Scan(state, 1); }
-void BM_PeriodogramAllCores(benchmark::State& state) { Scan(state, base::CoreCount()); }
+void BM_PeriodogramOneThread(benchmark::State& state) {
+  Scan(state, 1);
+}
+void BM_PeriodogramAllCores(benchmark::State& state) {
+  Scan(state, base::CoreCount());
+}
 
-BENCHMARK(BM_PeriodogramOneThread)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PeriodogramAllCores)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeriodogramOneThread)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PeriodogramAllCores)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -17,7 +17,7 @@ constexpr Real Limit = 1e7L;
 // Constants are doubles wherever a double holds them exactly or their error cannot show: x87
 // loads a double far faster than an extended value.
 struct Reduction {
-  double InverseStep;  // 128 / pi, only to choose k
+  double InverseStep;          // 128 / pi, only to choose k
   double Step1, Step2, Step3;  // pi / 128 = Step1 + Step2 + Step3; Step1 and Step2 exact
   std::array<double, Steps> SineHigh, SineLow, CosineHigh, CosineLow;
   Reduction() {

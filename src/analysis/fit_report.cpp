@@ -21,7 +21,9 @@ std::string RatioText(Real numerator, Real denominator, int width, int decimals)
   return FixedText(numerator / denominator, width, decimals);
 }
 
-Real Root(Real x) { return std::sqrt(x > 0 ? x : 0); }
+Real Root(Real x) {
+  return std::sqrt(x > 0 ? x : 0);
+}
 
 const char* NotFittedReason(ChannelFitStatus status) {
   switch (status) {
@@ -82,9 +84,8 @@ std::vector<std::string> CoefficientReportLines(const table::ObservationTable& t
   const int n = system.ParameterCount;
   const ChannelSystem* fit = FindChannel(system, 1);
   auto countLines = [&] {
-    lines.push_back("number of data points  nse=" + std::to_string(settings.nse) +
-                    "   ns=" + std::to_string(table.RowCount) + "   ns2=" +
-                    std::to_string(system.ns2));
+    lines.push_back("number of data points  nse=" + std::to_string(settings.nse) + "   ns=" +
+                    std::to_string(table.RowCount) + "   ns2=" + std::to_string(system.ns2));
     lines.push_back("number of parameters j1=" + std::to_string(n));
   };
   if (!fit || settings.Status[1] != ChannelFitStatus::Fitted) {
@@ -122,9 +123,8 @@ std::vector<std::string> CoefficientReportLines(const table::ObservationTable& t
     for (int j = 1; j <= settings.TrigDegree[p]; ++j) {
       if (settings.Symmetric) {
         if (p == 0)
-          lines.push_back(FixedText(C[q], 12, 9) + " (+/-" + FixedText(E[q], 11, 9) +
-                          ") * cos(" + std::to_string(j) + "*2*pi*Phase )" +
-                          RatioText(C[q], E[q], 10, 3));
+          lines.push_back(FixedText(C[q], 12, 9) + " (+/-" + FixedText(E[q], 11, 9) + ") * cos(" +
+                          std::to_string(j) + "*2*pi*Phase )" + RatioText(C[q], E[q], 10, 3));
         else
           lines.push_back(trigLine("cos", j, q));
         ++q;
@@ -145,13 +145,13 @@ std::vector<std::string> CoefficientReportLines(const table::ObservationTable& t
       const Real w = settings.AngularFrequency[p];
       for (int j = 1; j <= settings.TrigDegree[p]; ++j) {
         const HarmonicTiming h = HarmonicOf(settings, system, p, j);
-        std::string line = "T_Maxm=" + FixedText(h.T_Maxm, 11, 5) + "  T_minm=" +
-                           FixedText(h.T_minm, 11, 5) + " +- ";
+        std::string line = "T_Maxm=" + FixedText(h.T_Maxm, 11, 5) +
+                           "  T_minm=" + FixedText(h.T_minm, 11, 5) + " +- ";
         line += h.TimeDefined ? FixedText(h.SigmaT, 7, 5) : RatioText(1, 0, 7, 5);
         line += "  Ampl=" + FixedText(h.Amplitude, 7, 5) + " +- " +
-                FixedText(h.SigmaAmplitude, 7, 5) + " rr/rs=" +
-                RatioText(h.Amplitude, h.SigmaAmplitude, 4, 2) + " Period=" +
-                FixedText(TwoPi / w, 15, 10) + " j=" + std::to_string(j);
+                FixedText(h.SigmaAmplitude, 7, 5) +
+                " rr/rs=" + RatioText(h.Amplitude, h.SigmaAmplitude, 4, 2) +
+                " Period=" + FixedText(TwoPi / w, 15, 10) + " j=" + std::to_string(j);
         lines.push_back(line);
       }
     }
@@ -164,8 +164,8 @@ std::vector<std::string> CoefficientReportLines(const table::ObservationTable& t
   lines.push_back("r.m.s. accuracy  sigma_0weight=" + FixedText(system.sigma_0weight, 10, 9));
   lines.push_back("weighted r.m.s. accuracy of the fit at arguments of signal  sigma[x_c]=" +
                   FixedText(system.sigma_x_c, 10, 9));
-  const bool errors = table.ErrorPairsOn && table.ErrorValues.size() > 1 &&
-                      table.ErrorValues[1].size() > 1;
+  const bool errors =
+      table.ErrorPairsOn && table.ErrorValues.size() > 1 && table.ErrorValues[1].size() > 1;
   lines.push_back(errors ? "Err=" + ExponentialText(table.ErrorValues[1][1]) : "Err= none");
   // The residual sum of the last channel fitted, as the shared statistics are.
   int last = 1;
@@ -190,8 +190,7 @@ bool WriteCoefficientReport(const std::string& fileName, const table::Observatio
   return true;
 }
 
-std::string CoefficientWindowText(const std::string& reportFile,
-                                  const std::string& correctionsFile,
+std::string CoefficientWindowText(const std::string& reportFile, const std::string& correctionsFile,
                                   const FitSettings& settings) {
   constexpr std::size_t Limit = 16 << 20;
   std::string text = base::ReadFileText(reportFile, Limit);

@@ -24,6 +24,9 @@ struct HarmonicTiming {
 HarmonicTiming HarmonicOf(const FitSettings& settings, const NormalSystem& system, int period,
                           int harmonic);
 
+// The message of "coefficients of a polynomial" while no fit is shown.
+inline constexpr const char* PolynomialNotCalculated = "The polynomial was not calculated ";
+
 // The lines of "koef.info" (without line ends).
 std::vector<std::string> CoefficientReportLines(const table::ObservationTable& table,
                                                 const FitSettings& settings,
@@ -36,8 +39,7 @@ bool WriteCoefficientReport(const std::string& fileName, const table::Observatio
 
 // The text of the window "Coefficients of the fit": the report lines, then those of
 // "periods_corrections.info" when a period correction is on and that file can be read.
-std::string CoefficientWindowText(const std::string& reportFile,
-                                  const std::string& correctionsFile,
+std::string CoefficientWindowText(const std::string& reportFile, const std::string& correctionsFile,
                                   const FitSettings& settings);
 
 // The grid of "save approximation".

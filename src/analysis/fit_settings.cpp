@@ -125,12 +125,12 @@ std::variant<PolynomialAccepted, PolynomialRefused> ParsePolynomialFields(
       shown.Period[p] = "1";
       shown.Harmonics[p] = "0";
     }
-  const long long count = 2LL * (static_cast<long long>(harmonics[0]) + harmonics[1] + harmonics[2]) +
-                          degree + 1;
+  const long long count =
+      2LL * (static_cast<long long>(harmonics[0]) + harmonics[1] + harmonics[2]) + degree + 1;
   if (count > MaxParameters)
     return PolynomialRefused{shown, "Decrease the number of parameters from " +
-                                        std::to_string(count) + " to <=" +
-                                        std::to_string(MaxParameters)};
+                                        std::to_string(count) +
+                                        " to <=" + std::to_string(MaxParameters)};
   PolynomialAccepted accepted{current, shown};
   FitSettings& s = accepted.Settings;
   s.PolynomialDegree = degree;

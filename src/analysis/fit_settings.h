@@ -60,7 +60,7 @@ struct PolynomialFields {
 };
 
 struct PolynomialAccepted {
-  FitSettings Settings;  // the input settings with the seven values and w_p replaced
+  FitSettings Settings;    // the input settings with the seven values and w_p replaced
   PolynomialFields Shown;  // the fields as the dialog shows them afterwards
 };
 struct PolynomialRefused {

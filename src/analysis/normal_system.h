@@ -82,8 +82,7 @@ bool TestAndInvert(NormalSystem& system, int channel);
 void Solve(NormalSystem& system, int channel);
 // The statistics from S = sum w (y - yhat)^2 over N points with weight sum W. False (nothing
 // changed) when N <= n or W <= 0: there are no degrees of freedom to estimate sigma_0 from.
-bool Residuals(NormalSystem& system, int channel, Real residualSum, int pointCount,
-               Real weightSum);
+bool Residuals(NormalSystem& system, int channel, Real residualSum, int pointCount, Real weightSum);
 
 // Sum C_k f_k, and the channel's sigma_0 * sqrt(f^T A^-1 f), for a basis f[1..n].
 Real FitValue(const NormalSystem& system, int channel, const Real* f);

@@ -13,10 +13,10 @@
 namespace zet::analysis {
 
 struct PeriodogramResult {
-  std::vector<Real> Frequency;            // nu_k = omega_k / 2 pi, k = 0..N_f
-  std::vector<std::vector<Real>> Theta;   // Theta[c - 1][k] for the fitted channels
-  std::vector<Real> S0;                   // S0[c - 1], the trend-only residual sums
-  int N = 0;                              // points of channel 1's trend-only fit
+  std::vector<Real> Frequency;           // nu_k = omega_k / 2 pi, k = 0..N_f
+  std::vector<std::vector<Real>> Theta;  // Theta[c - 1][k] for the fitted channels
+  std::vector<Real> S0;                  // S0[c - 1], the trend-only residual sums
+  int N = 0;                             // points of channel 1's trend-only fit
   Real DeltaOmega = 0;
   std::string ParameterFile;
   std::string PeriodogramFile;
@@ -39,10 +39,9 @@ Real ScanSineError(const std::vector<Real>& arguments, Real omegaMin, Real delta
 
 // The scan of the current table: the result above, written as stem + "p" s "t" m + ".p" and
 // ".dat"; the fit is hidden afterwards. Throws base::IoError.
-PeriodogramResult ScanPeriodogram(const table::ObservationTable& table, RowRange rows,
-                                  int channels, FitSettings& fit,
-                                  const PeriodogramSettings& settings, FitShown& shown,
-                                  const std::string& stem, int threads);
+PeriodogramResult ScanPeriodogram(const table::ObservationTable& table, RowRange rows, int channels,
+                                  FitSettings& fit, const PeriodogramSettings& settings,
+                                  FitShown& shown, const std::string& stem, int threads);
 
 // Batch mode: the nights of the list (first word of each line = stem; stem + ".dat" holds time
 // and value per line), one scan each, then the summary "period.dat" over the nights. The table

@@ -111,8 +111,7 @@ PeriodogramFields FieldsOf(const PeriodogramSettings& settings) {
 std::string PeriodogramStem(const std::string& documentPath) {
   const std::size_t dot = documentPath.rfind('.');
   const std::size_t slash = documentPath.find_last_of("/\\");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-    return documentPath;
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return documentPath;
   return documentPath.substr(0, dot);
 }
 

@@ -32,8 +32,8 @@ struct PeriodogramFields {
 
 // What the check shows and whether "OK" is enabled.
 struct PeriodogramCheck {
-  PeriodogramFields Shown;    // the period fields with the decimal separator in use
-  bool Stored = false;        // the five values parsed within their limits
+  PeriodogramFields Shown;     // the period fields with the decimal separator in use
+  bool Stored = false;         // the five values parsed within their limits
   PeriodogramSettings Values;  // valid when Stored
   Real DeltaT = 0;
   std::string DeltaTText;  // "Delta t=" ...
@@ -55,8 +55,7 @@ PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real de
                                         char decimalSeparator);
 
 void LoadPeriodogramSettings(const table::SessionSettings& session, PeriodogramSettings& settings);
-void StorePeriodogramSettings(const PeriodogramSettings& settings,
-                              table::SessionSettings& session);
+void StorePeriodogramSettings(const PeriodogramSettings& settings, table::SessionSettings& session);
 PeriodogramFields FieldsOf(const PeriodogramSettings& settings);
 
 // The stem of a document: its path without the text after the last "." (a name without "."

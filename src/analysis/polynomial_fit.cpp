@@ -241,6 +241,8 @@ TimeWindow TogglePhase0To2(PhaseRanges& ranges, const table::ObservationTable& t
   return {table.Time[1], table.Time[table.RowCount]};
 }
 
-void TogglePhaseMinusHalf(PhaseRanges& ranges) { ranges.PhaseMinusHalf = !ranges.PhaseMinusHalf; }
+void TogglePhaseMinusHalf(PhaseRanges& ranges) {
+  ranges.PhaseMinusHalf = !ranges.PhaseMinusHalf;
+}
 
 }  // namespace zet::analysis

@@ -86,8 +86,9 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   }
   const analysis::PeriodogramCheck check = analysis::CheckPeriodogramFields(fields, deltaT, '.');
   if (!check.Stored)
-    throw UsageError("the periods must be numbers with 0 < A < B, the degrees integers with "
-                     "S >= 0, M >= 0 and S + M <= 51, and NF > 0");
+    throw UsageError(
+        "the periods must be numbers with 0 < A < B, the degrees integers with "
+        "S >= 0, M >= 0 and S + M <= 51, and NF > 0");
   if (!check.OkEnabled)
     throw UsageError(check.DeltaTText + " " + check.DPhiText + ": " + check.Hint);
   settings = check.Values;
@@ -101,9 +102,9 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
     return 0;
   }
   const int channels = allChannels ? table.ShownChannels : 1;
-  const analysis::PeriodogramResult result = analysis::ScanPeriodogram(
-      table, {1, table.RowCount}, channels, fit, settings, shown,
-      analysis::PeriodogramStem(document.DocumentPath), threads);
+  const analysis::PeriodogramResult result =
+      analysis::ScanPeriodogram(table, {1, table.RowCount}, channels, fit, settings, shown,
+                                analysis::PeriodogramStem(document.DocumentPath), threads);
   out << result.ParameterFile << "\n" << result.PeriodogramFile << "\n";
   err << result.Message << "\n";
   return 0;

@@ -49,7 +49,9 @@ FitSettings SineModel() {
   return s;
 }
 
-Real Wave(Real t) { return 10 + 0.3L * std::sin(TwoPi / 0.5L * t) + 0.01L * std::cos(TwoPi * 7.3L * t); }
+Real Wave(Real t) {
+  return 10 + 0.3L * std::sin(TwoPi / 0.5L * t) + 0.01L * std::cos(TwoPi * 7.3L * t);
+}
 
 TEST_F(FitReportTest, KoefInfoLinesForTrendAndOnePeriod) {
   auto table = MakeTable(EvenTimes(100, 1, 0.01L), {Wave});
@@ -114,6 +116,24 @@ TEST_F(FitReportTest, NothingWithoutAShownFit) {
   EXPECT_FALSE(base::FileCanBeRead(Path("aproxy.dat")));
 }
 
+TEST_F(FitReportTest, WindowTextAddsThePeriodCorrectionsWhenOneIsOn) {
+  {
+    base::ReplacingFile report(Path("koef.info"));
+    report.WriteLine("report");
+    report.Commit();
+    base::ReplacingFile corrections(Path("periods_corrections.info"));
+    corrections.WriteLine("corrections");
+    corrections.Commit();
+  }
+  FitSettings s = SineModel();
+  EXPECT_EQ(CoefficientWindowText(Path("koef.info"), Path("periods_corrections.info"), s),
+            "report\r\n");
+  s.PeriodCorrection[1] = true;
+  EXPECT_EQ(CoefficientWindowText(Path("koef.info"), Path("periods_corrections.info"), s),
+            "report\r\ncorrections\r\n");
+  EXPECT_EQ(CoefficientWindowText(Path("koef.info"), Path("missing.info"), s), "report\r\n");
+}
+
 TEST_F(FitReportTest, ApproximationGridsAndLines) {
   auto table = MakeTable(EvenTimes(101, 2, 0.01L), {Wave, [](Real t) { return t; }});
   FitSettings s = SineModel();
@@ -125,8 +145,10 @@ TEST_F(FitReportTest, ApproximationGridsAndLines) {
     bool Phase02, MinusHalf;
     int K;
     Real X0, Delta;
-  } grids[] = {{false, false, 10000, 2, 1.0L / 10000}, {true, false, 2000, 0, 0.01L},
-               {true, true, 400, -0.5L, 0.005L}, {false, true, 400, -0.5L, 0.005L}};
+  } grids[] = {{false, false, 10000, 2, 1.0L / 10000},
+               {true, false, 2000, 0, 0.01L},
+               {true, true, 400, -0.5L, 0.005L},
+               {false, true, 400, -0.5L, 0.005L}};
   for (const auto& g : grids) {
     ApproximationGrid grid = ApproximationGridOf(table, g.Phase02, g.MinusHalf);
     EXPECT_EQ(grid.K, g.K);
@@ -142,7 +164,8 @@ TEST_F(FitReportTest, ApproximationGridsAndLines) {
   std::string expected = FixedText(x, 14, 5);
   for (int c = 1; c <= 2; ++c) {
     const Real yc = FitValue(s, system, c, x), sc = FitSigma(s, system, c, x);
-    for (Real v : {yc, yc + sc, yc - sc, yc + 2 * sc, yc - 2 * sc, sc}) expected += FixedText(v, 14, 7);
+    for (Real v : {yc, yc + sc, yc - sc, yc + 2 * sc, yc - 2 * sc, sc})
+      expected += FixedText(v, 14, 7);
   }
   EXPECT_EQ(lines[200], expected);
   EXPECT_EQ(lines[200].size(), 14u * 13);

@@ -7,8 +7,9 @@
 
 namespace zet::analysis {
 
-inline table::ObservationTable MakeTable(const std::vector<long double>& times,
-                                         const std::vector<std::function<long double(long double)>>& channels) {
+inline table::ObservationTable MakeTable(
+    const std::vector<long double>& times,
+    const std::vector<std::function<long double(long double)>>& channels) {
   table::ObservationTable table;
   const int rows = static_cast<int>(times.size());
   table.ReserveRows(rows);

@@ -27,8 +27,8 @@ std::vector<Real> ScatteredTimes(int count, Real span) {
 }
 
 Real Signal(Real t) {
-  return 11 + 0.15L * std::sin(TwoPi / 0.3137L * t + 0.4L) + 0.05L * std::cos(TwoPi / 0.3137L * 2 * t) +
-         0.02L * std::sin(t * t * 1.3L);
+  return 11 + 0.15L * std::sin(TwoPi / 0.3137L * t + 0.4L) +
+         0.05L * std::cos(TwoPi / 0.3137L * 2 * t) + 0.02L * std::sin(t * t * 1.3L);
 }
 
 PeriodogramSettings Grid(Real pmin, Real pmax, int s, int m, int nf) {
@@ -43,8 +43,8 @@ PeriodogramSettings Grid(Real pmin, Real pmax, int s, int m, int nf) {
 
 TEST(ComputePeriodogram, KnownPeriodPeaksWithinOneStep) {
   auto table = MakeTable(ScatteredTimes(2000, 30), {Signal});
-  PeriodogramResult result =
-      ComputePeriodogram(table, {1, table.RowCount}, 1, FitSettings{}, Grid(0.2L, 1, 0, 1, 2000), 4);
+  PeriodogramResult result = ComputePeriodogram(table, {1, table.RowCount}, 1, FitSettings{},
+                                                Grid(0.2L, 1, 0, 1, 2000), 4);
   ASSERT_EQ(result.Frequency.size(), 2001u);
   EXPECT_TRUE(Near(result.Frequency.front(), 1, 1e-17L));
   EXPECT_TRUE(Near(result.Frequency.back(), 5, 1e-17L));
@@ -64,14 +64,18 @@ TEST(ComputePeriodogram, ThetaIsThatOfTheFitAtEachFrequency) {
   const struct {
     int Trend, Harmonics;
     bool Symmetric, UseSigma;
-  } models[] = {{0, 1, false, false}, {1, 2, false, true}, {2, 3, true, false},
-                {1, 4, false, false}, {0, 2, true, true}};
+  } models[] = {{0, 1, false, false},
+                {1, 2, false, true},
+                {2, 3, true, false},
+                {1, 4, false, false},
+                {0, 2, true, true}};
   auto table = MakeTable(ScatteredTimes(700, 12), {Signal});
   std::vector<double> errors;
   for (int i = 0; i < 700; ++i) errors.push_back(0.01 + 0.005 * (i % 4));
   SetErrors(table, errors);
   for (const auto& m : models) {
-    SCOPED_TRACE(::testing::Message() << m.Trend << " " << m.Harmonics << " " << m.Symmetric << " " << m.UseSigma);
+    SCOPED_TRACE(::testing::Message()
+                 << m.Trend << " " << m.Harmonics << " " << m.Symmetric << " " << m.UseSigma);
     FitSettings fit;
     fit.Symmetric = m.Symmetric;
     fit.UseSigma = m.UseSigma;
@@ -95,7 +99,8 @@ TEST(ComputePeriodogram, ThetaIsThatOfTheFitAtEachFrequency) {
 }
 
 TEST(ComputePeriodogram, ParallelAndSequentialAreIdentical) {
-  auto table = MakeTable(ScatteredTimes(1500, 20), {Signal, [](Real t) { return std::cos(t * 9); }});
+  auto table =
+      MakeTable(ScatteredTimes(1500, 20), {Signal, [](Real t) { return std::cos(t * 9); }});
   for (int harmonics : {1, 4}) {
     const PeriodogramSettings grid = Grid(0.3L, 3, 1, harmonics, 1000);
     PeriodogramResult one = ComputePeriodogram(table, {1, 1500}, 2, FitSettings{}, grid, 1);
@@ -124,7 +129,8 @@ TEST(ComputePeriodogram, UnusableFrequencyRepeatsThePreviousTheta) {
 // whole grid, for arguments up to a span of 50 days around the mean time.
 TEST(ScanSineError, BelowOnePartIn1e15) {
   std::vector<Real> arguments;
-  for (int i = 0; i < 500; ++i) arguments.push_back(-25 + 50.0L * i / 499 + 0.001L * std::sin(i * 1.0L));
+  for (int i = 0; i < 500; ++i)
+    arguments.push_back(-25 + 50.0L * i / 499 + 0.001L * std::sin(i * 1.0L));
   const Real omegaMin = TwoPi / 1, deltaOmega = (TwoPi / 0.1L - TwoPi / 1) / 4500;
   const Real error = ScanSineError(arguments, omegaMin, deltaOmega, 4500);
   EXPECT_LT(error, 1e-15L);
@@ -153,7 +159,8 @@ class PeriodogramFilesTest : public ::testing::Test {
 
 TEST_F(PeriodogramFilesTest, StemNamesAndFileContents) {
   EXPECT_EQ(PeriodogramStem(Path("cep.obs.txt")), Path("cep.obs"));
-  EXPECT_EQ(PeriodogramFileName(PeriodogramStem(Path("cep.obs.txt")), 0, 1, ".p"), Path("cep.obsp0t1.p"));
+  EXPECT_EQ(PeriodogramFileName(PeriodogramStem(Path("cep.obs.txt")), 0, 1, ".p"),
+            Path("cep.obsp0t1.p"));
   EXPECT_EQ(PeriodogramStem("night3.dat"), "night3");
   EXPECT_EQ(PeriodogramStem("night3"), "night3");
   EXPECT_EQ(PeriodogramStem("dir.v2/night3"), "dir.v2/night3");
@@ -163,8 +170,8 @@ TEST_F(PeriodogramFilesTest, StemNamesAndFileContents) {
   FitSettings fit;
   FitShown shown{true};
   const PeriodogramSettings grid = Grid(0.2L, 1, 0, 1, 50);
-  PeriodogramResult result =
-      ScanPeriodogram(table, {1, 300}, 2, fit, grid, shown, PeriodogramStem(Path("cep.obs.txt")), 2);
+  PeriodogramResult result = ScanPeriodogram(table, {1, 300}, 2, fit, grid, shown,
+                                             PeriodogramStem(Path("cep.obs.txt")), 2);
   EXPECT_FALSE(shown.On);
   EXPECT_EQ(result.ParameterFile, Path("cep.obsp0t1.p"));
   EXPECT_NE(result.Message.find(" seconds passed"), std::string::npos);
@@ -188,7 +195,8 @@ TEST_F(PeriodogramFilesTest, BatchSummaryOverTheNights) {
   for (const char* name : {"n1", "n2"}) {
     std::ofstream out(Path(std::string(name) + ".dat"));
     for (Real t : ScatteredTimes(200, 3))
-      out << base::FixedText(t, 0, 6) << " " << base::FixedText(Signal(t) * (name[1] == '1' ? 1 : 2), 0, 9) << "\n";
+      out << base::FixedText(t, 0, 6) << " "
+          << base::FixedText(Signal(t) * (name[1] == '1' ? 1 : 2), 0, 9) << "\n";
   }
   table::ObservationTable table;
   FitSettings fit;

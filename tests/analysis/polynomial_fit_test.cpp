@@ -62,7 +62,8 @@ TEST(EvaluateBasis, PeriodCorrectionTermIsTheDerivativeInFrequency) {
   // d/dw of sum b_j sin(j w dt) + a_j cos(j w dt), by a central difference.
   auto model = [&](Real w) {
     Real v = 0;
-    for (int j = 1; j <= 2; ++j) v += c[1 + 2 * j] * std::sin(j * w * dt) + c[2 + 2 * j] * std::cos(j * w * dt);
+    for (int j = 1; j <= 2; ++j)
+      v += c[1 + 2 * j] * std::sin(j * w * dt) + c[2 + 2 * j] * std::cos(j * w * dt);
     return v;
   };
   const Real w = s.AngularFrequency[0], h = 1e-6L;
@@ -72,7 +73,9 @@ TEST(EvaluateBasis, PeriodCorrectionTermIsTheDerivativeInFrequency) {
 // A noiseless sinusoid with a trend: the coefficients and the time of the maximum are exact.
 TEST(RunFit, NoiselessSinusoidGivesItsCoefficientsAndMaximum) {
   const Real period = 0.37L, amplitude = 0.25L, tMax = 2.1L;
-  auto curve = [&](Real t) { return 1.5L + 0.02L * t + amplitude * std::cos(TwoPi / period * (t - tMax)); };
+  auto curve = [&](Real t) {
+    return 1.5L + 0.02L * t + amplitude * std::cos(TwoPi / period * (t - tMax));
+  };
   auto table = MakeTable(EvenTimes(500, 0, 0.0123L), {curve});
   FitSettings s = Model(1, {period, 3, 7}, {1, 0, 0});
   NormalSystem system;
@@ -124,7 +127,9 @@ TEST(RunFit, WeightsActLikeRepeatedPoints) {
   ASSERT_EQ(RunFit(weighted, {1, weighted.RowCount}, 1, a, sa).ChannelsFitted, 1);
   ASSERT_EQ(RunFit(repeated, {1, repeated.RowCount}, 1, b, sb).ChannelsFitted, 1);
   for (int k = 1; k <= ParameterCount(a); ++k)
-    EXPECT_TRUE(Near(FindChannel(sa, 1)->Coefficient[k], FindChannel(sb, 1)->Coefficient[k], 1e-14L)) << k;
+    EXPECT_TRUE(
+        Near(FindChannel(sa, 1)->Coefficient[k], FindChannel(sb, 1)->Coefficient[k], 1e-14L))
+        << k;
   EXPECT_TRUE(Near(sa.ResidualSum[1], sb.ResidualSum[1], 1e-15L));
   EXPECT_TRUE(Near(sa.WeightSum, static_cast<Real>(repeatedTimes.size()), 1e-15L));
   EXPECT_EQ(sa.ns2, 60);
@@ -140,7 +145,9 @@ TEST(RunFit, WeightsActLikeRepeatedPoints) {
 // (taken from the normal equations) as for an exact fit (summed point by point).
 TEST(RunFit, ResidualSumIsThePointByPointSum) {
   for (Real scatter : {0.05L, 0.0L}) {
-    auto curve = [&](Real t) { return 7 + 0.2L * std::cos(TwoPi / 0.61L * t) + scatter * std::sin(t * t * 91); };
+    auto curve = [&](Real t) {
+      return 7 + 0.2L * std::cos(TwoPi / 0.61L * t) + scatter * std::sin(t * t * 91);
+    };
     auto table = MakeTable(EvenTimes(3000, 2450000, 0.0071L), {curve});
     FitSettings s = Model(2, {0.61L, 3, 7}, {2, 0, 0});
     NormalSystem system;
@@ -180,7 +187,11 @@ struct UnfittedCase {
 const UnfittedCase UnfittedCases[] = {
     {"two equal periods", 50, {0.5L, 0.5L, 7}, {1, 1, 0}, false, ChannelFitStatus::Singular},
     {"no present point", 50, {0.5L, 3, 7}, {1, 0, 0}, true, ChannelFitStatus::NoPoints},
-    {"as many points as parameters", 3, {0.5L, 3, 7}, {1, 0, 0}, false,
+    {"as many points as parameters",
+     3,
+     {0.5L, 3, 7},
+     {1, 0, 0},
+     false,
      ChannelFitStatus::NoDegreesOfFreedom},
 };
 
@@ -191,7 +202,9 @@ TEST(RunFit, UnusableChannelKeepsItsPreviousFitAndIsNamed) {
     NormalSystem system;
     FitSettings first = Model(0, {0.5L, 3, 7}, {1, 0, 0});
     ASSERT_EQ(RunFit(MakeTable(EvenTimes(40, 0, 0.1L), {[](Real t) { return 1 + t; }}), {1, 40}, 1,
-                     first, system).ChannelsFitted, 1);
+                     first, system)
+                  .ChannelsFitted,
+              1);
     const ParameterVector before = FindChannel(system, 1)->Coefficient;
     const Real origin = first.ChannelT_mean[1];
     if (c.DeleteAll)
@@ -283,11 +296,13 @@ TEST(Detrend, TrendOnlyWithDegreeZeroChangesNoValueButHidesTheFit) {
   FitShown shown{true};
   ASSERT_TRUE(Detrend(table, 1, s, system, shown, true));
   EXPECT_FALSE(shown.On);
-  for (int r = 1; r <= 20; ++r) EXPECT_EQ(table.Channels[1].Value[r], table.Time[r] * table.Time[r]);
+  for (int r = 1; r <= 20; ++r)
+    EXPECT_EQ(table.Channels[1].Value[r], table.Time[r] * table.Time[r]);
 }
 
 TEST(SampleFit, TenThousandAndOneSamplesOfValueAndBand) {
-  auto table = MakeTable(EvenTimes(80, 0, 0.1L), {[](Real t) { return std::sin(2 * t) + 0.01L * std::cos(31 * t); }});
+  auto table = MakeTable(EvenTimes(80, 0, 0.1L),
+                         {[](Real t) { return std::sin(2 * t) + 0.01L * std::cos(31 * t); }});
   FitSettings s = Model(1, {3.14159L, 3, 7}, {1, 0, 0});
   NormalSystem system;
   RunFit(table, {1, 80}, 1, s, system);

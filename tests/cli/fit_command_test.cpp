@@ -47,7 +47,8 @@ TEST_F(FitCommandTest, WritesKoefInfoAndTheApproximation) {
       << err.str();
   const std::string report = Read("koef.info");
   EXPECT_NE(report.find("number of parameters j1=3\r\n"), std::string::npos) << report;
-  EXPECT_NE(report.find("number of data points  nse=200   ns=200   ns2=200\r\n"), std::string::npos);
+  EXPECT_NE(report.find("number of data points  nse=200   ns=200   ns2=200\r\n"),
+            std::string::npos);
   EXPECT_NE(report.find(" Period=   0.4000000000 j=1\r\n"), std::string::npos) << report;
   EXPECT_NE(report.find("  Ampl=0.20000 +- 0.00000"), std::string::npos) << report;
   EXPECT_NE(out.str().find("Err= none\n"), std::string::npos);
@@ -57,7 +58,9 @@ TEST_F(FitCommandTest, WritesKoefInfoAndTheApproximation) {
 
 TEST_F(FitCommandTest, UseSigmaPairsTheChannels) {
   std::ostringstream out, err;
-  ASSERT_EQ(RunBatch({"fit", "night.dat", "--period", "0.4", "--use-sigma", "--degree", "1"}, out, err), 0)
+  ASSERT_EQ(
+      RunBatch({"fit", "night.dat", "--period", "0.4", "--use-sigma", "--degree", "1"}, out, err),
+      0)
       << err.str();
   EXPECT_NE(out.str().find("Chi^2[196]="), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("Err= 1.00000000000000E-0002"), std::string::npos) << out.str();
@@ -73,7 +76,8 @@ TEST_F(FitCommandTest, RefusesTooManyParametersAndBadNumbers) {
        "Decrease the number of parameters from 53 to <=52"},
       {{"fit", "night.dat", "--period", "x"}, "--period"},
       {{"fit", "night.dat", "--degree", "-1"}, "integers >= 0"},
-      {{"fit", "night.dat", "--period", "1", "--harmonics", "1", "--harmonics", "2"}, "--harmonics"},
+      {{"fit", "night.dat", "--period", "1", "--harmonics", "1", "--harmonics", "2"},
+       "--harmonics"},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;

@@ -38,7 +38,9 @@ class PeriodogramCommandTest : public ::testing::Test {
     fs::current_path(previous_);
     fs::remove_all(dir_);
   }
-  std::string Read(const std::string& name) { return base::ReadFileText((dir_ / name).string(), 1 << 24); }
+  std::string Read(const std::string& name) {
+    return base::ReadFileText((dir_ / name).string(), 1 << 24);
+  }
   fs::path dir_, previous_;
 };
 
@@ -46,8 +48,8 @@ TEST_F(PeriodogramCommandTest, WritesTheTwoFilesTheSameOnOneThreadOrMany) {
   std::string first;
   for (const char* threads : {"1", "5"}) {
     std::ostringstream out, err;
-    ASSERT_EQ(RunBatch({"periodogram", "cep.obs.txt", "--pmin", "0.2", "--pmax", "1", "--frequencies",
-                        "2000", "--threads", threads},
+    ASSERT_EQ(RunBatch({"periodogram", "cep.obs.txt", "--pmin", "0.2", "--pmax", "1",
+                        "--frequencies", "2000", "--threads", threads},
                        out, err),
               0)
         << err.str();
