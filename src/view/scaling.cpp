@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "base/thread_pool.h"
+
 namespace zet::view {
 namespace {
 
@@ -32,6 +34,9 @@ int LastRowUpTo(const table::ObservationTable& table, int first, Real t) {
   return first - 1 + static_cast<int>(std::upper_bound(begin, end, t) - begin);
 }
 
+// Below this many cells a rescale is faster on one thread.
+constexpr long ParallelCells = 200000;
+
 }  // namespace
 
 void Rescale(ViewState& view, const table::ObservationTable& table) {
@@ -44,7 +49,9 @@ void Rescale(ViewState& view, const table::ObservationTable& table) {
     lastRow = std::min(view.LastRow, table.RowCount);
   }
   const bool withErrors = table.ErrorPairsOn;
-  for (int c = 1; c <= shown; ++c) {
+  // Each channel's range is independent; on a big table the channels share the cores.
+  auto rangeOf = [&](int index) {
+    const int c = index + 1;
     Real low = EmptyMin;
     Real high = EmptyMax;
     const auto& values = table.Channels[c].Value;
@@ -71,7 +78,9 @@ void Rescale(ViewState& view, const table::ObservationTable& table) {
     }
     view.ValueMin[c] = low;
     view.ValueMax[c] = high;
-  }
+  };
+  const long cells = static_cast<long>(lastRow - firstRow + 1) * shown;
+  base::ParallelFor(shown, cells > ParallelCells ? base::CoreCount() : 1, rangeOf);
   if (view.ScaleToWindow && view.Selection.Valid && shown >= 1) {
     const Real a = view.Selection.LowerEdgeValue;
     const Real b = view.Selection.UpperEdgeValue;
