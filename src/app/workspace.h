@@ -5,6 +5,7 @@
 #include <string>
 
 #include "table/document.h"
+#include "table/key_files.h"
 #include "table/observation_table.h"
 #include "table/settings_file.h"
 #include "table/weights_file.h"
@@ -32,6 +33,8 @@ struct Workspace {
   table::WeightsTable Weights;
   view::SymbolSettings Symbol;
   view::PictureBuffers Buffers;  // the plot picture and its copy without the cursor
+  // The selection list, the line catalogue and the value under the pointer, for the keys.
+  table::KeyOnlyState Keys;
 
   bool PictureSaved = true;  // the picture has not changed since start or its last save
   char DecimalPoint = '.';
