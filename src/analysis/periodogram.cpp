@@ -323,6 +323,11 @@ void ScanPiece(const ChannelPoints& p, const Rotations* rotations, const FitSett
   const TrigSumsFunction fast = FastSums(harmonics, trend, fit.Symmetric);
   const int columns = (fit.Symmetric ? 1 : 2) * harmonics;
   const int sums = columns * (trend + 1) + columns * (columns + 1) / 2 + columns;
+  if (p.Used <= n) {
+    // No degrees of freedom at any frequency: every one is unusable, as in the main fit.
+    for (int k = first; k <= last; ++k) theta[k] = std::numeric_limits<Real>::quiet_NaN();
+    return;
+  }
   if (fast) {
     PieceSines sines(p, *rotations, omegaMin + first * deltaOmega);
     std::vector<Real> totals(static_cast<std::size_t>(OuterStep) * sums);

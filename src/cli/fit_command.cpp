@@ -3,6 +3,7 @@
 #include "analysis/fit_report.h"
 #include "analysis/fit_settings.h"
 #include "analysis/polynomial_fit.h"
+#include "base/text_file.h"
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
 #include "table/document.h"
@@ -50,8 +51,10 @@ int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream
   table::OpenDocument(table, document, session, files, true);
   if (useSigma) table::ExtractErrorChannels(table);
 
+  // Without a "zet.ini" the dialog's defaults stand.
   analysis::FitSettings settings;
-  analysis::LoadFitSettings(session, settings);
+  if (base::FileCanBeRead(document.SessionSettingsFile))
+    analysis::LoadFitSettings(session, settings);
   analysis::PolynomialFields fields = analysis::FieldsOf(settings);
   if (degree) fields.Degree = *degree;
   if (!periods.empty())

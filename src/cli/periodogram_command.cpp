@@ -57,13 +57,16 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   } else {
     table::loadini("zet.ini", session);
   }
+  // Without a "zet.ini" the dialogs' defaults stand.
+  const bool saved = base::FileCanBeRead(files.empty() ? "zet.ini" : document.SessionSettingsFile);
   analysis::FitSettings fit;
-  analysis::LoadFitSettings(session, fit);
+  analysis::PeriodogramSettings settings;
+  if (saved) {
+    analysis::LoadFitSettings(session, fit);
+    analysis::LoadPeriodogramSettings(session, settings);
+  }
   fit.UseSigma = useSigma;
   fit.AllChannels = allChannels;
-  analysis::PeriodogramSettings settings;
-  analysis::LoadPeriodogramSettings(session, settings);
-  if (session.FrequencyCount <= 0) settings = analysis::PeriodogramSettings{};
   analysis::PeriodogramFields fields = analysis::FieldsOf(settings);
   if (pmin) fields.MinPeriod = *pmin;
   if (pmax) fields.MaxPeriod = *pmax;

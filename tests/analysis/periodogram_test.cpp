@@ -137,6 +137,14 @@ TEST(ScanSineError, BelowOnePartIn1e15) {
   EXPECT_GT(error, 0);  // doubles between the extended steps: not exact, only close
 }
 
+TEST(ComputePeriodogram, TooFewPointsForTheHarmonicsGiveThetaZero) {
+  auto table = MakeTable({1, 2, 3}, {[](Real t) { return t * t; }});
+  PeriodogramResult result =
+      ComputePeriodogram(table, {1, 3}, 1, FitSettings{}, Grid(0.5L, 2, 0, 1, 10), 1);
+  EXPECT_GT(result.S0[0], 0);
+  for (Real theta : result.Theta[0]) EXPECT_EQ(theta, 0);
+}
+
 class PeriodogramFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
