@@ -112,6 +112,10 @@ void FileCommands::Open(bool fromToolButton) {
        true, !fromToolButton);
 }
 
+void FileCommands::PreloadCommandLineFile(const QString& fileName) {
+  preload_.Start(LocalName(fileName));
+}
+
 void FileCommands::OpenCommandLineFile(const QString& fileName) {
   Workspace& work = window_.Work();
   work.Document.DocumentFiles.clear();
@@ -120,6 +124,11 @@ void FileCommands::OpenCommandLineFile(const QString& fileName) {
   work.CommandLineDone = true;
   window_.ClearPicture();
   std::vector<std::string> names{LocalName(fileName)};
+  // A preload started from a fresh workspace gives exactly what loading here would.
+  if (preload_.StartedFor(names.front()) && work.Table.RowCount == 0) {
+    Load([&] { return preload_.Take(work.Table, work.Document, work.Settings); }, true, false);
+    return;
+  }
   Load([&] { return table::OpenDocument(work.Table, work.Document, work.Settings, names, false); },
        true, false);
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <string>
 
+#include "app/document_preload.h"
 #include "table/document.h"
 
 namespace zet::app {
@@ -33,7 +34,9 @@ class FileCommands {
   void AddData();
   void AddFig();
   void AddNewChannel();
-  // The first program parameter, opened once at the first activation.
+  // The first program parameter, opened once at the first activation; its reading may start
+  // at once, before the window is shown.
+  void PreloadCommandLineFile(const QString& fileName);
   void OpenCommandLineFile(const QString& fileName);
 
   // True when the table was written; false when the dialog was cancelled.
@@ -60,6 +63,7 @@ class FileCommands {
   QString LastOpenName() const;
 
   MainWindow& window_;
+  DocumentPreload preload_;
 };
 
 // A file name chosen in a dialog as the lower layers take it, and back.

@@ -36,6 +36,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       view_(*this),
       form_(*this),
       keys_(*this) {
+  if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
   setWindowTitle(ProgramTitle);
   setMinimumSize(400, 300);

@@ -1,0 +1,64 @@
+#include "app/document_preload.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/errors.h"
+
+namespace zet::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DocumentPreload, HandsOverWhatTheCommandLineLoadGives) {
+  fs::path dir = fs::temp_directory_path() / ("zet_preload_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string file = (dir / "night.dat").string();
+  std::ofstream(file) << "2.5 10.5 11.5\n1.5 10.0 r\n";
+  std::ofstream((dir / "zet.ini").string()) << "3 12.5\n";
+
+  table::ObservationTable direct;
+  table::DocumentState directDocument;
+  table::SessionSettings directSettings;
+  table::LoadResult expected =
+      table::OpenDocument(direct, directDocument, directSettings, {file}, false);
+
+  DocumentPreload preload;
+  preload.Start(file);
+  EXPECT_TRUE(preload.StartedFor(file));
+  EXPECT_FALSE(preload.StartedFor(file + "x"));
+  table::ObservationTable table;
+  table::DocumentState document;
+  table::SessionSettings settings;
+  table::LoadResult result = preload.Take(table, document, settings);
+
+  EXPECT_EQ(result.Loaded, expected.Loaded);
+  EXPECT_EQ(result.FirstTime, expected.FirstTime);
+  ASSERT_EQ(table.RowCount, direct.RowCount);
+  EXPECT_EQ(table.ChannelCount, direct.ChannelCount);
+  for (int r = 1; r <= table.RowCount; ++r) {
+    EXPECT_EQ(table.Time[r], direct.Time[r]);
+    for (int c = 1; c <= table.ChannelCount; ++c)
+      EXPECT_EQ(table.Present(r, c), direct.Present(r, c));
+  }
+  EXPECT_EQ(document.DocumentPath, directDocument.DocumentPath);
+  EXPECT_EQ(settings.ComparisonChannel, 3);
+  EXPECT_EQ(settings.ComparisonMagnitude, directSettings.ComparisonMagnitude);
+  fs::remove_all(dir);
+}
+
+TEST(DocumentPreload, RethrowsTheLoadErrorOnTake) {
+  DocumentPreload preload;
+  preload.Start("/no/such/folder/night.dat");
+  table::ObservationTable table;
+  table::DocumentState document;
+  table::SessionSettings settings;
+  EXPECT_THROW(preload.Take(table, document, settings), base::IoError);
+  EXPECT_EQ(table.RowCount, 0);
+}
+
+}  // namespace
+}  // namespace zet::app
