@@ -15,31 +15,7 @@ int ParameterCount(const FitSettings& settings) {
 }
 
 int EvaluateBasisStrided(const FitSettings& settings, Real tMean, Real t, Real* f, long stride) {
-  const Real dt = t - tMean;
-  int place = 1;
-  Real power = 1;
-  f[stride] = 1;
-  for (int k = 1; k <= settings.PolynomialDegree; ++k) {
-    power *= dt;
-    f[++place * stride] = power;
-  }
-  for (int p = 0; p < 3; ++p) {
-    const int m = settings.TrigDegree[p];
-    if (m <= 0) continue;
-    const Real x = (settings.Symmetric && p == 0 ? t : dt) * settings.AngularFrequency[p];
-    // One sine and cosine per period; the harmonics follow by the angle-addition recurrence.
-    Real s1 = 0, c1 = 0;
-    SinCos(x, s1, c1);
-    Real s = s1, c = c1;
-    for (int j = 1; j <= m; ++j) {
-      if (!settings.Symmetric) f[++place * stride] = s;
-      f[++place * stride] = c;
-      const Real next = s * c1 + c * s1;
-      c = c * c1 - s * s1;
-      s = next;
-    }
-  }
-  return place;
+  return EvaluateBasisWith(settings, tMean, t, [&](int j, Real value) { f[j * stride] = value; });
 }
 
 int EvaluateBasis(const FitSettings& settings, Real tMean, Real t, Real* f,

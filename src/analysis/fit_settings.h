@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "analysis/extended_trig.h"
 #include "analysis/normal_system.h"
 #include "table/settings_file.h"
 
@@ -49,6 +50,36 @@ int ParameterCount(const FitSettings& settings);
 // PeriodCorrection is on follow at n+1.., and the count returned includes them.
 int EvaluateBasis(const FitSettings& settings, Real tMean, Real t, Real* f,
                   const ParameterVector* correction = nullptr);
+// The basis without correction terms, handed over as put(j, f_j) for j = 1..n; returns n.
+template <typename Put>
+int EvaluateBasisWith(const FitSettings& settings, Real tMean, Real t, Put&& put) {
+  const Real dt = t - tMean;
+  int place = 1;
+  Real power = 1;
+  put(1, power);
+  for (int k = 1; k <= settings.PolynomialDegree; ++k) {
+    power *= dt;
+    put(++place, power);
+  }
+  for (int p = 0; p < 3; ++p) {
+    const int m = settings.TrigDegree[p];
+    if (m <= 0) continue;
+    const Real x = (settings.Symmetric && p == 0 ? t : dt) * settings.AngularFrequency[p];
+    // One sine and cosine per period; the harmonics follow by the angle-addition recurrence.
+    Real s1 = 0, c1 = 0;
+    SinCos(x, s1, c1);
+    Real s = s1, c = c1;
+    for (int j = 1; j <= m; ++j) {
+      if (!settings.Symmetric) put(++place, s);
+      put(++place, c);
+      const Real next = s * c1 + c * s1;
+      c = c * c1 - s * s1;
+      s = next;
+    }
+  }
+  return place;
+}
+
 // The basis without correction terms into f[j * stride], j = 1..n; returns n.
 int EvaluateBasisStrided(const FitSettings& settings, Real tMean, Real t, Real* f, long stride);
 

@@ -35,41 +35,35 @@ void Accumulate(NormalSystem& system, int, const Real* f, Real w, Real y) {
   ++system.WorkPoints;
 }
 
-namespace {
-
-// An extended value as two doubles whose sum is exact: x87 loads two doubles much faster than
-// one 80-bit value, and hi + lo restores every bit of the 64-bit mantissa.
-struct SplitColumn {
-  double Hi[BlockPoints];
-  double Lo[BlockPoints];
-  void Set(int i, Real x) {
-    Hi[i] = static_cast<double>(x);
-    Lo[i] = static_cast<double>(x - Hi[i]);
-  }
-  Real Get(int i) const { return static_cast<Real>(Hi[i]) + Lo[i]; }
-};
-
-}  // namespace
-
-void AccumulateBlock(NormalSystem& system, int, const Real* columns, int stride, const Real* w,
-                     const Real* y, int count) {
+void AccumulateBlock(NormalSystem& system, int channel, const Real* columns, int stride,
+                     const Real* w, const Real* y, int count) {
+  static thread_local SplitBlock block;
   const int n = system.ParameterCount;
+  for (int j = 1; j <= n; ++j) {
+    const Real* fj = columns + static_cast<long>(j) * stride;
+    for (int i = 0; i < count; ++i) block.Column[j].Set(i, fj[i]);
+  }
+  for (int i = 0; i < count; ++i) {
+    block.Column[n + 1].Set(i, y[i]);
+    block.Weight[i] = w[i];
+  }
+  block.Count = count;
+  AccumulateSplitBlock(system, channel, block);
+}
+
+void AccumulateSplitBlock(NormalSystem& system, int, SplitBlock& block) {
+  const int n = system.ParameterCount;
+  const int count = block.Count;
   // The values are one more column, so the right side comes out of the same loops. Then each
   // row of the upper triangle, four sums at a time: every weighted value is loaded once for
   // four products and the four sums stay in registers. Short groups multiply a zero column:
   // four sums at once keep the adder busy, where a single sum would wait on itself.
-  static thread_local SplitColumn split[MaxParameters + 5];
   static thread_local SplitColumn weighted;
-  for (int j = 1; j <= n; ++j) {
-    const Real* fj = columns + static_cast<long>(j) * stride;
-    for (int i = 0; i < count; ++i) split[j].Set(i, fj[i]);
-  }
-  for (int i = 0; i < count; ++i) split[n + 1].Set(i, y[i]);
+  SplitColumn* split = block.Column;
   for (int q = n + 2; q <= n + 4; ++q)
-    for (int i = 0; i < count; ++i) split[q].Set(i, 0);
+    for (int i = 0; i < count; ++i) split[q].Hi[i] = split[q].Lo[i] = 0;
   for (int j = 1; j <= n; ++j) {
-    const Real* fj = columns + static_cast<long>(j) * stride;
-    for (int i = 0; i < count; ++i) weighted.Set(i, w[i] * fj[i]);
+    for (int i = 0; i < count; ++i) weighted.Set(i, block.Weight[i] * split[j].Get(i));
     for (int k = j; k <= n + 1; k += 4) {
       const SplitColumn &f0 = split[k], &f1 = split[k + 1], &f2 = split[k + 2], &f3 = split[k + 3];
       Real s0 = 0, s1 = 0, s2 = 0, s3 = 0;

@@ -67,6 +67,26 @@ void Accumulate(NormalSystem& system, int channel, const Real* f, Real w, Real y
 void AccumulateBlock(NormalSystem& system, int channel, const Real* columns, int stride,
                      const Real* w, const Real* y, int count);
 
+// A block of points with the basis columns kept as two doubles per extended value (hi + lo is
+// exact): x87 loads two doubles much faster than one 80-bit value.
+struct SplitColumn {
+  double Hi[BlockPoints];
+  double Lo[BlockPoints];
+  void Set(int i, Real x) {
+    Hi[i] = static_cast<double>(x);
+    Lo[i] = static_cast<double>(x - Hi[i]);
+  }
+  Real Get(int i) const { return static_cast<Real>(Hi[i]) + Lo[i]; }
+};
+struct SplitBlock {
+  SplitColumn Column[MaxParameters + 5];  // 1..n the basis, n+1 the values, then zero padding
+  Real Weight[BlockPoints];
+  int Count = 0;
+};
+// AccumulateBlock for a block already split; `block.Column[n + 1]` holds the values and
+// Column[n + 2..n + 4] are overwritten with zeros.
+void AccumulateSplitBlock(NormalSystem& system, int channel, SplitBlock& block);
+
 // Gauss-Jordan inversion in place of the n x n matrix a; returns the determinant with its sign,
 // 0 when a pivot is 0 (the matrix is then left partly transformed). `pivots`, when given,
 // receives the pivot positions (IK[k], JK[k]) of each step k.

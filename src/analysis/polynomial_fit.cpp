@@ -91,8 +91,8 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
   rows.Last = std::min(rows.Last, table.RowCount);
   channels = std::clamp(channels, 0, MaxChannels);
 
-  std::vector<Real> columns(static_cast<std::size_t>(n + 1) * BlockPoints);
-  std::array<Real, BlockPoints> weights{}, values{};
+  // One block of split columns for the whole fit (about 0.9 MB).
+  auto block = std::make_unique<SplitBlock>();
 
   for (int c = 1; c <= channels; ++c) {
     settings.nse = DistinctPointCount(table, c);
@@ -127,24 +127,24 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
       const Real offset = weightedValueSum / weightSum;
 
       ClearSystem(system, c);
-      int fill = 0;
       Real squareSum = 0;
-      auto flush = [&] {
-        AccumulateBlock(system, c, columns.data(), BlockPoints, weights.data(), values.data(),
-                        fill);
-        fill = 0;
-      };
+      block->Count = 0;
       for (int r = rows.First; r <= rows.Last; ++r) {
         if (!used(r)) continue;
-        EvaluateBasisStrided(settings, tMean, time[r], columns.data() + fill, BlockPoints);
+        const int i = block->Count;
+        EvaluateBasisWith(settings, tMean, time[r],
+                          [&](int j, Real value) { block->Column[j].Set(i, value); });
         const Real w = weight.Of(r);
         const Real y = value[r] - offset;
-        weights[fill] = w;
-        values[fill] = y;
+        block->Weight[i] = w;
+        block->Column[n + 1].Set(i, y);
         squareSum += w * y * y;
-        if (++fill == BlockPoints) flush();
+        if (++block->Count == BlockPoints) {
+          AccumulateSplitBlock(system, c, *block);
+          block->Count = 0;
+        }
       }
-      if (fill > 0) flush();
+      if (block->Count > 0) AccumulateSplitBlock(system, c, *block);
 
       if (!TestAndInvert(system, c)) {
         status = ChannelFitStatus::Singular;

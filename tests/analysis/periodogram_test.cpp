@@ -258,7 +258,9 @@ TEST(CheckPeriodogramFields, Cases) {
     EXPECT_EQ(check.Stored, c.Stored);
     EXPECT_EQ(check.OkEnabled, c.OkEnabled);
     EXPECT_EQ(!check.Hint.empty(), c.Hint);
-    if (c.Hint) EXPECT_EQ(check.Hint, "Increase number of points or decrease period interval");
+    if (c.Hint) {
+      EXPECT_EQ(check.Hint, "Increase number of points or decrease period interval");
+    }
   }
   PeriodogramCheck check = CheckPeriodogramFields(CheckCases[0].Fields, 50, ',');
   EXPECT_EQ(check.Shown.MinPeriod, "0,1");

@@ -158,7 +158,9 @@ TEST(RunFit, ResidualSumIsThePointByPointSum) {
       sum += residual * residual;
     }
     EXPECT_TRUE(Near(system.ResidualSum[1], sum, 1e-12L * sum + 1e-24L)) << scatter;
-    if (scatter == 0) EXPECT_LT(system.ResidualSum[1], 1e-22L);
+    if (scatter == 0) {
+      EXPECT_LT(system.ResidualSum[1], 1e-22L);
+    }
   }
 }
 
