@@ -132,7 +132,7 @@ Rotations MakeRotations(const ChannelPoints& p, Real deltaOmega, int threads) {
   const int n = p.Count;
   for (int g = 1; g < OuterStep; ++g) r.Sine[g].resize(n), r.Cosine[g].resize(n);
   r.StepSine.resize(n), r.StepCosine.resize(n);
-  constexpr int Chunk = 4096;
+  constexpr int Chunk = 512;
   base::ParallelFor((n + Chunk - 1) / Chunk, threads, [&](int chunk) {
     for (int i = chunk * Chunk; i < std::min(n, (chunk + 1) * Chunk); ++i) {
       Real s1 = 0, c1 = 0;
@@ -157,10 +157,10 @@ Rotations MakeRotations(const ChannelPoints& p, Real deltaOmega, int threads) {
 class PieceSines {
  public:
   PieceSines(const ChannelPoints& p, const Rotations& rotations, Real omega0)
-      : p_(p), r_(rotations) {
+      : p_(p), r_(rotations), buffers_(Buffers()), Sine(buffers_.Sine), Cosine(buffers_.Cosine) {
     const int n = p.Count;
-    S_.resize(n), C_.resize(n), Sine.resize(n), Cosine.resize(n);
-    for (int i = 0; i < n; ++i) SinCos(omega0 * p.Argument[i], S_[i], C_[i]);
+    buffers_.S.resize(n), buffers_.C.resize(n), Sine.resize(n), Cosine.resize(n);
+    for (int i = 0; i < n; ++i) SinCos(omega0 * p.Argument[i], buffers_.S[i], buffers_.C[i]);
     Copy();
   }
 
@@ -168,26 +168,40 @@ class PieceSines {
   void Advance() {
     const Real* sg = r_.StepSine.data();
     const Real* cg = r_.StepCosine.data();
+    Real* S = buffers_.S.data();
+    Real* C = buffers_.C.data();
     for (int i = 0; i < p_.Count; ++i) {
-      const Real s = S_[i] * cg[i] + C_[i] * sg[i];
-      C_[i] = C_[i] * cg[i] - S_[i] * sg[i];
-      S_[i] = s;
+      const Real s = S[i] * cg[i] + C[i] * sg[i];
+      C[i] = C[i] * cg[i] - S[i] * sg[i];
+      S[i] = s;
     }
     Copy();
   }
 
-  std::vector<double> Sine, Cosine;
-
  private:
+  // Kept by each thread from piece to piece: fresh large blocks would cost page faults, which
+  // the threads would wait on together.
+  struct Storage {
+    std::vector<Real> S, C;
+    std::vector<double> Sine, Cosine;
+  };
+  static Storage& Buffers() {
+    static thread_local Storage storage;
+    return storage;
+  }
   void Copy() {
     for (int i = 0; i < p_.Count; ++i) {
-      Sine[i] = static_cast<double>(S_[i]);
-      Cosine[i] = static_cast<double>(C_[i]);
+      Sine[i] = static_cast<double>(buffers_.S[i]);
+      Cosine[i] = static_cast<double>(buffers_.C[i]);
     }
   }
   const ChannelPoints& p_;
   const Rotations& r_;
-  std::vector<Real> S_, C_;
+  Storage& buffers_;
+
+ public:
+  std::vector<double>& Sine;
+  std::vector<double>& Cosine;
 };
 
 // The angle a turned by b: (sin, cos) of a from those of a and of b.
@@ -365,8 +379,9 @@ void ScanPiece(const ChannelPoints& p, const Rotations* rotations, const FitSett
     return;
   }
   // Any other model: the basis of the main fit point by point, all in extended precision.
-  NormalSystem slow;
-  std::vector<Real> block(static_cast<std::size_t>(n + 1) * BlockPoints, 0);
+  static thread_local NormalSystem slow;
+  static thread_local std::vector<Real> block;
+  block.assign(static_cast<std::size_t>(n + 1) * BlockPoints, 0);
   std::array<Real, BlockPoints> w{}, y{};
   for (int k = first; k <= last; ++k) {
     const FitSettings model = ModelAt(fit, trend, harmonics, omegaMin + k * deltaOmega);

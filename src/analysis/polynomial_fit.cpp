@@ -91,8 +91,9 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
   rows.Last = std::min(rows.Last, table.RowCount);
   channels = std::clamp(channels, 0, MaxChannels);
 
-  // One block of split columns for the whole fit (about 0.9 MB).
-  auto block = std::make_unique<SplitBlock>();
+  // One block of split columns (about 0.9 MB) per thread, kept from fit to fit.
+  static thread_local std::unique_ptr<SplitBlock> storage = std::make_unique<SplitBlock>();
+  SplitBlock* block = storage.get();
 
   for (int c = 1; c <= channels; ++c) {
     settings.nse = DistinctPointCount(table, c);
