@@ -12,10 +12,13 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
+#include "app/caption_label.h"
+#include "app/dialogs/channel_list_window.h"
 #include "app/dialogs/data_dialog.h"
 #include "app/dialogs/error_bar_settings_dialog.h"
 #include "app/dialogs/help_window.h"
 #include "app/dialogs/image_viewer.h"
+#include "app/dialogs/line_catalogue_dialog.h"
 #include "app/dialogs/report_on_file_dialog.h"
 #include "app/dialogs/save_data_settings_dialog.h"
 #include "app/dialogs/scale_axes_dialog.h"
@@ -35,7 +38,8 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       file_(*this),
       view_(*this),
       form_(*this),
-      keys_(*this) {
+      keys_(*this),
+      mouse_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
   setWindowTitle(ProgramTitle);
@@ -58,6 +62,8 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   saveDataSettings_ = new SaveDataSettingsDialog(this);
   errorBarSettings_ = new ErrorBarSettingsDialog(this);
   scaleAxes_ = new ScaleAxesDialog(this);
+  channelList_ = new ChannelListWindow(this);
+  lineCatalogue_ = new LineCatalogueDialog(this);
   SyncErrorPairItems();
 
   qApp->installEventFilter(this);
@@ -89,6 +95,9 @@ void MainWindow::BuildPanels() {
 
   picture_ = new PlotPicture(central);
   picture_->SetResized([this] { PictureResized(); });
+  picture_->SetMouse([this](const QMouseEvent& e) { mouse_.Press(e); },
+                     [this](const QMouseEvent& e) { mouse_.Move(e); },
+                     [this](const QMouseEvent& e) { mouse_.Release(e); });
 
   auto* bottom = new QFrame(central);
   bottom->setFixedHeight(BottomPanelHeight);
@@ -129,10 +138,10 @@ void MainWindow::BuildPanels() {
   gauge_->setGeometry(112, 32, 201, 20);
   gauge_->hide();
 
-  // The movable labels over the picture; dragging them comes with the mouse commands.
-  figureCaption_ = new QLabel(picture_);
-  verticalTitle_ = new QLabel("m", picture_);
-  horizontalTitle_ = new QLabel("Time", picture_);
+  // The movable labels over the picture; the mouse drags them.
+  figureCaption_ = new CaptionLabel(picture_);
+  verticalTitle_ = new CaptionLabel("m", picture_);
+  horizontalTitle_ = new CaptionLabel("Time", picture_);
   figureCaption_->move(60, 4);
   ShowAxisTitles(false);
 }
@@ -322,7 +331,8 @@ void MainWindow::Redraw() {
       work_.PictureSaved = false;
       SetPictureCommandsEnabled(true);
       ShowAxisTitles(true);
-      PlaceAxisTitles();
+      // Shown where they stand: a label the mouse moved keeps its place.
+      for (QLabel* label : {figureCaption_, verticalTitle_, horizontalTitle_}) label->adjustSize();
     }
   }
   if (!pendingReport_.isEmpty()) {
@@ -402,6 +412,13 @@ bool MainWindow::event(QEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A key of the table held with Alt is the table's, not a menu's mnemonic.
+  if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this &&
+      keys_.TakesAltKey(*static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
   if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
     auto* receiver = static_cast<QWidget*>(watched);
     const bool passedUp =

@@ -17,16 +17,19 @@
 #include "app/file_commands.h"
 #include "app/form_commands.h"
 #include "app/key_commands.h"
+#include "app/mouse_commands.h"
 #include "app/prompter.h"
 #include "app/view_commands.h"
 #include "app/workspace.h"
 
 namespace zet::app {
 
+class ChannelListWindow;
 class DataDialog;
 class ErrorBarSettingsDialog;
 class HelpWindow;
 class ImageViewer;
+class LineCatalogueDialog;
 class PlotPicture;
 class ReportOnFileDialog;
 class SaveDataSettingsDialog;
@@ -48,6 +51,7 @@ class MainWindow : public QMainWindow {
   FileCommands& File() { return file_; }
   ViewCommands& ViewMenu() { return view_; }
   FormCommands& Form() { return form_; }
+  MouseCommands& Mouse() { return mouse_; }
 
   // The pipeline every command that changes the data ends with.
   void SyncPictureSize();  // the view learns the picture size the renderers draw at
@@ -87,6 +91,9 @@ class MainWindow : public QMainWindow {
   QWidget* ToolButton(ActionId id) const;
   QLabel* StatusLineLabel() const { return statusLine_; }
   QLabel* RowsLabel() const { return rowsText_; }
+  // The pointer read-out: time and value under the pointer.
+  QLabel* PointerTimeLabel() const { return statusBoxTexts_[0]; }
+  QLabel* PointerValueLabel() const { return statusBoxTexts_[1]; }
   QLabel* FigureCaptionLabel() const { return figureCaption_; }
   QLabel* VerticalTitleLabel() const { return verticalTitle_; }
   QLabel* HorizontalTitleLabel() const { return horizontalTitle_; }
@@ -99,6 +106,8 @@ class MainWindow : public QMainWindow {
   ErrorBarSettingsDialog& ErrorBarSettings() const { return *errorBarSettings_; }
   SaveDataSettingsDialog& SaveDataSettings() const { return *saveDataSettings_; }
   ImageViewer& Images() const { return *imageViewer_; }
+  ChannelListWindow& ChannelList() const { return *channelList_; }
+  LineCatalogueDialog& LineCatalogue() const { return *lineCatalogue_; }
 
   // The picture with the three movable labels' texts burnt in where they are shown.
   QImage LabelledPicture() const;
@@ -131,6 +140,7 @@ class MainWindow : public QMainWindow {
   ViewCommands view_;
   FormCommands form_;
   KeyCommands keys_;
+  MouseCommands mouse_;
 
   std::map<ActionId, QAction*> actions_;
   std::map<ActionId, QWidget*> toolButtons_;
@@ -157,6 +167,8 @@ class MainWindow : public QMainWindow {
   DataDialog* data_ = nullptr;
   SaveDataSettingsDialog* saveDataSettings_ = nullptr;
   ScaleAxesDialog* scaleAxes_ = nullptr;
+  ChannelListWindow* channelList_ = nullptr;
+  LineCatalogueDialog* lineCatalogue_ = nullptr;
   ErrorBarSettingsDialog* errorBarSettings_ = nullptr;
 };
 

@@ -10,6 +10,25 @@ PlotPicture::PlotPicture(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(1, 1);
+  setMouseTracking(true);  // the pointer read-out follows the pointer without a button
+}
+
+void PlotPicture::SetMouse(MouseHandler press, MouseHandler move, MouseHandler release) {
+  press_ = std::move(press);
+  move_ = std::move(move);
+  release_ = std::move(release);
+}
+
+void PlotPicture::mousePressEvent(QMouseEvent* event) {
+  if (press_) press_(*event);
+}
+
+void PlotPicture::mouseMoveEvent(QMouseEvent* event) {
+  if (move_) move_(*event);
+}
+
+void PlotPicture::mouseReleaseEvent(QMouseEvent* event) {
+  if (release_) release_(*event);
 }
 
 void PlotPicture::Show(const QImage& image) {

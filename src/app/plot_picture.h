@@ -1,7 +1,9 @@
 #pragma once
 // The plot picture: shows the off-screen picture stretched over its area, with a crosshair
-// cursor. Its size is the size the renderers draw at.
+// cursor. Its size is the size the renderers draw at, so its pixels are the picture's. Presses,
+// moves (also without a button) and releases go to the handlers the window sets.
 #include <QImage>
+#include <QMouseEvent>
 #include <QWidget>
 #include <functional>
 
@@ -13,14 +15,20 @@ class PlotPicture : public QWidget {
   void Show(const QImage& image);  // the image is shared, not copied
   const QImage& Image() const { return image_; }
   void SetResized(std::function<void()> resized) { resized_ = std::move(resized); }
+  using MouseHandler = std::function<void(const QMouseEvent&)>;
+  void SetMouse(MouseHandler press, MouseHandler move, MouseHandler release);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   QImage image_;
   std::function<void()> resized_;
+  MouseHandler press_, move_, release_;
 };
 
 }  // namespace zet::app

@@ -1,0 +1,105 @@
+#include "app/mouse_commands.h"
+
+#include <QPainter>
+
+#include "app/main_window.h"
+#include "app/plot_picture.h"
+#include "view/pictures_renderer.h"
+#include "view/pointing.h"
+#include "view/selection_renderer.h"
+#include "view/status_texts.h"
+
+namespace zet::app {
+
+bool MouseCommands::Ready() const {
+  const Workspace& work = window_.Work();
+  return work.DataLoaded && work.Table.RowCount >= 1;
+}
+
+void MouseCommands::Press(const QMouseEvent& event) {
+  if (!Ready()) return;
+  const QPoint at = event.position().toPoint();
+  press_ = at;
+  selecting_ = false;
+  window_.RunCommand([this, at, &event] {
+    Workspace& work = window_.Work();
+    window_.SyncPictureSize();
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    if (mods & Qt::AltModifier) {
+      view::StartSelection(work.View, work.Table, at.x(), at.y());
+      selecting_ = true;
+      DrawSelection();
+      return;
+    }
+    if (mods & Qt::ControlModifier)
+      view::DeleteRangeByClick(work.View, work.Table, at.x(), at.y());
+    else
+      view::PickNearestPoint(work.View, work.Table, at.x(), at.y());
+    window_.Redraw();
+  });
+}
+
+void MouseCommands::Move(const QMouseEvent& event) {
+  if (!Ready()) return;
+  const QPoint at = event.position().toPoint();
+  if (selecting_ && (event.modifiers() & Qt::AltModifier) && (event.buttons() & Qt::LeftButton)) {
+    GrowSelection(at);
+    return;
+  }
+  Workspace& work = window_.Work();
+  std::optional<view::PointerReadout> readout =
+      view::ReadPointer(work.View, work.Table, at.x(), at.y(), work.DecimalPoint);
+  if (!readout) return;
+  work.Keys.MouseValue = readout->Value;
+  window_.PointerTimeLabel()->setText(QString::fromStdString(readout->TimeText));
+  window_.PointerValueLabel()->setText(QString::fromStdString(readout->ValueText));
+}
+
+void MouseCommands::Release(const QMouseEvent& event) {
+  if (!Ready()) return;
+  const bool finish = selecting_ && (event.modifiers() & Qt::AltModifier);
+  if (finish) GrowSelection(event.position().toPoint());
+  selecting_ = false;
+}
+
+void MouseCommands::GrowSelection(QPoint pointer) {
+  Workspace& work = window_.Work();
+  DrawSelection();  // erases the rectangle drawn last
+  view::UpdateSelection(work.View, work.Table, press_.x(), press_.y(), pointer.x(), pointer.y());
+  DrawSelection();
+  ShowSelectionReadout();
+}
+
+void MouseCommands::RedrawCursor() {
+  Workspace& work = window_.Work();
+  if (!work.DataLoaded) return;
+  view::RedrawCursor(work.Buffers, work.View, work.Table, work.Symbol);
+  window_.Picture()->Show(work.Buffers.Picture);
+  view::StatusEphemeris ephemeris;
+  ephemeris.T0 = work.Settings.InitialEpoch;
+  ephemeris.P = work.Settings.Period;
+  ephemeris.Q = work.Settings.QuadraticTerm;
+  QString status = QString::fromStdString(
+      view::StatusLineText(work.View, work.Table, ephemeris, work.DecimalPoint));
+  // The cursor redraw has always spelt the phase this way.
+  status.replace(" phase:=", " fase:=");
+  window_.StatusLineLabel()->setText(status);
+}
+
+void MouseCommands::DrawSelection() {
+  Workspace& work = window_.Work();
+  if (work.Buffers.Picture.isNull()) return;
+  {
+    QPainter painter(&work.Buffers.Picture);
+    view::DrawSelectionRectangle(painter, work.View.Selection);
+  }
+  window_.Picture()->Show(work.Buffers.Picture);
+}
+
+void MouseCommands::ShowSelectionReadout() {
+  const Workspace& work = window_.Work();
+  window_.StatusLineLabel()->setText(QString::fromStdString(
+      view::SelectionReadout(work.View.Selection, work.Keys.SelectionIndex)));
+}
+
+}  // namespace zet::app

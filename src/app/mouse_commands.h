@@ -1,0 +1,36 @@
+#pragma once
+// The mouse on the picture: the pointer read-out, the click that picks the nearest point, the
+// Ctrl+click range deletion and the Alt selection rectangle. Also the cursor redraw and the
+// rectangle drawing that the keys share with the mouse.
+#include <QMouseEvent>
+#include <QPoint>
+
+namespace zet::app {
+
+class MainWindow;
+
+class MouseCommands {
+ public:
+  explicit MouseCommands(MainWindow& window) : window_(window) {}
+
+  void Press(const QMouseEvent& event);
+  void Move(const QMouseEvent& event);
+  void Release(const QMouseEvent& event);
+
+  // The clean copy with the cursor drawn again, and the status line of the cursor.
+  void RedrawCursor();
+  // The selection rectangle in not-xor mode on the picture shown: a second drawing erases it.
+  void DrawSelection();
+  // The selection's bounds and list entry in the status line.
+  void ShowSelectionReadout();
+
+ private:
+  bool Ready() const;
+  void GrowSelection(QPoint pointer);
+
+  MainWindow& window_;
+  QPoint press_;
+  bool selecting_ = false;  // an Alt+press started the rectangle being dragged
+};
+
+}  // namespace zet::app
