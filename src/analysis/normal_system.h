@@ -69,9 +69,11 @@ void AccumulateBlock(NormalSystem& system, int channel, const Real* columns, int
 
 // A block of points with the basis columns kept as two doubles per extended value (hi + lo is
 // exact): x87 loads two doubles much faster than one 80-bit value.
+// The padding staggers the columns in the cache: at a whole 4 KB apiece the streams of one loop
+// would all fall into the same cache sets.
 struct SplitColumn {
-  double Hi[BlockPoints];
-  double Lo[BlockPoints];
+  double Hi[BlockPoints + 8];
+  double Lo[BlockPoints + 8];
   void Set(int i, Real x) {
     Hi[i] = static_cast<double>(x);
     Lo[i] = static_cast<double>(x - Hi[i]);
