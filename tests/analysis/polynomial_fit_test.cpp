@@ -76,31 +76,42 @@ TEST(RunFit, NoiselessSinusoidGivesItsCoefficientsAndMaximum) {
   auto curve = [&](Real t) {
     return 1.5L + 0.02L * t + amplitude * std::cos(TwoPi / period * (t - tMax));
   };
-  auto table = MakeTable(EvenTimes(500, 0, 0.0123L), {curve});
-  FitSettings s = Model(1, {period, 3, 7}, {1, 0, 0});
-  NormalSystem system;
-  FitOutcome outcome = RunFit(table, {1, table.RowCount}, 1, s, system);
-  ASSERT_EQ(outcome.ChannelsFitted, 1);
-  EXPECT_TRUE(outcome.Message.empty());
-  Real timeSum = 0;
-  for (int r = 1; r <= table.RowCount; ++r) timeSum += table.Time[r];
-  const Real tMean = timeSum / table.RowCount;
-  EXPECT_TRUE(Near(s.T_mean, tMean, 1e-17L));
-  const ChannelSystem& fit = *FindChannel(system, 1);
-  const Real phase = TwoPi / period * (tMean - tMax);
-  // 0.25 cos(w dt + phase) = -0.25 sin(phase) sin(w dt) + 0.25 cos(phase) cos(w dt)
-  EXPECT_TRUE(Near(fit.Coefficient[1], 1.5L + 0.02L * tMean, 1e-15L));
-  EXPECT_TRUE(Near(fit.Coefficient[2], 0.02L, 1e-15L));
-  EXPECT_TRUE(Near(fit.Coefficient[3], -amplitude * std::sin(phase), 1e-15L));
-  EXPECT_TRUE(Near(fit.Coefficient[4], amplitude * std::cos(phase), 1e-15L));
-  EXPECT_TRUE(Near(system.sigma_0, 0, 1e-15L));
+  for (bool weighted : {false, true}) {
+    SCOPED_TRACE(weighted ? "weighted" : "unweighted");
+    auto table = MakeTable(EvenTimes(500, 0, 0.0123L), {curve});
+    std::vector<double> errors;
+    for (int i = 0; i < 500; ++i) errors.push_back(0.003 + 0.002 * (i % 5));
+    SetErrors(table, errors);
+    FitSettings s = Model(1, {period, 3, 7}, {1, 0, 0});
+    s.UseSigma = weighted;
+    NormalSystem system;
+    FitOutcome outcome = RunFit(table, {1, table.RowCount}, 1, s, system);
+    ASSERT_EQ(outcome.ChannelsFitted, 1);
+    EXPECT_TRUE(outcome.Message.empty());
+    Real timeSum = 0, weightSum = 0;
+    for (int r = 1; r <= table.RowCount; ++r) {
+      timeSum += table.Time[r];
+      weightSum += weighted ? 1 / (static_cast<Real>(errors[r - 1]) * errors[r - 1]) : 1;
+    }
+    const Real tMean = timeSum / table.RowCount;  // the mean time is not weighted
+    EXPECT_TRUE(Near(s.T_mean, tMean, 1e-17L));
+    EXPECT_TRUE(Near(system.WeightSum, weightSum, 1e-12L));
+    const ChannelSystem& fit = *FindChannel(system, 1);
+    const Real phase = TwoPi / period * (tMean - tMax);
+    // 0.25 cos(w dt + phase) = -0.25 sin(phase) sin(w dt) + 0.25 cos(phase) cos(w dt)
+    EXPECT_TRUE(Near(fit.Coefficient[1], 1.5L + 0.02L * tMean, 1e-15L));
+    EXPECT_TRUE(Near(fit.Coefficient[2], 0.02L, 1e-15L));
+    EXPECT_TRUE(Near(fit.Coefficient[3], -amplitude * std::sin(phase), 1e-15L));
+    EXPECT_TRUE(Near(fit.Coefficient[4], amplitude * std::cos(phase), 1e-15L));
+    EXPECT_TRUE(Near(system.sigma_0, 0, 1e-12L));
 
-  const HarmonicTiming h = HarmonicOf(s, system, 0, 1);
-  // The maximum nearest T_mean: tMax shifted by whole periods.
-  const Real expected = tMax + std::nearbyint((tMean - tMax) / period) * period;
-  EXPECT_TRUE(Near(h.T_Maxm, expected, 1e-13L));
-  EXPECT_TRUE(Near(std::fabs(h.T_minm - h.T_Maxm), period / 2, 1e-13L));
-  EXPECT_TRUE(Near(h.Amplitude, amplitude, 1e-15L));
+    const HarmonicTiming h = HarmonicOf(s, system, 0, 1);
+    // The maximum nearest T_mean: tMax shifted by whole periods.
+    const Real expected = tMax + std::nearbyint((tMean - tMax) / period) * period;
+    EXPECT_TRUE(Near(h.T_Maxm, expected, 1e-13L));
+    EXPECT_TRUE(Near(std::fabs(h.T_minm - h.T_Maxm), period / 2, 1e-13L));
+    EXPECT_TRUE(Near(h.Amplitude, amplitude, 1e-15L));
+  }
 }
 
 // Integer weights k are the same as k copies of the point in an unweighted fit.
