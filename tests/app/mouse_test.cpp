@@ -1,0 +1,131 @@
+// The mouse on the real window's picture: the read-out, picking, Ctrl+click deletions, the Alt
+// selection and the draggable captions.
+#include "app/key_test_support.h"
+#include "support/near.h"
+
+namespace zet::app::testing {
+namespace {
+
+using zet::testing::Near;
+
+TEST_F(KeyWindowTest, AClickPicksTheNearestPointOfThePanel) {
+  OpenStar();
+  Press(PointAt(6, 2) + QPoint(3, -2));
+  EXPECT_EQ(Row(), 6);
+  EXPECT_EQ(Channel(), 2);
+  EXPECT_TRUE(window_->windowTitle().startsWith(QString(MainWindow::ProgramTitle) +
+                                                Work().Table.ChannelCaption[1].c_str()));
+}
+
+TEST_F(KeyWindowTest, CtrlClickInOneChannelStopsAtTheClickedTime) {
+  OpenStar();
+  // From the cursor at row 1 to a little left of row 5: rows 1..4 go, row 5 stays.
+  Press(PointAt(5, 1) - QPoint(4, 0), Qt::ControlModifier);
+  for (int r = 1; r <= 10; ++r) {
+    EXPECT_EQ(Present(r, 1), r >= 5) << r;
+    EXPECT_TRUE(Present(r, 2)) << r;
+    EXPECT_TRUE(Present(r, 3)) << r;
+  }
+  EXPECT_EQ(Row(), 5);
+  // Logged one point at a time.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  int back = 0;
+  for (int r = 1; r <= 4; ++r) back += Present(r, 1);
+  EXPECT_EQ(back, 1);
+}
+
+TEST_F(KeyWindowTest, CtrlClickOnAnotherChannelDeletesWholeRows) {
+  OpenStar();
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Right);  // cursor at row 3 of channel 1
+  const auto time = Work().Table.Time;
+  Press(PointAt(6, 3) + QPoint(2, 0), Qt::ControlModifier);
+  ASSERT_EQ(Work().Table.RowCount, 6);
+  const int kept[] = {1, 2, 7, 8, 9, 10};
+  for (int r = 1; r <= 6; ++r) {
+    EXPECT_EQ(Work().Table.Time[r], time[kept[r - 1]]) << r;
+    for (int c = 1; c <= 3; ++c) EXPECT_TRUE(Present(r, c)) << r << "," << c;
+  }
+}
+
+TEST_F(KeyWindowTest, AltDragSelectsAndReadsOutItsBounds) {
+  OpenStar();
+  const QPoint from = PointAt(1, 1) + QPoint(-10, -10);
+  const QPoint to = PointAt(10, 1) + QPoint(10, 10);
+  const QImage clean = Work().Buffers.CleanCopy;
+  Press(from, Qt::AltModifier);
+  Drag((from + to) / 2, Qt::AltModifier);
+  Drag(to, Qt::AltModifier);
+  Release(to, Qt::AltModifier);
+  const view::MouseSelection& s = Work().View.Selection;
+  ASSERT_TRUE(s.Valid);
+  EXPECT_EQ(s.Left, from.x());
+  EXPECT_EQ(s.Bottom, to.y());
+  EXPECT_LE(s.Time1, s.Time2);
+  // A reversed axis: the lower edge has the larger value.
+  EXPECT_GT(s.LowerEdgeValue, s.UpperEdgeValue);
+  EXPECT_GT(s.LowerEdgeValue, Value(10) - 0.001);
+  EXPECT_LT(s.UpperEdgeValue, Value(1));
+  const QString readout = window_->StatusLineLabel()->text();
+  EXPECT_TRUE(readout.startsWith("x1=")) << readout.toStdString();
+  EXPECT_TRUE(readout.endsWith(" 1"));
+  // The last rectangle stays on the picture; the one drawn half way is erased again.
+  const QImage& shown = Work().Buffers.Picture;
+  const QPoint mid = (from + to) / 2;
+  const int leftEdgeRow = (from.y() + to.y()) / 2;
+  EXPECT_NE(shown.pixel(from.x(), leftEdgeRow), clean.pixel(from.x(), leftEdgeRow));
+  const int halfWayEdgeRow = (from.y() + mid.y()) / 2;  // on the right edge of the first one
+  EXPECT_EQ(shown.pixel(mid.x(), halfWayEdgeRow), clean.pixel(mid.x(), halfWayEdgeRow));
+  // Alt+Right moves T2 by a day, Shift+Alt+Left T1.
+  const base::Real t1 = s.Time1, t2 = s.Time2;
+  Key(Qt::Key_Right, Qt::AltModifier);
+  Key(Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(Near(s.Time2, t2 + 1, 1e-9));
+  EXPECT_TRUE(Near(s.Time1, t1 - 1, 1e-9));
+  EXPECT_EQ(Row(), 1);  // the cursor stays
+  // Alt+K zooms to it.
+  Key(Qt::Key_K, Qt::AltModifier);
+  EXPECT_TRUE(Near(Work().View.TimeStart, t1 - 1, 1e-9));
+  EXPECT_TRUE(Near(Work().View.TimeEnd, t2 + 1, 1e-9));
+}
+
+TEST_F(KeyWindowTest, ThePointerIsReadOutAndUUsesItsValue) {
+  OpenStar();
+  const QPoint at = PointAt(4, 1) + QPoint(0, 20);
+  Hover(at);
+  const base::Real expected = view::ValueAtPixel(Work().View, Work().Table, 1, at.y());
+  EXPECT_TRUE(Near(Work().Keys.MouseValue, expected, 1e-9));
+  EXPECT_GT(Work().Keys.MouseValue, Value(4));  // lower on a reversed axis
+  bool ok = false;
+  EXPECT_TRUE(Near(window_->PointerValueLabel()->text().toDouble(&ok), expected, 1e-6));
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(Near(window_->PointerTimeLabel()->text().toDouble(), Work().Table.Time[4], 0.01));
+  Key(Qt::Key_U);
+  EXPECT_TRUE(Near(Value(1), expected, 1e-9));
+}
+
+TEST_F(KeyWindowTest, CaptionLabelsFollowTheDragAndKeepTheirPlace) {
+  OpenStar();
+  QLabel* title = window_->HorizontalTitleLabel();
+  ASSERT_TRUE(title->isVisible());
+  const QPoint target(200, 120);
+  QTest::mousePress(title, Qt::LeftButton, {}, QPoint(2, 2));
+  QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), Picture()->mapToGlobal(QPointF(target)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(title, &move);
+  QTest::mouseRelease(title, Qt::LeftButton, {}, title->mapFromGlobal(Picture()->mapToGlobal(target)));
+  EXPECT_EQ(title->pos(), target);
+  Key(Qt::Key_7);  // a redraw
+  EXPECT_EQ(title->pos(), target);
+}
+
+TEST_F(KeyWindowTest, TheMouseDoesNothingBeforeData) {
+  Start();
+  Press(QPoint(100, 100), Qt::ControlModifier);
+  Hover(QPoint(120, 100));
+  EXPECT_EQ(window_->PointerTimeLabel()->text(), "");
+  EXPECT_EQ(Work().Table.DeletionLog.size(), 0u);
+}
+
+}  // namespace
+}  // namespace zet::app::testing
