@@ -25,19 +25,6 @@ Real Root(Real x) {
   return std::sqrt(x > 0 ? x : 0);
 }
 
-const char* NotFittedReason(ChannelFitStatus status) {
-  switch (status) {
-    case ChannelFitStatus::NoPoints:
-      return "no present point";
-    case ChannelFitStatus::Singular:
-      return "the normal system is singular";
-    case ChannelFitStatus::NoDegreesOfFreedom:
-      return "not more points than parameters";
-    default:
-      return "no fit was run";
-  }
-}
-
 }  // namespace
 
 HarmonicTiming HarmonicOf(const FitSettings& settings, const NormalSystem& system, int period,

@@ -146,4 +146,17 @@ PolynomialFields FieldsOf(const FitSettings& settings) {
   return fields;
 }
 
+const char* NotFittedReason(ChannelFitStatus status) {
+  switch (status) {
+    case ChannelFitStatus::NoPoints:
+      return "no present point";
+    case ChannelFitStatus::Singular:
+      return "the normal system is singular";
+    case ChannelFitStatus::NoDegreesOfFreedom:
+      return "not more points than parameters";
+    default:
+      return "no fit was run";
+  }
+}
+
 }  // namespace zet::analysis

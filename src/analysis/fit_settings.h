@@ -15,6 +15,9 @@ constexpr Real TwoPi = 6.283185307179586477L;
 
 enum class ChannelFitStatus { NotRun, Fitted, NoPoints, Singular, NoDegreesOfFreedom };
 
+// Why a channel has no fit, for messages and "koef.info".
+const char* NotFittedReason(ChannelFitStatus status);
+
 struct FitSettings {
   int PolynomialDegree = 0;
   std::array<Real, 3> Period{1, 3, 7};

@@ -47,19 +47,6 @@ class PointWeights {
   int size_ = 0;
 };
 
-const char* ReasonOf(ChannelFitStatus status) {
-  switch (status) {
-    case ChannelFitStatus::NoPoints:
-      return "no present point";
-    case ChannelFitStatus::Singular:
-      return "the normal system is singular";
-    case ChannelFitStatus::NoDegreesOfFreedom:
-      return "not more points than parameters";
-    default:
-      return "";
-  }
-}
-
 // Below this share of the value scatter the residual sum is summed point by point.
 constexpr Real ExactResidualShare = 1e-6L;
 
@@ -170,7 +157,7 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
     settings.Status[c] = status;
     if (status != ChannelFitStatus::Fitted) {
       if (!outcome.Message.empty()) outcome.Message += "\n";
-      outcome.Message += "channel " + std::to_string(c) + " not fitted: " + ReasonOf(status);
+      outcome.Message += "channel " + std::to_string(c) + " not fitted: " + NotFittedReason(status);
     }
   }
   return outcome;
