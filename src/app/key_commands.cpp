@@ -340,12 +340,12 @@ void KeyCommands::ParabolicExtremum() {
 void KeyCommands::EditSelection(KeyId key, bool shift) {
   Workspace& work = window_.Work();
   MouseCommands& mouse = window_.Mouse();
-  mouse.DrawSelection();  // erases the rectangle
-  if (key == KeyId::Left || key == KeyId::Right)
-    view::MoveSelectionTime(work.View, shift, key == KeyId::Right);
-  else
-    view::MoveSelectionValue(work.View, work.Table, shift, key == KeyId::Up);
-  mouse.DrawSelection();
+  mouse.PaintSelection([&] {
+    if (key == KeyId::Left || key == KeyId::Right)
+      view::MoveSelectionTime(work.View, shift, key == KeyId::Right);
+    else
+      view::MoveSelectionValue(work.View, work.Table, shift, key == KeyId::Up);
+  });
   mouse.ShowSelectionReadout();
 }
 

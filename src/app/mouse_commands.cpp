@@ -64,9 +64,10 @@ void MouseCommands::Release(const QMouseEvent& event) {
 
 void MouseCommands::GrowSelection(QPoint pointer) {
   Workspace& work = window_.Work();
-  DrawSelection();  // erases the rectangle drawn last
-  view::UpdateSelection(work.View, work.Table, press_.x(), press_.y(), pointer.x(), pointer.y());
-  DrawSelection();
+  PaintSelection([&] {
+    view::UpdateSelection(work.View, work.Table, press_.x(), press_.y(), pointer.x(),
+                          pointer.y());
+  });
   ShowSelectionReadout();
 }
 
@@ -87,11 +88,24 @@ void MouseCommands::RedrawCursor() {
 }
 
 void MouseCommands::DrawSelection() {
+  PaintSelection({});
+}
+
+void MouseCommands::PaintSelection(const std::function<void()>& change) {
   Workspace& work = window_.Work();
-  if (work.Buffers.Picture.isNull()) return;
+  if (work.Buffers.Picture.isNull()) {
+    if (change) change();
+    return;
+  }
+  // The widget lets go of its share first, so the picture is painted in place, not copied.
+  window_.Picture()->Show(QImage());
   {
     QPainter painter(&work.Buffers.Picture);
     view::DrawSelectionRectangle(painter, work.View.Selection);
+    if (change) {
+      change();  // the drawing above erased the old rectangle
+      view::DrawSelectionRectangle(painter, work.View.Selection);
+    }
   }
   window_.Picture()->Show(work.Buffers.Picture);
 }

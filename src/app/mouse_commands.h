@@ -4,6 +4,7 @@
 // rectangle drawing that the keys share with the mouse.
 #include <QMouseEvent>
 #include <QPoint>
+#include <functional>
 
 namespace zet::app {
 
@@ -21,6 +22,9 @@ class MouseCommands {
   void RedrawCursor();
   // The selection rectangle in not-xor mode on the picture shown: a second drawing erases it.
   void DrawSelection();
+  // Draws the rectangle once (erasing it when it is shown); with `change`, runs it and draws the
+  // changed rectangle, all in one painting.
+  void PaintSelection(const std::function<void()>& change);
   // The selection's bounds and list entry in the status line.
   void ShowSelectionReadout();
 
