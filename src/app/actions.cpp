@@ -37,6 +37,8 @@ std::vector<ActionSpec> ActionTable(MainWindow& w) {
   FileCommands& file = w.File();
   ViewCommands& view = w.ViewMenu();
   FormCommands& form = w.Form();
+  ApproximationCommands& fit = w.Approximation();
+  PeriodCommands& period = w.Period();
 
   // Two items declare the same shortcut twice. Ctrl+A runs "Mark All" (selecting everything is
   // what the key means elsewhere); Ctrl+R runs "Initial", a harmless redraw, rather than the
@@ -65,7 +67,8 @@ std::vector<ActionSpec> ActionTable(MainWindow& w) {
        [&file] { file.SaveDataAsSettings(); }},
       {A::OpenImage, "&File", "Open Image", {}, {}, Check::None, always,
        [&file] { file.OpenImage(); }},
-      {A::OpenPeriodogram, "&File", "Open periodogram", {}, {}, Check::None, always, notBuilt},
+      {A::OpenPeriodogram, "&File", "Open periodogram", {}, {}, Check::None, always,
+       [&period] { period.OpenPeriodogram(); }},
       {A::GenerateRandom, "&File", "Generate Random", {}, {}, Check::None, always, notBuilt},
       {A::SaveImageAs, "&File", "Save Image As", K(Qt::CTRL | Qt::Key_S), {}, Check::None, picture,
        notBuilt},
@@ -80,22 +83,25 @@ std::vector<ActionSpec> ActionTable(MainWindow& w) {
       {A::Exit, "&File", "E&xit", K(Qt::Key_F10), {}, Check::None, always, [&file] { file.Exit(); }},
 
       // Approximation
-      {A::Polynomial, "&Approximation", "Polynomial", {}, {}, Check::None, picture, notBuilt},
+      {A::Polynomial, "&Approximation", "Polynomial", {}, {}, Check::None, picture,
+       [&fit] { fit.Polynomial(); }},
       {A::SaveApproximation, "&Approximation", "save approximation", {}, {}, Check::None, always,
-       notBuilt},
+       [&fit] { fit.SaveApproximation(); }},
       {A::SaveOriginalAndApproximation, "&Approximation", "save original data+approximation", {},
-       {}, Check::None, always, notBuilt},
-      {A::DeTrending, "&Approximation", "&De-trending", {}, {}, Check::None, always, notBuilt},
+       {}, Check::None, always, [&fit] { fit.SaveOriginalAndApproximation(); }},
+      {A::DeTrending, "&Approximation", "&De-trending", {}, {}, Check::None, always,
+       [&fit] { fit.DeTrending(); }},
       {A::DeTrendingPolynomial, "&Approximation", "De-trending (only polynomial trend)", {}, {},
-       Check::None, always, notBuilt},
+       Check::None, always, [&fit] { fit.DeTrendingPolynomial(); }},
       {A::PolynomialCoefficients, "&Approximation", "coefficients of a polynomial", {}, {},
-       Check::None, always, notBuilt},
+       Check::None, always, [&fit] { fit.Coefficients(); }},
       {A::NightlyMean, "&Approximation", "&Nightly mean", {}, {}, Check::None, always, notBuilt},
       {A::ChannelMean, "&Approximation", "Channel Mean", {}, {}, Check::None, always, notBuilt},
       {A::JdTrunc, "&Approximation", "jd=trunc(T0-0.5)", {}, {}, Check::None, always, notBuilt},
-      {A::Phase0To2, "&Approximation", "Phase 0..2", {}, {}, Check::None, always, notBuilt},
-      {A::PhaseMinusHalf, "&Approximation", "Phase -0.5..1.5", {}, {}, Check::None, always,
-       notBuilt},
+      {A::Phase0To2, "&Approximation", "Phase 0..2", {}, {}, Check::Unchecked, always,
+       [&fit] { fit.Phase0To2(); }},
+      {A::PhaseMinusHalf, "&Approximation", "Phase -0.5..1.5", {}, {}, Check::Unchecked, always,
+       [&fit] { fit.PhaseMinusHalf(); }},
 
       // A top-level item that runs its command itself.
       {A::Extrema, "", "&Extrema", {}, {}, Check::None, always, notBuilt},
@@ -234,7 +240,8 @@ std::vector<ActionSpec> ActionTable(MainWindow& w) {
       {A::Ex1, "&Reduction", "ex1", {}, {}, Check::None, always, notBuilt},
 
       // Period
-      {A::Periodogram, "&Period", "periodogram", {}, {}, Check::None, always, notBuilt},
+      {A::Periodogram, "&Period", "periodogram", {}, {}, Check::None, always,
+       [&period] { period.Periodogram(); }},
       {A::PeriodCorrection, "&Period", "period correction", {}, {}, Check::None, always, notBuilt},
       {A::GeometricMean, "&Period", "geometric mean", {}, {}, Check::None, always, notBuilt},
       {A::ComputeEphemeris, "&Period", "Compute ephemeris", {}, {}, Check::None, always, notBuilt},
@@ -282,8 +289,8 @@ std::vector<ActionSpec> ActionTable(MainWindow& w) {
        ToolIcon::Unzoom},
       {A::ToolExit, "", "Exit", {}, {}, Check::None, always, [&file] { file.Exit(); }, 272,
        ToolIcon::Exit},
-      {A::ToolApproximation, "", "Approximation", {}, {}, Check::None, picture, notBuilt, 296,
-       ToolIcon::Approximation},
+      {A::ToolApproximation, "", "Approximation", {}, {}, Check::None, picture,
+       [&fit] { fit.ToolApproximation(); }, 296, ToolIcon::Approximation},
       {A::ToolShiftLeft, "", "Shift view screen left", {}, {}, Check::None, picture,
        [&view] { view.ShiftLeft(); }, 336, ToolIcon::ShiftLeft},
       {A::ToolShiftRight, "", "Shift view screen right", {}, {}, Check::None, picture,

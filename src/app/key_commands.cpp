@@ -236,8 +236,8 @@ bool KeyCommands::Dispatch(KeyId key, Qt::KeyboardModifiers modifiers) {
         Apply(view::ZoomToSelectionRectangle(view, table));
         return true;
       }
-      // KEY K (coefficient report of the fit) goes here.
-      return false;
+      window_.Approximation().WriteReport();
+      return true;
     case KeyId::L:
       if (alt) {
         ShowChannelList();
@@ -255,6 +255,10 @@ bool KeyCommands::Dispatch(KeyId key, Qt::KeyboardModifiers modifiers) {
     case KeyId::O:
       if (!alt) return false;
       LoadSelectionList();
+      return true;
+    case KeyId::P:
+      if (ctrl || alt) return false;  // Ctrl+P and Ctrl+Alt+P belong to the menus
+      window_.Approximation().ToggleFit();
       return true;
     case KeyId::R:
       view::ShowAll(view, table);

@@ -14,11 +14,14 @@
 
 #include "app/caption_label.h"
 #include "app/dialogs/channel_list_window.h"
+#include "app/dialogs/coefficients_window.h"
 #include "app/dialogs/data_dialog.h"
 #include "app/dialogs/error_bar_settings_dialog.h"
 #include "app/dialogs/help_window.h"
 #include "app/dialogs/image_viewer.h"
 #include "app/dialogs/line_catalogue_dialog.h"
+#include "app/dialogs/periodogram_dialog.h"
+#include "app/dialogs/polynomial_dialog.h"
 #include "app/dialogs/report_on_file_dialog.h"
 #include "app/dialogs/save_data_settings_dialog.h"
 #include "app/dialogs/scale_axes_dialog.h"
@@ -39,7 +42,9 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       view_(*this),
       form_(*this),
       keys_(*this),
-      mouse_(*this) {
+      mouse_(*this),
+      approximation_(*this),
+      period_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
   setWindowTitle(ProgramTitle);
@@ -64,6 +69,20 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   scaleAxes_ = new ScaleAxesDialog(this);
   channelList_ = new ChannelListWindow(this);
   lineCatalogue_ = new LineCatalogueDialog(this);
+  polynomial_ = new PolynomialDialog(this);
+  periodogram_ = new PeriodogramDialog(this);
+  coefficients_ = new CoefficientsWindow(this);
+  // Both dialogs show the fit's "for all channels" and "use sigma": checking one checks the other.
+  auto mirror = [](QCheckBox* from, QCheckBox* to) {
+    connect(from, &QCheckBox::toggled, to, [to](bool checked) {
+      QSignalBlocker block(to);
+      to->setChecked(checked);
+    });
+  };
+  mirror(polynomial_->AllChannelsBox(), periodogram_->AllChannelsBox());
+  mirror(periodogram_->AllChannelsBox(), polynomial_->AllChannelsBox());
+  mirror(polynomial_->UseSigmaBox(), periodogram_->UsedSigmaBox());
+  mirror(periodogram_->UsedSigmaBox(), polynomial_->UseSigmaBox());
   SyncErrorPairItems();
 
   qApp->installEventFilter(this);
@@ -321,6 +340,7 @@ void MainWindow::Redraw() {
     inputs.Ephemeris.T0 = work_.Settings.InitialEpoch;
     inputs.Ephemeris.P = work_.Settings.Period;
     inputs.Ephemeris.Q = work_.Settings.QuadraticTerm;
+    approximation_.AddFitOverlay(inputs.Channel.Overlays);
     view::PicturesResult result = view::Pictures(work_.Buffers, work_.View, work_.Table, inputs);
     if (result.Drawn) {
       cleaned_ = false;

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "app/actions.h"
+#include "app/approximation_commands.h"
 #include "app/file_commands.h"
 #include "app/form_commands.h"
 #include "app/key_commands.h"
 #include "app/mouse_commands.h"
+#include "app/period_commands.h"
 #include "app/prompter.h"
 #include "app/view_commands.h"
 #include "app/workspace.h"
@@ -25,11 +27,14 @@
 namespace zet::app {
 
 class ChannelListWindow;
+class CoefficientsWindow;
 class DataDialog;
 class ErrorBarSettingsDialog;
 class HelpWindow;
 class ImageViewer;
 class LineCatalogueDialog;
+class PeriodogramDialog;
+class PolynomialDialog;
 class PlotPicture;
 class ReportOnFileDialog;
 class SaveDataSettingsDialog;
@@ -51,6 +56,8 @@ class MainWindow : public QMainWindow {
   FileCommands& File() { return file_; }
   ViewCommands& ViewMenu() { return view_; }
   FormCommands& Form() { return form_; }
+  ApproximationCommands& Approximation() { return approximation_; }
+  PeriodCommands& Period() { return period_; }
   MouseCommands& Mouse() { return mouse_; }
 
   // The pipeline every command that changes the data ends with.
@@ -108,6 +115,9 @@ class MainWindow : public QMainWindow {
   ImageViewer& Images() const { return *imageViewer_; }
   ChannelListWindow& ChannelList() const { return *channelList_; }
   LineCatalogueDialog& LineCatalogue() const { return *lineCatalogue_; }
+  PolynomialDialog& PolynomialSettings() const { return *polynomial_; }
+  PeriodogramDialog& PeriodogramParameters() const { return *periodogram_; }
+  CoefficientsWindow& CoefficientsOfTheFit() const { return *coefficients_; }
 
   // The picture with the three movable labels' texts burnt in where they are shown.
   QImage LabelledPicture() const;
@@ -141,6 +151,8 @@ class MainWindow : public QMainWindow {
   FormCommands form_;
   KeyCommands keys_;
   MouseCommands mouse_;
+  ApproximationCommands approximation_;
+  PeriodCommands period_;
 
   std::map<ActionId, QAction*> actions_;
   std::map<ActionId, QWidget*> toolButtons_;
@@ -169,6 +181,9 @@ class MainWindow : public QMainWindow {
   ScaleAxesDialog* scaleAxes_ = nullptr;
   ChannelListWindow* channelList_ = nullptr;
   LineCatalogueDialog* lineCatalogue_ = nullptr;
+  PolynomialDialog* polynomial_ = nullptr;
+  PeriodogramDialog* periodogram_ = nullptr;
+  CoefficientsWindow* coefficients_ = nullptr;
   ErrorBarSettingsDialog* errorBarSettings_ = nullptr;
 };
 

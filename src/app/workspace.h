@@ -3,7 +3,12 @@
 // document and its settings, and the window's own state. Owned by the MainWindow, created empty
 // at start, changed in place by the commands, alive until exit.
 #include <string>
+#include <vector>
 
+#include "analysis/fit_settings.h"
+#include "analysis/normal_system.h"
+#include "analysis/periodogram_settings.h"
+#include "analysis/polynomial_fit.h"
 #include "table/document.h"
 #include "table/key_files.h"
 #include "table/observation_table.h"
@@ -43,6 +48,18 @@ struct Workspace {
   bool DataLoaded = false;
   // The file dialogs start here: the command-line file, or the last chosen file.
   std::string DialogStart;
+
+  // The main fit: its model, its least-squares systems, whether it is shown, the phase ranges.
+  analysis::FitSettings Fit;
+  analysis::NormalSystem Normal;
+  analysis::FitShown FitShown;
+  analysis::PhaseRanges PhaseRanges;
+  analysis::PeriodogramSettings Periodogram;
+  // The settings-file numbers the fit and periodogram records were last taken from: a read of
+  // zet.ini that changed them since hands them over again.
+  table::SessionSettings AnalysisSettingsSeen;
+  // The ".dat" file of the last periodogram scan, for "Open periodogram".
+  std::string LastPeriodogramFile;
 };
 
 }  // namespace zet::app

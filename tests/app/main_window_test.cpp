@@ -110,7 +110,7 @@ TEST_F(WindowTest, DoubledShortcutsAreBoundOnceAndShownOnBoth) {
 TEST_F(WindowTest, UnbuiltCommandsStayDisabledAfterLoading) {
   Start();
   OpenThroughMenu(WriteStar());
-  for (const char* caption : {"Polynomial", "periodogram", "Open Text", "Columns", "Rules(Eng)",
+  for (const char* caption : {"Open Text", "Columns", "Rules(Eng)",
                               "Channel-Channel", "&RUN", "Save Image As", "&Print", "Symbol",
                               "All in one", "x=-x", "Barycentric correction"}) {
     QAction* action = FindMenuItem(window_->menuBar(), caption);

@@ -1,0 +1,218 @@
+#include "app/approximation_commands.h"
+
+#include <QDialog>
+#include <variant>
+
+#include "analysis/fit_report.h"
+#include "analysis/polynomial_fit.h"
+#include "app/dialogs/coefficients_window.h"
+#include "app/dialogs/periodogram_dialog.h"
+#include "app/dialogs/polynomial_dialog.h"
+#include "app/main_window.h"
+#include "base/number_text.h"
+#include "table/settings_file.h"
+#include "view/fit_overlay_renderer.h"
+#include "view/scaling.h"
+
+namespace zet::app {
+
+namespace {
+
+bool SameFitNumbers(const table::SessionSettings& a, const table::SessionSettings& b) {
+  return a.PolynomialDegree == b.PolynomialDegree && a.Periods == b.Periods &&
+         a.Harmonics == b.Harmonics && a.AngularFrequencies == b.AngularFrequencies;
+}
+
+bool SamePeriodogramNumbers(const table::SessionSettings& a, const table::SessionSettings& b) {
+  return a.MinPeriod == b.MinPeriod && a.MaxPeriod == b.MaxPeriod &&
+         a.TrendDegree == b.TrendDegree && a.TrigDegree == b.TrigDegree &&
+         a.FrequencyCount == b.FrequencyCount;
+}
+
+}  // namespace
+
+bool ApproximationCommands::Loaded() const {
+  return window_.Work().DataLoaded;
+}
+
+void ApproximationCommands::TakeSessionSettings() {
+  Workspace& work = window_.Work();
+  if (!SameFitNumbers(work.Settings, work.AnalysisSettingsSeen)) {
+    analysis::LoadFitSettings(work.Settings, work.Fit);
+    window_.PolynomialSettings().SetFields(analysis::FieldsOf(work.Fit));
+  }
+  if (!SamePeriodogramNumbers(work.Settings, work.AnalysisSettingsSeen)) {
+    analysis::LoadPeriodogramSettings(work.Settings, work.Periodogram);
+    analysis::PeriodogramFields fields = analysis::FieldsOf(work.Periodogram);
+    fields.BatchMode = work.Periodogram.BatchMode;
+    window_.PeriodogramParameters().SetFields(fields);
+  }
+  work.AnalysisSettingsSeen = work.Settings;
+}
+
+void ApproximationCommands::SaveSessionSettings() {
+  Workspace& work = window_.Work();
+  analysis::StoreFitSettings(work.Fit, work.Settings);
+  analysis::StorePeriodogramSettings(work.Periodogram, work.Settings);
+  work.AnalysisSettingsSeen = work.Settings;
+  const std::string& file = work.Document.SessionSettingsFile;
+  if (!file.empty()) table::saveini(file, work.Settings);
+}
+
+int ApproximationCommands::FitChannels() const {
+  const Workspace& work = window_.Work();
+  return work.Fit.AllChannels ? std::max(1, work.Table.ShownChannels) : 1;
+}
+
+void ApproximationCommands::AddFitOverlay(view::ChannelOverlays& overlays) const {
+  const Workspace& work = window_.Work();
+  if (work.FitShown.On) overlays.Fit = view::FitOverlay(work.Fit, work.Normal, FitChannels());
+}
+
+void ApproximationCommands::Fit() {
+  Workspace& work = window_.Work();
+  if (!work.FitShown.On) return;
+  const analysis::RowRange rows =
+      analysis::FitRows(work.Table, work.Fit, work.View.FirstRow, work.View.LastRow);
+  const analysis::FitOutcome outcome =
+      analysis::RunFit(work.Table, rows, FitChannels(), work.Fit, work.Normal);
+  // Without one fitted channel there is nothing to draw, report or subtract.
+  if (outcome.ChannelsFitted == 0) work.FitShown.On = false;
+  if (!outcome.Message.empty())
+    window_.Ask().Inform("ZET", QString::fromStdString(outcome.Message));
+}
+
+void ApproximationCommands::Polynomial() {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  if (work.FitShown.On) {
+    work.FitShown.On = false;
+    window_.Redraw();
+    return;
+  }
+  TakeSessionSettings();
+  PolynomialDialog& dialog = window_.PolynomialSettings();
+  dialog.setWindowTitle(PolynomialDialog::Caption);
+  dialog.SetFields(analysis::PreparePolynomialFields(dialog.Fields()));
+  QCheckBox* useSigma = dialog.UseSigmaBox();
+  const bool errors = work.Table.ErrorPairsOn;
+  useSigma->setEnabled(errors);
+  useSigma->setChecked(errors);
+  dialog.SetPeriodLabelAction([&dialog, &work](int p) {
+    dialog.PeriodField(p)->setText(QString::fromStdString(base::GeneralText(work.Settings.Period)));
+  });
+  std::optional<analysis::FitSettings> accepted;
+  dialog.SetAcceptRule([&] {
+    analysis::FitSettings current = work.Fit;
+    dialog.ReadSwitches(current);
+    auto parsed = analysis::ParsePolynomialFields(dialog.Fields(), current, work.DecimalPoint);
+    if (auto* refused = std::get_if<analysis::PolynomialRefused>(&parsed)) {
+      dialog.SetFields(refused->Shown);
+      if (!refused->Caption.empty())
+        dialog.setWindowTitle(QString::fromStdString(refused->Caption));
+      return false;
+    }
+    auto& ok = std::get<analysis::PolynomialAccepted>(parsed);
+    dialog.SetFields(ok.Shown);
+    accepted = ok.Settings;
+    return true;
+  });
+  const int result = dialog.exec();
+  dialog.SetAcceptRule({});
+  dialog.SetPeriodLabelAction({});
+  if (result != QDialog::Accepted || !accepted) return;
+  work.Fit = *accepted;
+  SaveSessionSettings();
+  work.FitShown.On = true;
+  Fit();
+  window_.Redraw();
+}
+
+void ApproximationCommands::ToggleFit() {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  TakeSessionSettings();
+  work.FitShown.On = !work.FitShown.On;
+  Fit();
+  window_.Redraw();
+}
+
+void ApproximationCommands::ToolApproximation() {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  window_.SyncPictureSize();
+  view::LocateWindow(work.View, work.Table);
+  Fit();
+  work.PictureSaved = false;
+}
+
+void ApproximationCommands::WriteReport() {
+  const Workspace& work = window_.Work();
+  analysis::WriteCoefficientReport(CoefficientReportFile, work.Table, work.Fit, work.Normal,
+                                   work.FitShown);
+}
+
+void ApproximationCommands::Coefficients() {
+  const Workspace& work = window_.Work();
+  if (!work.FitShown.On) {
+    window_.Ask().Inform("ZET", analysis::PolynomialNotCalculated);
+    return;
+  }
+  WriteReport();
+  CoefficientsWindow& coefficients = window_.CoefficientsOfTheFit();
+  coefficients.SetText(QString::fromStdString(
+      analysis::CoefficientWindowText(CoefficientReportFile, PeriodCorrectionsFile, work.Fit)));
+  coefficients.exec();
+}
+
+void ApproximationCommands::SaveApproximation() {
+  const Workspace& work = window_.Work();
+  const analysis::ApproximationGrid grid =
+      analysis::ApproximationGridOf(work.Table, work.PhaseRanges.Phase0To2,
+                                    work.PhaseRanges.PhaseMinusHalf || work.View.PhaseCurveOn);
+  analysis::WriteApproximation(ApproximationFile, work.Table, work.Fit, work.Normal, work.FitShown,
+                               FitChannels(), grid);
+}
+
+void ApproximationCommands::SaveOriginalAndApproximation() {
+  const Workspace& work = window_.Work();
+  analysis::WriteDataAndApproximation(ApproximationFile, work.Table, work.Fit, work.Normal,
+                                      work.FitShown, FitChannels());
+}
+
+void ApproximationCommands::Detrend(bool trendOnly) {
+  if (!Loaded()) return;
+  Workspace& work = window_.Work();
+  if (!analysis::Detrend(work.Table, FitChannels(), work.Fit, work.Normal, work.FitShown,
+                         trendOnly))
+    return;
+  window_.Rescale();
+  window_.Redraw();
+}
+
+void ApproximationCommands::DeTrending() {
+  Detrend(false);
+}
+
+void ApproximationCommands::DeTrendingPolynomial() {
+  Detrend(true);
+}
+
+void ApproximationCommands::Phase0To2() {
+  Workspace& work = window_.Work();
+  const analysis::TimeWindow window = analysis::TogglePhase0To2(work.PhaseRanges, work.Table);
+  window_.SetChecked(ActionId::Phase0To2, work.PhaseRanges.Phase0To2);
+  if (!Loaded()) return;
+  work.View.TimeStart = window.TimeStart;
+  work.View.TimeEnd = window.TimeEnd;
+  work.View.TimeWidth = window.TimeEnd - window.TimeStart;
+  window_.Redraw();
+}
+
+void ApproximationCommands::PhaseMinusHalf() {
+  Workspace& work = window_.Work();
+  analysis::TogglePhaseMinusHalf(work.PhaseRanges);
+  window_.SetChecked(ActionId::PhaseMinusHalf, work.PhaseRanges.PhaseMinusHalf);
+}
+
+}  // namespace zet::app

@@ -1,0 +1,128 @@
+#include "app/dialogs/periodogram_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace zet::app {
+
+namespace {
+
+QString Text(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// Replaces the text only when it differs, so the cursor stays where the user types.
+void SetText(QLineEdit* field, const QString& text) {
+  if (field->text() != text) field->setText(text);
+}
+
+}  // namespace
+
+PeriodogramDialog::PeriodogramDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(Caption);
+  auto* layout = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  layout->addLayout(left);
+  auto* grid = new QGridLayout;
+  left->addLayout(grid);
+  auto field = [this, grid](const char* caption, const char* text, int row) {
+    grid->addWidget(new QLabel(caption, this), row, 0);
+    auto* edit = new QLineEdit(text, this);
+    grid->addWidget(edit, row, 1);
+    return edit;
+  };
+  minPeriod_ = field("Minimal period", "0.1", 0);
+  maxPeriod_ = field("Maximal period", "1", 1);
+  trendDegree_ = field("degree of the polynomial trend", "0", 2);
+  harmonicDegree_ = field("degree of the trigonometric polynomial", "1", 3);
+  frequencyCount_ = field("Number of test frequences", "1000", 4);
+
+  batchMode_ = new QCheckBox("Batch mode", this);
+  usedSigma_ = new QCheckBox("used sigma", this);
+  allChannels_ = new QCheckBox("for all channels", this);
+  laflerKinmanKholopov_ = new QCheckBox("Lafler-Kinman-Kholopov", this);
+  for (QCheckBox* box : {batchMode_, usedSigma_, allChannels_, laflerKinmanKholopov_})
+    left->addWidget(box);
+
+  deltaT_ = new QLabel("Delta t=", this);
+  dPhi_ = new QLabel("D_phi=", this);
+  hint_ = new QLabel(this);
+  QPalette red = hint_->palette();
+  red.setColor(QPalette::WindowText, Qt::red);
+  hint_->setPalette(red);
+  for (QLabel* label : {deltaT_, dPhi_, hint_}) left->addWidget(label);
+
+  auto* buttons = new QHBoxLayout;
+  left->addLayout(buttons);
+  ok_ = new QPushButton("OK", this);
+  ok_->setDefault(true);
+  ok_->setEnabled(false);
+  auto* cancel = new QPushButton("Cancel", this);
+  buttons->addStretch();
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel);
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  list_ = new QListWidget(this);
+  list_->setMinimumWidth(180);
+  layout->addWidget(list_);
+
+  for (QLineEdit* edit : {minPeriod_, maxPeriod_, trendDegree_, harmonicDegree_, frequencyCount_})
+    connect(edit, &QLineEdit::textChanged, this, [this] { Changed(false); });
+  connect(batchMode_, &QCheckBox::toggled, this, [this] { Changed(true); });
+  connect(laflerKinmanKholopov_, &QCheckBox::clicked, this, [this](bool checked) {
+    if (lafler_) lafler_(checked);
+  });
+}
+
+void PeriodogramDialog::Changed(bool batchToggled) {
+  if (!showing_ && changed_) changed_(batchToggled);
+}
+
+analysis::PeriodogramFields PeriodogramDialog::Fields() const {
+  analysis::PeriodogramFields fields;
+  fields.MinPeriod = minPeriod_->text().toStdString();
+  fields.MaxPeriod = maxPeriod_->text().toStdString();
+  fields.TrendDegree = trendDegree_->text().toStdString();
+  fields.HarmonicDegree = harmonicDegree_->text().toStdString();
+  fields.FrequencyCount = frequencyCount_->text().toStdString();
+  fields.BatchMode = batchMode_->isChecked();
+  return fields;
+}
+
+void PeriodogramDialog::SetFields(const analysis::PeriodogramFields& fields) {
+  showing_ = true;
+  SetText(minPeriod_, Text(fields.MinPeriod));
+  SetText(maxPeriod_, Text(fields.MaxPeriod));
+  SetText(trendDegree_, Text(fields.TrendDegree));
+  SetText(harmonicDegree_, Text(fields.HarmonicDegree));
+  SetText(frequencyCount_, Text(fields.FrequencyCount));
+  batchMode_->setChecked(fields.BatchMode);
+  showing_ = false;
+}
+
+void PeriodogramDialog::ShowCheck(const analysis::PeriodogramCheck& check) {
+  showing_ = true;
+  SetText(minPeriod_, Text(check.Shown.MinPeriod));
+  SetText(maxPeriod_, Text(check.Shown.MaxPeriod));
+  showing_ = false;
+  deltaT_->setText(Text(check.DeltaTText));
+  dPhi_->setText(Text(check.DPhiText));
+  hint_->setText(Text(check.Hint));
+  ok_->setEnabled(check.OkEnabled);
+}
+
+void PeriodogramDialog::SetListLines(const std::vector<std::string>& lines) {
+  list_->clear();
+  for (const std::string& line : lines) list_->addItem(Text(line));
+}
+
+std::vector<std::string> PeriodogramDialog::ListLines() const {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list_->count(); ++i) lines.push_back(list_->item(i)->text().toStdString());
+  return lines;
+}
+
+}  // namespace zet::app

@@ -1,0 +1,137 @@
+#include "app/dialogs/polynomial_dialog.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zet::app {
+
+namespace {
+
+QString Text(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+}  // namespace
+
+PolynomialDialog::PolynomialDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(Caption);
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  layout->addLayout(grid);
+
+  grid->addWidget(new QLabel("degree of the polynomial", this), 0, 0);
+  degree_ = new QLineEdit("0", this);
+  grid->addWidget(degree_, 0, 1);
+
+  const char* periodTexts[3] = {"1", "3", "7"};
+  const char* harmonicTexts[3] = {"1", "0", "0"};
+  grid->addWidget(new QLabel("period", this), 2, 0);
+  grid->addWidget(new QLabel("degree of the trigonometrical polynomial", this), 3, 0);
+  for (int p = 0; p < 3; ++p) {
+    periodLabels_[p] = new QLabel(QString::number(p + 1) + " period", this);
+    periodLabels_[p]->setToolTip("Double click: the period of the light elements");
+    periodLabels_[p]->installEventFilter(this);
+    grid->addWidget(periodLabels_[p], 1, 1 + p);
+    periods_[p] = new QLineEdit(periodTexts[p], this);
+    grid->addWidget(periods_[p], 2, 1 + p);
+    harmonics_[p] = new QLineEdit(harmonicTexts[p], this);
+    grid->addWidget(harmonics_[p], 3, 1 + p);
+  }
+
+  auto box = [this, layout](const char* caption, bool checked) {
+    auto* check = new QCheckBox(caption, this);
+    check->setChecked(checked);
+    layout->addWidget(check);
+    return check;
+  };
+  symmetric_ = box("use symmetric trigonometric polynomial", false);
+  autoMeanTime_ = box("Auto mean time subtraction", true);
+  roundMeanTime_ = box("round mean time to integer", false);
+  useSigma_ = box("use sigma", false);
+  allChannels_ = box("for all channels", false);
+  visibleData_ = box("used visible data ", false);
+  auto* correctionRow = new QHBoxLayout;
+  layout->addLayout(correctionRow);
+  for (int p = 0; p < 3; ++p) {
+    corrections_[p] = new QCheckBox("Period " + QString::number(p + 1) + " corrections", this);
+    // The period correction comes with a later version; until then its switches stay off.
+    corrections_[p]->setEnabled(false);
+    correctionRow->addWidget(corrections_[p]);
+  }
+  doublePhase_ = box("Double Phase", false);
+
+  auto* buttons = new QHBoxLayout;
+  layout->addLayout(buttons);
+  auto* ok = new QPushButton("Ok", this);
+  ok->setDefault(true);
+  auto* cancel = new QPushButton("Cancel", this);
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  connect(ok, &QPushButton::clicked, this, &PolynomialDialog::PressOk);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+analysis::PolynomialFields PolynomialDialog::Fields() const {
+  analysis::PolynomialFields fields;
+  fields.Degree = degree_->text().toStdString();
+  for (int p = 0; p < 3; ++p) {
+    fields.Period[p] = periods_[p]->text().toStdString();
+    fields.Harmonics[p] = harmonics_[p]->text().toStdString();
+  }
+  return fields;
+}
+
+void PolynomialDialog::SetFields(const analysis::PolynomialFields& fields) {
+  degree_->setText(Text(fields.Degree));
+  for (int p = 0; p < 3; ++p) {
+    periods_[p]->setText(Text(fields.Period[p]));
+    harmonics_[p]->setText(Text(fields.Harmonics[p]));
+  }
+}
+
+void PolynomialDialog::ReadSwitches(analysis::FitSettings& settings) const {
+  settings.Symmetric = symmetric_->isChecked();
+  settings.AutoMeanTime = autoMeanTime_->isChecked();
+  settings.RoundMeanTime = roundMeanTime_->isChecked();
+  settings.UseSigma = useSigma_->isChecked();
+  settings.AllChannels = allChannels_->isChecked();
+  settings.VisibleRowsOnly = visibleData_->isChecked();
+  for (int p = 0; p < 3; ++p) settings.PeriodCorrection[p] = corrections_[p]->isChecked();
+  settings.DoublePhase = doublePhase_->isChecked();
+}
+
+void PolynomialDialog::ShowSwitches(const analysis::FitSettings& settings) {
+  symmetric_->setChecked(settings.Symmetric);
+  autoMeanTime_->setChecked(settings.AutoMeanTime);
+  roundMeanTime_->setChecked(settings.RoundMeanTime);
+  useSigma_->setChecked(settings.UseSigma);
+  allChannels_->setChecked(settings.AllChannels);
+  visibleData_->setChecked(settings.VisibleRowsOnly);
+  for (int p = 0; p < 3; ++p) corrections_[p]->setChecked(settings.PeriodCorrection[p]);
+  doublePhase_->setChecked(settings.DoublePhase);
+}
+
+void PolynomialDialog::PressOk() {
+  if (!rule_ || rule_()) accept();
+}
+
+void PolynomialDialog::DoubleClickPeriodLabel(int p) {
+  if (labelAction_ && p >= 0 && p < 3) labelAction_(p);
+}
+
+bool PolynomialDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    for (int p = 0; p < 3; ++p)
+      if (watched == periodLabels_[p]) {
+        DoubleClickPeriodLabel(p);
+        return true;
+      }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace zet::app
