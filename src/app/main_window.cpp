@@ -137,12 +137,14 @@ void MainWindow::BuildPanels() {
     return box;
   };
   std::vector<QLabel*> first, second;
-  bottomLayout->addWidget(sunkenBox(2, first), 3);
+  // The left box reads out the pointer; the second carries the status line and the rows.
+  bottomLayout->addWidget(sunkenBox(2, first), 0);
   bottomLayout->addWidget(sunkenBox(3, second), 1);
-  statusLine_ = first[0];
-  statusSecond_ = first[1];
-  statusBoxTexts_[0] = second[0];
-  statusBoxTexts_[1] = second[1];
+  statusBoxTexts_[0] = first[0];
+  statusBoxTexts_[1] = first[1];
+  first[0]->setMinimumWidth(110);
+  statusLine_ = second[0];
+  statusSecond_ = second[1];
   rowsText_ = second[2];
   fileNameText_ = new QLabel("File name", bottom);
   bottomLayout->addWidget(fileNameText_);
