@@ -138,6 +138,7 @@ bool PeriodCommands::RunWithProgress(
   QObject::connect(&progress, &QProgressDialog::canceled, [&stop] { stop = true; });
   progress.show();
   if (progressShown_) progressShown_(progress);
+  if (progress.wasCanceled()) stop = true;
 
   std::atomic<bool> finished{false};
   std::exception_ptr failure;
@@ -162,6 +163,7 @@ bool PeriodCommands::RunWithProgress(
       progress.setMaximum(total);
       progress.setValue(done);
     }
+    if (progress.wasCanceled()) stop = true;
     if (finished) loop.quit();
   });
   poll.start();
