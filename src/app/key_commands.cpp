@@ -20,15 +20,24 @@ KeyId Offset(KeyId first, int by) {
 // The keys that are the same on the keypad with Num Lock off and on the main block.
 KeyId NavigationKey(int key) {
   switch (key) {
-    case Qt::Key_Left: return KeyId::Left;
-    case Qt::Key_Right: return KeyId::Right;
-    case Qt::Key_Up: return KeyId::Up;
-    case Qt::Key_Down: return KeyId::Down;
-    case Qt::Key_Home: return KeyId::Home;
-    case Qt::Key_End: return KeyId::End;
-    case Qt::Key_Insert: return KeyId::Insert;
-    case Qt::Key_Delete: return KeyId::Delete;
-    default: return KeyId::Other;
+    case Qt::Key_Left:
+      return KeyId::Left;
+    case Qt::Key_Right:
+      return KeyId::Right;
+    case Qt::Key_Up:
+      return KeyId::Up;
+    case Qt::Key_Down:
+      return KeyId::Down;
+    case Qt::Key_Home:
+      return KeyId::Home;
+    case Qt::Key_End:
+      return KeyId::End;
+    case Qt::Key_Insert:
+      return KeyId::Insert;
+    case Qt::Key_Delete:
+      return KeyId::Delete;
+    default:
+      return KeyId::Other;
   }
 }
 
@@ -39,42 +48,66 @@ KeyId KeyCommands::KeyIdOf(const QKeyEvent& event) {
   if (event.modifiers() & Qt::KeypadModifier) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return Offset(KeyId::Numpad0, key - Qt::Key_0);
     switch (key) {
-      case Qt::Key_Asterisk: return KeyId::NumpadMultiply;
-      case Qt::Key_Plus: return KeyId::NumpadAdd;
-      case Qt::Key_Minus: return KeyId::NumpadSubtract;
-      case Qt::Key_Slash: return KeyId::NumpadDivide;
+      case Qt::Key_Asterisk:
+        return KeyId::NumpadMultiply;
+      case Qt::Key_Plus:
+        return KeyId::NumpadAdd;
+      case Qt::Key_Minus:
+        return KeyId::NumpadSubtract;
+      case Qt::Key_Slash:
+        return KeyId::NumpadDivide;
       case Qt::Key_Period:
-      case Qt::Key_Comma: return KeyId::NumpadDecimal;
-      default: return NavigationKey(key);
+      case Qt::Key_Comma:
+        return KeyId::NumpadDecimal;
+      default:
+        return NavigationKey(key);
     }
   }
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return Offset(KeyId::Digit0, key - Qt::Key_0);
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return Offset(KeyId::A, key - Qt::Key_A);
   switch (key) {
     // With Shift the toolkit names the character; the virtual key is still the digit's.
-    case Qt::Key_ParenRight: return KeyId::Digit0;
-    case Qt::Key_Exclam: return KeyId::Digit1;
-    case Qt::Key_At: return KeyId::Digit2;
-    case Qt::Key_NumberSign: return KeyId::Digit3;
-    case Qt::Key_Dollar: return KeyId::Digit4;
-    case Qt::Key_Percent: return KeyId::Digit5;
-    case Qt::Key_AsciiCircum: return KeyId::Digit6;
-    case Qt::Key_Ampersand: return KeyId::Digit7;
-    case Qt::Key_Asterisk: return KeyId::Digit8;
-    case Qt::Key_ParenLeft: return KeyId::Digit9;
+    case Qt::Key_ParenRight:
+      return KeyId::Digit0;
+    case Qt::Key_Exclam:
+      return KeyId::Digit1;
+    case Qt::Key_At:
+      return KeyId::Digit2;
+    case Qt::Key_NumberSign:
+      return KeyId::Digit3;
+    case Qt::Key_Dollar:
+      return KeyId::Digit4;
+    case Qt::Key_Percent:
+      return KeyId::Digit5;
+    case Qt::Key_AsciiCircum:
+      return KeyId::Digit6;
+    case Qt::Key_Ampersand:
+      return KeyId::Digit7;
+    case Qt::Key_Asterisk:
+      return KeyId::Digit8;
+    case Qt::Key_ParenLeft:
+      return KeyId::Digit9;
     case Qt::Key_BracketLeft:
-    case Qt::Key_BraceLeft: return KeyId::LeftBracket;
+    case Qt::Key_BraceLeft:
+      return KeyId::LeftBracket;
     case Qt::Key_BracketRight:
-    case Qt::Key_BraceRight: return KeyId::RightBracket;
+    case Qt::Key_BraceRight:
+      return KeyId::RightBracket;
     case Qt::Key_Backslash:
-    case Qt::Key_Bar: return KeyId::Backslash;
+    case Qt::Key_Bar:
+      return KeyId::Backslash;
     case Qt::Key_Comma:
-    case Qt::Key_Less: return KeyId::Comma;
+    case Qt::Key_Less:
+      return KeyId::Comma;
     case Qt::Key_Period:
-    case Qt::Key_Greater: return KeyId::Period;
-    case Qt::Key_Space: return KeyId::Space;
-    case Qt::Key_Escape: return KeyId::Escape;
-    default: return NavigationKey(key);
+    case Qt::Key_Greater:
+      return KeyId::Period;
+    case Qt::Key_Space:
+      return KeyId::Space;
+    case Qt::Key_Escape:
+      return KeyId::Escape;
+    default:
+      return NavigationKey(key);
   }
 }
 
@@ -84,37 +117,60 @@ int KeyCommands::VirtualKeyCodeOf(const QKeyEvent& event) {
   const int key = event.key();
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
   switch (key) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace:
+      return 8;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Clear: return 12;
+    case Qt::Key_Backtab:
+      return 9;
+    case Qt::Key_Clear:
+      return 12;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_Print: return 44;
-    case Qt::Key_Meta: return 91;
-    case Qt::Key_Menu: return 93;
-    case Qt::Key_NumLock: return 144;
-    case Qt::Key_ScrollLock: return 145;
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Shift:
+      return 16;
+    case Qt::Key_Control:
+      return 17;
+    case Qt::Key_Alt:
+      return 18;
+    case Qt::Key_Pause:
+      return 19;
+    case Qt::Key_CapsLock:
+      return 20;
+    case Qt::Key_PageUp:
+      return 33;
+    case Qt::Key_PageDown:
+      return 34;
+    case Qt::Key_Print:
+      return 44;
+    case Qt::Key_Meta:
+      return 91;
+    case Qt::Key_Menu:
+      return 93;
+    case Qt::Key_NumLock:
+      return 144;
+    case Qt::Key_ScrollLock:
+      return 145;
     case Qt::Key_Semicolon:
-    case Qt::Key_Colon: return 186;
+    case Qt::Key_Colon:
+      return 186;
     case Qt::Key_Equal:
-    case Qt::Key_Plus: return 187;
+    case Qt::Key_Plus:
+      return 187;
     case Qt::Key_Minus:
-    case Qt::Key_Underscore: return 189;
+    case Qt::Key_Underscore:
+      return 189;
     case Qt::Key_Slash:
-    case Qt::Key_Question: return 191;
+    case Qt::Key_Question:
+      return 191;
     case Qt::Key_QuoteLeft:
-    case Qt::Key_AsciiTilde: return 192;
+    case Qt::Key_AsciiTilde:
+      return 192;
     case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl: return 222;
-    default: return static_cast<int>(event.nativeVirtualKey());
+    case Qt::Key_QuoteDbl:
+      return 222;
+    default:
+      return static_cast<int>(event.nativeVirtualKey());
   }
 }
 
@@ -126,8 +182,10 @@ bool KeyCommands::TakesAltKey(const QKeyEvent& event) const {
     case KeyId::K:
     case KeyId::L:
     case KeyId::Comma:
-    case KeyId::Period: return true;
-    default: return false;
+    case KeyId::Period:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -146,8 +204,8 @@ bool KeyCommands::Handle(const QKeyEvent& event) {
   }
   if (window_.Ended()) return true;
   // Every key leaves its code in the title, until the next drawing.
-  window_.setWindowTitle(QString::fromStdString(
-      view::KeyPressTitle(work.View, work.Table, VirtualKeyCodeOf(event))));
+  window_.setWindowTitle(
+      QString::fromStdString(view::KeyPressTitle(work.View, work.Table, VirtualKeyCodeOf(event))));
   // Alt combinations type no character.
   if (!(event.modifiers() & Qt::AltModifier) && !event.text().isEmpty())
     window_.RunCommand([&] { CharacterTyped(event.text()); });
@@ -167,9 +225,14 @@ void KeyCommands::CharacterTyped(const QString& text) {
 
 void KeyCommands::Apply(view::KeyEffect effect) {
   switch (effect) {
-    case view::KeyEffect::None: break;
-    case view::KeyEffect::RedrawCursor: window_.Mouse().RedrawCursor(); break;
-    case view::KeyEffect::Redraw: window_.Redraw(); break;
+    case view::KeyEffect::None:
+      break;
+    case view::KeyEffect::RedrawCursor:
+      window_.Mouse().RedrawCursor();
+      break;
+    case view::KeyEffect::Redraw:
+      window_.Redraw();
+      break;
   }
 }
 
@@ -203,14 +266,24 @@ bool KeyCommands::Dispatch(KeyId key, Qt::KeyboardModifiers modifiers) {
                                : view::CursorToLowestVisible(view, table));
       }
       return true;
-    case KeyId::Home: Apply(view::CursorToFirstRow(view, table)); return true;
-    case KeyId::End: Apply(view::CursorToLastRow(view, table)); return true;
-    case KeyId::Insert: ParabolicExtremum(); return true;
+    case KeyId::Home:
+      Apply(view::CursorToFirstRow(view, table));
+      return true;
+    case KeyId::End:
+      Apply(view::CursorToLastRow(view, table));
+      return true;
+    case KeyId::Insert:
+      ParabolicExtremum();
+      return true;
     case KeyId::Delete:
       Apply(ctrl ? view::DeleteCursorRow(view, table) : view::DeleteCursorPoint(view, table));
       return true;
-    case KeyId::Digit0: WritePointList(true); return true;
-    case KeyId::Digit9: WritePointList(false); return true;
+    case KeyId::Digit0:
+      WritePointList(true);
+      return true;
+    case KeyId::Digit9:
+      WritePointList(false);
+      return true;
     case KeyId::Digit7:
       view::ScaleToWindowNow(view, table);
       window_.Redraw();
@@ -226,7 +299,9 @@ bool KeyCommands::Dispatch(KeyId key, Qt::KeyboardModifiers modifiers) {
       Apply(view::DeleteCursorChannel(view, table));
       window_.SyncChannelSpinner();
       return true;
-    case KeyId::E: window_.ViewMenu().CenterOnCursor(); return true;
+    case KeyId::E:
+      window_.ViewMenu().CenterOnCursor();
+      return true;
     case KeyId::I:
       Apply(view::SwitchKindOfValues(view, table));
       window_.SetChecked(ActionId::NonReverseYAxis, view.NonReverseYAxis);
@@ -268,15 +343,25 @@ bool KeyCommands::Dispatch(KeyId key, Qt::KeyboardModifiers modifiers) {
       if (!alt || !selection) return false;
       MeasureSelection();
       return true;
-    case KeyId::T: table::CopySavedTimeToChannel2(table); return true;
-    case KeyId::U: Apply(view::SetCursorValue(view, table, work.Keys.MouseValue)); return true;
-    case KeyId::V: Apply(view::InterpolateCursorPoint(view, table)); return true;
+    case KeyId::T:
+      table::CopySavedTimeToChannel2(table);
+      return true;
+    case KeyId::U:
+      Apply(view::SetCursorValue(view, table, work.Keys.MouseValue));
+      return true;
+    case KeyId::V:
+      Apply(view::InterpolateCursorPoint(view, table));
+      return true;
     case KeyId::Z:
       if (!ctrl) return false;  // the phase corrections are not built yet
       Apply(view::UndoLastDeletion(view, table));
       return true;
-    case KeyId::LeftBracket: window_.ViewMenu().LeftEdgeOnCursor(); return true;
-    case KeyId::RightBracket: window_.ViewMenu().RightEdgeOnCursor(); return true;
+    case KeyId::LeftBracket:
+      window_.ViewMenu().LeftEdgeOnCursor();
+      return true;
+    case KeyId::RightBracket:
+      window_.ViewMenu().RightEdgeOnCursor();
+      return true;
     case KeyId::Comma:
     case KeyId::Period:
       if (!alt || work.Keys.SelectionList.empty()) return false;
@@ -321,7 +406,8 @@ bool KeyCommands::Dispatch(KeyId key, Qt::KeyboardModifiers modifiers) {
       Apply(view::NudgeCursorValue(view, table, key == KeyId::Numpad8, ctrl));
       return true;
     // F, G, Q, W, X, "\" and numpad * belong to commands not built yet: the title only.
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -369,7 +455,8 @@ void KeyCommands::LoadSelectionList() {
   std::vector<table::SelectionEntry> entries = work.Keys.SelectionList;
   std::string message;
   if (!chosen.isEmpty()) {
-    table::SelectionListRead read = table::ReadSelectionList(chosen.front().toLocal8Bit().toStdString());
+    table::SelectionListRead read =
+        table::ReadSelectionList(chosen.front().toLocal8Bit().toStdString());
     entries = std::move(read.Entries);
     message = std::move(read.Message);
   }
@@ -399,7 +486,8 @@ void KeyCommands::MeasureSelection() {
     if (chosen.isEmpty()) return;
     // Runs inside the dialog's own loop: a failure is reported here and the dialog stays.
     window_.RunCommand([&] {
-      work.Keys.LineCatalogue = table::ReadLineCatalogue(chosen.front().toLocal8Bit().toStdString());
+      work.Keys.LineCatalogue =
+          table::ReadLineCatalogue(chosen.front().toLocal8Bit().toStdString());
       work.Keys.MeasurementCounter = 0;
       dialog.SetLines(work.Keys.LineCatalogue);
     });

@@ -65,8 +65,7 @@ void MouseCommands::Release(const QMouseEvent& event) {
 void MouseCommands::GrowSelection(QPoint pointer) {
   Workspace& work = window_.Work();
   PaintSelection([&] {
-    view::UpdateSelection(work.View, work.Table, press_.x(), press_.y(), pointer.x(),
-                          pointer.y());
+    view::UpdateSelection(work.View, work.Table, press_.x(), press_.y(), pointer.x(), pointer.y());
   });
   ShowSelectionReadout();
 }

@@ -76,12 +76,12 @@ TEST_F(KeyWindowTest, NumpadKeysFindLocalExtremaAndTheDigitRowDoesNot) {
   };
   // Reversed axis: a top on the screen is a smaller value than both neighbours.
   const Case cases[] = {
-      {1, Qt::Key_9, 2},  // top to the right
-      {2, Qt::Key_9, 4},  {4, Qt::Key_9, 7}, {7, Qt::Key_9, 9},  // none left: the last row
-      {9, Qt::Key_7, 7},  {4, Qt::Key_7, 2}, {2, Qt::Key_7, 1},  // none left: row 1
-      {1, Qt::Key_3, 3},  // bottom to the right
-      {3, Qt::Key_3, 9},  // 7, 7 is no strict bottom
-      {9, Qt::Key_1, 3},  {5, Qt::Key_6, 7}, {7, Qt::Key_4, 4}, {2, Qt::Key_4, 1},
+      {1, Qt::Key_9, 2},                                        // top to the right
+      {2, Qt::Key_9, 4}, {4, Qt::Key_9, 7}, {7, Qt::Key_9, 9},  // none left: the last row
+      {9, Qt::Key_7, 7}, {4, Qt::Key_7, 2}, {2, Qt::Key_7, 1},  // none left: row 1
+      {1, Qt::Key_3, 3},                                        // bottom to the right
+      {3, Qt::Key_3, 9},                                        // 7, 7 is no strict bottom
+      {9, Qt::Key_1, 3}, {5, Qt::Key_6, 7}, {7, Qt::Key_4, 4}, {2, Qt::Key_4, 1},
   };
   for (const Case& c : cases) {
     Work().View.CursorRow = c.From;
@@ -282,7 +282,8 @@ TEST_F(SelectionListTest, AltOLoadsTheEntriesBeforeABadLineAndNamesIt) {
   Key(Qt::Key_O, Qt::AltModifier);
   ASSERT_EQ(Work().Keys.SelectionList.size(), 2u);
   ASSERT_NE(prompter_.Last("inform"), nullptr);
-  EXPECT_TRUE(prompter_.Last("inform")->Text.contains("line 6")) << prompter_.Last("inform")->Text.toStdString();
+  EXPECT_TRUE(prompter_.Last("inform")->Text.contains("line 6"))
+      << prompter_.Last("inform")->Text.toStdString();
   const view::MouseSelection& s = Work().View.Selection;
   EXPECT_TRUE(s.Valid);
   EXPECT_TRUE(Near(s.UpperEdgeValue, 12.1, 1e-9) || Near(s.LowerEdgeValue, 12.1, 1e-9));

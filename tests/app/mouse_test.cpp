@@ -113,7 +113,8 @@ TEST_F(KeyWindowTest, CaptionLabelsFollowTheDragAndKeepTheirPlace) {
   QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), Picture()->mapToGlobal(QPointF(target)),
                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(title, &move);
-  QTest::mouseRelease(title, Qt::LeftButton, {}, title->mapFromGlobal(Picture()->mapToGlobal(target)));
+  QTest::mouseRelease(title, Qt::LeftButton, {},
+                      title->mapFromGlobal(Picture()->mapToGlobal(target)));
   EXPECT_EQ(title->pos(), target);
   Key(Qt::Key_7);  // a redraw
   EXPECT_EQ(title->pos(), target);
