@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/polynomial_fit.h"
+#include "base/thread_pool.h"
 #include "view/scaling.h"
 
 namespace zet::view {
@@ -20,6 +21,27 @@ int ClampY(int y) {
   return std::clamp(y, -1000000, 1000000);
 }
 
+// Curve, +sigma, -sigma, +2 sigma, -2 sigma of one channel at every sample.
+struct ChannelLines {
+  int Channel = 0;
+  std::array<std::vector<QPoint>, 5> Lines;
+};
+
+// Drops a point equal to the one before it: the segment between them adds no pixel. The last
+// point stays doubled, as the zero-length segment is what paints the polyline's end pixel.
+int Squeeze(std::vector<QPoint>& points) {
+  if (points.size() < 2) return static_cast<int>(points.size());
+  const QPoint last = points.back();
+  std::size_t kept = 1;
+  for (std::size_t i = 1; i < points.size(); ++i)
+    if (points[i] != points[kept - 1]) points[kept++] = points[i];
+  if (kept == points.size())
+    points.push_back(last);
+  else
+    points[kept] = last;
+  return static_cast<int>(kept + 1);
+}
+
 }  // namespace
 
 void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settings,
@@ -29,39 +51,60 @@ void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settin
   QPainter& painter = context.Painter;
   channels = std::clamp(channels, 0, std::min(MaxChannels, std::max(0, table.ShownChannels)));
   const int count = analysis::OverlaySamples;
-  // Curve, +sigma, -sigma, +2 sigma, -2 sigma.
-  std::array<std::vector<QPoint>, 5> lines;
-  for (auto& line : lines) line.resize(count);
-  const QColor startColour = painter.pen().color();
-  bool firstSegment = true;
+
+  std::vector<ChannelLines> tracks;
   for (int c = 1; c <= channels; ++c) {
+    // A channel whose last fit failed keeps coefficients of another model: not drawn.
     if (settings.Status[c] != ChannelFitStatus::Fitted || !analysis::FindChannel(system, c))
       continue;
-    const analysis::FitSamples samples =
-        analysis::SampleFit(settings, system, c, view.TimeStart, view.TimeEnd, count);
-    for (int k = 0; k < count; ++k) {
-      const int x = XOfTime(view, samples.Time[k]);
-      const Real f = samples.Value[k], s = samples.Sigma[k];
-      const Real values[5] = {f, f + s, f - s, f + 2 * s, f - 2 * s};
+    ChannelLines& track = tracks.emplace_back();
+    track.Channel = c;
+    for (auto& line : track.Lines) line.resize(count);
+  }
+  if (tracks.empty()) return;
+
+  // Each sample costs a basis and an n x n quadratic form; large models share the cores.
+  const Real from = view.TimeStart, to = view.TimeEnd;
+  const Real step = (to - from) / (count - 1);
+  const int n = std::max(1, system.ParameterCount);
+  constexpr int Pieces = 32;
+  const double work = double(n) * n * count * tracks.size();
+  const int threads = work > 5e5 ? base::CoreCount() : 1;
+  base::ParallelFor(static_cast<int>(tracks.size()) * Pieces, threads, [&](int task) {
+    ChannelLines& track = tracks[task / Pieces];
+    const int piece = task % Pieces, c = track.Channel;
+    const Real tMean = settings.ChannelT_mean[c];
+    std::array<Real, analysis::BasisCapacity + 1> f{};
+    for (int k = piece * count / Pieces, end = (piece + 1) * count / Pieces; k < end; ++k) {
+      const Real t = from + k * step;
+      analysis::EvaluateBasis(settings, tMean, t, f.data());
+      const Real value = analysis::FitValue(system, c, f.data());
+      const Real sigma = analysis::FitSigma(system, c, f.data());
+      const int x = XOfTime(view, t);
+      const Real values[5] = {value, value + sigma, value - sigma, value + 2 * sigma,
+                              value - 2 * sigma};
       for (int i = 0; i < 5; ++i)
-        lines[i][k] = QPoint(x, ClampY(YOfValue(view, table, c, values[i])));
+        track.Lines[i][k] = QPoint(x, ClampY(YOfValue(view, table, c, values[i])));
     }
-    if (firstSegment && count > 1) {
+  });
+
+  const QColor startColour = painter.pen().color();
+  bool firstSegment = true;
+  for (ChannelLines& track : tracks) {
+    auto& curve = track.Lines[0];
+    if (firstSegment) {
+      // The very first segment keeps the colour the overlay starts with.
       painter.setPen(QPen(startColour, 1));
-      painter.drawLine(lines[0][0], lines[0][1]);
+      painter.drawLine(curve[0], curve[1]);
+      curve.erase(curve.begin());
+      firstSegment = false;
     }
     painter.setPen(QPen(context.DrawingColour, 1));
-    if (firstSegment)
-      painter.drawPolyline(lines[0].data() + 1, count - 1);
-    else
-      painter.drawPolyline(lines[0].data(), count);
-    firstSegment = false;
+    painter.drawPolyline(curve.data(), Squeeze(curve));
     painter.setPen(QPen(RedColour, 1));
-    painter.drawPolyline(lines[1].data(), count);
-    painter.drawPolyline(lines[2].data(), count);
+    for (int i : {1, 2}) painter.drawPolyline(track.Lines[i].data(), Squeeze(track.Lines[i]));
     painter.setPen(QPen(GreenColour, 1));
-    painter.drawPolyline(lines[3].data(), count);
-    painter.drawPolyline(lines[4].data(), count);
+    for (int i : {3, 4}) painter.drawPolyline(track.Lines[i].data(), Squeeze(track.Lines[i]));
   }
 }
 
