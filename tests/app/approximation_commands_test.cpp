@@ -7,9 +7,11 @@
 #include "analysis/fit_report.h"
 #include "analysis/polynomial_fit.h"
 #include "app/dialogs/coefficients_window.h"
+#include "app/dialogs/periodogram_dialog.h"
 #include "app/dialogs/polynomial_dialog.h"
 #include "app/key_test_support.h"
 #include "support/near.h"
+#include "table/settings_file.h"
 #include "view/scaling.h"
 
 namespace zet::app::testing {
@@ -248,6 +250,48 @@ TEST_F(FitWindowTest, ToolButtonFitsWithoutRedrawing) {
   EXPECT_GT(analysis::FitValue(Work().Fit, Work().Normal, 1, 3), before + 0.1);
   EXPECT_EQ(Work().Buffers.Picture, picture);
   EXPECT_FALSE(Work().PictureSaved);
+}
+
+TEST_F(FitWindowTest, TheDialogTakesZetIniAndThePeriodOfTheLightElements) {
+  // A settings file beside the document: its fit numbers and its light elements.
+  table::SessionSettings saved;
+  saved.PolynomialDegree = 2;
+  saved.Periods = {0.5L, 3, 0};
+  saved.Harmonics = {2, 0, 0};
+  saved.AngularFrequencies = {analysis::TwoPi / 0.5L, analysis::TwoPi / 3, 1};
+  saved.Period = 0.123456789012345678L;
+  table::saveini(LocalName(Path("zet.ini")), saved);
+  OpenWave();
+  PolynomialDialog& dialog = window_->PolynomialSettings();
+  QString degree, period, third, harmonics, copied;
+  bool sigmaEnabled = true;
+  QTimer::singleShot(0, [&] {
+    degree = dialog.DegreeField()->text();
+    period = dialog.PeriodField(0)->text();
+    third = dialog.PeriodField(2)->text();
+    harmonics = dialog.HarmonicsField(2)->text();
+    sigmaEnabled = dialog.UseSigmaBox()->isEnabled();
+    QTest::mouseDClick(dialog.PeriodLabel(1), Qt::LeftButton);
+    copied = dialog.PeriodField(1)->text();
+    dialog.reject();
+  });
+  Trigger(ActionId::Polynomial);
+  EXPECT_EQ(degree, "2");
+  EXPECT_EQ(period, "0.5");
+  // A period of exactly "0" is shown as 1 with no harmonics.
+  EXPECT_EQ(third, "1");
+  EXPECT_EQ(harmonics, "0");
+  EXPECT_FALSE(sigmaEnabled);  // no error pairs
+  EXPECT_EQ(copied, "0.123456789012346");
+  EXPECT_FALSE(Work().FitShown.On);  // cancelled
+
+  // "for all channels" checked here is checked in the periodogram dialog too.
+  QTimer::singleShot(0, [&] {
+    dialog.AllChannelsBox()->setChecked(true);
+    dialog.reject();
+  });
+  Trigger(ActionId::Polynomial);
+  EXPECT_TRUE(window_->PeriodogramParameters().AllChannelsBox()->isChecked());
 }
 
 }  // namespace
