@@ -185,6 +185,40 @@ TEST_F(PeriodWindowTest, SharedSwitchesAndLaflerKinmanKholopov) {
   EXPECT_EQ(prompter_.Last("inform")->Text, "false");
 }
 
+TEST_F(PeriodWindowTest, ForAllChannelsEveryLineHasAThetaPerShownChannel) {
+  OpenStar();
+  RunPeriodogram([](PeriodogramDialog& dialog) { dialog.AllChannelsBox()->setChecked(true); });
+  const QList<QByteArray> lines = ReadAll(Path("starp0t1.dat")).split('\n');
+  ASSERT_GE(lines.size(), 1001);
+  for (int k : {0, 500, 1000})
+    EXPECT_EQ(lines[k].simplified().split(' ').size(), 4) << k;  // frequency and 3 channels
+  EXPECT_TRUE(Work().Fit.AllChannels);
+  EXPECT_TRUE(window_->PolynomialSettings().AllChannelsBox()->isChecked());
+}
+
+TEST_F(PeriodWindowTest, UsedSigmaFollowsTheErrorPairs) {
+  Start();
+  QByteArray text;
+  for (int i = 0; i < 12; ++i)
+    text += QByteArray::number(1 + 0.1 * i, 'f', 3) + " " +
+            QByteArray::number(12 + 0.2 * (i % 3), 'f', 3) + " " +
+            QByteArray::number(0.01 * (1 + i % 4), 'f', 3) + "\n";
+  OpenThroughMenu(Write("pairs.dat", text));
+  Trigger(ActionId::EvenChannelIsError);
+  ASSERT_TRUE(Work().Table.ErrorPairsOn);
+  bool enabled = false, checked = false, polynomialChecked = false;
+  RunPeriodogram([&](PeriodogramDialog& dialog) {
+    enabled = dialog.UsedSigmaBox()->isEnabled();
+    checked = dialog.UsedSigmaBox()->isChecked();
+    polynomialChecked = window_->PolynomialSettings().UseSigmaBox()->isChecked();
+  });
+  EXPECT_TRUE(enabled);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(polynomialChecked);
+  EXPECT_TRUE(Work().Fit.UseSigma);
+  EXPECT_TRUE(QFile::exists(Path("pairsp0t1.dat")));
+}
+
 TEST_F(PeriodWindowTest, NothingBeforeADocumentIsOpened) {
   Start();
   bool shown = false;
