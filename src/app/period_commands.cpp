@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <atomic>
 #include <exception>
+#include <optional>
 #include <thread>
 
 #include "analysis/periodogram.h"
@@ -125,7 +126,7 @@ void PeriodCommands::Periodogram() {
   window_.Ask().Inform("ZET", finishedMessage_);
 }
 
-bool PeriodCommands::RunWithProgress(
+void PeriodCommands::RunWithProgress(
     const QString& label, const std::function<void(const std::function<bool(int, int)>&)>& scan) {
   QProgressDialog progress(label, "Cancel", 0, 0, &window_);
   progress.setWindowTitle("ZET");
@@ -171,7 +172,6 @@ bool PeriodCommands::RunWithProgress(
   worker.join();
   progress.hide();
   if (failure) std::rethrow_exception(failure);
-  return !stop.load();
 }
 
 bool PeriodCommands::ScanDocument() {
@@ -184,18 +184,18 @@ bool PeriodCommands::ScanDocument() {
   analysis::FitSettings fit = work.Fit;
   analysis::FitShown shown = work.FitShown;
   const analysis::PeriodogramSettings settings = work.Periodogram;
-  analysis::PeriodogramResult result;
-  const bool completed = RunWithProgress("periodogram", [&](const auto& goOn) {
+  std::optional<analysis::PeriodogramResult> result;
+  RunWithProgress("periodogram", [&](const auto& goOn) {
     if (!goOn(0, 1)) return;
     result = analysis::ScanPeriodogram(work.Table, rows, channels, fit, settings, shown, stem,
                                        base::CoreCount());
   });
-  if (!completed) return false;
+  if (!result) return false;
   const bool wasShown = work.FitShown.On;
   work.FitShown = shown;
-  work.LastPeriodogramFile = result.PeriodogramFile;
+  work.LastPeriodogramFile = result->PeriodogramFile;
   if (wasShown) window_.Redraw();
-  finishedMessage_ = QString::fromStdString(result.Message);
+  finishedMessage_ = QString::fromStdString(result->Message);
   return true;
 }
 
@@ -206,13 +206,13 @@ bool PeriodCommands::ScanNights(const std::vector<std::string>& nights) {
   analysis::FitSettings fit = work.Fit;
   analysis::FitShown shown = work.FitShown;
   const analysis::PeriodogramSettings settings = work.Periodogram;
-  analysis::BatchResult batch;
-  const bool completed = RunWithProgress("periodogram of the nights", [&](const auto& goOn) {
+  std::optional<analysis::BatchResult> batch;
+  RunWithProgress("periodogram of the nights", [&](const auto& goOn) {
     if (!goOn(0, 1)) return;
     batch = analysis::ScanBatch(night, nights, fit, settings, shown, BatchSummaryFile,
                                 base::CoreCount());
   });
-  if (!completed) return false;
+  if (!batch) return false;
   const bool wasShown = work.FitShown.On;
   work.FitShown = shown;
   // The last night's periodogram is the last one written.
@@ -225,7 +225,7 @@ bool PeriodCommands::ScanNights(const std::vector<std::string>& nights) {
     break;
   }
   if (wasShown) window_.Redraw();
-  finishedMessage_ = SecondsPassed(batch.Seconds);
+  finishedMessage_ = SecondsPassed(batch->Seconds);
   return true;
 }
 

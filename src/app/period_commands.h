@@ -32,9 +32,9 @@ class PeriodCommands {
 
  private:
   analysis::PeriodogramCheck Check(bool showMessages);
-  // Runs `scan` on a worker thread while the progress dialog shows `done` of `total`; false when
-  // cancelled. `scan` gets the callback the computation asks whether to go on.
-  bool RunWithProgress(const QString& label,
+  // Runs `scan` on a worker thread while the progress dialog shows how far it is. `scan` gets
+  // the callback the computation asks whether to go on; it says no once "Cancel" was pressed.
+  void RunWithProgress(const QString& label,
                        const std::function<void(const std::function<bool(int, int)>&)>& scan);
   // Each scan: true when it ran to its end, then `finishedMessage_` holds its time.
   bool ScanDocument();
