@@ -32,9 +32,10 @@ class BusyCursor {
   BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-std::vector<std::string> ReadNightList() {
+// The lines of "table.obs"; nullopt when there is no such file (the list stays as it is).
+std::optional<std::vector<std::string>> ReadNightList() {
+  if (!base::FileCanBeRead(NightListFile)) return std::nullopt;
   std::vector<std::string> lines;
-  if (!base::FileCanBeRead(NightListFile)) return lines;
   base::LineReader reader(NightListFile);
   std::string_view line;
   while (reader.Next(line)) lines.emplace_back(line);
@@ -76,7 +77,7 @@ void PeriodCommands::Periodogram() {
   dialog.UsedSigmaBox()->setChecked(errors);
   if (!errors) window_.PolynomialSettings().UseSigmaBox()->setChecked(false);
   dialog.AllChannelsBox()->setChecked(work.Fit.AllChannels);
-  dialog.SetListLines(ReadNightList());
+  if (const auto nights = ReadNightList()) dialog.SetListLines(*nights);
   dialog.SetLaflerClicked(
       [this](bool checked) { window_.Ask().Inform("ZET", checked ? "true" : "false"); });
   dialog.SetChanged([this](bool batchToggled) { Check(batchToggled); });
