@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "analysis/extended_trig.h"
 #include "base/decimal_text.h"
@@ -37,6 +39,33 @@ inline v4 Load(const double* p) {
   return v;
 }
 
+// Vectors whose resize leaves the new elements unset, so that their pages are first touched,
+// and faulted in, by the threads that fill them rather than by one thread beforehand.
+template <typename T>
+struct UnsetAllocator : std::allocator<T> {
+  UnsetAllocator() = default;
+  template <typename U>
+  UnsetAllocator(const UnsetAllocator<U>&) {}
+  template <typename U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  template <typename U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Arguments>
+  void construct(U* at, Arguments&&... arguments) {
+    ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+  }
+  friend bool operator==(const UnsetAllocator&, const UnsetAllocator&) { return true; }
+};
+template <typename T>
+using Buffer = std::vector<T, UnsetAllocator<T>>;
+
+// Rows per task when buffers are paged in or filled on several threads.
+constexpr int TouchChunk = 8192;
+
 // The used points of one channel, centred: dt = t - T_mean and y' = y - weighted mean, padded
 // with weightless points to an even count.
 struct ChannelPoints {
@@ -44,10 +73,10 @@ struct ChannelPoints {
   int Used = 0;
   int Trend = 0;  // s
   Real TMean = 0;
-  std::vector<Real> Argument;  // dt, or t for the symmetric first period
-  std::vector<Real> Time, Dt, Centred;
-  std::vector<double> W, Wy;
-  std::vector<std::vector<double>> WeightedPower;  // [q][i] = w dt^q
+  Buffer<Real> Argument;  // dt, or t for the symmetric first period
+  Buffer<Real> Time, Dt, Centred;
+  Buffer<double> W, Wy;
+  std::vector<Buffer<double>> WeightedPower;  // [q][i] = w dt^q
   SquareMatrix TrendMatrix{};                      // sum w dt^(q+r) at [q+1][r+1]
   ParameterVector TrendRight{};                    // sum w dt^q y'
   Real SquareSum = 0;                              // sum w y'^2
@@ -56,14 +85,30 @@ struct ChannelPoints {
 };
 
 ChannelPoints Prepare(const table::ObservationTable& table, RowRange rows, int c,
-                      const FitSettings& fit, Real tMean, int trend, Real s0) {
+                      const FitSettings& fit, Real tMean, int trend, Real s0, int threads) {
   ChannelPoints p;
   p.Trend = trend;
   p.S0 = s0;
   p.TMean = tMean;
   const bool weighted =
       fit.UseSigma && table.ErrorPairsOn && static_cast<std::size_t>(c) < table.ErrorValues.size();
-  std::vector<Real> weights;
+  // Room for every row and the padding point, paged in on every thread: one thread faulting in
+  // fresh memory row by row would keep the others waiting for the scan.
+  const int room = std::max(rows.Last - rows.First + 1, 0) + 1;
+  Buffer<Real> weights;
+  for (auto* v : {&p.Argument, &p.Time, &p.Dt, &p.Centred, &weights}) v->resize(room);
+  p.W.resize(room);
+  p.Wy.resize(room);
+  p.WeightedPower.resize(trend + 1);
+  for (auto& power : p.WeightedPower) power.resize(room);
+  base::ParallelFor((room + TouchChunk - 1) / TouchChunk, threads, [&](int chunk) {
+    const int begin = chunk * TouchChunk, end = std::min(room, begin + TouchChunk);
+    for (auto* v : {&p.Argument, &p.Time, &p.Dt, &p.Centred, &weights})
+      std::fill(v->begin() + begin, v->begin() + end, 0);
+    for (auto* v : {&p.W, &p.Wy}) std::fill(v->begin() + begin, v->begin() + end, 0);
+    for (auto& power : p.WeightedPower) std::fill(power.begin() + begin, power.begin() + end, 0);
+  });
+  int used = 0;
   for (int r = rows.First; r <= rows.Last; ++r) {
     if (!table.Present(r, c)) continue;
     Real w = 1;
@@ -73,29 +118,28 @@ ChannelPoints Prepare(const table::ObservationTable& table, RowRange rows, int c
       w = 1 / (sigma * sigma);
     }
     const Real t = table.Time[r];
-    p.Argument.push_back(fit.Symmetric ? t : t - tMean);
-    p.Time.push_back(t);
-    p.Dt.push_back(t - tMean);
-    p.Centred.push_back(table.Channels[c].Value[r]);
-    weights.push_back(w);
+    p.Argument[used] = fit.Symmetric ? t : t - tMean;
+    p.Time[used] = t;
+    p.Dt[used] = t - tMean;
+    p.Centred[used] = table.Channels[c].Value[r];
+    weights[used] = w;
+    ++used;
   }
-  p.Used = static_cast<int>(weights.size());
+  p.Used = used;
   Real wsum = 0, wysum = 0;
   for (int i = 0; i < p.Used; ++i) {
     wsum += weights[i];
     wysum += weights[i] * p.Centred[i];
   }
   const Real mean = wsum > 0 ? wysum / wsum : 0;
-  for (Real& y : p.Centred) y -= mean;
+  for (int i = 0; i < p.Used; ++i) p.Centred[i] -= mean;
   p.Count = (p.Used + 1) / 2 * 2;
-  p.Argument.resize(p.Count, 0);
-  p.Dt.resize(p.Count, 0);
-  p.Time.resize(p.Count, tMean);
-  p.Centred.resize(p.Count, 0);
-  weights.resize(p.Count, 0);
+  // The padding point: weightless, at the origin.
+  for (int i = p.Used; i < p.Count; ++i) p.Time[i] = tMean;
+  for (auto* v : {&p.Argument, &p.Time, &p.Dt, &p.Centred, &weights}) v->resize(p.Count);
   p.W.resize(p.Count);
   p.Wy.resize(p.Count);
-  p.WeightedPower.assign(trend + 1, std::vector<double>(p.Count));
+  for (auto& power : p.WeightedPower) power.resize(p.Count);
   std::vector<Real> moment(2 * trend + 1, 0);
   std::vector<Real> right(trend + 1, 0);
   for (int i = 0; i < p.Count; ++i) {
@@ -123,8 +167,8 @@ ChannelPoints Prepare(const table::ObservationTable& table, RowRange rows, int c
 // The rotations of every point by g delta_omega, g = 1..OuterStep-1 (double) and OuterStep
 // (extended); shared by all pieces of a channel.
 struct Rotations {
-  std::array<std::vector<double>, OuterStep> Sine, Cosine;  // index g
-  std::vector<Real> StepSine, StepCosine;
+  std::array<Buffer<double>, OuterStep> Sine, Cosine;  // index g
+  Buffer<Real> StepSine, StepCosine;
 };
 
 Rotations MakeRotations(const ChannelPoints& p, Real deltaOmega, int threads) {
@@ -152,56 +196,36 @@ Rotations MakeRotations(const ChannelPoints& p, Real deltaOmega, int threads) {
   return r;
 }
 
-// The extended sines and cosines of omega * argument at every OuterStep-th frequency of a piece,
-// and their double copies from which the frequencies between are turned.
-class PieceSines {
- public:
-  PieceSines(const ChannelPoints& p, const Rotations& rotations, Real omega0)
-      : p_(p), r_(rotations), buffers_(Buffers()), Sine(buffers_.Sine), Cosine(buffers_.Cosine) {
-    const int n = p.Count;
-    buffers_.S.resize(n), buffers_.C.resize(n), Sine.resize(n), Cosine.resize(n);
-    for (int i = 0; i < n; ++i) SinCos(omega0 * p.Argument[i], buffers_.S[i], buffers_.C[i]);
-    Copy();
+// The extended sines and cosines of omega * argument for the points of one block at every
+// OuterStep-th frequency of a piece, exact at the piece start, and their double copies from which
+// the frequencies between are turned. A block's points are followed through the whole piece while
+// they are in the cache; every point's numbers are the same as when all points go group by group.
+struct BlockSines {
+  std::array<Real, SumBlock> S, C;
+  std::array<double, SumBlock> Sine, Cosine;
+
+  void Start(const ChannelPoints& p, Real omega0, int begin, int end) {
+    for (int i = begin; i < end; ++i) {
+      const int j = i - begin;
+      SinCos(omega0 * p.Argument[i], S[j], C[j]);
+      Sine[j] = static_cast<double>(S[j]);
+      Cosine[j] = static_cast<double>(C[j]);
+    }
   }
 
   // On to the next OuterStep-th frequency.
-  void Advance() {
-    const Real* sg = r_.StepSine.data();
-    const Real* cg = r_.StepCosine.data();
-    Real* S = buffers_.S.data();
-    Real* C = buffers_.C.data();
-    for (int i = 0; i < p_.Count; ++i) {
-      const Real s = S[i] * cg[i] + C[i] * sg[i];
-      C[i] = C[i] * cg[i] - S[i] * sg[i];
-      S[i] = s;
-    }
-    Copy();
-  }
-
- private:
-  // Kept by each thread from piece to piece: fresh large blocks would cost page faults, which
-  // the threads would wait on together.
-  struct Storage {
-    std::vector<Real> S, C;
-    std::vector<double> Sine, Cosine;
-  };
-  static Storage& Buffers() {
-    static thread_local Storage storage;
-    return storage;
-  }
-  void Copy() {
-    for (int i = 0; i < p_.Count; ++i) {
-      Sine[i] = static_cast<double>(buffers_.S[i]);
-      Cosine[i] = static_cast<double>(buffers_.C[i]);
+  void Advance(const Rotations& r, int begin, int end) {
+    const Real* sg = r.StepSine.data() + begin;
+    const Real* cg = r.StepCosine.data() + begin;
+    for (int j = 0; j < end - begin; ++j) {
+      const Real s = S[j] * cg[j] + C[j] * sg[j];
+      const Real c = C[j] * cg[j] - S[j] * sg[j];
+      S[j] = s;
+      C[j] = c;
+      Sine[j] = static_cast<double>(s);
+      Cosine[j] = static_cast<double>(c);
     }
   }
-  const ChannelPoints& p_;
-  const Rotations& r_;
-  Storage& buffers_;
-
- public:
-  std::vector<double>& Sine;
-  std::vector<double>& Cosine;
 };
 
 // The angle a turned by b: (sin, cos) of a from those of a and of b.
@@ -215,7 +239,8 @@ inline void Turn(V& sine, V& cosine, V sineB, V cosineB) {
 // The frequency-dependent sums for M harmonics over a trend of degree S, over the points
 // begin..end: per trig column a (sin 1, cos 1, sin 2, ... or cos 1, cos 2, ... with Sym) the sums
 // with w dt^q, with every later trig column times w, and with w y'. The fundamental is the
-// outer sine and cosine (sd, cd) turned by the rotation (rs, rc), or taken as it is without one.
+// outer sine and cosine (sd, cd, which hold the block from `begin` on) turned by the rotation
+// (rs, rc), or taken as it is without one.
 template <int M, int S, bool Sym>
 void TrigSums(const ChannelPoints& p, const double* sd, const double* cd, const double* rs,
               const double* rc, int begin, int end, Real* totals) {
@@ -223,7 +248,7 @@ void TrigSums(const ChannelPoints& p, const double* sd, const double* cd, const 
   constexpr int K = T * (S + 1) + T * (T + 1) / 2 + T;
   v4 acc[K] = {};
   for (int i = begin; i < end; i += 2) {
-    v4 s1 = Load(sd + i), c1 = Load(cd + i);
+    v4 s1 = Load(sd + (i - begin)), c1 = Load(cd + (i - begin));
     if (rs) Turn(s1, c1, Load(rs + i), Load(rc + i));
     v4 t[T];
     v4 sj = s1, cj = c1;
@@ -343,22 +368,27 @@ void ScanPiece(const ChannelPoints& p, const Rotations* rotations, const FitSett
     return;
   }
   if (fast) {
-    PieceSines sines(p, *rotations, omegaMin + first * deltaOmega);
-    std::vector<Real> totals(static_cast<std::size_t>(OuterStep) * sums);
-    for (int group = first; group <= last; group += OuterStep) {
-      if (group > first) sines.Advance();
-      const int count = std::min(OuterStep, last - group + 1);
-      std::fill(totals.begin(), totals.end(), 0);
-      // One block of points serves every frequency of the group while it is in the cache.
-      for (int begin = 0; begin < p.Count; begin += SumBlock) {
-        const int end = std::min(begin + SumBlock, p.Count);
+    const Real omega0 = omegaMin + first * deltaOmega;
+    std::vector<Real> totals(static_cast<std::size_t>(last - first + 1) * sums, 0);
+    BlockSines sines;
+    // Each frequency's sums still grow block by block in the order of the points.
+    for (int begin = 0; begin < p.Count; begin += SumBlock) {
+      const int end = std::min(begin + SumBlock, p.Count);
+      sines.Start(p, omega0, begin, end);
+      for (int group = first; group <= last; group += OuterStep) {
+        if (group > first) sines.Advance(*rotations, begin, end);
+        const int count = std::min(OuterStep, last - group + 1);
         for (int g = 0; g < count; ++g)
           fast(p, sines.Sine.data(), sines.Cosine.data(), g ? rotations->Sine[g].data() : nullptr,
-               g ? rotations->Cosine[g].data() : nullptr, begin, end, totals.data() + g * sums);
+               g ? rotations->Cosine[g].data() : nullptr, begin, end,
+               totals.data() + (group - first + g) * sums);
       }
+    }
+    for (int group = first; group <= last; group += OuterStep) {
+      const int count = std::min(OuterStep, last - group + 1);
       for (int g = 0; g < count; ++g) {
         const int k = group + g;
-        const Real* total = totals.data() + g * sums;
+        const Real* total = totals.data() + (k - first) * sums;
         SquareMatrix a{};
         ParameterVector b{};
         for (int q = 1; q <= trend + 1; ++q) {
@@ -422,23 +452,27 @@ Real ScanSineError(const std::vector<Real>& arguments, Real omegaMin, Real delta
   ChannelPoints p;
   p.Used = static_cast<int>(arguments.size());
   p.Count = (p.Used + 1) / 2 * 2;
-  p.Argument = arguments;
+  p.Argument.assign(arguments.begin(), arguments.end());
   p.Argument.resize(p.Count, 0);
   const Rotations rotations = MakeRotations(p, deltaOmega, 1);
   Real worst = 0;
   for (int first = 0; first <= frequencies; first += PieceFrequencies) {
     const int last = std::min(frequencies, first + PieceFrequencies - 1);
-    PieceSines sines(p, rotations, omegaMin + first * deltaOmega);
-    for (int group = first; group <= last; group += OuterStep) {
-      if (group > first) sines.Advance();
-      for (int g = 0; g < OuterStep && group + g <= last; ++g)
-        for (int i = 0; i < p.Used; ++i) {
-          double s = sines.Sine[i], c = sines.Cosine[i];
-          if (g) Turn(s, c, rotations.Sine[g][i], rotations.Cosine[g][i]);
-          Real exactSine = 0, exactCosine = 0;
-          SinCos((omegaMin + (group + g) * deltaOmega) * p.Argument[i], exactSine, exactCosine);
-          worst = std::max({worst, std::fabs(s - exactSine), std::fabs(c - exactCosine)});
-        }
+    for (int begin = 0; begin < p.Used; begin += SumBlock) {
+      const int end = std::min(begin + SumBlock, p.Used);
+      BlockSines sines;
+      sines.Start(p, omegaMin + first * deltaOmega, begin, end);
+      for (int group = first; group <= last; group += OuterStep) {
+        if (group > first) sines.Advance(rotations, begin, end);
+        for (int g = 0; g < OuterStep && group + g <= last; ++g)
+          for (int i = begin; i < end; ++i) {
+            double s = sines.Sine[i - begin], c = sines.Cosine[i - begin];
+            if (g) Turn(s, c, rotations.Sine[g][i], rotations.Cosine[g][i]);
+            Real exactSine = 0, exactCosine = 0;
+            SinCos((omegaMin + (group + g) * deltaOmega) * p.Argument[i], exactSine, exactCosine);
+            worst = std::max({worst, std::fabs(s - exactSine), std::fabs(c - exactCosine)});
+          }
+      }
     }
   }
   return worst;
@@ -470,11 +504,16 @@ PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRa
   for (int c = 1; c <= channels; ++c) {
     const bool fitted = trendOnly.Status[c] == ChannelFitStatus::Fitted;
     result.S0[c - 1] = fitted ? system.ResidualSum[c] : 0;
-    points[c - 1] =
-        Prepare(table, rows, c, fit, trendOnly.ChannelT_mean[c], trend, result.S0[c - 1]);
-    points[c - 1].Usable = fitted;
-    if (c == 1) result.N = fitted ? points[0].Used : 0;
   }
+  // Several channels are prepared side by side, a single one with its pages faulted in on
+  // every thread.
+  base::ParallelFor(channels, threads, [&](int index) {
+    const int c = index + 1;
+    points[index] = Prepare(table, rows, c, fit, trendOnly.ChannelT_mean[c], trend,
+                            result.S0[index], channels == 1 ? threads : 1);
+    points[index].Usable = trendOnly.Status[c] == ChannelFitStatus::Fitted;
+  });
+  if (channels > 0) result.N = points[0].Usable ? points[0].Used : 0;
 
   std::vector<Rotations> rotations(channels);
   if (FastSums(harmonics, trend, fit.Symmetric))
