@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -478,9 +479,14 @@ Real ScanSineError(const std::vector<Real>& arguments, Real omegaMin, Real delta
   return worst;
 }
 
-PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRange rows,
-                                     int channels, const FitSettings& fit,
-                                     const PeriodogramSettings& settings, int threads) {
+namespace {
+
+// ComputePeriodogram asking `progress` (when given) after every piece; `stopped` tells whether
+// it said to stop, and then the result is incomplete.
+PeriodogramResult ComputeWithProgress(const table::ObservationTable& table, RowRange rows,
+                                      int channels, const FitSettings& fit,
+                                      const PeriodogramSettings& settings, int threads,
+                                      const ScanProgress* progress, bool& stopped) {
   PeriodogramResult result;
   channels = std::clamp(channels, 0, MaxChannels);
   const int trend = settings.TrendDegree, harmonics = settings.HarmonicDegree;
@@ -520,14 +526,21 @@ PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRa
     for (int c = 0; c < channels; ++c)
       if (points[c].Usable) rotations[c] = MakeRotations(points[c], deltaOmega, threads);
   const int pieces = (frequencies + 1 + PieceFrequencies - 1) / PieceFrequencies;
+  std::atomic<bool> stop{progress && !(*progress)(0, pieces * channels)};
+  std::atomic<int> done{0};
   base::ParallelFor(pieces * channels, threads, [&](int task) {
+    if (stop.load(std::memory_order_relaxed)) return;
     const int c = task / pieces, piece = task % pieces;
-    if (!points[c].Usable) return;
-    const int first = piece * PieceFrequencies;
-    const int last = std::min(frequencies, first + PieceFrequencies - 1);
-    ScanPiece(points[c], &rotations[c], fit, trend, harmonics, omegaMin, deltaOmega, first, last,
-              result.Theta[c].data());
+    if (points[c].Usable) {
+      const int first = piece * PieceFrequencies;
+      const int last = std::min(frequencies, first + PieceFrequencies - 1);
+      ScanPiece(points[c], &rotations[c], fit, trend, harmonics, omegaMin, deltaOmega, first, last,
+                result.Theta[c].data());
+    }
+    if (progress && !(*progress)(++done, pieces * channels)) stop = true;
   });
+  stopped = stop;
+  if (stopped) return result;
   // An unusable frequency keeps the previous residual sum: its theta repeats the previous one,
   // and before the first frequency stands the trend-only fit itself, theta 0.
   for (auto& theta : result.Theta) {
@@ -540,11 +553,32 @@ PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRa
   return result;
 }
 
+}  // namespace
+
+PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRange rows,
+                                     int channels, const FitSettings& fit,
+                                     const PeriodogramSettings& settings, int threads) {
+  bool stopped = false;
+  return ComputeWithProgress(table, rows, channels, fit, settings, threads, nullptr, stopped);
+}
+
 PeriodogramResult ScanPeriodogram(const table::ObservationTable& table, RowRange rows, int channels,
                                   FitSettings& fit, const PeriodogramSettings& settings,
                                   FitShown& shown, const std::string& stem, int threads) {
+  return *ScanPeriodogram(table, rows, channels, fit, settings, shown, stem, threads,
+                          ScanProgress());
+}
+
+std::optional<PeriodogramResult> ScanPeriodogram(const table::ObservationTable& table,
+                                                 RowRange rows, int channels, FitSettings& fit,
+                                                 const PeriodogramSettings& settings,
+                                                 FitShown& shown, const std::string& stem,
+                                                 int threads, const ScanProgress& progress) {
   const auto start = std::chrono::steady_clock::now();
-  PeriodogramResult result = ComputePeriodogram(table, rows, channels, fit, settings, threads);
+  bool stopped = false;
+  PeriodogramResult result = ComputeWithProgress(table, rows, channels, fit, settings, threads,
+                                                 progress ? &progress : nullptr, stopped);
+  if (stopped) return std::nullopt;
   const int trend = settings.TrendDegree, harmonics = settings.HarmonicDegree;
   result.ParameterFile = PeriodogramFileName(stem, trend, harmonics, ".p");
   result.PeriodogramFile = PeriodogramFileName(stem, trend, harmonics, ".dat");
@@ -618,7 +652,20 @@ void ReadNight(const std::string& fileName, table::ObservationTable& table) {
 BatchResult ScanBatch(table::ObservationTable& table, const std::vector<std::string>& listLines,
                       FitSettings& fit, const PeriodogramSettings& settings, FitShown& shown,
                       const std::string& summaryFile, int threads) {
+  return *ScanBatch(table, listLines, fit, settings, shown, summaryFile, threads, ScanProgress());
+}
+
+std::optional<BatchResult> ScanBatch(table::ObservationTable& table,
+                                     const std::vector<std::string>& listLines, FitSettings& fit,
+                                     const PeriodogramSettings& settings, FitShown& shown,
+                                     const std::string& summaryFile, int threads,
+                                     const ScanProgress& progress) {
   const auto start = std::chrono::steady_clock::now();
+  int nights = 0;
+  for (const std::string& entry : listLines)
+    nights += entry.find_first_not_of(" \t") != std::string::npos;
+  // Each night is one share of the whole; within it, its pieces.
+  constexpr int Share = 1000;
   BatchResult batch;
   batch.SummaryFile = summaryFile;
   const int frequencies = settings.FrequencyCount;
@@ -632,8 +679,17 @@ BatchResult ScanBatch(table::ObservationTable& table, const std::vector<std::str
     if (begin == std::string::npos) continue;
     const std::string stem = entry.substr(begin, entry.find_first_of(" \t", begin) - begin);
     ReadNight(stem + ".dat", table);
-    PeriodogramResult night =
-        ScanPeriodogram(table, {1, table.RowCount}, 1, fit, settings, shown, stem, threads);
+    ScanProgress share;
+    if (progress)
+      share = [&progress, index = batch.Nights, nights](int done, int total) {
+        const int part =
+            total > 0 ? static_cast<int>(static_cast<long long>(done) * Share / total) : Share;
+        return progress(index * Share + part, nights * Share);
+      };
+    const std::optional<PeriodogramResult> scanned =
+        ScanPeriodogram(table, {1, table.RowCount}, 1, fit, settings, shown, stem, threads, share);
+    if (!scanned) return std::nullopt;
+    const PeriodogramResult& night = *scanned;
     const Real s0 = night.S0[0];
     totalWeight += s0;
     for (int k = 0; k <= frequencies; ++k) {

@@ -1,6 +1,8 @@
 #pragma once
 // The periodogram: at every trial frequency the trend plus a trigonometric polynomial is fitted,
 // and theta = 1 - S / S0 compares its residual sum with the trend-only one.
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,17 @@ PeriodogramResult ScanPeriodogram(const table::ObservationTable& table, RowRange
                                   FitSettings& fit, const PeriodogramSettings& settings,
                                   FitShown& shown, const std::string& stem, int threads);
 
+// Told how far a scan is, as pieces done of their total, from the scan's threads (several may
+// call at once); returning false stops the scan.
+using ScanProgress = std::function<bool(int done, int total)>;
+// The scan above reporting its progress; nullopt when `progress` stopped it, and then no file is
+// written and `fit` and `shown` are as they were.
+std::optional<PeriodogramResult> ScanPeriodogram(const table::ObservationTable& table,
+                                                 RowRange rows, int channels, FitSettings& fit,
+                                                 const PeriodogramSettings& settings,
+                                                 FitShown& shown, const std::string& stem,
+                                                 int threads, const ScanProgress& progress);
+
 // Batch mode: the nights of the list (first word of each line = stem; stem + ".dat" holds time
 // and value per line), one scan each, then the summary "period.dat" over the nights. The table
 // ends holding the last night. Throws base::IoError.
@@ -54,6 +67,13 @@ struct BatchResult {
 BatchResult ScanBatch(table::ObservationTable& table, const std::vector<std::string>& listLines,
                       FitSettings& fit, const PeriodogramSettings& settings, FitShown& shown,
                       const std::string& summaryFile, int threads);
+// The batch reporting its progress over all nights; nullopt when stopped: the nights scanned
+// before keep their files, the summary is not written.
+std::optional<BatchResult> ScanBatch(table::ObservationTable& table,
+                                     const std::vector<std::string>& listLines, FitSettings& fit,
+                                     const PeriodogramSettings& settings, FitShown& shown,
+                                     const std::string& summaryFile, int threads,
+                                     const ScanProgress& progress);
 
 // Reads a night file: two numbers per line (time, value), each point present.
 void ReadNight(const std::string& fileName, table::ObservationTable& table);

@@ -144,9 +144,12 @@ void PeriodCommands::RunWithProgress(
 
   std::atomic<bool> finished{false};
   std::exception_ptr failure;
+  // Asked from the scan's threads, several at once: the count only grows.
   auto goOn = [&](int piecesDone, int pieces) {
-    done = piecesDone;
     total = pieces;
+    int seen = done;
+    while (piecesDone > seen && !done.compare_exchange_weak(seen, piecesDone)) {
+    }
     return !stop.load();
   };
   std::thread worker([&] {
@@ -186,10 +189,9 @@ bool PeriodCommands::ScanDocument() {
   analysis::FitShown shown = work.FitShown;
   const analysis::PeriodogramSettings settings = work.Periodogram;
   std::optional<analysis::PeriodogramResult> result;
-  RunWithProgress("periodogram", [&](const auto& goOn) {
-    if (!goOn(0, 1)) return;
+  RunWithProgress("periodogram", [&](const analysis::ScanProgress& goOn) {
     result = analysis::ScanPeriodogram(work.Table, rows, channels, fit, settings, shown, stem,
-                                       base::CoreCount());
+                                       base::CoreCount(), goOn);
   });
   if (!result) return false;
   const bool wasShown = work.FitShown.On;
@@ -208,10 +210,9 @@ bool PeriodCommands::ScanNights(const std::vector<std::string>& nights) {
   analysis::FitShown shown = work.FitShown;
   const analysis::PeriodogramSettings settings = work.Periodogram;
   std::optional<analysis::BatchResult> batch;
-  RunWithProgress("periodogram of the nights", [&](const auto& goOn) {
-    if (!goOn(0, 1)) return;
+  RunWithProgress("periodogram of the nights", [&](const analysis::ScanProgress& goOn) {
     batch = analysis::ScanBatch(night, nights, fit, settings, shown, BatchSummaryFile,
-                                base::CoreCount());
+                                base::CoreCount(), goOn);
   });
   if (!batch) return false;
   const bool wasShown = work.FitShown.On;

@@ -1,0 +1,109 @@
+// The scans that report their progress and can be stopped.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "analysis/periodogram.h"
+#include "base/text_file.h"
+#include "fit_table.h"
+
+namespace zet::analysis {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScanProgressTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("scan_progress_" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    table_ = MakeTable(EvenTimes(400, 0, 0.01L),
+                       {[](Real t) { return 10 + 0.2L * std::sin(TwoPi * t / 0.37L); }});
+    settings_.MinPeriod = 0.1L;
+    settings_.MaxPeriod = 2;
+    settings_.FrequencyCount = 3000;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Stem(const std::string& name) const { return (dir_ / name).string(); }
+  void WriteNight(const std::string& name, Real start) const {
+    std::ofstream out(Stem(name) + ".dat");
+    for (int i = 0; i < 200; ++i)
+      out << double(start + 0.01L * i) << " " << double(10 + std::sin(TwoPi * i * 0.01L / 0.37L))
+          << "\n";
+  }
+
+  fs::path dir_;
+  table::ObservationTable table_;
+  PeriodogramSettings settings_;
+  FitSettings fit_;
+  FitShown shown_{true};
+};
+
+TEST_F(ScanProgressTest, GoingOnGivesThePlainScanAndCountsEveryPiece) {
+  std::atomic<int> calls{0}, largest{0}, total{0};
+  const ScanProgress progress = [&](int done, int all) {
+    ++calls;
+    int seen = largest;
+    while (done > seen && !largest.compare_exchange_weak(seen, done)) {
+    }
+    total = all;
+    return true;
+  };
+  const auto reported = ScanPeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, shown_,
+                                        Stem("a"), 4, progress);
+  ASSERT_TRUE(reported.has_value());
+  EXPECT_GT(total, 1);
+  EXPECT_EQ(largest, total);    // the last report is the whole scan
+  EXPECT_EQ(calls, total + 1);  // once before the first piece, then after each
+  FitShown shown{true};
+  const PeriodogramResult plain =
+      ScanPeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, shown, Stem("b"), 4);
+  EXPECT_EQ(reported->Theta, plain.Theta);
+  EXPECT_FALSE(shown_.On);
+}
+
+TEST_F(ScanProgressTest, StoppingWritesNoFileAndLeavesTheFitShown) {
+  for (int stopAt : {0, 1, 5}) {
+    std::atomic<int> calls{0};
+    const ScanProgress progress = [&](int, int) { return calls++ < stopAt; };
+    const auto stopped = ScanPeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, shown_,
+                                         Stem("s"), 4, progress);
+    EXPECT_FALSE(stopped.has_value()) << stopAt;
+    EXPECT_FALSE(fs::exists(Stem("sp0t1.dat"))) << stopAt;
+    EXPECT_FALSE(fs::exists(Stem("sp0t1.p"))) << stopAt;
+    EXPECT_TRUE(shown_.On) << stopAt;
+  }
+}
+
+TEST_F(ScanProgressTest, ABatchStoppedInItsSecondNightWritesNoSummary) {
+  WriteNight("n1", 0);
+  WriteNight("n2", 5);
+  const std::vector<std::string> list = {Stem("n1") + " 2", "", Stem("n2") + " 2"};
+  int lastDone = 0, lastTotal = 0;
+  const ScanProgress stopInSecond = [&](int done, int total) {
+    lastDone = done;
+    lastTotal = total;
+    return done < total / 2 + 10;
+  };
+  table::ObservationTable nights;
+  const auto stopped =
+      ScanBatch(nights, list, fit_, settings_, shown_, Stem("period.dat"), 2, stopInSecond);
+  EXPECT_FALSE(stopped.has_value());
+  EXPECT_GT(lastDone, lastTotal / 2);
+  EXPECT_TRUE(fs::exists(Stem("n1p0t1.dat")));  // the first night was done
+  EXPECT_FALSE(fs::exists(Stem("n2p0t1.dat")));
+  EXPECT_FALSE(fs::exists(Stem("period.dat")));
+
+  const auto finished = ScanBatch(nights, list, fit_, settings_, shown_, Stem("period.dat"), 2,
+                                  [](int, int) { return true; });
+  ASSERT_TRUE(finished.has_value());
+  EXPECT_EQ(finished->Nights, 2);
+  EXPECT_TRUE(fs::exists(Stem("period.dat")));
+}
+
+}  // namespace
+}  // namespace zet::analysis
