@@ -64,7 +64,7 @@ struct UnsetAllocator : std::allocator<T> {
 template <typename T>
 using Buffer = std::vector<T, UnsetAllocator<T>>;
 
-// Rows per task when buffers are paged in or filled on several threads.
+// Rows per task when the points are gathered on several threads.
 constexpr int TouchChunk = 8192;
 
 // The used points of one channel, centred: dt = t - T_mean and y' = y - weighted mean, padded
@@ -78,9 +78,9 @@ struct ChannelPoints {
   Buffer<Real> Time, Dt, Centred;
   Buffer<double> W, Wy;
   std::vector<Buffer<double>> WeightedPower;  // [q][i] = w dt^q
-  SquareMatrix TrendMatrix{};                      // sum w dt^(q+r) at [q+1][r+1]
-  ParameterVector TrendRight{};                    // sum w dt^q y'
-  Real SquareSum = 0;                              // sum w y'^2
+  SquareMatrix TrendMatrix{};                 // sum w dt^(q+r) at [q+1][r+1]
+  ParameterVector TrendRight{};               // sum w dt^q y'
+  Real SquareSum = 0;                         // sum w y'^2
   Real S0 = 0;
   bool Usable = false;
 };
@@ -93,67 +93,87 @@ ChannelPoints Prepare(const table::ObservationTable& table, RowRange rows, int c
   p.TMean = tMean;
   const bool weighted =
       fit.UseSigma && table.ErrorPairsOn && static_cast<std::size_t>(c) < table.ErrorValues.size();
-  // Room for every row and the padding point, paged in on every thread: one thread faulting in
-  // fresh memory row by row would keep the others waiting for the scan.
-  const int room = std::max(rows.Last - rows.First + 1, 0) + 1;
-  Buffer<Real> weights;
-  for (auto* v : {&p.Argument, &p.Time, &p.Dt, &p.Centred, &weights}) v->resize(room);
-  p.W.resize(room);
-  p.Wy.resize(room);
-  p.WeightedPower.resize(trend + 1);
-  for (auto& power : p.WeightedPower) power.resize(room);
-  base::ParallelFor((room + TouchChunk - 1) / TouchChunk, threads, [&](int chunk) {
-    const int begin = chunk * TouchChunk, end = std::min(room, begin + TouchChunk);
-    for (auto* v : {&p.Argument, &p.Time, &p.Dt, &p.Centred, &weights})
-      std::fill(v->begin() + begin, v->begin() + end, 0);
-    for (auto* v : {&p.W, &p.Wy}) std::fill(v->begin() + begin, v->begin() + end, 0);
-    for (auto& power : p.WeightedPower) std::fill(power.begin() + begin, power.begin() + end, 0);
-  });
-  int used = 0;
-  for (int r = rows.First; r <= rows.Last; ++r) {
-    if (!table.Present(r, c)) continue;
-    Real w = 1;
+  // The weight of row r, -1 when the row is not used.
+  auto weightOf = [&](int r) -> Real {
+    if (!table.Present(r, c)) return -1;
     if (weighted && static_cast<std::size_t>(r) < table.ErrorValues[c].size()) {
       const Real sigma = table.ErrorValues[c][r];
-      if (!std::isfinite(sigma) || sigma == 0) continue;
-      w = 1 / (sigma * sigma);
+      if (!std::isfinite(sigma) || sigma == 0) return -1;
+      return 1 / (sigma * sigma);
     }
-    const Real t = table.Time[r];
-    p.Argument[used] = fit.Symmetric ? t : t - tMean;
-    p.Time[used] = t;
-    p.Dt[used] = t - tMean;
-    p.Centred[used] = table.Channels[c].Value[r];
-    weights[used] = w;
-    ++used;
+    return 1;
+  };
+  // Everything but the sums is done per point on every thread: one thread faulting in fresh
+  // memory and copying row by row would keep the others waiting for the scan. The sums keep
+  // the order of the points.
+  const int rowCount = std::max(rows.Last - rows.First + 1, 0);
+  const int chunks = (rowCount + TouchChunk - 1) / TouchChunk;
+  std::vector<int> start(chunks + 1, 0);
+  base::ParallelFor(chunks, threads, [&](int chunk) {
+    const int first = rows.First + chunk * TouchChunk;
+    const int last = std::min(rows.Last, first + TouchChunk - 1);
+    int used = 0;
+    for (int r = first; r <= last; ++r) used += weightOf(r) >= 0;
+    start[chunk + 1] = used;
+  });
+  for (int chunk = 0; chunk < chunks; ++chunk) start[chunk + 1] += start[chunk];
+  p.Used = start[chunks];
+  p.Count = (p.Used + 1) / 2 * 2;
+  Buffer<Real> weights;
+  for (auto* v : {&p.Argument, &p.Time, &p.Dt, &p.Centred, &weights}) v->resize(p.Count);
+  // The padding point: weightless, at the origin.
+  if (p.Count > p.Used) {
+    p.Argument[p.Used] = p.Dt[p.Used] = p.Centred[p.Used] = weights[p.Used] = 0;
+    p.Time[p.Used] = tMean;
   }
-  p.Used = used;
+  base::ParallelFor(chunks, threads, [&](int chunk) {
+    const int first = rows.First + chunk * TouchChunk;
+    const int last = std::min(rows.Last, first + TouchChunk - 1);
+    int at = start[chunk];
+    for (int r = first; r <= last; ++r) {
+      const Real w = weightOf(r);
+      if (w < 0) continue;
+      const Real t = table.Time[r];
+      p.Argument[at] = fit.Symmetric ? t : t - tMean;
+      p.Time[at] = t;
+      p.Dt[at] = t - tMean;
+      p.Centred[at] = table.Channels[c].Value[r];
+      weights[at] = w;
+      ++at;
+    }
+  });
   Real wsum = 0, wysum = 0;
   for (int i = 0; i < p.Used; ++i) {
     wsum += weights[i];
     wysum += weights[i] * p.Centred[i];
   }
   const Real mean = wsum > 0 ? wysum / wsum : 0;
-  for (int i = 0; i < p.Used; ++i) p.Centred[i] -= mean;
-  p.Count = (p.Used + 1) / 2 * 2;
-  // The padding point: weightless, at the origin.
-  for (int i = p.Used; i < p.Count; ++i) p.Time[i] = tMean;
-  for (auto* v : {&p.Argument, &p.Time, &p.Dt, &p.Centred, &weights}) v->resize(p.Count);
   p.W.resize(p.Count);
   p.Wy.resize(p.Count);
+  p.WeightedPower.resize(trend + 1);
   for (auto& power : p.WeightedPower) power.resize(p.Count);
+  base::ParallelFor((p.Count + TouchChunk - 1) / TouchChunk, threads, [&](int chunk) {
+    const int first = chunk * TouchChunk, end = std::min(p.Count, first + TouchChunk);
+    for (int i = first; i < end; ++i) {
+      if (i < p.Used) p.Centred[i] -= mean;
+      const Real w = weights[i];
+      p.W[i] = static_cast<double>(w);
+      p.Wy[i] = static_cast<double>(w * p.Centred[i]);
+      Real power = w;
+      for (int q = 0; q <= trend; ++q) {
+        p.WeightedPower[q][i] = static_cast<double>(power);
+        power *= p.Dt[i];
+      }
+    }
+  });
   std::vector<Real> moment(2 * trend + 1, 0);
   std::vector<Real> right(trend + 1, 0);
   for (int i = 0; i < p.Count; ++i) {
     const Real w = weights[i];
-    p.W[i] = static_cast<double>(w);
-    p.Wy[i] = static_cast<double>(w * p.Centred[i]);
     p.SquareSum += w * p.Centred[i] * p.Centred[i];
     Real power = w;
     for (int q = 0; q <= 2 * trend; ++q) {
-      if (q <= trend) {
-        p.WeightedPower[q][i] = static_cast<double>(power);
-        right[q] += power * p.Centred[i];
-      }
+      if (q <= trend) right[q] += power * p.Centred[i];
       moment[q] += power;
       power *= p.Dt[i];
     }

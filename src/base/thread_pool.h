@@ -9,8 +9,9 @@ int CoreCount();
 
 // Calls function(i) once for every i in 0..count-1 on up to `threads` threads (the calling
 // thread among them) and returns when all calls are done. The helper threads are kept from call
-// to call. Indices are handed out one at a time in increasing order, so uneven pieces balance. An exception from a call is rethrown here
-// after every thread stopped; the remaining indices are then skipped.
+// to call. Indices are handed out one at a time in increasing order, so uneven pieces balance.
+// An exception from a call is rethrown here after every thread stopped; the remaining indices
+// are then skipped.
 void ParallelFor(int count, int threads, const std::function<void(int)>& function);
 
 }  // namespace zet::base
