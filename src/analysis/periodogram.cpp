@@ -596,8 +596,14 @@ std::optional<PeriodogramResult> ScanPeriodogram(const table::ObservationTable& 
                                                  int threads, const ScanProgress& progress) {
   const auto start = std::chrono::steady_clock::now();
   bool stopped = false;
+  // The files of a long scan take their time too; while they are written the count stays full.
+  std::atomic<int> lastTotal{1};
+  const ScanProgress counted = [&](int done, int total) {
+    lastTotal = total;
+    return progress(done, total);
+  };
   PeriodogramResult result = ComputeWithProgress(table, rows, channels, fit, settings, threads,
-                                                 progress ? &progress : nullptr, stopped);
+                                                 progress ? &counted : nullptr, stopped);
   if (stopped) return std::nullopt;
   const int trend = settings.TrendDegree, harmonics = settings.HarmonicDegree;
   result.ParameterFile = PeriodogramFileName(stem, trend, harmonics, ".p");
@@ -619,6 +625,8 @@ std::optional<PeriodogramResult> ScanPeriodogram(const table::ObservationTable& 
   base::ReplacingFile periodogram(result.PeriodogramFile);
   std::string line;
   for (std::size_t k = 0; k < result.Frequency.size(); ++k) {
+    // Stopped while writing: the unfinished files are removed, the old ones stay.
+    if (progress && k % 16384 == 0 && !progress(lastTotal, lastTotal)) return std::nullopt;
     line = base::ExponentialText(result.Frequency[k]);
     for (const auto& theta : result.Theta) line += " " + base::ExponentialText(theta[k]);
     periodogram.WriteLine(line);

@@ -57,8 +57,9 @@ TEST_F(ScanProgressTest, GoingOnGivesThePlainScanAndCountsEveryPiece) {
                                         Stem("a"), 4, progress);
   ASSERT_TRUE(reported.has_value());
   EXPECT_GT(total, 1);
-  EXPECT_EQ(largest, total);    // the last report is the whole scan
-  EXPECT_EQ(calls, total + 1);  // once before the first piece, then after each
+  EXPECT_EQ(largest, total);  // the last report is the whole scan
+  // Once before the first piece, after each, and once more before the file is written.
+  EXPECT_EQ(calls, total + 2);
   FitShown shown{true};
   const PeriodogramResult plain =
       ScanPeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, shown, Stem("b"), 4);
@@ -77,6 +78,25 @@ TEST_F(ScanProgressTest, StoppingWritesNoFileAndLeavesTheFitShown) {
     EXPECT_FALSE(fs::exists(Stem("sp0t1.p"))) << stopAt;
     EXPECT_TRUE(shown_.On) << stopAt;
   }
+}
+
+TEST_F(ScanProgressTest, StoppedWhileWritingLeavesThePreviousFiles) {
+  settings_.FrequencyCount = 40000;
+  FitShown shown{true};
+  const PeriodogramResult first =
+      ScanPeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, shown, Stem("w"), 4);
+  const std::string before = base::ReadFileText(first.PeriodogramFile, 1 << 24);
+  int total = 0, fullReports = 0;
+  const ScanProgress stopInTheFile = [&](int done, int all) {
+    total = all;
+    return done < all || ++fullReports < 3;  // the piece count, then twice more while writing
+  };
+  settings_.FrequencyCount = 40001;
+  EXPECT_FALSE(ScanPeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, shown_, Stem("w"),
+                               4, stopInTheFile));
+  EXPECT_EQ(fullReports, 3);
+  EXPECT_EQ(base::ReadFileText(first.PeriodogramFile, 1 << 24), before);
+  EXPECT_TRUE(shown_.On);
 }
 
 TEST_F(ScanProgressTest, ABatchStoppedInItsSecondNightWritesNoSummary) {
