@@ -12,7 +12,7 @@ QString U(const char* utf8) {
 
 }  // namespace
 
-std::vector<MenuSpec> MenuTable() {
+std::vector<MenuRow> MenuTable() {
   return {
       {"&File", QKeySequence(Qt::Key_F3)},
       {"&Approximation", QKeySequence(Qt::Key_F4)},
@@ -27,7 +27,7 @@ std::vector<MenuSpec> MenuTable() {
   };
 }
 
-std::vector<ActionSpec> ActionTable(MainWindow& w) {
+std::vector<ActionRow> ActionTable(MainWindow& w) {
   using A = ActionId;
   using K = QKeySequence;
   const Availability always = Availability::Always;

@@ -166,7 +166,7 @@ enum class Availability {
 
 enum class Check { None, Unchecked, Checked };
 
-struct ActionSpec {
+struct ActionRow {
   ActionId Id;
   QString Menu;     // "&File", "&View/Data Transform"; empty: a tool button only
   QString Caption;  // the menu caption, or the hint of a tool button
@@ -181,13 +181,13 @@ struct ActionSpec {
 };
 
 // The top-level menus in their order, with the keys that open them.
-struct MenuSpec {
+struct MenuRow {
   QString Caption;
   QKeySequence OpenKey;
 };
 
 class MainWindow;
-std::vector<MenuSpec> MenuTable();
-std::vector<ActionSpec> ActionTable(MainWindow& window);
+std::vector<MenuRow> MenuTable();
+std::vector<ActionRow> ActionTable(MainWindow& window);
 
 }  // namespace zet::app

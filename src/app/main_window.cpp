@@ -168,26 +168,26 @@ void MainWindow::BuildPanels() {
 }
 
 void MainWindow::BuildActions() {
-  std::vector<ActionSpec> specs = ActionTable(*this);
+  std::vector<ActionRow> rows = ActionTable(*this);
   std::map<QString, QMenu*> menus;
   std::map<QString, QAction*> topActions;
-  for (const ActionSpec& spec : specs)
-    if (spec.Menu.isEmpty() && spec.ToolX < 0) topActions[spec.Caption] = nullptr;
+  for (const ActionRow& row : rows)
+    if (row.Menu.isEmpty() && row.ToolX < 0) topActions[row.Caption] = nullptr;
 
-  auto makeAction = [this](const ActionSpec& spec) {
-    auto* action = new QAction(spec.Caption, this);
-    if (!spec.ShortcutShownOnly.isEmpty())
-      action->setText(spec.Caption + "\t" + spec.ShortcutShownOnly);
-    if (!spec.Shortcut.isEmpty()) action->setShortcut(spec.Shortcut);
-    if (spec.CheckState != Check::None) {
+  auto makeAction = [this](const ActionRow& row) {
+    auto* action = new QAction(row.Caption, this);
+    if (!row.ShortcutShownOnly.isEmpty())
+      action->setText(row.Caption + "\t" + row.ShortcutShownOnly);
+    if (!row.Shortcut.isEmpty()) action->setShortcut(row.Shortcut);
+    if (row.CheckState != Check::None) {
       action->setCheckable(true);
-      action->setChecked(spec.CheckState == Check::Checked);
+      action->setChecked(row.CheckState == Check::Checked);
     }
-    const bool built = static_cast<bool>(spec.Handler);
-    action->setEnabled(built && spec.Available == Availability::Always);
-    if (built && spec.Available == Availability::AfterPicture) pictureActions_.push_back(spec.Id);
+    const bool built = static_cast<bool>(row.Handler);
+    action->setEnabled(built && row.Available == Availability::Always);
+    if (built && row.Available == Availability::AfterPicture) pictureActions_.push_back(row.Id);
     if (built) {
-      std::function<void()> handler = spec.Handler;
+      std::function<void()> handler = row.Handler;
       connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {
         // The command owns its check mark; undo the toggle the platform did on the click.
         if (action->isCheckable()) {
@@ -197,51 +197,51 @@ void MainWindow::BuildActions() {
         RunCommand(handler);
       });
     }
-    actions_[spec.Id] = action;
+    actions_[row.Id] = action;
     return action;
   };
 
-  for (const MenuSpec& menuSpec : MenuTable()) {
-    if (topActions.count(menuSpec.Caption)) {
-      for (const ActionSpec& spec : specs)
-        if (spec.Menu.isEmpty() && spec.ToolX < 0 && spec.Caption == menuSpec.Caption)
-          menuBar()->addAction(makeAction(spec));
+  for (const MenuRow& menuRow : MenuTable()) {
+    if (topActions.count(menuRow.Caption)) {
+      for (const ActionRow& row : rows)
+        if (row.Menu.isEmpty() && row.ToolX < 0 && row.Caption == menuRow.Caption)
+          menuBar()->addAction(makeAction(row));
       continue;
     }
-    QMenu* menu = menuBar()->addMenu(menuSpec.Caption);
-    menus[menuSpec.Caption] = menu;
-    if (!menuSpec.OpenKey.isEmpty()) {
+    QMenu* menu = menuBar()->addMenu(menuRow.Caption);
+    menus[menuRow.Caption] = menu;
+    if (!menuRow.OpenKey.isEmpty()) {
       auto* opener = new QAction(this);
-      opener->setShortcut(menuSpec.OpenKey);
+      opener->setShortcut(menuRow.OpenKey);
       addAction(opener);
       connect(opener, &QAction::triggered, this,
               [this, menu] { menuBar()->setActiveAction(menu->menuAction()); });
     }
   }
 
-  for (const ActionSpec& spec : specs) {
-    if (spec.Menu.isEmpty()) continue;
-    QMenu*& menu = menus[spec.Menu];
+  for (const ActionRow& row : rows) {
+    if (row.Menu.isEmpty()) continue;
+    QMenu*& menu = menus[row.Menu];
     if (!menu) {
       // A submenu, placed where its first item stands.
-      const QString parent = spec.Menu.section('/', 0, 0);
-      menu = menus[parent]->addMenu(spec.Menu.section('/', 1));
+      const QString parent = row.Menu.section('/', 0, 0);
+      menu = menus[parent]->addMenu(row.Menu.section('/', 1));
     }
-    menu->addAction(makeAction(spec));
+    menu->addAction(makeAction(row));
   }
 
-  for (const ActionSpec& spec : specs) {
-    if (spec.ToolX < 0) continue;
-    QAction* action = makeAction(spec);
-    action->setIcon(DrawToolIcon(spec.Icon));
-    action->setToolTip(spec.Caption);
+  for (const ActionRow& row : rows) {
+    if (row.ToolX < 0) continue;
+    QAction* action = makeAction(row);
+    action->setIcon(DrawToolIcon(row.Icon));
+    action->setToolTip(row.Caption);
     addAction(action);
     auto* button = new QToolButton(topPanel_);
     button->setDefaultAction(action);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setGeometry(spec.ToolX, 1, 23, 22);
-    toolButtons_[spec.Id] = button;
+    button->setGeometry(row.ToolX, 1, 23, 22);
+    toolButtons_[row.Id] = button;
   }
 }
 
