@@ -13,12 +13,16 @@
 #include <vector>
 
 #include "base/number_text.h"
+#include "base/thread_pool.h"
 #include "view/scaling.h"
 
 namespace zet::view {
 namespace {
 
 using table::ObservationTable;
+
+// Below this many cells a picture's points are mapped on one thread.
+constexpr long ParallelCells = 200000;
 
 void SetColour(QPainter& painter, const QColor& colour) {
   painter.setPen(QPen(colour, 1));
@@ -207,6 +211,41 @@ class CentreBitmap {
   std::vector<std::uint8_t> bits_;
 };
 
+// The y of a value in one channel. The same y in double arithmetic is trusted only where its
+// rounding cannot differ from the extended one: away from halves by more than the bound of the
+// double's rounding errors.
+class YMapping {
+ public:
+  YMapping(const ViewState& view, const ObservationTable& table, int c)
+      : nonReversed_(AxisNonReversed(view, table, c)),
+        top_(view.PanelTop[c - 1]),
+        ppv_(view.PixelsPerValue),
+        low_(view.ValueMin[c]),
+        high_(view.ValueMax[c]),
+        topD_(static_cast<double>(top_)),
+        baseD_(static_cast<double>(nonReversed_ ? high_ : low_)),
+        ppvD_(static_cast<double>(nonReversed_ ? -ppv_ : ppv_)),
+        absBase_(std::fabs(baseD_)),
+        absPpv_(std::fabs(ppvD_)) {}
+
+  int operator()(Real v) const {
+    const double vd = static_cast<double>(v);
+    const double yd = topD_ + (vd - baseD_) * ppvD_;
+    constexpr double shifter = 6755399441055744.0;  // 1.5 * 2^52: rounds to an integer
+    if (std::fabs(yd) < 1e9) {
+      const double rounded = (yd + shifter) - shifter;
+      const double bound = ((std::fabs(vd) + absBase_) * absPpv_ + std::fabs(yd)) * 1e-15 + 1e-12;
+      if (std::fabs(yd - rounded) < 0.5 - bound) return static_cast<int>(rounded);
+    }
+    return RoundHalfEven(nonReversed_ ? top_ + (high_ - v) * ppv_ : top_ + (v - low_) * ppv_);
+  }
+
+ private:
+  bool nonReversed_;
+  Real top_, ppv_, low_, high_;
+  double topD_, baseD_, ppvD_, absBase_, absPpv_;
+};
+
 class PointPainter {
  public:
   PointPainter(QPainter& painter, ViewState& view, const ObservationTable& table,
@@ -234,11 +273,49 @@ class PointPainter {
     const Real ppt = view_.PixelsPerTime;
     for (int r = first; r <= last; ++r)
       xs_[r - first] = RoundHalfEven(left + (table_.Time[r] - start) * ppt);
-    for (int c = 1; c <= shown; ++c) DrawChannel(c, first, last);
+
+    // On a big table the centres of the channels drawn as plain stamps are found on every core,
+    // each channel in row order with a bitmap of its own; the stamps then go down channel by
+    // channel as before, so the picture is the same.
+    std::vector<std::vector<Centre>> gathered(shown + 1);
+    std::vector<char> isGathered(shown + 1, 0);
+    const long cells = static_cast<long>(last - first + 1) * shown;
+    if (image_ != nullptr && inputs_.SkipRepeatedCentres && cells > ParallelCells) {
+      base::ParallelFor(shown, base::CoreCount(), [&](int index) {
+        const int c = index + 1;
+        const ChannelStyle style = StyleOf(view_, table_, c, inputs_);
+        if (style.Lines || style.ErrorBars || !(style.Circles || style.Pixel)) return;
+        GatherCentres(c, first, last, gathered[c]);
+        isGathered[c] = 1;
+      });
+    }
+    for (int c = 1; c <= shown; ++c)
+      DrawChannel(c, first, last, isGathered[c] ? &gathered[c] : nullptr);
   }
 
  private:
-  void DrawChannel(int c, int first, int last) {
+  struct Centre {
+    int X;
+    int Y;
+  };
+
+  // The first drawing of every centre of channel c, in row order.
+  void GatherCentres(int c, int first, int last, std::vector<Centre>& out) const {
+    const auto& flags = table_.Channels[c].PointFlag;
+    const auto& values = table_.Channels[c].Value;
+    const int end = std::min<int>(last, static_cast<int>(flags.size()) - 1);
+    const YMapping yOf(view_, table_, c);
+    CentreBitmap centres(centres_);
+    centres.Clear();
+    for (int r = first; r <= end; ++r) {
+      if (!flags[r]) continue;
+      const int x = xs_[r - first];
+      const int y = yOf(values[r]);
+      if (centres.Touches(x, y) && centres.Claim(x, y)) out.push_back({x, y});
+    }
+  }
+
+  void DrawChannel(int c, int first, int last, const std::vector<Centre>* gathered) {
     const auto& flags = table_.Channels[c].PointFlag;
     const auto& values = table_.Channels[c].Value;
     const int end = std::min<int>(last, static_cast<int>(flags.size()) - 1);
@@ -253,32 +330,7 @@ class PointPainter {
     SetColour(painter_, style.PointColour);
     lastColour_ = style.PointColour;
 
-    const bool nonReversed = AxisNonReversed(view_, table_, c);
-    const Real top = view_.PanelTop[c - 1];
-    const Real ppv = view_.PixelsPerValue;
-    const Real low = view_.ValueMin[c];
-    const Real high = view_.ValueMax[c];
-    auto exactY = [&](Real v) {
-      return RoundHalfEven(nonReversed ? top + (high - v) * ppv : top + (v - low) * ppv);
-    };
-    // The same y in double arithmetic, trusted only where its rounding cannot differ from the
-    // extended one: away from halves by more than the bound of the double's rounding errors.
-    const double topD = static_cast<double>(top);
-    const double baseD = static_cast<double>(nonReversed ? high : low);
-    const double ppvD = static_cast<double>(nonReversed ? -ppv : ppv);
-    const double absBase = std::fabs(baseD);
-    const double absPpv = std::fabs(ppvD);
-    auto yOf = [&](Real v) {
-      const double vd = static_cast<double>(v);
-      const double yd = topD + (vd - baseD) * ppvD;
-      constexpr double shifter = 6755399441055744.0;  // 1.5 * 2^52: rounds to an integer
-      if (std::fabs(yd) < 1e9) {
-        const double rounded = (yd + shifter) - shifter;
-        const double bound = ((std::fabs(vd) + absBase) * absPpv + std::fabs(yd)) * 1e-15 + 1e-12;
-        if (std::fabs(yd - rounded) < 0.5 - bound) return static_cast<int>(rounded);
-      }
-      return exactY(v);
-    };
+    const YMapping yOf(view_, table_, c);
 
     const bool direct = oneColour && image_ != nullptr && (style.Circles || style.Pixel);
     const std::vector<QPoint> stamp = !direct         ? std::vector<QPoint>()
@@ -290,6 +342,10 @@ class PointPainter {
       for (const QPoint& o : stamp) linearOffsets_.push_back(o.y() * stride + o.x() * 4);
     }
     const QRgb rgb = symbolColour.rgb();
+    if (gathered != nullptr) {
+      for (const Centre& centre : *gathered) Stamp(stamp, centre.X, centre.Y, rgb);
+      return;
+    }
     if (oneColour) centres_.Clear();
 
     bool havePrevious = false;

@@ -178,12 +178,13 @@ struct IdentityCase {
   bool MarkFirst;
   bool LinesForUnmark;
   bool NarrowRanges;  // points beyond the panels and the picture's edges
+  int Rows = 6000;    // a big table maps its channels on several cores
 };
 
 void PrintTo(const IdentityCase& c, std::ostream* out) {
   *out << c.Symbol << " radius " << c.Radius << (c.MarkFirst ? " marked" : "")
        << (c.LinesForUnmark ? " lines for unmarked" : "")
-       << (c.NarrowRanges ? " beyond edges" : "");
+       << (c.NarrowRanges ? " beyond edges" : "") << " " << c.Rows << " rows";
 }
 
 class SkipIdentity : public ::testing::TestWithParam<IdentityCase> {};
@@ -197,7 +198,7 @@ TEST_P(SkipIdentity, SameImageAsDrawingEveryPoint) {
     seed = seed * 1664525u + 1013904223u;
     return Real(seed >> 8) / Real(1 << 24);
   };
-  for (int r = 0; r < 6000; ++r) {
+  for (int r = 0; r < c.Rows; ++r) {
     const Real a = next();
     const Real b = next();
     rows.push_back({Real(r) / 100, {10 + a * a, b < 0.1L ? testing::Absent : b - 0.5L, a + b}});
@@ -244,7 +245,9 @@ INSTANTIATE_TEST_SUITE_P(Symbols, SkipIdentity,
                                            IdentityCase{"circle", 3, true, true, true},
                                            IdentityCase{"line", 2, false, false, true},
                                            IdentityCase{"point", 2, false, false, false},
-                                           IdentityCase{"point", 2, true, true, true}));
+                                           IdentityCase{"point", 2, true, true, true},
+                                           IdentityCase{"circle", 2, true, false, false, 80000},
+                                           IdentityCase{"point", 2, false, false, false, 80000}));
 
 }  // namespace
 }  // namespace zet::view
