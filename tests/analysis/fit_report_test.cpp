@@ -10,6 +10,7 @@
 #include "base/text_file.h"
 #include "fit_table.h"
 #include "support/near.h"
+#include "support/temp_dir.h"
 
 namespace zet::analysis {
 namespace {
@@ -31,13 +32,9 @@ std::vector<std::string> LinesOf(const std::string& text) {
 
 class FitReportTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("fit_report_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
-  std::filesystem::path dir_;
+  zet::testing::TempDir temp_;
+  const std::filesystem::path dir_ = temp_.Path();
 };
 
 FitSettings SineModel() {

@@ -10,6 +10,7 @@
 #include "analysis/periodogram.h"
 #include "base/text_file.h"
 #include "fit_table.h"
+#include "support/temp_dir.h"
 
 namespace zet::analysis {
 namespace {
@@ -19,15 +20,12 @@ namespace fs = std::filesystem;
 class ScanProgressTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("scan_progress_" + std::to_string(getpid()));
-    fs::create_directories(dir_);
     table_ = MakeTable(EvenTimes(400, 0, 0.01L),
                        {[](Real t) { return 10 + 0.2L * std::sin(TwoPi * t / 0.37L); }});
     settings_.MinPeriod = 0.1L;
     settings_.MaxPeriod = 2;
     settings_.FrequencyCount = 3000;
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Stem(const std::string& name) const { return (dir_ / name).string(); }
   void WriteNight(const std::string& name, Real start) const {
     std::ofstream out(Stem(name) + ".dat");
@@ -36,7 +34,8 @@ class ScanProgressTest : public ::testing::Test {
           << "\n";
   }
 
-  fs::path dir_;
+  zet::testing::TempDir temp_;
+  const fs::path dir_ = temp_.Path();
   table::ObservationTable table_;
   PeriodogramSettings settings_;
   FitSettings fit_;

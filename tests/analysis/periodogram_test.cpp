@@ -12,6 +12,7 @@
 #include "base/text_file.h"
 #include "fit_table.h"
 #include "support/near.h"
+#include "support/temp_dir.h"
 
 namespace zet::analysis {
 namespace {
@@ -147,11 +148,6 @@ TEST(ComputePeriodogram, TooFewPointsForTheHarmonicsGiveThetaZero) {
 
 class PeriodogramFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("periodogram_" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   std::vector<std::string> Lines(const std::string& name) const {
     const std::string text = base::ReadFileText(Path(name), 1 << 26);
@@ -162,7 +158,8 @@ class PeriodogramFilesTest : public ::testing::Test {
     EXPECT_EQ(begin, text.size());
     return lines;
   }
-  fs::path dir_;
+  zet::testing::TempDir temp_;
+  const fs::path dir_ = temp_.Path();
 };
 
 TEST_F(PeriodogramFilesTest, StemNamesAndFileContents) {

@@ -1,12 +1,12 @@
 #include "app/document_preload.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "base/errors.h"
+#include "support/temp_dir.h"
 
 namespace zet::app {
 namespace {
@@ -14,8 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DocumentPreload, HandsOverWhatTheCommandLineLoadGives) {
-  fs::path dir = fs::temp_directory_path() / ("zet_preload_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  zet::testing::TempDir temp;
+  const fs::path& dir = temp.Path();
   const std::string file = (dir / "night.dat").string();
   std::ofstream(file) << "2.5 10.5 11.5\n1.5 10.0 r\n";
   std::ofstream((dir / "zet.ini").string()) << "3 12.5\n";
@@ -47,7 +47,6 @@ TEST(DocumentPreload, HandsOverWhatTheCommandLineLoadGives) {
   EXPECT_EQ(document.DocumentPath, directDocument.DocumentPath);
   EXPECT_EQ(settings.ComparisonChannel, 3);
   EXPECT_EQ(settings.ComparisonMagnitude, directSettings.ComparisonMagnitude);
-  fs::remove_all(dir);
 }
 
 TEST(DocumentPreload, RethrowsTheLoadErrorOnTake) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "support/temp_dir.h"
 
 namespace zet::base {
 namespace {
@@ -19,16 +20,12 @@ namespace fs = std::filesystem;
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zet_text_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   void Put(const std::string& name, const std::string& bytes) {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
-  fs::path dir_;
+  zet::testing::TempDir temp_;
+  const fs::path dir_ = temp_.Path();
 };
 
 std::vector<std::string> Lines(const std::string& fileName) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "cli/commands.h"
+#include "support/temp_dir.h"
 
 namespace zet::cli {
 namespace {
@@ -13,8 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(InfoCommand, ReportsCountsCaptionsAndWhatWasLeftOut) {
-  fs::path dir = fs::temp_directory_path() / ("zet_info_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  zet::testing::TempDir temp;
+  const fs::path& dir = temp.Path();
   std::string a = (dir / "a.dat").string(), b = (dir / "b.dat").string();
   std::ofstream(a) << "JD V C\n1.5 10.0 r\n2.5 10.5 11.5\n r 9 9\nEND\n";
   std::ofstream(b) << "2.5 7.25\n3.5 7.5\n";
@@ -35,7 +35,6 @@ TEST(InfoCommand, ReportsCountsCaptionsAndWhatWasLeftOut) {
   EXPECT_EQ(RunBatch({"info", (dir / "missing.dat").string()}, out2, err2), 1);
   EXPECT_NE(err2.str().find("missing.dat"), std::string::npos);
   EXPECT_EQ(RunBatch({"info"}, out2, err2), 2);
-  fs::remove_all(dir);
 }
 
 }  // namespace

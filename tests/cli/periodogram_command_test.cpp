@@ -9,6 +9,7 @@
 #include "base/number_text.h"
 #include "base/text_file.h"
 #include "cli/commands.h"
+#include "support/temp_dir.h"
 
 namespace zet::cli {
 namespace {
@@ -18,8 +19,6 @@ namespace fs = std::filesystem;
 class PeriodogramCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zet_periodogram_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
     previous_ = fs::current_path();
     fs::current_path(dir_);
     for (const char* name : {"cep.obs.txt", "n1.dat", "n2.dat"}) {
@@ -34,14 +33,13 @@ class PeriodogramCommandTest : public ::testing::Test {
       }
     }
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::current_path(previous_); }
   std::string Read(const std::string& name) {
     return base::ReadFileText((dir_ / name).string(), 1 << 24);
   }
-  fs::path dir_, previous_;
+  zet::testing::TempDir temp_;
+  const fs::path dir_ = temp_.Path();
+  fs::path previous_;
 };
 
 TEST_F(PeriodogramCommandTest, WritesTheTwoFilesTheSameOnOneThreadOrMany) {

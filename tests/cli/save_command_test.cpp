@@ -7,6 +7,7 @@
 
 #include "base/text_file.h"
 #include "cli/commands.h"
+#include "support/temp_dir.h"
 
 namespace zet::cli {
 namespace {
@@ -16,8 +17,6 @@ namespace fs = std::filesystem;
 class SaveCommandTest : public ::testing::Test {
  protected:
   SaveCommandTest() {
-    std::string pattern = (fs::temp_directory_path() / "zet-save-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
     Put("star.dat",
         "JD V C1\n"
         "2455000.1 12.345 r 13.5\n"
@@ -25,7 +24,6 @@ class SaveCommandTest : public ::testing::Test {
         "2455000.3 r 11.5 13.25\n"
         "END\n");
   }
-  ~SaveCommandTest() override { fs::remove_all(dir_); }
   std::string In(const std::string& name) const { return (dir_ / name).string(); }
   void Put(const std::string& name, const std::string& text) {
     std::ofstream(In(name), std::ios::binary) << text;
@@ -38,14 +36,15 @@ class SaveCommandTest : public ::testing::Test {
     return RunBatch(args, out_, err_);
   }
 
-  fs::path dir_;
+  zet::testing::TempDir temp_;
+  const fs::path dir_ = temp_.Path();
   std::ostringstream out_, err_;
 };
 
 TEST_F(SaveCommandTest, SavesEveryRowWithItsCompanions) {
   ASSERT_EQ(Run({In("star.dat"), "-o", In("out.txt")}), 0) << err_.str();
-  EXPECT_EQ(out_.str(), In("out.txt.dat") + "\n" + In("out.txt.dat.log") + "\n" +
-                            In("out.txt.dat.lov") + "\n");
+  EXPECT_EQ(out_.str(),
+            In("out.txt.dat") + "\n" + In("out.txt.dat.log") + "\n" + In("out.txt.dat.lov") + "\n");
   EXPECT_EQ(Text("out.txt.dat"),
             "2455000.10000 12.3450  r  13.5000 \r\n"
             "2455000.20000 12.5000  11.2500  13.0000 \r\n"
@@ -114,9 +113,9 @@ TEST_F(SaveCommandTest, SeparateWritesOneFilePerChannelBesideTheSource) {
 
 TEST_F(SaveCommandTest, BadArgumentsAreUsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
-      {},                                              // no file
-      {In("star.dat")},                                // no -o
-      {In("star.dat"), "-o", In("x"), "--token", "0"},  // not a known token
+      {},                                                 // no file
+      {In("star.dat")},                                   // no -o
+      {In("star.dat"), "-o", In("x"), "--token", "0"},    // not a known token
       {In("star.dat"), "-o", In("x"), "--channel", "4"},  // the files give 3 channels
       {In("star.dat"), "-o", In("x"), "--channel", "0"},
       {In("star.dat"), "-o", In("x"), "--visible", "a", "2"},

@@ -12,8 +12,9 @@
 
 #include "base/errors.h"
 #include "base/text_file.h"
-#include "table/data_file_writer.h"
 #include "support/near.h"
+#include "support/temp_dir.h"
+#include "table/data_file_writer.h"
 
 namespace zet::table {
 namespace {
@@ -24,13 +25,6 @@ constexpr Real Tolerance = 1e-12L;
 
 class ReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zet-reader-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::string Write(const std::string& name, const std::string& bytes) {
     std::string path = (dir_ / name).string();
     std::ofstream out(path, std::ios::binary);
@@ -38,7 +32,8 @@ class ReaderTest : public ::testing::Test {
     return path;
   }
 
-  std::filesystem::path dir_;
+  zet::testing::TempDir temp_;
+  const std::filesystem::path dir_ = temp_.Path();
 };
 
 // Expected content of one cell: absent, or present with a value.
@@ -63,9 +58,9 @@ TEST(DataLineTest, FirstCharacterDecides) {
   const struct {
     const char* Line;
     bool Data;
-  } cases[] = {{"1 2", true},  {"+1", true},  {"-1", true},   {".5", true},   {",5", true},
-               {" 1", true},   {"", false},   {"\t1 2", false}, {"END", false}, {"JD mag", false},
-               {"r 1", false}, {"#1", false}};
+  } cases[] = {{"1 2", true},  {"+1", true},      {"-1", true},   {".5", true},
+               {",5", true},   {" 1", true},      {"", false},    {"\t1 2", false},
+               {"END", false}, {"JD mag", false}, {"r 1", false}, {"#1", false}};
   for (const auto& c : cases) EXPECT_EQ(IsDataLine(c.Line), c.Data) << '"' << c.Line << '"';
 }
 
@@ -317,7 +312,8 @@ TEST_F(ReaderTest, OverlongLinesAreCutWithANote) {
   const struct {
     std::string Name;
     std::string Line;
-  } cases[] = {{"numbers", [] {
+  } cases[] = {{"numbers",
+                [] {
                   std::string s = "1";
                   for (int i = 0; i < 1000000; ++i) s += " 2";
                   return s;
@@ -341,8 +337,7 @@ TEST_F(ReaderTest, ArbitraryBytesKeepTheTableSound) {
     std::string bytes(4096, '\0');
     for (char& b : bytes) {
       int pick = static_cast<int>(random() % 16);
-      b = pick < 10 ? static_cast<char>('0' + pick)
-                    : " \n\t.,r:-e\0"[pick - 10];
+      b = pick < 10 ? static_cast<char>('0' + pick) : " \n\t.,r:-e\0"[pick - 10];
       if (random() % 50 == 0) b = static_cast<char>(random());
     }
     std::string file = Write("noise.dat", bytes);

@@ -8,27 +8,18 @@
 
 #include "base/errors.h"
 #include "base/text_file.h"
+#include "support/temp_dir.h"
 
 namespace zet::table {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "zet-writer-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& Path() const { return path_; }
+using zet::testing::TempDir;
 
- private:
-  fs::path path_;
-};
-
-std::string Text(const std::string& file) { return base::ReadFileText(file, 1 << 20); }
+std::string Text(const std::string& file) {
+  return base::ReadFileText(file, 1 << 20);
+}
 
 void Put(const std::string& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
@@ -66,9 +57,8 @@ TEST(DataFileNameOf, AppendsDatUnlessTheNameEndsInDat) {
     const char* chosen;
     const char* expected;
   } cases[] = {
-      {"x.txt", "x.txt.dat"}, {"ab", "ab.dat"},       {"", ".dat"},
-      {"a.dat", "a.dat"},     {"B.DAT", "B.DAT"},     {"c.Dat", "c.Dat.dat"},
-      {"dat", "dat"},         {"star.da", "star.da.dat"},
+      {"x.txt", "x.txt.dat"}, {"ab", "ab.dat"},       {"", ".dat"},   {"a.dat", "a.dat"},
+      {"B.DAT", "B.DAT"},     {"c.Dat", "c.Dat.dat"}, {"dat", "dat"}, {"star.da", "star.da.dat"},
   };
   for (const auto& c : cases) EXPECT_EQ(DataFileNameOf(c.chosen), c.expected) << c.chosen;
 }
@@ -77,11 +67,9 @@ TEST(WriteTable, WritesTheThreeFilesInTheirFormats) {
   TempDir dir;
   // Row 2 is absent in both shown channels (present only in the hidden channel 3) and must not
   // appear; row 3 has an edited value.
-  ObservationTable table = MakeTable({0.5, 1.0, 2455000.12345}, 3,
-                                     {{1, 1, 123.45678L},
-                                      {2, 3, 9.0L},
-                                      {3, 1, 1.0L, true},
-                                      {3, 2, -2.5L}});
+  ObservationTable table =
+      MakeTable({0.5, 1.0, 2455000.12345}, 3,
+                {{1, 1, 123.45678L}, {2, 3, 9.0L}, {3, 1, 1.0L, true}, {3, 2, -2.5L}});
   table.ShownChannels = 2;
   std::string name = WriteTable(table, dir / "x.txt", WriteRequest{});
   EXPECT_EQ(name, dir / "x.txt.dat");
@@ -115,7 +103,8 @@ TEST(WriteTable, WritesAbsentCellsAsTheToken) {
 
 TEST(WriteTable, MergesEqualTimesFirstAndKeepsTheMerge) {
   TempDir dir;
-  ObservationTable table = MakeTable({1.0, 1.0, 2.0}, 2, {{1, 1, 5.0L}, {2, 2, 6.0L}, {3, 1, 7.0L}});
+  ObservationTable table =
+      MakeTable({1.0, 1.0, 2.0}, 2, {{1, 1, 5.0L}, {2, 2, 6.0L}, {3, 1, 7.0L}});
   std::string name = WriteTable(table, dir / "m.dat", WriteRequest{});
   EXPECT_EQ(Text(name),
             "    1.00000  5.0000   6.0000 \r\n"
@@ -236,9 +225,9 @@ TEST(WriteSeparateFiles, WritesEveryRowWithTheHeaderAndTheFlags) {
   table.ChannelCaption = {source + "  1", source + "  1", plain + "  0"};
 
   std::vector<std::string> written = WriteSeparateFiles(table);
-  const std::vector<std::string> expected = {
-      dir / "a.b/star1.dat", dir / "a.b/star1.log", dir / "a.b/star2.dat",
-      dir / "a.b/star2.log", dir / "plain3.dat",    dir / "plain3.log"};
+  const std::vector<std::string> expected = {dir / "a.b/star1.dat", dir / "a.b/star1.log",
+                                             dir / "a.b/star2.dat", dir / "a.b/star2.log",
+                                             dir / "plain3.dat",    dir / "plain3.log"};
   EXPECT_EQ(written, expected);
   EXPECT_EQ(Text(expected[0]),
             "JD  V  C\r\n# night 1\r\nEND\r\n"

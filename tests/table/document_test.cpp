@@ -10,6 +10,7 @@
 
 #include "base/errors.h"
 #include "support/near.h"
+#include "support/temp_dir.h"
 
 namespace zet::table {
 namespace {
@@ -18,14 +19,6 @@ using zet::testing::Near;
 
 class DocumentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "zet-document-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::string Write(const std::string& name, const std::string& bytes) {
     std::string path = (dir_ / name).string();
     std::ofstream out(path, std::ios::binary);
@@ -35,7 +28,8 @@ class DocumentTest : public ::testing::Test {
 
   Real Value(int row, int channel) const { return table_.Channels[channel].Value[row]; }
 
-  std::filesystem::path dir_;
+  zet::testing::TempDir temp_;
+  const std::filesystem::path dir_ = temp_.Path();
   ObservationTable table_;
   DocumentState document_;
   SessionSettings settings_;
@@ -59,8 +53,8 @@ TEST_F(DocumentTest, OpenSetsTheDocumentAndResetsTheTable) {
   std::string first = Write("star.dat", "3 30 31\n1 10 11\n2 20 21\n");
   settings_.ComparisonChannel = 5;
   settings_.ComparisonMagnitude = 3;
-  LoadResult old = OpenDocument(table_, document_, settings_, {Write("old.dat", "9 1 2 3 4\n")},
-                                true);
+  LoadResult old =
+      OpenDocument(table_, document_, settings_, {Write("old.dat", "9 1 2 3 4\n")}, true);
   ASSERT_TRUE(old.Loaded);
   ASSERT_EQ(table_.ChannelCount, 4);
 
@@ -89,8 +83,7 @@ TEST_F(DocumentTest, OpenSetsTheDocumentAndResetsTheTable) {
 }
 
 TEST_F(DocumentTest, CommandLineLoadLeavesTheDialogSwitch) {
-  LoadResult result =
-      OpenDocument(table_, document_, settings_, {Write("a.dat", "1 10\n")}, false);
+  LoadResult result = OpenDocument(table_, document_, settings_, {Write("a.dat", "1 10\n")}, false);
   EXPECT_TRUE(result.Loaded);
   EXPECT_FALSE(document_.LoaderShowsDialog);
   EXPECT_TRUE(document_.Opened);
@@ -121,8 +114,7 @@ TEST_F(DocumentTest, TwoFilesJoinByTime) {
   EXPECT_FALSE(table_.Present(4, 2));
   EXPECT_TRUE(Near(Value(4, 3), 400, 0));
   EXPECT_TRUE(Near(result.LastTime, 4, 0));
-  EXPECT_EQ(table_.ChannelCaption,
-            (std::vector<std::string>{a + "  0", a + "  0", b + "  0"}));
+  EXPECT_EQ(table_.ChannelCaption, (std::vector<std::string>{a + "  0", a + "  0", b + "  0"}));
   EXPECT_EQ(document_.DocumentPath, a);
 }
 
@@ -245,9 +237,9 @@ TEST_F(DocumentTest, DamagedSettingsFileDoesNotStopTheOpen) {
 TEST_F(DocumentTest, UnreadableFileKeepsWhatWasRead) {
   std::string a = Write("a.dat", "2 20\n1 10\n");
   std::filesystem::create_directory(dir_ / "folder.dat");
-  EXPECT_THROW(OpenDocument(table_, document_, settings_, {a, (dir_ / "folder.dat").string()},
-                            true),
-               base::IoError);
+  EXPECT_THROW(
+      OpenDocument(table_, document_, settings_, {a, (dir_ / "folder.dat").string()}, true),
+      base::IoError);
   EXPECT_EQ(table_.RowCount, 2);
   EXPECT_TRUE(Near(table_.Time[1], 1, 0));
   EXPECT_TRUE(document_.Opened);

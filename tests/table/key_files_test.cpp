@@ -10,6 +10,7 @@
 
 #include "base/errors.h"
 #include "support/near.h"
+#include "support/temp_dir.h"
 
 namespace zet::table {
 namespace {
@@ -19,12 +20,6 @@ using zet::testing::Near;
 
 class KeyFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zet-keys-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
   std::string Read(const std::string& name) const {
     std::ifstream in(FileInDirectory(dir, name), std::ios::binary);
     std::stringstream text;
@@ -34,7 +29,8 @@ class KeyFiles : public ::testing::Test {
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(FileInDirectory(dir, name), std::ios::binary) << text;
   }
-  std::string dir;
+  zet::testing::TempDir temp_;
+  const std::string dir = temp_.Path().string();
 };
 
 TEST_F(KeyFiles, NineThenZeroWriteOneLineAndTheListGrows) {

@@ -9,6 +9,7 @@
 #include "base/errors.h"
 #include "base/text_file.h"
 #include "support/near.h"
+#include "support/temp_dir.h"
 
 namespace zet::table {
 namespace {
@@ -20,16 +21,11 @@ constexpr Real Pi = 3.14159265358979323846L;
 
 class SettingsFileTest : public ::testing::Test {
  protected:
-  SettingsFileTest() {
-    std::string pattern = (fs::temp_directory_path() / "zet-settings-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    file_ = (dir_ / "zet.ini").string();
-  }
-  ~SettingsFileTest() override { fs::remove_all(dir_); }
   void Put(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
 
-  fs::path dir_;
-  std::string file_;
+  zet::testing::TempDir temp_;
+  const fs::path dir_ = temp_.Path();
+  const std::string file_ = (dir_ / "zet.ini").string();
 };
 
 // A full file as the system writes it, with values that differ from every default.
@@ -38,7 +34,8 @@ const char* const FullFile =
     " 2.45500012345000E+0006  7.50000000000000E-0001\r\n"
     "5  2.00000000000000E-0001\r\n"
     "4\r\n"
-    " 6.00000000000000E+0000  9.00000000000000E+0001  1.20000000000000E+0001 -4.50000000000000E+0001\r\n"
+    " 6.00000000000000E+0000  9.00000000000000E+0001  1.20000000000000E+0001 "
+    "-4.50000000000000E+0001\r\n"
     "2\r\n"
     " 5.00000000000000E-0001 3\r\n"
     " 0.00000000000000E+0000 1\r\n"
@@ -204,7 +201,8 @@ TEST_F(SettingsFileTest, SaveWritesTheFormatAndReadsBack) {
   loadini(file_, back);
   EXPECT_EQ(back.ComparisonChannel, s.ComparisonChannel);
   EXPECT_TRUE(Near(back.InitialEpoch, s.InitialEpoch, 1e-9L));
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(back.AirMassRadians[i], s.AirMassRadians[i], 1e-15L));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(Near(back.AirMassRadians[i], s.AirMassRadians[i], 1e-15L));
   EXPECT_TRUE(Near(back.AngularFrequencies[2], 8 * Pi, 1e-13L));
   EXPECT_EQ(back.FrequencyCount, 5000);
   EXPECT_EQ(back.DeletedPointToken, "99.9999");

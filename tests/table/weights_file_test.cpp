@@ -9,6 +9,7 @@
 #include "base/errors.h"
 #include "base/text_file.h"
 #include "support/near.h"
+#include "support/temp_dir.h"
 
 namespace zet::table {
 namespace {
@@ -18,17 +19,13 @@ using zet::testing::Near;
 
 class WeightsFileTest : public ::testing::Test {
  protected:
-  WeightsFileTest() {
-    std::string pattern = (fs::temp_directory_path() / "zet-weights-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-  }
-  ~WeightsFileTest() override { fs::remove_all(dir_); }
   std::string In(const std::string& name) const { return (dir_ / name).string(); }
   void Put(const std::string& name, const std::string& text) {
     std::ofstream(In(name), std::ios::binary) << text;
   }
 
-  fs::path dir_;
+  zet::testing::TempDir temp_;
+  const fs::path dir_ = temp_.Path();
 };
 
 WeightsTable ThreeChannels() {
@@ -119,9 +116,9 @@ TEST_F(WeightsFileTest, ADamagedFileThrowsWithItsLineAndKeepsWhatWasRead) {
     const char* text;
     const char* line;
   } cases[] = {
-      {"2\r\n1.5 0.5\r\n", "line 3"},              // ends before the second channel
-      {"2\r\n1.5 0.5\r\n2.5 x\r\n", "line 3"},     // not a number
-      {"1\r\n1.5 0.5\r\n", "line 3"},              // no comparison line
+      {"2\r\n1.5 0.5\r\n", "line 3"},           // ends before the second channel
+      {"2\r\n1.5 0.5\r\n2.5 x\r\n", "line 3"},  // not a number
+      {"1\r\n1.5 0.5\r\n", "line 3"},           // no comparison line
   };
   for (const auto& c : cases) {
     Put("bad.ini", c.text);

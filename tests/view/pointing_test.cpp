@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/near.h"
+#include "support/temp_dir.h"
 #include "table/observation_table.h"
 #include "view/key_moves.h"
 #include "view/scaling.h"
@@ -281,9 +282,8 @@ TEST_F(Pointing, SelectionListEntriesBecomeTheSelectionAndWrap) {
 
 TEST_F(Pointing, AltSWritesTheMeasurementAndEndsTheSelection) {
   LoadFlat();
-  std::string pattern = (std::filesystem::temp_directory_path() / "zet-alts-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::string dir = pattern;
+  zet::testing::TempDir temp;
+  const std::string dir = temp.Path().string();
   table::KeyOnlyState keys;
   EXPECT_FALSE(MeasureSelectionWithList(view, keys, dir));  // no selection, no list
   keys.SelectionList = {{"Na D", "n,a,d,", 0, 0, 0, 0}};
@@ -300,7 +300,6 @@ TEST_F(Pointing, AltSWritesTheMeasurementAndEndsTheSelection) {
   EXPECT_EQ(text.str(),
             "Na D\r\nn,a,d, 5889,  5897,  0.8750,  0.5,  0.5000\r\n"
             "01) Ca II ;\r\n3933.7,K,     1,     2,  4.0000,  3.0,  3.0000\r\n");
-  std::filesystem::remove_all(dir);
 }
 
 TEST(SelectionRectangle, NotXorTwiceErases) {
