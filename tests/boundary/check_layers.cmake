@@ -1,5 +1,6 @@
 cmake_policy(SET CMP0057 NEW)
-# Fails when a Qt-free folder includes a Qt header, or a folder includes a layer above it.
+# Fails when a Qt-free folder includes a Qt header, or a folder includes a layer above it. In
+# view/ only the *_renderer files may use Qt, and the plain files include no renderer.
 set(order base table analysis reduction astro transforms view cli app)
 set(plain base table analysis reduction astro transforms cli)
 set(failures "")
@@ -11,6 +12,10 @@ foreach(layer ${order})
     foreach(line ${includes})
       if(layer IN_LIST plain AND line MATCHES "<Q[A-Za-z]*>|<Qt")
         list(APPEND failures "${f}: Qt header in a plain layer: ${line}")
+      endif()
+      if(layer STREQUAL "view" AND NOT f MATCHES "_renderer\\.(h|cpp)$"
+         AND line MATCHES "<Q[A-Za-z]*>|<Qt|_renderer\\.h")
+        list(APPEND failures "${f}: Qt or a renderer in the plain view: ${line}")
       endif()
       if(line MATCHES "\"([a-z]+)/")
         set(target ${CMAKE_MATCH_1})

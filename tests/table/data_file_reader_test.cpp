@@ -26,10 +26,7 @@ constexpr Real Tolerance = 1e-12L;
 class ReaderTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const std::string& bytes) {
-    std::string path = (dir_ / name).string();
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    return path;
+    return temp_.Write(name, bytes);
   }
 
   zet::testing::TempDir temp_;

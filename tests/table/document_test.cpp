@@ -20,10 +20,7 @@ using zet::testing::Near;
 class DocumentTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const std::string& bytes) {
-    std::string path = (dir_ / name).string();
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    return path;
+    return temp_.Write(name, bytes);
   }
 
   Real Value(int row, int channel) const { return table_.Channels[channel].Value[row]; }
