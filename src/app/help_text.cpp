@@ -1,9 +1,12 @@
 #include "app/help_text.h"
 
+#include "base/version.h"
+
 namespace zet::app {
 
 QString GeneralHelpText() {
-  return QString::fromUtf8(R"(ZET v1.231020 - light curves of variable stars
+  return QString::fromUtf8(base::ProgramTitle) +
+         QString::fromUtf8(R"(- light curves of variable stars
 
 ZET shows a table of CCD photometry: the first column is the time (as a rule a
 Julian date), every further column is a channel (a variable star, a comparison
@@ -83,7 +86,7 @@ points are in the time window.
 }
 
 QString RulesText() {
-  return QString::fromUtf8(R"(ZET v1.231020 - правила пользования
+  return QString::fromUtf8(base::ProgramTitle) + QString::fromUtf8(R"(- правила пользования
 
 ZET показывает таблицу наблюдений: первый столбец - время (обычно юлианская
 дата), каждый следующий столбец - канал (переменная звезда, звезда сравнения,

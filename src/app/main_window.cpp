@@ -28,6 +28,7 @@
 #include "app/help_text.h"
 #include "app/plot_picture.h"
 #include "base/errors.h"
+#include "base/version.h"
 #include "view/pictures_renderer.h"
 #include "view/scaling.h"
 
@@ -47,7 +48,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       period_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
-  setWindowTitle(ProgramTitle);
+  setWindowTitle(base::ProgramTitle);
   setMinimumSize(400, 300);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::white);
@@ -397,7 +398,7 @@ void MainWindow::Activate() {
   // The plain title and the hidden axis titles stand only until a picture is drawn; once one
   // is shown it keeps its title, so the activation that follows a dialog does not blank it.
   if (!work_.DataLoaded) {
-    setWindowTitle(ProgramTitle);
+    setWindowTitle(base::ProgramTitle);
     ShowAxisTitles(false);
   }
   // Only start-up counts as saved: switching windows does not save a changed picture.

@@ -42,7 +42,7 @@ class ScaleAxesDialog;
 
 class MainWindow : public QMainWindow {
  public:
-  static constexpr const char* ProgramTitle = "ZET v1.231020 ";
+
   static constexpr int TopPanelHeight = 25;
   static constexpr int BottomPanelHeight = 38;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/number_text.h"
+#include "base/version.h"
 
 namespace zet::view {
 namespace {
@@ -16,7 +17,8 @@ std::string WithSeparator(std::string text, char separator) {
 }  // namespace
 
 std::string WindowCaption(const ViewState& view, const table::ObservationTable& table) {
-  return "ZET v1.231020 " + table.Caption(view.CursorChannel) + " " + view.ModeName + view.UnitWord;
+  return base::ProgramTitle + table.Caption(view.CursorChannel) + " " + view.ModeName +
+         view.UnitWord;
 }
 
 std::string StatusLineText(const ViewState& view, const table::ObservationTable& table,

@@ -9,7 +9,7 @@
 
 namespace zet::view {
 
-// "ZET v1.231020 " + caption of CursorChannel + " " + ModeName + UnitWord.
+// ProgramTitle + caption of CursorChannel + " " + ModeName + UnitWord.
 std::string WindowCaption(const ViewState& view, const table::ObservationTable& table);
 
 // The light elements as the status line needs them.

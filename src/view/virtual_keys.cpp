@@ -1,5 +1,7 @@
 #include "view/virtual_keys.h"
 
+#include "base/version.h"
+
 namespace zet::view {
 
 int VirtualKeyCode(KeyId key) {
@@ -57,7 +59,7 @@ int VirtualKeyCode(KeyId key) {
 
 std::string KeyPressTitle(const ViewState& view, const table::ObservationTable& table,
                           int virtualKeyCode) {
-  return "ZET v1.231020 " + table.Caption(view.CursorChannel) + " " + view.ModeName + " " +
+  return base::ProgramTitle + table.Caption(view.CursorChannel) + " " + view.ModeName + " " +
          view.UnitWord + std::to_string(virtualKeyCode);
 }
 

@@ -144,7 +144,7 @@ TEST_F(WindowTest, ReloadBeforeAnyOpenDoesNothing) {
   Trigger(ActionId::AddNewChannel);
   EXPECT_EQ(Work().Table.RowCount, 0);
   EXPECT_TRUE(prompter_.Log.empty());
-  EXPECT_EQ(window_->windowTitle(), MainWindow::ProgramTitle);
+  EXPECT_EQ(window_->windowTitle(), base::ProgramTitle);
 }
 
 TEST_F(WindowTest, ResizingRedrawsAtTheNewSize) {

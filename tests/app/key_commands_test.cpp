@@ -165,7 +165,7 @@ TEST_F(KeyWindowTest, TheTitleShowsTheVirtualKeyCode) {
   Key(Qt::Key_Home);  // before any document only the title changes
   EXPECT_TRUE(window_->windowTitle().endsWith("36")) << window_->windowTitle().toStdString();
   OpenThroughMenu(WriteStar());
-  const QString start = QString(MainWindow::ProgramTitle) + Path("star.dat");
+  const QString start = QString(base::ProgramTitle) + Path("star.dat");
   struct Case {
     int Key;
     Qt::KeyboardModifiers Modifiers;

@@ -13,7 +13,7 @@ TEST_F(KeyWindowTest, AClickPicksTheNearestPointOfThePanel) {
   Press(PointAt(6, 2) + QPoint(3, -2));
   EXPECT_EQ(Row(), 6);
   EXPECT_EQ(Channel(), 2);
-  EXPECT_TRUE(window_->windowTitle().startsWith(QString(MainWindow::ProgramTitle) +
+  EXPECT_TRUE(window_->windowTitle().startsWith(QString(base::ProgramTitle) +
                                                 Work().Table.ChannelCaption[1].c_str()));
 }
 

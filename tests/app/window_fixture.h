@@ -13,6 +13,7 @@
 
 #include "app/main_window.h"
 #include "app/scripted_prompter.h"
+#include "base/version.h"
 
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -72,7 +73,7 @@ class WindowTest : public ::testing::Test {
   Workspace& Work() { return window_->Work(); }
 
   static QString Title(const QString& caption, const QString& mode) {
-    return QString(MainWindow::ProgramTitle) + caption + " " + mode + " magnitude ";
+    return QString(base::ProgramTitle) + caption + " " + mode + " magnitude ";
   }
 
   QTemporaryDir dir_;

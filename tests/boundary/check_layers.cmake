@@ -1,8 +1,7 @@
 cmake_policy(SET CMP0057 NEW)
 # Fails when a Qt-free folder includes a Qt header, or a folder includes a layer above it. In
 # view/ only the *_renderer files may use Qt, and the plain files include no renderer.
-set(order base table analysis reduction astro transforms view cli app)
-set(plain base table analysis reduction astro transforms cli)
+include(${LAYERS_FILE})  # order and plain, from the build's one list of layers
 set(failures "")
 foreach(layer ${order})
   file(GLOB_RECURSE files ${SOURCE_DIR}/src/${layer}/*.h ${SOURCE_DIR}/src/${layer}/*.cpp)

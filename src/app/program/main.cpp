@@ -4,10 +4,11 @@
 
 #include "app/main_window.h"
 #include "app/qt_prompter.h"
+#include "base/version.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName("ZET v1.231020 ");
+  QApplication::setApplicationName(zet::base::ProgramTitle);
   const QStringList arguments = QApplication::arguments();
   zet::app::QtPrompter prompter;
   zet::app::MainWindow window(prompter, arguments.size() > 1 ? arguments[1] : QString(),
