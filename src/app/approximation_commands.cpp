@@ -83,7 +83,6 @@ void ApproximationCommands::Fit() {
 }
 
 void ApproximationCommands::Polynomial() {
-  if (!Loaded()) return;
   Workspace& work = window_.Work();
   if (work.FitShown.On) {
     work.FitShown.On = false;
@@ -129,7 +128,6 @@ void ApproximationCommands::Polynomial() {
 }
 
 void ApproximationCommands::ToggleFit() {
-  if (!Loaded()) return;
   Workspace& work = window_.Work();
   TakeSessionSettings();
   work.FitShown.On = !work.FitShown.On;
@@ -138,7 +136,6 @@ void ApproximationCommands::ToggleFit() {
 }
 
 void ApproximationCommands::ToolApproximation() {
-  if (!Loaded()) return;
   Workspace& work = window_.Work();
   window_.SyncPictureSize();
   view::LocateWindow(work.View, work.Table);
@@ -181,7 +178,6 @@ void ApproximationCommands::SaveOriginalAndApproximation() {
 }
 
 void ApproximationCommands::Detrend(bool trendOnly) {
-  if (!Loaded()) return;
   Workspace& work = window_.Work();
   if (!analysis::Detrend(work.Table, FitChannels(), work.Fit, work.Normal, work.FitShown,
                          trendOnly))

@@ -135,7 +135,6 @@ void FileCommands::OpenCommandLineFile(const QString& fileName) {
 
 void FileCommands::Reload() {
   Workspace& work = window_.Work();
-  if (!work.Document.Opened) return;
   window_.ClearPicture();
   Load([&] { return table::ReloadDocument(work.Table, work.Document, work.Settings); }, true,
        false);
@@ -152,7 +151,6 @@ void FileCommands::AddData() {
 
 void FileCommands::AddNewChannel() {
   Workspace& work = window_.Work();
-  if (!work.Document.Opened) return;
   QStringList files =
       window_.Ask().ChooseFilesToOpen({QString(), NewChannelFilter, 1, LastOpenName()}, false);
   if (files.isEmpty()) return;

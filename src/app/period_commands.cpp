@@ -67,7 +67,6 @@ analysis::PeriodogramCheck PeriodCommands::Check(bool showMessages) {
 
 void PeriodCommands::Periodogram() {
   Workspace& work = window_.Work();
-  if (!work.Document.Opened) return;
   window_.Approximation().TakeSessionSettings();
   PeriodogramDialog& dialog = window_.PeriodogramParameters();
 
@@ -236,7 +235,7 @@ void PeriodCommands::OpenPeriodogram() {
   const std::string file = work.LastPeriodogramFile;
   if (!base::FileCanBeRead(file)) return;
   work.Document.DocumentFiles = {file};
-  window_.File().Reload();
+  window_.RunAction(ActionId::Reload);  // as "reLoad" does, once a document is open
 }
 
 }  // namespace zet::app

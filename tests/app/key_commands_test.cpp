@@ -178,6 +178,7 @@ TEST_F(KeyWindowTest, TheTitleShowsTheVirtualKeyCode) {
       {Qt::Key_Up, Qt::NoModifier, "38"},  // after its redraw
       {Qt::Key_Insert, Qt::NoModifier, "45"},
       {Qt::Key_Shift, Qt::ShiftModifier, "16"},
+      {Qt::Key_PageUp, Qt::NoModifier, "33"},
       {Qt::Key_F12, Qt::NoModifier, "123"},
   };
   for (const Case& c : cases) {
@@ -190,6 +191,46 @@ TEST_F(KeyWindowTest, TheTitleShowsTheVirtualKeyCode) {
   Key(Qt::Key_B);
   EXPECT_EQ(window_->windowTitle(), Title(Path("star.dat") + "  1", "original data"))
       << window_->windowTitle().toStdString();
+}
+
+TEST_F(KeyWindowTest, KeysWithAMenuItemRunTheItem) {
+  struct Case {
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    ActionId Item;
+  };
+  const Case cases[] = {
+      {Qt::Key_E, Qt::NoModifier, ActionId::CenterOnCursor},
+      {Qt::Key_BracketLeft, Qt::NoModifier, ActionId::LeftEdgeOnCursor},
+      {Qt::Key_BracketRight, Qt::NoModifier, ActionId::RightEdgeOnCursor},
+      {Qt::Key_Slash, Qt::KeypadModifier, ActionId::NonReverseYAxis},
+      {Qt::Key_Slash, Qt::KeypadModifier | Qt::ControlModifier, ActionId::InverseYCurrentChannel},
+  };
+  OpenStar();
+  for (const Case& c : cases) {
+    // From the same zoomed state, once by the key and once by the menu item.
+    auto state = [this] {
+      const view::ViewState& v = Work().View;
+      return std::vector<double>{double(v.TimeStart), double(v.TimeEnd), double(v.NonReverseYAxis),
+                                 double(Work().Table.InvertY[2])};
+    };
+    auto prepare = [this] {
+      Trigger(ActionId::Initial);
+      Trigger(ActionId::ToolZoom);
+      Work().View.CursorRow = 8;
+      Work().View.CursorChannel = 2;
+    };
+    prepare();
+    const std::vector<double> before = state();
+    Key(c.Key, c.Modifiers);
+    const std::vector<double> byKey = state();
+    Trigger(c.Item);  // toggles back what toggles
+    prepare();
+    Trigger(c.Item);
+    EXPECT_NE(byKey, before) << static_cast<int>(c.Item);
+    EXPECT_EQ(byKey, state()) << static_cast<int>(c.Item);
+    Trigger(c.Item);
+  }
 }
 
 TEST_F(KeyWindowTest, SpaceShowsTwoChannels) {
