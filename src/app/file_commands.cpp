@@ -233,11 +233,11 @@ void FileCommands::SaveSeparateFiles() {
 
 void FileCommands::SaveDataAsSettings() {
   Workspace& work = window_.Work();
-  SaveDataSettingsDialog& dialog = window_.SaveDataSettings();
-  dialog.SetTokenChosen(
-      [&work](const QString& token) { work.Settings.DeletedPointToken = token.toStdString(); });
   const std::string settingsFile = table::SettingsPathOf(work.Document.DocumentPath);
-  if (dialog.exec() == QDialog::Accepted) {
+  const SaveDataSettingsDialog::Outcome outcome = window_.SaveDataSettings().Ask();
+  // A chosen entry is in force at once, whether or not the dialog is confirmed.
+  if (outcome.Token) work.Settings.DeletedPointToken = *outcome.Token;
+  if (outcome.Confirmed) {
     table::saveini(settingsFile, work.Settings);
   } else {
     table::loadini(settingsFile, work.Settings);

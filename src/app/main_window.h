@@ -18,6 +18,7 @@
 #include "app/file_commands.h"
 #include "app/form_commands.h"
 #include "app/key_commands.h"
+#include "app/long_task.h"
 #include "app/mouse_commands.h"
 #include "app/period_commands.h"
 #include "app/prompter.h"
@@ -42,7 +43,6 @@ class ScaleAxesDialog;
 
 class MainWindow : public QMainWindow {
  public:
-
   static constexpr int TopPanelHeight = 25;
   static constexpr int BottomPanelHeight = 38;
 
@@ -59,6 +59,7 @@ class MainWindow : public QMainWindow {
   ApproximationCommands& Approximation() { return approximation_; }
   PeriodCommands& Period() { return period_; }
   MouseCommands& Mouse() { return mouse_; }
+  LongTask& LongWork() { return longTask_; }
 
   // The pipeline every command that changes the data ends with.
   void SyncPictureSize();  // the view learns the picture size the renderers draw at
@@ -71,6 +72,7 @@ class MainWindow : public QMainWindow {
   void ReportAfterDrawing(const QString& text) { pendingReport_ = text; }
 
   // Runs one command; file and conversion errors end it with a message, the window stays usable.
+  // While a long task runs, no command runs.
   void RunCommand(const std::function<void()>& command);
 
   // The defaults of every activation, and the command-line file on the first one.
@@ -153,6 +155,7 @@ class MainWindow : public QMainWindow {
   MouseCommands mouse_;
   ApproximationCommands approximation_;
   PeriodCommands period_;
+  LongTask longTask_;
 
   std::map<ActionId, QAction*> actions_;
   std::map<ActionId, QWidget*> toolButtons_;
