@@ -393,36 +393,32 @@ void KeyCommands::MeasureSelection() {
     window_.Redraw();
     return;
   }
-  LineCatalogueDialog& dialog = window_.LineCatalogue();
-  auto load = [this, &work, &dialog] {
+  auto load = [this, &work]() -> std::optional<std::vector<std::string>> {
     FileQuestion question;
     question.Title = "lines file";
     const QStringList chosen = window_.Ask().ChooseFilesToOpen(question, false);
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty()) return std::nullopt;
+    bool read = false;
     // Runs inside the dialog's own loop: a failure is reported here and the dialog stays.
     window_.RunCommand([&] {
       work.Keys.LineCatalogue =
           table::ReadLineCatalogue(chosen.front().toLocal8Bit().toStdString());
       work.Keys.MeasurementCounter = 0;
-      dialog.SetLines(work.Keys.LineCatalogue);
+      read = true;
     });
+    if (!read) return std::nullopt;
+    return work.Keys.LineCatalogue;
   };
-  dialog.SetLines(work.Keys.LineCatalogue);
-  dialog.SetLoader(load);
-  if (dialog.NeedsLines()) load();
-  const int result = dialog.exec();
-  dialog.SetLoader({});
-  const std::string line = dialog.ChosenLine();
-  if (result != QDialog::Accepted || line.empty()) return;
-  view::MeasureSelectionWithCatalogue(work.View, work.Keys, line, "");
+  const std::optional<std::string> line =
+      window_.LineCatalogue().Ask(work.Keys.LineCatalogue, load);
+  if (!line) return;
+  view::MeasureSelectionWithCatalogue(work.View, work.Keys, *line, "");
   window_.Redraw();
 }
 
 void KeyCommands::ShowChannelList() {
   Workspace& work = window_.Work();
-  ChannelListWindow& list = window_.ChannelList();
-  list.SetCaptions(work.Table.ChannelCaption);
-  list.SetChosen([this](int channel) {
+  window_.ChannelList().Show(work.Table.ChannelCaption, [this](int channel) {
     window_.RunCommand([this, channel] {
       Workspace& work = window_.Work();
       // Only a shown channel has a panel to carry the cursor.
@@ -431,8 +427,6 @@ void KeyCommands::ShowChannelList() {
       window_.Redraw();
     });
   });
-  list.show();
-  list.raise();
 }
 
 void KeyCommands::ExitPrompt() {

@@ -45,7 +45,8 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       keys_(*this),
       mouse_(*this),
       approximation_(*this),
-      period_(*this) {
+      period_(*this),
+      longTask_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
   setWindowTitle(base::ProgramTitle);
@@ -73,17 +74,6 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   polynomial_ = new PolynomialDialog(this);
   periodogram_ = new PeriodogramDialog(this);
   coefficients_ = new CoefficientsWindow(this);
-  // Both dialogs show the fit's "for all channels" and "use sigma": checking one checks the other.
-  auto mirror = [](QCheckBox* from, QCheckBox* to) {
-    connect(from, &QCheckBox::toggled, to, [to](bool checked) {
-      QSignalBlocker block(to);
-      to->setChecked(checked);
-    });
-  };
-  mirror(polynomial_->AllChannelsBox(), periodogram_->AllChannelsBox());
-  mirror(periodogram_->AllChannelsBox(), polynomial_->AllChannelsBox());
-  mirror(polynomial_->UseSigmaBox(), periodogram_->UsedSigmaBox());
-  mirror(periodogram_->UsedSigmaBox(), polynomial_->UseSigmaBox());
   SyncErrorPairItems();
 
   qApp->installEventFilter(this);
@@ -413,6 +403,8 @@ bool MainWindow::Guarded(const std::function<void()>& call) {
 }
 
 void MainWindow::RunCommand(const std::function<void()>& command, Need needs) {
+  // A long task runs its own event loop; nothing else may change the records under it.
+  if (longTask_.Running()) return;
   if (!NeedsMet(needs, work_)) return;
   const bool outermost = commandDepth_ == 0;
   // The functions that rescale take the picture's size from the view.

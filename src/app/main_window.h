@@ -18,6 +18,7 @@
 #include "app/file_commands.h"
 #include "app/form_commands.h"
 #include "app/key_commands.h"
+#include "app/long_task.h"
 #include "app/mouse_commands.h"
 #include "app/period_commands.h"
 #include "app/prompter.h"
@@ -58,6 +59,7 @@ class MainWindow : public QMainWindow {
   ApproximationCommands& Approximation() { return approximation_; }
   PeriodCommands& Period() { return period_; }
   MouseCommands& Mouse() { return mouse_; }
+  LongTask& LongWork() { return longTask_; }
 
   // The pipeline every command that changes the data ends with.
   void SyncPictureSize();  // the view learns the picture size the renderers draw at
@@ -77,8 +79,8 @@ class MainWindow : public QMainWindow {
 
   // The one boundary of every command, menu, key, mouse or spinner: runs `command` when the
   // workspace gives what it needs; any failure ends it with a message and the window stays
-  // usable. The outermost command ends through one epilogue: the drawing it asked for, the
-  // channel spinner, the title.
+  // usable; while a long task runs, no command runs. The outermost command ends through one
+  // epilogue: the drawing it asked for, the channel spinner, the title.
   void RunCommand(const std::function<void()>& command, Need needs = Need::Nothing);
   // The handler of an item of the action table, as choosing the item runs it.
   void RunAction(ActionId id);
@@ -170,6 +172,7 @@ class MainWindow : public QMainWindow {
   MouseCommands mouse_;
   ApproximationCommands approximation_;
   PeriodCommands period_;
+  LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;
   std::map<ActionId, QAction*> actions_;

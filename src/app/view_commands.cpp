@@ -57,25 +57,9 @@ void ViewCommands::CenterOnCursor() {
 
 void ViewCommands::ScaleAxes() {
   Workspace& work = window_.Work();
-  ScaleAxesDialog& dialog = window_.ScaleAxes();
-  view::ScaleAxesFields shown = view::ScaleAxesFieldsOf(work.View);
-  ScaleAxesDialog::Fields fields;
-  for (int i = 0; i < 4; ++i) fields[i] = QString::fromStdString(shown[i]);
-  dialog.SetFields(fields, view::ScaleAxesValueFieldsEnabled(work.View));
-  std::optional<view::ScaleAxesValues> accepted;
-  dialog.SetAcceptRule([&accepted](const ScaleAxesDialog::Fields& typed) {
-    view::ScaleAxesFields texts;
-    for (int i = 0; i < 4; ++i) texts[i] = typed[i].toStdString();
-    auto parsed = view::ParseScaleAxesFields(texts);
-    if (const auto* values = std::get_if<view::ScaleAxesValues>(&parsed)) {
-      accepted = *values;
-      return true;
-    }
-    return false;
-  });
-  const int result = dialog.exec();
-  dialog.SetAcceptRule({});
-  if (result != QDialog::Accepted || !accepted) return;
+  const std::optional<view::ScaleAxesValues> accepted = window_.ScaleAxes().Ask(
+      view::ScaleAxesFieldsOf(work.View), view::ScaleAxesValueFieldsEnabled(work.View));
+  if (!accepted) return;
   view::ApplyScaleAxes(work.View, work.Table, *accepted);
   window_.Redraw();
 }
@@ -148,14 +132,9 @@ void ViewCommands::ErrorBarElsePoint() {
 void ViewCommands::ErrorBarSettings() {
   Workspace& work = window_.Work();
   if (!work.Table.ErrorPairsOn) return;
-  ErrorBarSettingsDialog& dialog = window_.ErrorBarSettings();
-  // Points whose error is below the limit go; the picture follows with the next command.
-  dialog.SetOk([&work](const QString& text) {
-    std::optional<base::Real> limit = view::ParseErrorLimitField(text.toStdString());
-    if (limit) view::RemovePointsBelowErrorLimit(work.Table, *limit);
-  });
-  dialog.exec();
-  dialog.SetOk({});
+  // Points whose error is below a limit go; the picture follows with the next command.
+  for (const base::Real limit : window_.ErrorBarSettings().Ask())
+    view::RemovePointsBelowErrorLimit(work.Table, limit);
 }
 
 void ViewCommands::LinesForUnmarkChannel() {

@@ -142,6 +142,41 @@ TEST_F(WindowTest, AFailedPictureSaveAtExitKeepsTheProgram) {
   EXPECT_FALSE(Work().PictureSaved);
 }
 
+TEST_F(WindowTest, ThePictureAtExitIsWrittenInPlaceOfTheOldFileOrNotAtAll) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  // A folder where the picture would go: the system's reason, and nothing left behind.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("taken.bmp"));
+  struct Case {
+    QString Name;
+    QString Reason;
+  };
+  const Case failures[] = {
+      {Path("no/such/folder/picture"), "No such file or directory"},
+      {Path("taken"), "Is a directory"},
+  };
+  for (const Case& c : failures) {
+    prompter_.QuestionAnswers = {Answer::Yes};
+    prompter_.SaveAnswers = {c.Name};
+    Trigger(ActionId::Exit);
+    ASSERT_NE(prompter_.Last("error"), nullptr);
+    EXPECT_TRUE(prompter_.Last("error")->Text.contains(c.Reason))
+        << prompter_.Last("error")->Text.toStdString();
+    EXPECT_TRUE(prompter_.Last("error")->Text.contains(c.Name.section('/', -1) + ".bmp"));
+    EXPECT_EQ(ended_, 0);
+  }
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"star.dat"});
+
+  // An old file of that name is replaced by the picture.
+  Write("old.bmp", "not a picture");
+  prompter_.QuestionAnswers = {Answer::Yes};
+  prompter_.SaveAnswers = {Path("old")};
+  Trigger(ActionId::Exit);
+  EXPECT_EQ(ended_, 1);
+  const QImage saved(Path("old.bmp"));
+  EXPECT_EQ(saved.size(), window_->Picture()->Image().size());
+}
+
 TEST_F(WindowTest, ReloadBeforeAnyOpenDoesNothing) {
   Start();
   Trigger(ActionId::Reload);

@@ -1,7 +1,11 @@
 // The key table through the real window: keys as the toolkit delivers them.
+#include <QComboBox>
 #include <QDir>
+#include <QListWidget>
+#include <QTest>
 #include <QTimer>
 
+#include "app/dialog_driver.h"
 #include "app/dialogs/channel_list_window.h"
 #include "app/dialogs/line_catalogue_dialog.h"
 #include "app/key_test_support.h"
@@ -251,9 +255,11 @@ TEST_F(KeyWindowTest, AMarksTheCursorChannelAndAltLChoosesAChannel) {
   Key(Qt::Key_L, Qt::AltModifier);
   ChannelListWindow& list = window_->ChannelList();
   ASSERT_TRUE(list.isVisible());
-  ASSERT_EQ(list.List()->count(), 3);
+  auto* lines = list.findChild<QListWidget*>();
+  ASSERT_EQ(lines->count(), 3);
   EXPECT_EQ(list.windowTitle(), "list of file names");
-  list.Choose(2);
+  QTest::mouseClick(lines->viewport(), Qt::LeftButton, {},
+                    lines->visualItemRect(lines->item(2)).center());
   EXPECT_EQ(Channel(), 3);
 }
 
@@ -367,10 +373,10 @@ TEST_F(SelectionListTest, AltSWithoutAListMeasuresWithACatalogueLine) {
   LineCatalogueDialog& dialog = window_->LineCatalogue();
   QTimer::singleShot(0, [&] {
     EXPECT_EQ(dialog.windowTitle(), "Form38");
-    ASSERT_EQ(dialog.List()->count(), 2);
-    QTest::keyClicks(dialog.Field(), "y");
-    EXPECT_EQ(dialog.List()->currentIndex(), 1);
-    dialog.PressOk();
+    ASSERT_EQ(dialog.findChild<QComboBox*>()->count(), 2);
+    QTest::keyClicks(Field(dialog, "line"), "y");
+    EXPECT_EQ(dialog.findChild<QComboBox*>()->currentIndex(), 1);
+    Button(dialog, "Ok")->click();
   });
   Key(Qt::Key_S, Qt::AltModifier);
   EXPECT_EQ(prompter_.Count("open"), 2);  // the data file, then the catalogue
