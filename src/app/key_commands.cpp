@@ -324,7 +324,7 @@ bool KeyCommands::Dispatch(KeyId key, Qt::KeyboardModifiers modifiers) {
       window_.SetChecked(ActionId::NonReverseYAxis, view.NonReverseYAxis);
       return true;
     case KeyId::N:
-      view::EqualScales(view, table);
+      view::EqualScales(view, table, work.Buffers.Layout);
       window_.Redraw();
       return true;
     case KeyId::O:
@@ -432,9 +432,9 @@ void KeyCommands::EditSelection(KeyId key, bool shift) {
   MouseCommands& mouse = window_.Mouse();
   mouse.PaintSelection([&] {
     if (key == KeyId::Left || key == KeyId::Right)
-      view::MoveSelectionTime(work.View, shift, key == KeyId::Right);
+      view::MoveSelectionTime(work.View, work.Buffers.Layout, shift, key == KeyId::Right);
     else
-      view::MoveSelectionValue(work.View, work.Table, shift, key == KeyId::Up);
+      view::MoveSelectionValue(work.View, work.Buffers.Layout, shift, key == KeyId::Up);
   });
   mouse.ShowSelectionReadout();
 }
@@ -442,7 +442,7 @@ void KeyCommands::EditSelection(KeyId key, bool shift) {
 void KeyCommands::ShowSelectionZoom() {
   Workspace& work = window_.Work();
   window_.Redraw();
-  view::SelectionPixelsFromBounds(work.View, work.Table);
+  view::SelectionPixelsFromBounds(work.View, work.Buffers.Layout);
   window_.Mouse().DrawSelection();
   window_.Mouse().ShowSelectionReadout();
 }
