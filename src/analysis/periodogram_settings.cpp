@@ -18,12 +18,6 @@ bool ParseInteger(const std::string& text, int& value) {
   return result.ec == std::errc() && result.ptr == last;
 }
 
-std::string WithSeparator(std::string text, char decimalSeparator) {
-  for (char& ch : text)
-    if (ch == ',' || ch == '.') ch = decimalSeparator;
-  return text;
-}
-
 }  // namespace
 
 Real BatchTimeSpan(const std::vector<std::string>& listLines, std::vector<std::string>& messages) {
@@ -58,8 +52,8 @@ PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real de
                                         char decimalSeparator) {
   PeriodogramCheck check;
   check.Shown = fields;
-  check.Shown.MinPeriod = WithSeparator(fields.MinPeriod, decimalSeparator);
-  check.Shown.MaxPeriod = WithSeparator(fields.MaxPeriod, decimalSeparator);
+  check.Shown.MinPeriod = base::WithDecimalSeparator(fields.MinPeriod, decimalSeparator);
+  check.Shown.MaxPeriod = base::WithDecimalSeparator(fields.MaxPeriod, decimalSeparator);
   PeriodogramSettings& v = check.Values;
   v.BatchMode = fields.BatchMode;
   const bool parsed = base::ParseDecimal(check.Shown.MinPeriod, v.MinPeriod) &&

@@ -219,7 +219,9 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
       {K::M, any, any, data, {}, kindSwitch([](ViewState& v, Table& t) {
          return view::ConvertKindOfValues(v, t);
        })},
-      {K::N, any, any, data, {}, redraws(view::EqualScales)},
+      {K::N, any, any, data, {}, redraws([&work](view::ViewState& v, table::ObservationTable& t) {
+         view::EqualScales(v, t, work.Buffers.Layout);
+       })},
       {K::O, alt, any, data, {}, only([this] { LoadSelectionList(); })},
       // Ctrl+P and Ctrl+Alt+P belong to the menus.
       {K::P, any, ctrl | alt, data, {}, only([this] { window_.Approximation().ToggleFit(); })},
@@ -346,9 +348,9 @@ void KeyCommands::EditSelection(KeyId key, bool shift) {
   MouseCommands& mouse = window_.Mouse();
   mouse.PaintSelection([&] {
     if (key == KeyId::Left || key == KeyId::Right)
-      view::MoveSelectionTime(work.View, shift, key == KeyId::Right);
+      view::MoveSelectionTime(work.View, work.Buffers.Layout, shift, key == KeyId::Right);
     else
-      view::MoveSelectionValue(work.View, work.Table, shift, key == KeyId::Up);
+      view::MoveSelectionValue(work.View, work.Buffers.Layout, shift, key == KeyId::Up);
   });
   mouse.ShowSelectionReadout();
 }
@@ -357,7 +359,7 @@ void KeyCommands::ShowSelectionZoom() {
   Workspace& work = window_.Work();
   // The rectangle goes over the fresh picture, so this one draws at once.
   window_.DrawPicture();
-  view::SelectionPixelsFromBounds(work.View, work.Table);
+  view::SelectionPixelsFromBounds(work.View, work.Buffers.Layout);
   window_.Mouse().DrawSelection();
   window_.Mouse().ShowSelectionReadout();
 }

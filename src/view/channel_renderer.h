@@ -4,10 +4,10 @@
 // A function of a QPainter, so the window, the picture export and the tests draw the same.
 #include <QColor>
 #include <QPainter>
-#include <QSize>
 #include <functional>
 
 #include "table/observation_table.h"
+#include "view/picture_layout.h"
 #include "view/symbol_settings.h"
 #include "view/view_state.h"
 
@@ -25,10 +25,11 @@ inline const QColor GreenColour{0, 128, 0};
 inline const QColor WhiteColour{255, 255, 255};
 inline const QColor BlackColour{0, 0, 0};
 
-// What an overlay painter gets: the painter, the view with its finished mapping, the table,
-// the colour of the last drawn point (the extremum mark uses it) and the drawing colour.
+// What an overlay painter gets: the painter, the picture's layout with its mapping, the view, the
+// table, the colour of the last drawn point (the extremum mark uses it) and the drawing colour.
 struct OverlayContext {
   QPainter& Painter;
+  const PictureLayout& Layout;
   const ViewState& View;
   const table::ObservationTable& Table;
   QColor LastPointColour;
@@ -54,13 +55,13 @@ struct ChannelPictureInputs {
   bool SkipRepeatedCentres = true;
 };
 
-// Locates the window, sets the plot geometry and scales in `view`, and draws everything except
-// the cursor into a `size` picture. False (nothing drawn) without data.
-bool DrawChannelPicture(QPainter& painter, QSize size, ViewState& view,
+// Draws everything except the cursor into a picture of the layout's size, with the layout's
+// geometry, over a window already located (LocateWindow). False (nothing drawn) without data.
+bool DrawChannelPicture(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                         const table::ObservationTable& table, const ChannelPictureInputs& inputs);
 
 // The red cursor disc at the cursor cell.
-void DrawCursor(QPainter& painter, const ViewState& view, const table::ObservationTable& table,
-                const SymbolSettings& symbol);
+void DrawCursor(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                const table::ObservationTable& table, const SymbolSettings& symbol);
 
 }  // namespace zet::view

@@ -8,7 +8,6 @@
 
 #include "analysis/polynomial_fit.h"
 #include "base/thread_pool.h"
-#include "view/scaling.h"
 
 namespace zet::view {
 namespace {
@@ -46,6 +45,7 @@ int Squeeze(std::vector<QPoint>& points) {
 
 void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settings,
                     const analysis::NormalSystem& system, int channels) {
+  const PictureLayout& layout = context.Layout;
   const ViewState& view = context.View;
   const table::ObservationTable& table = context.Table;
   QPainter& painter = context.Painter;
@@ -80,11 +80,11 @@ void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settin
       analysis::EvaluateBasis(settings, tMean, t, f.data());
       const Real value = analysis::FitValue(system, c, f.data());
       const Real sigma = analysis::FitSigma(system, c, f.data());
-      const int x = XOfTime(view, t);
+      const int x = XOfTime(layout, t);
       const Real values[5] = {value, value + sigma, value - sigma, value + 2 * sigma,
                               value - 2 * sigma};
       for (int i = 0; i < 5; ++i)
-        track.Lines[i][k] = QPoint(x, ClampY(YOfValue(view, table, c, values[i])));
+        track.Lines[i][k] = QPoint(x, ClampY(YOfValue(layout, c, values[i])));
     }
   });
 

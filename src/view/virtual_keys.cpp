@@ -80,7 +80,7 @@ int VirtualKeyCode(KeyId key) {
 
 std::string KeyPressTitle(const ViewState& view, const table::ObservationTable& table,
                           int virtualKeyCode) {
-  return base::ProgramTitle + table.Caption(view.CursorChannel) + " " + view.ModeName + " " +
+  return base::ProgramTitle + table.Caption(view.CursorChannel) + " " + ModeName(view.Mode) + " " +
          view.UnitWord + std::to_string(virtualKeyCode);
 }
 

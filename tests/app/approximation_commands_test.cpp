@@ -13,7 +13,7 @@
 #include "app/key_test_support.h"
 #include "support/near.h"
 #include "table/settings_file.h"
-#include "view/scaling.h"
+#include "view/picture_layout.h"
 
 namespace zet::app::testing {
 namespace {
@@ -50,10 +50,10 @@ class FitWindowTest : public KeyWindowTest {
 
   int CountInFirstPanel(const QColor& colour) {
     const QImage& image = Work().Buffers.CleanCopy;
-    const view::ViewState& view = Work().View;
+    const view::PictureLayout& layout = Work().Buffers.Layout;
     int n = 0;
-    for (int y = view.PanelTop[0]; y < view.PanelTop[1] - 4; ++y)
-      for (int x = view.PlotLeft; x <= view.PlotRight; ++x)
+    for (int y = layout.PanelTop[0]; y < layout.PanelTop[1] - 4; ++y)
+      for (int x = layout.PlotLeft; x <= layout.PlotRight; ++x)
         n += QColor(image.pixel(x, y)) == colour;
     return n;
   }
@@ -63,7 +63,8 @@ class FitWindowTest : public KeyWindowTest {
     const Workspace& work = Work();
     const base::Real f = analysis::FitValue(work.Fit, work.Normal, 1, t);
     const base::Real s = analysis::FitSigma(work.Fit, work.Normal, 1, t);
-    return {view::XOfTime(work.View, t), view::YOfValue(work.View, work.Table, 1, f + band * s)};
+    return {view::XOfTime(work.Buffers.Layout, t),
+            view::YOfValue(work.Buffers.Layout, 1, f + band * s)};
   }
 };
 

@@ -269,7 +269,7 @@ TEST_F(WindowTest, ResizingRedrawsAtTheNewSize) {
   QApplication::processEvents();
   EXPECT_EQ(window_->Picture()->Image().size(), window_->Picture()->size());
   EXPECT_EQ(Work().View.PictureHeight, window_->Picture()->height());
-  EXPECT_EQ(Work().View.PlotRight, window_->Picture()->width() - 11);
+  EXPECT_EQ(Work().Buffers.Layout.PlotRight, window_->Picture()->width() - 11);
 }
 
 }  // namespace

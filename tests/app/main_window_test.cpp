@@ -269,7 +269,7 @@ TEST_F(WindowTest, DataModesRoundTripThroughTheMenu) {
   const auto original = Work().Table.Channels;
 
   Trigger(ActionId::Differencies);
-  EXPECT_EQ(Work().View.ModeName, "differencies");
+  EXPECT_EQ(view::ModeName(Work().View.Mode), "differencies");
   EXPECT_EQ(Work().Table.ShownChannels, 2);
   EXPECT_EQ(window_->ChannelSpinner()->maximum(), 2);
   EXPECT_TRUE(window_->windowTitle().endsWith(" differencies magnitude "));
@@ -277,12 +277,12 @@ TEST_F(WindowTest, DataModesRoundTripThroughTheMenu) {
       Near(Work().Table.Channels[1].Value[3], original[1].Value[3] - original[2].Value[3], 1e-12));
 
   Trigger(ActionId::OriginalData);
-  EXPECT_EQ(Work().View.ModeName, "original data");
+  EXPECT_EQ(view::ModeName(Work().View.Mode), "original data");
   EXPECT_EQ(Work().Table.ShownChannels, 3);
   EXPECT_EQ(window_->ChannelSpinner()->maximum(), 3);
 
   Trigger(ActionId::SingleChanel);
-  EXPECT_EQ(Work().View.ModeName, "single chanel");
+  EXPECT_EQ(view::ModeName(Work().View.Mode), "single chanel");
   EXPECT_EQ(window_->ChannelSpinner()->value(), 1);
   EXPECT_EQ(window_->ChannelSpinner()->maximum(), 1);
   EXPECT_TRUE(window_->windowTitle().endsWith(" single chanel magnitude "));
@@ -456,7 +456,7 @@ TEST_F(WindowTest, AFileErrorIsShownAndTheWindowStaysUsable) {
   EXPECT_EQ(Work().Table.RowCount, 0);
   EXPECT_FALSE(window_->Action(ActionId::ToolZoom)->isEnabled());
   Trigger(ActionId::Differencies);
-  EXPECT_EQ(Work().View.ModeName, "original data");
+  EXPECT_EQ(view::ModeName(Work().View.Mode), "original data");
 }
 
 TEST_F(WindowTest, CommandLineFileIsOpenedOnce) {

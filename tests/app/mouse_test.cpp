@@ -93,7 +93,7 @@ TEST_F(KeyWindowTest, ThePointerIsReadOutAndUUsesItsValue) {
   OpenStar();
   const QPoint at = PointAt(4, 1) + QPoint(0, 20);
   Hover(at);
-  const base::Real expected = view::ValueAtPixel(Work().View, Work().Table, 1, at.y());
+  const base::Real expected = view::ValueAtPixel(Work().Buffers.Layout, 1, at.y());
   EXPECT_TRUE(Near(Work().Keys.MouseValue, expected, 1e-9));
   EXPECT_GT(Work().Keys.MouseValue, Value(4));  // lower on a reversed axis
   bool ok = false;

@@ -57,13 +57,14 @@ class FitOverlay : public ::testing::Test {
     const Real t = view.TimeStart + (view.TimeEnd - view.TimeStart) * k / 10000;
     const Real f = analysis::FitValue(settings, system, c, t);
     const Real s = analysis::FitSigma(settings, system, c, t);
-    return {XOfTime(view, t), YOfValue(view, table, c, f + band * s)};
+    return {XOfTime(buffers.Layout, t), YOfValue(buffers.Layout, c, f + band * s)};
   }
 
   int Count(const QImage& image, int c, const QColor& colour) const {
     int n = 0;
     for (int y = view.PanelTop[c - 1]; y < view.PanelTop[c] - 4; ++y)
-      for (int x = view.PlotLeft; x <= view.PlotRight; ++x) n += PixelAt(image, x, y) == colour;
+      for (int x = buffers.Layout.PlotLeft; x <= buffers.Layout.PlotRight; ++x)
+        n += PixelAt(image, x, y) == colour;
     return n;
   }
 

@@ -156,7 +156,7 @@ TEST_F(Moves, ControlUpAndDownWrapOverTheShownChannels) {
 TEST_F(Moves, ControlDownInSingleChanelShowsTheNextTableChannelAndKeepsEdits) {
   Load({1, 2, 3});
   table.SavedTable = std::make_unique<table::TableRows>(static_cast<table::TableRows&>(table));
-  view.ModeName = SingleChanelName;
+  view.Mode = DataMode::SingleChanel;
   view.SingleChannel = 1;
   table.Channels[1].Value[2] = 42;  // an edit of the shown channel
   NextChannel(view, table);
