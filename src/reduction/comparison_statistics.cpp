@@ -245,20 +245,10 @@ StatisticsOutcome RunMultiStar(table::ObservationTable& table, table::SessionSet
       SW += w;
       sum += w * (stars[i].Value - mu[i]);
     }
+    // A frame without a usable comparison star is dropped. The artificial star is on the scale
+    // of the main comparison star: x_c + sum w (x_i - x_c - mu_i) / SW, which needs no x_c.
     if (!(SW > 0)) continue;
-    // The artificial star on the scale of the main comparison star. Without a value of the main
-    // star in this row it is the weighted mean itself.
-    Real A = sum / SW;
-    if (stars[c].Present) {
-      const Real xc = stars[c].Value;
-      Real Z = 0;
-      for (int i = 1; i <= S; ++i)
-        if (comparison[i] && stars[i].Present && errorPresent(i) && stars[i].Error > 0)
-          Z += (stars[i].Value - xc - mu[i]) / (stars[i].Error * stars[i].Error);
-      Z /= SW;
-      if (Z == 0) continue;
-      A = xc + Z;
-    }
+    const Real A = sum / SW;
     ++q;
     const Real meanError = 1 / std::sqrt(SW);
     line.clear();
