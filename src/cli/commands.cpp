@@ -16,6 +16,8 @@ const std::vector<SubCommand>& SubCommands() {
        RunFitCommand},
       {"periodogram", "scan trial frequencies as \"periodogram\" does", PeriodogramHelp,
        RunPeriodogramCommand},
+      {"comparison", "weigh the comparison stars and reduce as the Reduction menu does",
+       ComparisonHelp, RunComparisonCommand},
   };
   return commands;
 }
