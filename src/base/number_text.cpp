@@ -53,9 +53,40 @@ std::string FixedRaw(Real x, int decimals) {
   return std::string(buffer, result.ptr);
 }
 
+// The fixed form by integer arithmetic, for the common case: at most 9 decimals, the scaled
+// value below 1e17 and not within the scaling's rounding error of a tie. It gives what the
+// general conversion gives; false leaves the number to it.
+bool AppendFixedFast(std::string& out, Real x, int width, int decimals) {
+  static constexpr Real Powers[] = {1, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L};
+  if (decimals < 0 || decimals > 9 || !std::isfinite(x)) return false;
+  const Real scaled = std::fabs(x) * Powers[decimals];
+  if (!(scaled < 1e17L)) return false;
+  const Real whole = std::floor(scaled);
+  const Real fraction = scaled - whole;
+  // The product is off by at most half an ulp (5.4e-20 relative); stay well clear of a tie.
+  if (std::fabs(fraction - 0.5L) <= scaled * 1e-18L + 1e-30L) return false;
+  unsigned long long n = static_cast<unsigned long long>(whole) + (fraction > 0.5L ? 1 : 0);
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0 || count <= decimals);
+  const bool negative = std::signbit(x);
+  const int length = (negative ? 1 : 0) + count + (decimals > 0 ? 1 : 0);
+  if (length < width) out.append(width - length, ' ');
+  if (negative) out += '-';
+  for (int i = count - 1; i >= 0; --i) {
+    out += digits[i];
+    if (i == decimals && decimals > 0) out += '.';
+  }
+  return true;
+}
+
 }  // namespace
 
 void AppendFixed(std::string& out, Real x, int width, int decimals) {
+  if (AppendFixedFast(out, x, width, decimals)) return;
   char buffer[5000];
   auto result =
       std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <random>
+#include <string>
 
 namespace zet::base {
 namespace {
@@ -49,6 +53,42 @@ TEST(NumberText, FixedWidthNeverCuts) {
   EXPECT_EQ(FixedText(123.45678L, 7, 4), "123.4568");
   EXPECT_EQ(FixedText(-1.5L, 7, 4), "-1.5000");
   EXPECT_EQ(FixedText(12.345L, 7, 4), "12.3450");
+}
+
+// The fixed form agrees with the general conversion of the standard library everywhere: on
+// random numbers of every size, on exact ties, just beside them, at zero and its sign.
+TEST(NumberText, FixedAgreesWithTheStandardConversion) {
+  auto reference = [](Real x, int width, int decimals) {
+    char buffer[5000];
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
+    std::string text(buffer, result.ptr);
+    return text.size() < static_cast<std::size_t>(width)
+               ? std::string(width - text.size(), ' ') + text
+               : text;
+  };
+  const Real cases[] = {0,         -0.0L,       0.5L,      1.5L,     2.5L,           -2.5L,
+                        0.125L,    0.375L,      -0.00001L, 0.00005L, 1e-50L,         12.34565L,
+                        99.99995L, 9.99999999L, 1e16L,     1e17L,    123456789.125L, -7.45e10L};
+  for (Real x : cases)
+    for (int decimals = 0; decimals <= 10; ++decimals)
+      EXPECT_EQ(FixedText(x, 9, decimals), reference(x, 9, decimals))
+          << static_cast<double>(x) << " with " << decimals;
+  std::mt19937_64 random(42);
+  std::uniform_real_distribution<double> mantissa(-1, 1);
+  std::uniform_int_distribution<int> exponent(-12, 18), places(0, 9);
+  for (int i = 0; i < 200000; ++i) {
+    const Real x = static_cast<Real>(mantissa(random)) * std::pow(10.0L, exponent(random));
+    const int decimals = places(random);
+    ASSERT_EQ(FixedText(x, 8, decimals), reference(x, 8, decimals))
+        << static_cast<double>(x) << " with " << decimals;
+  }
+  // Values on a grid of halves of the last place, where the rounding direction matters.
+  for (int k = -2000; k <= 2000; ++k) {
+    const Real x = k / 2000.0L;
+    for (int decimals = 2; decimals <= 4; ++decimals)
+      ASSERT_EQ(FixedText(x, 0, decimals), reference(x, 0, decimals)) << k;
+  }
 }
 
 TEST(NumberText, FixedWithPrecision) {
