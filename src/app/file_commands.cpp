@@ -8,7 +8,7 @@
 #include "app/main_window.h"
 #include "app/plot_picture.h"
 #include "base/errors.h"
-#include "base/number_text.h"
+#include "reduction/comparison_solution.h"
 #include "table/data_file_writer.h"
 #include "table/settings_file.h"
 #include "table/weights_file.h"
@@ -43,10 +43,7 @@ void FileCommands::ResetComparison() {
   Workspace& work = window_.Work();
   work.Settings.ComparisonChannel = 2;
   work.Settings.ComparisonMagnitude = 0;
-  window_.Action(ActionId::SetComparison)
-      ->setText(QString::fromStdString(
-          "&Set Comparison (m_" + std::to_string(work.Settings.ComparisonChannel) + "=" +
-          base::FixedText(work.Settings.ComparisonMagnitude, 0, 2) + ")"));
+  window_.Reduction().RefreshCaption();
 }
 
 template <typename Loader>
@@ -256,9 +253,9 @@ void FileCommands::OpenIniFile() {
   QStringList files = window_.Ask().ChooseFilesToOpen({QString(), IniFilter, 1, QString()}, false);
   if (files.isEmpty()) return;
   Workspace& work = window_.Work();
-  const int steppedOver = table::ReadWeightsFile(LocalName(files.front()), work.Weights);
-  work.Settings.ComparisonChannel = work.Weights.ComparisonChannel;
-  work.Settings.ComparisonMagnitude = work.Weights.ComparisonMagnitude;
+  table::WeightsTable weights;
+  const int steppedOver = table::ReadWeightsFile(LocalName(files.front()), weights);
+  reduction::TakeWeightsFile(weights, work.Comparison, work.Settings);
   if (steppedOver > 0)
     window_.Ask().Inform("Open ini File", QString("The file holds more than %1 channels; %2 "
                                                   "channel lines were not read.")
@@ -271,11 +268,8 @@ void FileCommands::SaveIniFile() {
   std::optional<QString> chosen =
       window_.Ask().ChooseFileToSave({QString(), IniFilter, 1, LastOpenName()});
   if (!chosen) return;
-  work.Weights.ShownChannels = work.Table.ShownChannels;
-  for (int c = 1; c <= base::MaxChannels; ++c) work.Weights.Marked[c] = work.Table.ChannelMark[c];
-  work.Weights.ComparisonChannel = work.Settings.ComparisonChannel;
-  work.Weights.ComparisonMagnitude = work.Settings.ComparisonMagnitude;
-  table::WriteWeightsFile(LocalName(*chosen), work.Weights);
+  table::WriteWeightsFile(LocalName(*chosen),
+                          reduction::WeightsTableOf(work.Comparison, work.Table, work.Settings));
 }
 
 void FileCommands::Exit() {

@@ -15,6 +15,7 @@
 #include "app/caption_label.h"
 #include "app/dialogs/channel_list_window.h"
 #include "app/dialogs/coefficients_window.h"
+#include "app/dialogs/comparison_dialog.h"
 #include "app/dialogs/data_dialog.h"
 #include "app/dialogs/error_bar_settings_dialog.h"
 #include "app/dialogs/help_window.h"
@@ -46,6 +47,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       mouse_(*this),
       approximation_(*this),
       period_(*this),
+      reduction_(*this),
       longTask_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
@@ -74,6 +76,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   polynomial_ = new PolynomialDialog(this);
   periodogram_ = new PeriodogramDialog(this);
   coefficients_ = new CoefficientsWindow(this);
+  comparison_ = new ComparisonDialog(this);
   SyncErrorPairItems();
 
   qApp->installEventFilter(this);

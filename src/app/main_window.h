@@ -22,6 +22,7 @@
 #include "app/mouse_commands.h"
 #include "app/period_commands.h"
 #include "app/prompter.h"
+#include "app/reduction_commands.h"
 #include "app/view_commands.h"
 #include "app/workspace.h"
 
@@ -29,6 +30,7 @@ namespace zet::app {
 
 class ChannelListWindow;
 class CoefficientsWindow;
+class ComparisonDialog;
 class DataDialog;
 class ErrorBarSettingsDialog;
 class HelpWindow;
@@ -58,6 +60,7 @@ class MainWindow : public QMainWindow {
   FormCommands& Form() { return form_; }
   ApproximationCommands& Approximation() { return approximation_; }
   PeriodCommands& Period() { return period_; }
+  ReductionCommands& Reduction() { return reduction_; }
   MouseCommands& Mouse() { return mouse_; }
   LongTask& LongWork() { return longTask_; }
 
@@ -131,6 +134,7 @@ class MainWindow : public QMainWindow {
   PolynomialDialog& PolynomialSettings() const { return *polynomial_; }
   PeriodogramDialog& PeriodogramParameters() const { return *periodogram_; }
   CoefficientsWindow& CoefficientsOfTheFit() const { return *coefficients_; }
+  ComparisonDialog& ComparisonStar() const { return *comparison_; }
 
   // The picture with the three movable labels' texts burnt in where they are shown.
   QImage LabelledPicture() const;
@@ -172,6 +176,7 @@ class MainWindow : public QMainWindow {
   MouseCommands mouse_;
   ApproximationCommands approximation_;
   PeriodCommands period_;
+  ReductionCommands reduction_;
   LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;
@@ -205,6 +210,7 @@ class MainWindow : public QMainWindow {
   PolynomialDialog* polynomial_ = nullptr;
   PeriodogramDialog* periodogram_ = nullptr;
   CoefficientsWindow* coefficients_ = nullptr;
+  ComparisonDialog* comparison_ = nullptr;
   ErrorBarSettingsDialog* errorBarSettings_ = nullptr;
 };
 

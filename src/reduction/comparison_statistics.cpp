@@ -41,8 +41,8 @@ StatisticsOutcome RunTwoComparisons(const table::ObservationTable& table,
                                     const table::SessionSettings& settings,
                                     const std::string& documentPath) {
   StatisticsOutcome outcome;
-  // Channels 5 and 6 are read whatever the count; below 6 they do not exist.
-  if (table.ShownChannels < 6) {
+  // The six channels must all be there: fewer active channels would read stale columns.
+  if (table.ShownChannels < DifferenceChannels) {
     outcome.Message = TooFewDifferencesMessage;
     return outcome;
   }

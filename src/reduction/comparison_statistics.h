@@ -15,6 +15,8 @@ struct StatisticsOutcome {
   bool TableChanged = false;
 };
 
+// V-C1, +-, V-C2, +-, C1-C2, +-.
+inline constexpr int DifferenceChannels = 6;
 inline constexpr const char* TooFewDifferencesMessage =
     "For this option, the data must have 6 columns, i.e.\nV-C1,+-,V-C2,+-,C1-C2,+-";
 inline constexpr const char* NoUsableDifferencesMessage =
