@@ -44,9 +44,9 @@ struct PassSums {
   std::array<Real, MaxChannels> D{};
 };
 
-// One pass over rows [begin, end): m_k and v_k of each row with the weights `w` (0-based), the
-// squared deviations of every channel from m_k. The last pass stores m_k and e_k in the row.
-void SumRows(CompleteRows& rows, int begin, int end, const Real* w, bool last, Real errorFactor,
+// The last pass over rows [begin, end): m_k and v_k of each row with the weights `w` (0-based),
+// the squared deviations of every channel from m_k; m_k and e_k are stored in the row.
+void SumRows(CompleteRows& rows, int begin, int end, const Real* w, Real errorFactor,
              PassSums& sums) {
   const int n = rows.Channels;
   for (int k = begin; k < end; ++k) {
@@ -63,13 +63,52 @@ void SumRows(CompleteRows& rows, int begin, int end, const Real* w, bool last, R
       const Real d = y[j] - m;
       sums.D[j] += d * d;
     }
-    if (last) {
-      y[n] = m;
-      // The standard error of the weighted mean of the comparison stars in this row:
-      // e^2 = v * sum(w^2) / (1 - sum(w^2)), which is s^2/N for N equal weights.
-      y[n + 1] = v > 0 ? std::sqrt(v * errorFactor) : 0;
-    }
+    y[n] = m;
+    // The standard error of the weighted mean of the comparison stars in this row:
+    // e^2 = v * sum(w^2) / (1 - sum(w^2)), which is s^2/N for N equal weights.
+    y[n + 1] = v > 0 ? std::sqrt(v * errorFactor) : 0;
   }
+}
+
+using Covariance = std::array<std::array<Real, MaxChannels>, MaxChannels>;
+
+// C_ij = sum over the rows of y_i y_j, summed per block on up to `threads` threads and the
+// blocks added in order.
+Covariance GatherCovariance(const CompleteRows& rows, int blocks, int threads) {
+  const int n = rows.Channels;
+  std::vector<Covariance> parts(blocks);
+  base::ParallelFor(blocks, std::max(threads, 1), [&](int b) {
+    Covariance& part = parts[b];
+    for (auto& line : part) line.fill(0);
+    const int end = std::min(rows.Count, (b + 1) * RowsPerBlock);
+    for (int k = b * RowsPerBlock; k < end; ++k) {
+      const Real* y = rows.Row(k);
+      for (int i = 0; i < n; ++i)
+        for (int j = i; j < n; ++j) part[i][j] += y[i] * y[j];
+    }
+  });
+  Covariance C{};
+  for (const Covariance& part : parts)
+    for (int i = 0; i < n; ++i)
+      for (int j = i; j < n; ++j) C[i][j] += part[i][j];
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < i; ++j) C[i][j] = C[j][i];
+  return C;
+}
+
+PassSums SumsFromCovariance(const Covariance& C, int n, const Real* w) {
+  std::array<Real, MaxChannels> Cw{};
+  Real wCw = 0, diagonal = 0;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) Cw[i] += C[i][j] * w[j];
+    wCw += w[i] * Cw[i];
+    diagonal += w[i] * C[i][i];
+  }
+  PassSums sums;
+  sums.V = diagonal - wCw;
+  // Rounding may leave a sum of squares a little below 0.
+  for (int j = 0; j < n; ++j) sums.D[j] = std::max<Real>(C[j][j] - 2 * Cw[j] + wCw, 0);
+  return sums;
 }
 
 }  // namespace
@@ -123,7 +162,12 @@ WeightOutcome DetermineWeights(const table::ObservationTable& table,
     return outcome;
   }
 
+  // The sums of a pass are quadratic forms of the weights: sum_k (y_kj - m_k)^2 =
+  // C_jj - 2 (C w)_j + w'Cw and sum_k v_k = sum_i w_i C_ii - w'Cw with C = sum_k y_k y_k'. The
+  // passes before the last take them from C, gathered once; the last pass, whose m_k and e_k go
+  // into the report, sums row by row.
   const int blocks = (K + RowsPerBlock - 1) / RowsPerBlock;
+  const Covariance C = GatherCovariance(rows, blocks, threads);
   std::vector<PassSums> blockSums(blocks);
   for (int pass = 1; pass <= WeightPasses; ++pass) {
     Real W = 0;
@@ -134,17 +178,20 @@ WeightOutcome DetermineWeights(const table::ObservationTable& table,
       w[j] = W > 0 ? w[j] / W : 1;
       sumW2 += w[j] * w[j];
     }
-    const bool last = pass == WeightPasses;
-    const Real errorFactor = sumW2 < 1 ? sumW2 / (1 - sumW2) : 0;
-    base::ParallelFor(blocks, std::max(threads, 1), [&](int b) {
-      blockSums[b] = PassSums{};
-      SumRows(rows, b * RowsPerBlock, std::min(K, (b + 1) * RowsPerBlock), w.data(), last,
-              errorFactor, blockSums[b]);
-    });
     PassSums total;
-    for (const PassSums& s : blockSums) {
-      total.V += s.V;
-      for (int j = 0; j < n; ++j) total.D[j] += s.D[j];
+    if (pass < WeightPasses) {
+      total = SumsFromCovariance(C, n, w.data());
+    } else {
+      const Real errorFactor = sumW2 < 1 ? sumW2 / (1 - sumW2) : 0;
+      base::ParallelFor(blocks, std::max(threads, 1), [&](int b) {
+        blockSums[b] = PassSums{};
+        SumRows(rows, b * RowsPerBlock, std::min(K, (b + 1) * RowsPerBlock), w.data(), errorFactor,
+                blockSums[b]);
+      });
+      for (const PassSums& s : blockSums) {
+        total.V += s.V;
+        for (int j = 0; j < n; ++j) total.D[j] += s.D[j];
+      }
     }
     std::array<Real, MaxChannels> u{};
     for (int j = 1; j <= n; ++j) {
