@@ -1,6 +1,5 @@
 #include "analysis/fit_settings.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "analysis/extended_trig.h"
@@ -48,14 +47,9 @@ int EvaluateBasis(const FitSettings& settings, Real tMean, Real t, Real* f,
 
 namespace {
 
+// A degree: an integer >= 0.
 bool ParseCount(const std::string& text, int& value) {
-  std::size_t begin = text.find_first_not_of(' ');
-  std::size_t end = text.find_last_not_of(' ');
-  if (begin == std::string::npos) return false;
-  const char* first = text.data() + begin;
-  const char* last = text.data() + end + 1;
-  auto result = std::from_chars(first, last, value);
-  return result.ec == std::errc() && result.ptr == last && value >= 0;
+  return base::ParseInteger(text, value) && value >= 0;
 }
 
 std::string NormalisePeriod(const std::string& text, char decimalSeparator) {

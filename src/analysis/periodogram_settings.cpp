@@ -1,22 +1,11 @@
 #include "analysis/periodogram_settings.h"
 
-#include <charconv>
-
 #include "base/decimal_text.h"
 #include "base/number_text.h"
 
 namespace zet::analysis {
 
 namespace {
-
-bool ParseInteger(const std::string& text, int& value) {
-  std::size_t begin = text.find_first_not_of(' ');
-  std::size_t end = text.find_last_not_of(' ');
-  if (begin == std::string::npos) return false;
-  const char* last = text.data() + end + 1;
-  auto result = std::from_chars(text.data() + begin, last, value);
-  return result.ec == std::errc() && result.ptr == last;
-}
 
 std::string WithSeparator(std::string text, char decimalSeparator) {
   for (char& ch : text)
@@ -64,9 +53,9 @@ PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real de
   v.BatchMode = fields.BatchMode;
   const bool parsed = base::ParseDecimal(check.Shown.MinPeriod, v.MinPeriod) &&
                       base::ParseDecimal(check.Shown.MaxPeriod, v.MaxPeriod) &&
-                      ParseInteger(fields.TrendDegree, v.TrendDegree) &&
-                      ParseInteger(fields.HarmonicDegree, v.HarmonicDegree) &&
-                      ParseInteger(fields.FrequencyCount, v.FrequencyCount);
+                      base::ParseInteger(fields.TrendDegree, v.TrendDegree) &&
+                      base::ParseInteger(fields.HarmonicDegree, v.HarmonicDegree) &&
+                      base::ParseInteger(fields.FrequencyCount, v.FrequencyCount);
   if (!parsed || !(v.MinPeriod > 0) || !(v.MaxPeriod > v.MinPeriod) || v.TrendDegree < 0 ||
       v.HarmonicDegree < 0 || v.TrendDegree + v.HarmonicDegree >= 52 || v.FrequencyCount <= 0)
     return check;
