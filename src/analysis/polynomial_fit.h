@@ -4,16 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/channel_points.h"
 #include "analysis/fit_settings.h"
 #include "analysis/normal_system.h"
 #include "table/observation_table.h"
 
 namespace zet::analysis {
-
-struct RowRange {
-  int First = 1;
-  int Last = 0;
-};
 
 // The rows a fit uses: FirstRow..LastRow of the view with VisibleRowsOnly, else all rows.
 RowRange FitRows(const table::ObservationTable& table, const FitSettings& settings, int firstRow,
