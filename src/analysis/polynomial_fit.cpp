@@ -121,23 +121,15 @@ Real FitSigma(const FitSettings& settings, const NormalSystem& system, int chann
   return FitSigma(system, channel, f.data());
 }
 
-FitSamples SampleFit(const FitSettings& settings, const NormalSystem& system, int channel,
-                     Real from, Real to, int count) {
-  FitSamples samples;
-  if (count < 1) return samples;
-  samples.Time.resize(count);
-  samples.Value.resize(count);
-  samples.Sigma.resize(count);
-  const Real step = count > 1 ? (to - from) / (count - 1) : 0;
+FitSample SampleFit(const FitSettings& settings, const NormalSystem& system, int channel, Real t) {
   std::array<Real, BasisCapacity + 1> f{};
-  for (int g = 0; g < count; ++g) {
-    const Real t = from + g * step;
-    EvaluateBasis(settings, settings.ChannelT_mean[channel], t, f.data());
-    samples.Time[g] = t;
-    samples.Value[g] = FitValue(system, channel, f.data());
-    samples.Sigma[g] = FitSigma(system, channel, f.data());
-  }
-  return samples;
+  EvaluateBasis(settings, settings.ChannelT_mean[channel], t, f.data());
+  return {FitValue(system, channel, f.data()), FitSigma(system, channel, f.data())};
+}
+
+SampleGrid EvenSamples(Real from, Real to, int count) {
+  count = std::max(count, 1);
+  return {from, count > 1 ? (to - from) / (count - 1) : 0, count};
 }
 
 bool Detrend(table::ObservationTable& table, int channels, const FitSettings& settings,
