@@ -113,20 +113,20 @@ std::variant<PolynomialAccepted, PolynomialRefused> ParsePolynomialFields(
 }
 
 void LoadFitSettings(const table::SessionSettings& session, FitSettings& settings) {
-  settings.PolynomialDegree = session.PolynomialDegree;
+  settings.PolynomialDegree = session.Fit.PolynomialDegree;
   for (int p = 0; p < 3; ++p) {
-    settings.Period[p] = session.Periods[p];
-    settings.TrigDegree[p] = session.Harmonics[p];
-    settings.AngularFrequency[p] = session.AngularFrequencies[p];
+    settings.Period[p] = session.Fit.Periods[p];
+    settings.TrigDegree[p] = session.Fit.TrigDegree[p];
+    settings.AngularFrequency[p] = session.Fit.AngularFrequencies[p];
   }
 }
 
 void StoreFitSettings(const FitSettings& settings, table::SessionSettings& session) {
-  session.PolynomialDegree = settings.PolynomialDegree;
+  session.Fit.PolynomialDegree = settings.PolynomialDegree;
   for (int p = 0; p < 3; ++p) {
-    session.Periods[p] = settings.Period[p];
-    session.Harmonics[p] = settings.TrigDegree[p];
-    session.AngularFrequencies[p] = settings.AngularFrequency[p];
+    session.Fit.Periods[p] = settings.Period[p];
+    session.Fit.TrigDegree[p] = settings.TrigDegree[p];
+    session.Fit.AngularFrequencies[p] = settings.AngularFrequency[p];
   }
 }
 

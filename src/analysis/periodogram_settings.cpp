@@ -70,20 +70,20 @@ PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real de
 }
 
 void LoadPeriodogramSettings(const table::SessionSettings& session, PeriodogramSettings& settings) {
-  settings.MinPeriod = session.MinPeriod;
-  settings.MaxPeriod = session.MaxPeriod;
-  settings.TrendDegree = session.TrendDegree;
-  settings.HarmonicDegree = session.TrigDegree;
-  settings.FrequencyCount = session.FrequencyCount;
+  settings.MinPeriod = session.Periodogram.MinPeriod;
+  settings.MaxPeriod = session.Periodogram.MaxPeriod;
+  settings.TrendDegree = session.Periodogram.TrendDegree;
+  settings.HarmonicDegree = session.Periodogram.HarmonicDegree;
+  settings.FrequencyCount = session.Periodogram.FrequencyCount;
 }
 
 void StorePeriodogramSettings(const PeriodogramSettings& settings,
                               table::SessionSettings& session) {
-  session.MinPeriod = settings.MinPeriod;
-  session.MaxPeriod = settings.MaxPeriod;
-  session.TrendDegree = settings.TrendDegree;
-  session.TrigDegree = settings.HarmonicDegree;
-  session.FrequencyCount = settings.FrequencyCount;
+  session.Periodogram.MinPeriod = settings.MinPeriod;
+  session.Periodogram.MaxPeriod = settings.MaxPeriod;
+  session.Periodogram.TrendDegree = settings.TrendDegree;
+  session.Periodogram.HarmonicDegree = settings.HarmonicDegree;
+  session.Periodogram.FrequencyCount = settings.FrequencyCount;
 }
 
 PeriodogramFields FieldsOf(const PeriodogramSettings& settings) {

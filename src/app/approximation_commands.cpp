@@ -16,32 +16,17 @@
 
 namespace zet::app {
 
-namespace {
-
-bool SameFitNumbers(const table::SessionSettings& a, const table::SessionSettings& b) {
-  return a.PolynomialDegree == b.PolynomialDegree && a.Periods == b.Periods &&
-         a.Harmonics == b.Harmonics && a.AngularFrequencies == b.AngularFrequencies;
-}
-
-bool SamePeriodogramNumbers(const table::SessionSettings& a, const table::SessionSettings& b) {
-  return a.MinPeriod == b.MinPeriod && a.MaxPeriod == b.MaxPeriod &&
-         a.TrendDegree == b.TrendDegree && a.TrigDegree == b.TrigDegree &&
-         a.FrequencyCount == b.FrequencyCount;
-}
-
-}  // namespace
-
 bool ApproximationCommands::Loaded() const {
   return window_.Work().DataLoaded;
 }
 
 void ApproximationCommands::TakeSessionSettings() {
   Workspace& work = window_.Work();
-  if (!SameFitNumbers(work.Settings, work.AnalysisSettingsSeen)) {
+  if (work.Settings.Fit != work.AnalysisSettingsSeen.Fit) {
     analysis::LoadFitSettings(work.Settings, work.Fit);
     window_.PolynomialSettings().SetFields(analysis::FieldsOf(work.Fit));
   }
-  if (!SamePeriodogramNumbers(work.Settings, work.AnalysisSettingsSeen)) {
+  if (work.Settings.Periodogram != work.AnalysisSettingsSeen.Periodogram) {
     analysis::LoadPeriodogramSettings(work.Settings, work.Periodogram);
     analysis::PeriodogramFields fields = analysis::FieldsOf(work.Periodogram);
     fields.BatchMode = work.Periodogram.BatchMode;
@@ -99,7 +84,8 @@ void ApproximationCommands::Polynomial() {
   useSigma->setEnabled(errors);
   useSigma->setChecked(errors);
   dialog.SetPeriodLabelAction([&dialog, &work](int p) {
-    dialog.PeriodField(p)->setText(QString::fromStdString(base::GeneralText(work.Settings.Period)));
+    dialog.PeriodField(p)->setText(
+        QString::fromStdString(base::GeneralText(work.Settings.LightElements.Period)));
   });
   std::optional<analysis::FitSettings> accepted;
   dialog.SetAcceptRule([&] {

@@ -110,9 +110,9 @@ TEST_F(WindowTest, DoubledShortcutsAreBoundOnceAndShownOnBoth) {
 TEST_F(WindowTest, UnbuiltCommandsStayDisabledAfterLoading) {
   Start();
   OpenThroughMenu(WriteStar());
-  for (const char* caption : {"Open Text", "Columns", "Rules(Eng)",
-                              "Channel-Channel", "&RUN", "Save Image As", "&Print", "Symbol",
-                              "All in one", "x=-x", "Barycentric correction"}) {
+  for (const char* caption :
+       {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "&RUN", "Save Image As", "&Print",
+        "Symbol", "All in one", "x=-x", "Barycentric correction"}) {
     QAction* action = FindMenuItem(window_->menuBar(), caption);
     ASSERT_NE(action, nullptr) << caption;
     EXPECT_FALSE(action->isEnabled()) << caption;
@@ -590,7 +590,7 @@ TEST_F(WindowTest, SaveDataSettingsCancelReadsZetIniAgain) {
   Start();
   OpenThroughMenu(WriteStar());
   table::SessionSettings stored;
-  stored.ComparisonChannel = 3;
+  stored.Comparison.ComparisonChannel = 3;
   table::saveini(LocalName(Path("zet.ini")), stored);
   QTimer::singleShot(0, [&] {
     QComboBox* choice = window_->SaveDataSettings().Choice();
@@ -601,7 +601,7 @@ TEST_F(WindowTest, SaveDataSettingsCancelReadsZetIniAgain) {
   });
   Trigger(ActionId::SaveDataAsSettings);
   EXPECT_EQ(Work().Settings.DeletedPointToken, "r");
-  EXPECT_EQ(Work().Settings.ComparisonChannel, 3);
+  EXPECT_EQ(Work().Settings.Comparison.ComparisonChannel, 3);
 }
 
 TEST_F(WindowTest, ReloadAndAddFigReadTheFilesAgain) {
