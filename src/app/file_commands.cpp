@@ -41,12 +41,12 @@ QString FileCommands::LastOpenName() const {
 
 void FileCommands::ResetComparison() {
   Workspace& work = window_.Work();
-  work.Settings.ComparisonChannel = 2;
-  work.Settings.ComparisonMagnitude = 0;
+  work.Settings.Comparison.ComparisonChannel = 2;
+  work.Settings.Comparison.ComparisonMagnitude = 0;
   window_.Action(ActionId::SetComparison)
       ->setText(QString::fromStdString(
-          "&Set Comparison (m_" + std::to_string(work.Settings.ComparisonChannel) + "=" +
-          base::FixedText(work.Settings.ComparisonMagnitude, 0, 2) + ")"));
+          "&Set Comparison (m_" + std::to_string(work.Settings.Comparison.ComparisonChannel) + "=" +
+          base::FixedText(work.Settings.Comparison.ComparisonMagnitude, 0, 2) + ")"));
 }
 
 template <typename Loader>
@@ -257,8 +257,8 @@ void FileCommands::OpenIniFile() {
   if (files.isEmpty()) return;
   Workspace& work = window_.Work();
   const int steppedOver = table::ReadWeightsFile(LocalName(files.front()), work.Weights);
-  work.Settings.ComparisonChannel = work.Weights.ComparisonChannel;
-  work.Settings.ComparisonMagnitude = work.Weights.ComparisonMagnitude;
+  work.Settings.Comparison.ComparisonChannel = work.Weights.ComparisonChannel;
+  work.Settings.Comparison.ComparisonMagnitude = work.Weights.ComparisonMagnitude;
   if (steppedOver > 0)
     window_.Ask().Inform("Open ini File", QString("The file holds more than %1 channels; %2 "
                                                   "channel lines were not read.")
@@ -273,8 +273,8 @@ void FileCommands::SaveIniFile() {
   if (!chosen) return;
   work.Weights.ShownChannels = work.Table.ShownChannels;
   for (int c = 1; c <= base::MaxChannels; ++c) work.Weights.Marked[c] = work.Table.ChannelMark[c];
-  work.Weights.ComparisonChannel = work.Settings.ComparisonChannel;
-  work.Weights.ComparisonMagnitude = work.Settings.ComparisonMagnitude;
+  work.Weights.ComparisonChannel = work.Settings.Comparison.ComparisonChannel;
+  work.Weights.ComparisonMagnitude = work.Settings.Comparison.ComparisonMagnitude;
   table::WriteWeightsFile(LocalName(*chosen), work.Weights);
 }
 

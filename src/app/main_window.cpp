@@ -350,9 +350,9 @@ void MainWindow::DrawPicture() {
     view::PictureInputs inputs;
     inputs.Channel.Symbol = work_.Symbol;
     inputs.DecimalSeparator = work_.DecimalPoint;
-    inputs.Ephemeris.T0 = work_.Settings.InitialEpoch;
-    inputs.Ephemeris.P = work_.Settings.Period;
-    inputs.Ephemeris.Q = work_.Settings.QuadraticTerm;
+    inputs.Ephemeris.T0 = work_.Settings.LightElements.InitialEpoch;
+    inputs.Ephemeris.P = work_.Settings.LightElements.Period;
+    inputs.Ephemeris.Q = work_.Settings.LightElements.QuadraticTerm;
     approximation_.AddFitOverlay(inputs.Channel.Overlays);
     view::PicturesResult result = view::Pictures(work_.Buffers, work_.View, work_.Table, inputs);
     if (result.Drawn) {

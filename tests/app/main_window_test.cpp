@@ -591,7 +591,7 @@ TEST_F(WindowTest, SaveDataSettingsCancelReadsZetIniAgain) {
   Start();
   OpenThroughMenu(WriteStar());
   table::SessionSettings stored;
-  stored.ComparisonChannel = 3;
+  stored.Comparison.ComparisonChannel = 3;
   table::saveini(LocalName(Path("zet.ini")), stored);
   QTimer::singleShot(0, [&] {
     QComboBox* choice = window_->SaveDataSettings().findChild<QComboBox*>();
@@ -601,7 +601,7 @@ TEST_F(WindowTest, SaveDataSettingsCancelReadsZetIniAgain) {
   });
   Trigger(ActionId::SaveDataAsSettings);
   EXPECT_EQ(Work().Settings.DeletedPointToken, "r");
-  EXPECT_EQ(Work().Settings.ComparisonChannel, 3);
+  EXPECT_EQ(Work().Settings.Comparison.ComparisonChannel, 3);
 
   // The chosen entry is in force at once: without a settings file to read again it stays.
   QFile::remove(Path("zet.ini"));
