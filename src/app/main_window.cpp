@@ -488,6 +488,12 @@ bool MainWindow::event(QEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Every key press starts with its shortcut check and ends with its release: from there on a
+  // press is a new one, even when the platform hands it over in the memory of the last.
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyRelease) {
+    lastKey_ = nullptr;
+    lastKeyReceiver_ = nullptr;
+  }
   // A key of the table held with Alt is the table's, not a menu's mnemonic.
   if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this &&
@@ -497,12 +503,23 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
     auto* receiver = static_cast<QWidget*>(watched);
+    auto* key = static_cast<QKeyEvent*>(event);
     const bool passedUp =
         event == lastKey_ && lastKeyReceiver_ && lastKeyReceiver_->parentWidget() == receiver;
     lastKey_ = event;
     lastKeyReceiver_ = receiver;
-    if (!passedUp && receiver->window() == this)
-      return keys_.Handle(*static_cast<QKeyEvent*>(event));
+    if (passedUp || receiver->window() != this) return QMainWindow::eventFilter(watched, event);
+    // A lone Alt tap, or a menu closed with Esc, leaves the keyboard with the menu bar, which
+    // would take a plain letter as a mnemonic. Letters are the picture's keys: the menu bar
+    // lets go of the keyboard and the key goes to the table.
+    if (receiver == menuBar() && !QApplication::activePopupWidget() &&
+        !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) &&
+        KeyCommands::TypesALetterOrDigit(*key)) {
+      menuBar()->clearFocus();
+      keys_.Handle(*key);
+      return true;
+    }
+    return keys_.Handle(*key);
   }
   return QMainWindow::eventFilter(watched, event);
 }
