@@ -410,7 +410,8 @@ TEST_F(PlatformKeyTest, TheFirstKeyAfterAMenuChosenByKeyboardRuns) {
   ASSERT_NE(QApplication::activePopupWidget(), nullptr);
   PlatformKey(Qt::Key_I);  // "D&ifferencies"
   ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
-  EXPECT_EQ(Work().View.ModeName, "differencies");
+  EXPECT_TRUE(window_->windowTitle().contains(" differencies "))
+      << window_->windowTitle().toStdString();
   PlatformKey(Qt::Key_Delete);
   EXPECT_EQ(Work().Table.DeletionLog.size(), 1u);
 }
