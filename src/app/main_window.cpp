@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -341,17 +342,17 @@ void MainWindow::CleanPicture() {
 }
 
 void MainWindow::Redraw() {
-  if (commandDepth_ > 0)
-    ending_ = Ending::Redraw;
+  if (!running_.empty())
+    running_.back().End = Ending::Redraw;
   else
     DrawPicture();
 }
 
 void MainWindow::RedrawCursor() {
-  if (commandDepth_ == 0)
+  if (running_.empty())
     mouse_.RedrawCursor();
-  else if (ending_ == Ending::Nothing)
-    ending_ = Ending::CursorRedraw;
+  else if (running_.back().End == Ending::Nothing)
+    running_.back().End = Ending::CursorRedraw;
 }
 
 void MainWindow::DrawPicture() {
@@ -414,14 +415,19 @@ bool MainWindow::Guarded(const std::function<void()>& call) {
 
 void MainWindow::RunCommand(const std::function<void()>& command, Need needs) {
   if (!NeedsMet(needs, work_)) return;
-  const bool outermost = commandDepth_ == 0;
-  // The functions that rescale take the picture's size from the view.
-  if (outermost) SyncPictureSize();
-  ++commandDepth_;
+  const int loopLevel = QThread::currentThread()->loopLevel();
+  const bool own = running_.empty() || running_.back().LoopLevel < loopLevel;
+  if (own) {
+    // The functions that rescale take the picture's size from the view.
+    SyncPictureSize();
+    running_.push_back({loopLevel});
+  }
   Guarded(command);
-  --commandDepth_;
+  if (!own) return;
+  const Ending ending = running_.back().End;
+  running_.pop_back();
   // What the command changed before a failure stays changed, and is shown.
-  if (outermost) Guarded([this] { EndCommand(); });
+  Guarded([this, ending] { EndCommand(ending); });
 }
 
 void MainWindow::RunAction(ActionId id) {
@@ -429,9 +435,7 @@ void MainWindow::RunAction(ActionId id) {
   if (row.Handler) RunCommand(row.Handler, row.Available.Needs);
 }
 
-void MainWindow::EndCommand() {
-  const Ending ending = ending_;
-  ending_ = Ending::Nothing;
+void MainWindow::EndCommand(Ending ending) {
   if (ended_) return;
   if (ending == Ending::Redraw)
     DrawPicture();
