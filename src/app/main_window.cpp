@@ -398,10 +398,9 @@ void MainWindow::PictureResized() {
   });
 }
 
-bool MainWindow::Guarded(const std::function<void()>& call) {
+void MainWindow::Guarded(const std::function<void()>& call) {
   try {
     call();
-    return true;
   } catch (const base::IoError& error) {
     prompter_.ShowError("ZET", QString::fromStdString(error.what()));
   } catch (const base::ConversionError& error) {
@@ -410,7 +409,6 @@ bool MainWindow::Guarded(const std::function<void()>& call) {
     // Memory, threads, lengths: the command stops, the data and the window stay.
     prompter_.ShowError("ZET", QString::fromStdString(base::UnexpectedFailureText(error)));
   }
-  return false;
 }
 
 void MainWindow::RunCommand(const std::function<void()>& command, Need needs) {

@@ -144,8 +144,8 @@ class MainWindow : public QMainWindow {
   void BuildPanels();
   void BuildActions();
   void EndCommand(Ending ending);
-  // Shows a failure that escaped a command; false when the call below it threw nothing.
-  bool Guarded(const std::function<void()>& call);
+  // Runs `call`; a failure that escapes it is shown as a message.
+  void Guarded(const std::function<void()>& call);
   void PictureResized();
   void PlaceAxisTitles();
 
