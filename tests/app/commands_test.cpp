@@ -272,5 +272,21 @@ TEST_F(WindowTest, ResizingRedrawsAtTheNewSize) {
   EXPECT_EQ(Work().Buffers.Layout.PlotRight, window_->Picture()->width() - 11);
 }
 
+TEST_F(WindowTest, AResizeWhileACommandsDialogIsOpenRedrawsAtOnce) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  QSize drawn, shown;
+  QTimer::singleShot(0, [&] {
+    window_->resize(900, 640);
+    QApplication::processEvents();
+    drawn = window_->Picture()->Image().size();
+    shown = window_->Picture()->size();
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  Trigger(ActionId::ScaleAxes);
+  EXPECT_EQ(drawn, shown);
+  EXPECT_EQ(window_->Picture()->Image().size(), window_->Picture()->size());
+}
+
 }  // namespace
 }  // namespace zet::app::testing
