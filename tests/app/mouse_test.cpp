@@ -1,6 +1,7 @@
 // The mouse on the real window's picture: the read-out, picking, Ctrl+click deletions, the Alt
 // selection and the draggable captions.
 #include "app/key_test_support.h"
+#include "base/number_text.h"
 #include "support/near.h"
 
 namespace zet::app::testing {
@@ -118,6 +119,34 @@ TEST_F(KeyWindowTest, CaptionLabelsFollowTheDragAndKeepTheirPlace) {
   EXPECT_EQ(title->pos(), target);
   Key(Qt::Key_7);  // a redraw
   EXPECT_EQ(title->pos(), target);
+}
+
+TEST_F(KeyWindowTest, AnAltSelectionWithinOneNightKeepsItsJulianDatesForTheZoom) {
+  OpenStar();  // one row every 0.1 day from 2455000.1
+  const QPoint from = PointAt(3, 1) + QPoint(-5, -8);
+  const QPoint to = PointAt(6, 1) + QPoint(5, 8);
+  Press(from, Qt::AltModifier);
+  Drag(to, Qt::AltModifier);
+  Release(to, Qt::AltModifier);
+  const view::MouseSelection& s = Work().View.Selection;
+  ASSERT_TRUE(s.Valid);
+  const auto& time = Work().Table.Time;
+  EXPECT_TRUE(Near(s.Time1, view::TimeAtPixel(Work().Buffers.Layout, from.x()), 1e-9));
+  EXPECT_TRUE(time[2] < s.Time1 && s.Time1 < time[3]) << static_cast<double>(s.Time1);
+  EXPECT_TRUE(time[6] < s.Time2 && s.Time2 < time[7]) << static_cast<double>(s.Time2);
+  const QString readout = window_->StatusLineLabel()->text();
+  const std::string bounds =
+      "x1=" + base::GeneralText(s.Time1) + " x2=" + base::GeneralText(s.Time2) + " ";
+  EXPECT_TRUE(readout.startsWith(QString::fromStdString(bounds))) << readout.toStdString();
+  EXPECT_FALSE(readout.startsWith("x1=2455000 ")) << readout.toStdString();
+  // Key 8 zooms to the four rows inside, not to the whole data.
+  const base::Real t1 = s.Time1, t2 = s.Time2;
+  Key(Qt::Key_8);
+  EXPECT_TRUE(Near(Work().View.TimeStart, t1, 1e-9));
+  EXPECT_TRUE(Near(Work().View.TimeEnd, t2, 1e-9));
+  EXPECT_EQ(Work().View.FirstRow, 3);
+  EXPECT_EQ(Work().View.LastRow, 6);
+  EXPECT_EQ(window_->RowsLabel()->text(), "4 points 3 to 6");
 }
 
 TEST_F(KeyWindowTest, TheMouseDoesNothingBeforeData) {
