@@ -6,6 +6,7 @@
 #include "app/dialogs/image_viewer.h"
 #include "app/dialogs/save_data_settings_dialog.h"
 #include "app/main_window.h"
+#include "app/plot_picture.h"
 #include "base/errors.h"
 #include "base/number_text.h"
 #include "table/data_file_writer.h"
@@ -135,7 +136,6 @@ void FileCommands::OpenCommandLineFile(const QString& fileName) {
 
 void FileCommands::Reload() {
   Workspace& work = window_.Work();
-  if (!work.Document.Opened) return;
   window_.ClearPicture();
   Load([&] { return table::ReloadDocument(work.Table, work.Document, work.Settings); }, true,
        false);
@@ -152,7 +152,6 @@ void FileCommands::AddData() {
 
 void FileCommands::AddNewChannel() {
   Workspace& work = window_.Work();
-  if (!work.Document.Opened) return;
   QStringList files =
       window_.Ask().ChooseFilesToOpen({QString(), NewChannelFilter, 1, LastOpenName()}, false);
   if (files.isEmpty()) return;
@@ -233,11 +232,11 @@ void FileCommands::SaveSeparateFiles() {
 
 void FileCommands::SaveDataAsSettings() {
   Workspace& work = window_.Work();
-  SaveDataSettingsDialog& dialog = window_.SaveDataSettings();
-  dialog.SetTokenChosen(
-      [&work](const QString& token) { work.Settings.DeletedPointToken = token.toStdString(); });
   const std::string settingsFile = table::SettingsPathOf(work.Document.DocumentPath);
-  if (dialog.exec() == QDialog::Accepted) {
+  const SaveDataSettingsDialog::Outcome outcome = window_.SaveDataSettings().Ask();
+  // A chosen entry is in force at once, whether or not the dialog is confirmed.
+  if (outcome.Token) work.Settings.DeletedPointToken = *outcome.Token;
+  if (outcome.Confirmed) {
     table::saveini(settingsFile, work.Settings);
   } else {
     table::loadini(settingsFile, work.Settings);
@@ -297,9 +296,7 @@ void FileCommands::Exit() {
       window_.Ask().ChooseFileToSave({QString(), PictureSaveFilter, 1, QString()});
   // Cancelling the picture dialog saved nothing: the user stays in the program.
   if (!chosen) return;
-  const QString fileName = *chosen + ".bmp";
-  if (!window_.LabelledPicture().save(fileName, "BMP"))
-    throw base::IoError(LocalName(fileName), "the picture could not be written");
+  SavePicture(window_.LabelledPicture(), LocalName(*chosen + ".bmp"), "BMP");
   work.PictureSaved = true;
   window_.EndProgram();
 }

@@ -45,7 +45,8 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       keys_(*this),
       mouse_(*this),
       approximation_(*this),
-      period_(*this) {
+      period_(*this),
+      longTask_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
   setWindowTitle(base::ProgramTitle);
@@ -73,17 +74,6 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   polynomial_ = new PolynomialDialog(this);
   periodogram_ = new PeriodogramDialog(this);
   coefficients_ = new CoefficientsWindow(this);
-  // Both dialogs show the fit's "for all channels" and "use sigma": checking one checks the other.
-  auto mirror = [](QCheckBox* from, QCheckBox* to) {
-    connect(from, &QCheckBox::toggled, to, [to](bool checked) {
-      QSignalBlocker block(to);
-      to->setChecked(checked);
-    });
-  };
-  mirror(polynomial_->AllChannelsBox(), periodogram_->AllChannelsBox());
-  mirror(periodogram_->AllChannelsBox(), polynomial_->AllChannelsBox());
-  mirror(polynomial_->UseSigmaBox(), periodogram_->UsedSigmaBox());
-  mirror(periodogram_->UsedSigmaBox(), polynomial_->UseSigmaBox());
   SyncErrorPairItems();
 
   qApp->installEventFilter(this);
@@ -110,8 +100,9 @@ void MainWindow::BuildPanels() {
   spinner_->setFocusPolicy(Qt::NoFocus);
   if (auto* field = spinner_->findChild<QLineEdit*>()) field->setReadOnly(true);
   spinner_->setToolTip("Shown channels");
-  connect(spinner_, &QSpinBox::valueChanged, this,
-          [this](int value) { RunCommand([this, value] { view_.ShownChannelsChanged(value); }); });
+  connect(spinner_, &QSpinBox::valueChanged, this, [this](int value) {
+    RunCommand([this, value] { view_.ShownChannelsChanged(value); }, Need::Data);
+  });
 
   picture_ = new PlotPicture(central);
   picture_->SetResized([this] { PictureResized(); });
@@ -185,19 +176,20 @@ void MainWindow::BuildActions() {
       action->setChecked(row.CheckState == Check::Checked);
     }
     const bool built = static_cast<bool>(row.Handler);
-    action->setEnabled(built && row.Available == Availability::Always);
-    if (built && row.Available == Availability::AfterPicture) pictureActions_.push_back(row.Id);
+    action->setEnabled(built && row.Available.When == Enabled::Always);
+    if (built && row.Available.When == Enabled::AfterPicture) pictureActions_.push_back(row.Id);
     if (built) {
-      std::function<void()> handler = row.Handler;
-      connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {
+      const ActionId id = row.Id;
+      connect(action, &QAction::triggered, this, [this, action, id](bool checked) {
         // The command owns its check mark; undo the toggle the platform did on the click.
         if (action->isCheckable()) {
           QSignalBlocker block(action);
           action->setChecked(!checked);
         }
-        RunCommand(handler);
+        RunAction(id);
       });
     }
+    actionRows_[row.Id] = row;
     actions_[row.Id] = action;
     return action;
   };
@@ -248,6 +240,10 @@ void MainWindow::BuildActions() {
 
 QAction* MainWindow::Action(ActionId id) const {
   return actions_.at(id);
+}
+
+bool MainWindow::Built(ActionId id) const {
+  return static_cast<bool>(actionRows_.at(id).Handler);
 }
 
 QWidget* MainWindow::ToolButton(ActionId id) const {
@@ -335,6 +331,20 @@ void MainWindow::CleanPicture() {
 }
 
 void MainWindow::Redraw() {
+  if (commandDepth_ > 0)
+    ending_ = Ending::Redraw;
+  else
+    DrawPicture();
+}
+
+void MainWindow::RedrawCursor() {
+  if (commandDepth_ == 0)
+    mouse_.RedrawCursor();
+  else if (ending_ == Ending::Nothing)
+    ending_ = Ending::CursorRedraw;
+}
+
+void MainWindow::DrawPicture() {
   if (work_.DataLoaded) {
     SyncPictureSize();
     view::PictureInputs inputs;
@@ -377,14 +387,49 @@ void MainWindow::PictureResized() {
   });
 }
 
-void MainWindow::RunCommand(const std::function<void()>& command) {
+bool MainWindow::Guarded(const std::function<void()>& call) {
   try {
-    command();
+    call();
+    return true;
   } catch (const base::IoError& error) {
     prompter_.ShowError("ZET", QString::fromStdString(error.what()));
   } catch (const base::ConversionError& error) {
     prompter_.ShowError("ZET", QString::fromStdString(error.what()));
+  } catch (const std::exception& error) {
+    // Memory, threads, lengths: the command stops, the data and the window stay.
+    prompter_.ShowError("ZET", QString::fromStdString(base::UnexpectedFailureText(error)));
   }
+  return false;
+}
+
+void MainWindow::RunCommand(const std::function<void()>& command, Need needs) {
+  // A long task runs its own event loop; nothing else may change the records under it.
+  if (longTask_.Running()) return;
+  if (!NeedsMet(needs, work_)) return;
+  const bool outermost = commandDepth_ == 0;
+  // The functions that rescale take the picture's size from the view.
+  if (outermost) SyncPictureSize();
+  ++commandDepth_;
+  Guarded(command);
+  --commandDepth_;
+  // What the command changed before a failure stays changed, and is shown.
+  if (outermost) Guarded([this] { EndCommand(); });
+}
+
+void MainWindow::RunAction(ActionId id) {
+  const ActionRow& row = actionRows_.at(id);
+  if (row.Handler) RunCommand(row.Handler, row.Available.Needs);
+}
+
+void MainWindow::EndCommand() {
+  const Ending ending = ending_;
+  ending_ = Ending::Nothing;
+  if (ended_) return;
+  if (ending == Ending::Redraw)
+    DrawPicture();
+  else if (ending == Ending::CursorRedraw)
+    mouse_.RedrawCursor();
+  SyncChannelSpinner();
 }
 
 void MainWindow::Activate() {

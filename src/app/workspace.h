@@ -27,6 +27,12 @@ struct WriteState {
   bool SaveCurrentChannelOnly = false;
 };
 
+// "for all channels" as the Polynomial and the periodogram dialogs both show it: one state, so
+// checking it in one shows it checked in the other, also when that dialog was cancelled.
+struct SharedSwitches {
+  bool AllChannels = false;
+};
+
 struct Workspace {
   table::ObservationTable Table;
   view::ViewState View;
@@ -55,6 +61,7 @@ struct Workspace {
   analysis::FitShown FitShown;
   analysis::PhaseRanges PhaseRanges;
   analysis::PeriodogramSettings Periodogram;
+  SharedSwitches DialogSwitches;
   // The settings-file numbers the fit and periodogram records were last taken from: a read of
   // zet.ini that changed them since hands them over again.
   table::SessionSettings AnalysisSettingsSeen;

@@ -1,7 +1,11 @@
 // The key table through the real window: keys as the toolkit delivers them.
+#include <QComboBox>
 #include <QDir>
+#include <QListWidget>
+#include <QTest>
 #include <QTimer>
 
+#include "app/dialog_driver.h"
 #include "app/dialogs/channel_list_window.h"
 #include "app/dialogs/line_catalogue_dialog.h"
 #include "app/key_test_support.h"
@@ -178,6 +182,7 @@ TEST_F(KeyWindowTest, TheTitleShowsTheVirtualKeyCode) {
       {Qt::Key_Up, Qt::NoModifier, "38"},  // after its redraw
       {Qt::Key_Insert, Qt::NoModifier, "45"},
       {Qt::Key_Shift, Qt::ShiftModifier, "16"},
+      {Qt::Key_PageUp, Qt::NoModifier, "33"},
       {Qt::Key_F12, Qt::NoModifier, "123"},
   };
   for (const Case& c : cases) {
@@ -190,6 +195,46 @@ TEST_F(KeyWindowTest, TheTitleShowsTheVirtualKeyCode) {
   Key(Qt::Key_B);
   EXPECT_EQ(window_->windowTitle(), Title(Path("star.dat") + "  1", "original data"))
       << window_->windowTitle().toStdString();
+}
+
+TEST_F(KeyWindowTest, KeysWithAMenuItemRunTheItem) {
+  struct Case {
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    ActionId Item;
+  };
+  const Case cases[] = {
+      {Qt::Key_E, Qt::NoModifier, ActionId::CenterOnCursor},
+      {Qt::Key_BracketLeft, Qt::NoModifier, ActionId::LeftEdgeOnCursor},
+      {Qt::Key_BracketRight, Qt::NoModifier, ActionId::RightEdgeOnCursor},
+      {Qt::Key_Slash, Qt::KeypadModifier, ActionId::NonReverseYAxis},
+      {Qt::Key_Slash, Qt::KeypadModifier | Qt::ControlModifier, ActionId::InverseYCurrentChannel},
+  };
+  OpenStar();
+  for (const Case& c : cases) {
+    // From the same zoomed state, once by the key and once by the menu item.
+    auto state = [this] {
+      const view::ViewState& v = Work().View;
+      return std::vector<double>{double(v.TimeStart), double(v.TimeEnd), double(v.NonReverseYAxis),
+                                 double(Work().Table.InvertY[2])};
+    };
+    auto prepare = [this] {
+      Trigger(ActionId::Initial);
+      Trigger(ActionId::ToolZoom);
+      Work().View.CursorRow = 8;
+      Work().View.CursorChannel = 2;
+    };
+    prepare();
+    const std::vector<double> before = state();
+    Key(c.Key, c.Modifiers);
+    const std::vector<double> byKey = state();
+    Trigger(c.Item);  // toggles back what toggles
+    prepare();
+    Trigger(c.Item);
+    EXPECT_NE(byKey, before) << static_cast<int>(c.Item);
+    EXPECT_EQ(byKey, state()) << static_cast<int>(c.Item);
+    Trigger(c.Item);
+  }
 }
 
 TEST_F(KeyWindowTest, SpaceShowsTwoChannels) {
@@ -210,9 +255,11 @@ TEST_F(KeyWindowTest, AMarksTheCursorChannelAndAltLChoosesAChannel) {
   Key(Qt::Key_L, Qt::AltModifier);
   ChannelListWindow& list = window_->ChannelList();
   ASSERT_TRUE(list.isVisible());
-  ASSERT_EQ(list.List()->count(), 3);
+  auto* lines = list.findChild<QListWidget*>();
+  ASSERT_EQ(lines->count(), 3);
   EXPECT_EQ(list.windowTitle(), "list of file names");
-  list.Choose(2);
+  QTest::mouseClick(lines->viewport(), Qt::LeftButton, {},
+                    lines->visualItemRect(lines->item(2)).center());
   EXPECT_EQ(Channel(), 3);
 }
 
@@ -326,10 +373,10 @@ TEST_F(SelectionListTest, AltSWithoutAListMeasuresWithACatalogueLine) {
   LineCatalogueDialog& dialog = window_->LineCatalogue();
   QTimer::singleShot(0, [&] {
     EXPECT_EQ(dialog.windowTitle(), "Form38");
-    ASSERT_EQ(dialog.List()->count(), 2);
-    QTest::keyClicks(dialog.Field(), "y");
-    EXPECT_EQ(dialog.List()->currentIndex(), 1);
-    dialog.PressOk();
+    ASSERT_EQ(dialog.findChild<QComboBox*>()->count(), 2);
+    QTest::keyClicks(Field(dialog, "line"), "y");
+    EXPECT_EQ(dialog.findChild<QComboBox*>()->currentIndex(), 1);
+    Button(dialog, "Ok")->click();
   });
   Key(Qt::Key_S, Qt::AltModifier);
   EXPECT_EQ(prompter_.Count("open"), 2);  // the data file, then the catalogue

@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <set>
 
+#include "app/dialog_driver.h"
 #include "app/dialogs/help_window.h"
 #include "app/dialogs/save_data_settings_dialog.h"
 #include "app/dialogs/scale_axes_dialog.h"
@@ -527,12 +528,12 @@ TEST_F(WindowTest, ScaleAxesKeepsTheDialogOpenUntilTheFieldsParse) {
   ScaleAxesDialog& dialog = window_->ScaleAxes();
   bool stayedOpen = false;
   QTimer::singleShot(0, [&] {
-    dialog.Field(0)->setText("abc");
-    dialog.PressOk();
+    Field(dialog, "Time start")->setText("abc");
+    Button(dialog, "Ok")->click();
     stayedOpen = dialog.isVisible();
-    dialog.Field(0)->setText("2455000,3");
-    dialog.Field(1)->setText("2455000.6");
-    dialog.PressOk();
+    Field(dialog, "Time start")->setText("2455000,3");
+    Field(dialog, "Time end")->setText("2455000.6");
+    Button(dialog, "Ok")->click();
   });
   Trigger(ActionId::ScaleAxes);
   EXPECT_TRUE(stayedOpen);
@@ -573,7 +574,7 @@ TEST_F(WindowTest, SaveDataSettingsOkStoresTheTokenInZetIni) {
   Start();
   OpenThroughMenu(WriteStar());
   QTimer::singleShot(0, [&] {
-    QComboBox* choice = window_->SaveDataSettings().Choice();
+    QComboBox* choice = window_->SaveDataSettings().findChild<QComboBox*>();
     EXPECT_EQ(choice->currentText(), "r");
     choice->setCurrentIndex(1);
     emit choice->activated(1);
@@ -593,15 +594,25 @@ TEST_F(WindowTest, SaveDataSettingsCancelReadsZetIniAgain) {
   stored.ComparisonChannel = 3;
   table::saveini(LocalName(Path("zet.ini")), stored);
   QTimer::singleShot(0, [&] {
-    QComboBox* choice = window_->SaveDataSettings().Choice();
+    QComboBox* choice = window_->SaveDataSettings().findChild<QComboBox*>();
     choice->setCurrentIndex(1);
     emit choice->activated(1);
-    EXPECT_EQ(Work().Settings.DeletedPointToken, "99.9999");  // in force at once
     window_->SaveDataSettings().reject();
   });
   Trigger(ActionId::SaveDataAsSettings);
   EXPECT_EQ(Work().Settings.DeletedPointToken, "r");
   EXPECT_EQ(Work().Settings.ComparisonChannel, 3);
+
+  // The chosen entry is in force at once: without a settings file to read again it stays.
+  QFile::remove(Path("zet.ini"));
+  QTimer::singleShot(0, [&] {
+    QComboBox* choice = window_->SaveDataSettings().findChild<QComboBox*>();
+    choice->setCurrentIndex(1);
+    emit choice->activated(1);
+    window_->SaveDataSettings().reject();
+  });
+  Trigger(ActionId::SaveDataAsSettings);
+  EXPECT_EQ(Work().Settings.DeletedPointToken, "99.9999");
 }
 
 TEST_F(WindowTest, ReloadAndAddFigReadTheFilesAgain) {
