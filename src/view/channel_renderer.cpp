@@ -438,16 +438,13 @@ class PointPainter {
   // Channel c draws inside its panel only: the painter clips, and the stamps written straight
   // into the image keep to the same pixels.
   void ClipToPanel(int c) {
-    const PixelArea panel = PanelArea(layout_, c);
     painter_.setClipRect(PanelClip(layout_, c));
+    if (image_ == nullptr) return;  // no stamps without the image's pixels
+    const PixelArea panel = PanelArea(layout_, c);
     clip_.Left = std::max(panel.Left, 0);
     clip_.Top = std::max(panel.Top, 0);
-    clip_.Right = std::min(panel.Right, layout_.Width - 1);
-    clip_.Bottom = std::min(panel.Bottom, layout_.Height - 1);
-    if (image_ != nullptr) {
-      clip_.Right = std::min(clip_.Right, image_->width() - 1);
-      clip_.Bottom = std::min(clip_.Bottom, image_->height() - 1);
-    }
+    clip_.Right = std::min(panel.Right, image_->width() - 1);
+    clip_.Bottom = std::min(panel.Bottom, image_->height() - 1);
   }
 
   void Stamp(const std::vector<QPoint>& offsets, int x, int y, QRgb rgb) {
