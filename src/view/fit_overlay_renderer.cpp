@@ -86,6 +86,7 @@ void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settin
   const QColor startColour = painter.pen().color();
   bool firstSegment = true;
   for (ChannelLines& track : tracks) {
+    painter.setClipRect(PanelClip(layout, track.Channel));
     auto& curve = track.Lines[0];
     if (firstSegment) {
       // The very first segment keeps the colour the overlay starts with.
@@ -101,6 +102,7 @@ void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settin
     painter.setPen(QPen(GreenColour, 1));
     for (int i : {3, 4}) painter.drawPolyline(track.Lines[i].data(), Squeeze(track.Lines[i]));
   }
+  painter.setClipping(false);
 }
 
 OverlayPainter FitOverlay(const analysis::FitSettings& settings,
