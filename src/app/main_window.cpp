@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -361,10 +362,13 @@ void MainWindow::PictureResized() {
     ClearPicture();
     return;
   }
+  // The same picture at another size: a saved picture stays saved.
+  const bool saved = work_.PictureSaved;
   RunCommand([this] {
     Rescale();
     Redraw();
   });
+  work_.PictureSaved = saved;
 }
 
 void MainWindow::RunCommand(const std::function<void()>& command) {
@@ -444,6 +448,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       return keys_.Handle(*static_cast<QKeyEvent*>(event));
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  bool close = ended_;
+  // A failed save or a running long task keeps the window: `close` stays false then.
+  if (!close) RunCommand([this, &close] { close = file_.MayEnd(); });
+  if (!close) {
+    event->ignore();
+    return;
+  }
+  if (!ended_) EndProgram();
+  QMainWindow::closeEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -2,6 +2,7 @@
 // Everything the program holds for the whole run, in one place: the table, the view, the
 // document and its settings, and the window's own state. Owned by the MainWindow, created empty
 // at start, changed in place by the commands, alive until exit.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ struct Workspace {
   table::KeyOnlyState Keys;
 
   bool PictureSaved = true;  // the picture has not changed since start or its last save
+  // table::DataDigest of the data as last loaded or saved whole.
+  std::uint64_t SavedDataDigest = 0;
   char DecimalPoint = '.';
   bool CommandLineDone = false;
   // Something was loaded and drawn; view commands and keys act only then.
