@@ -142,13 +142,6 @@ void FileCommands::OpenCommandLineFile(const QString& fileName) {
   work.CommandLineDone = true;
   window_.ClearPicture();
   std::vector<std::string> names{LocalName(fileName)};
-  // The first drawing of the program's file is where the picture starts, not a change of it.
-  const bool pictureSaved = work.PictureSaved;
-  struct KeepPictureSaved {
-    Workspace& Work;
-    bool Saved;
-    ~KeepPictureSaved() { Work.PictureSaved = Saved; }
-  } keep{work, pictureSaved};
   // A preload started from a fresh workspace gives exactly what loading here would.
   if (preload_.StartedFor(names.front()) && work.Table.RowCount == 0) {
     Load([&] { return preload_.Take(work.Table, work.Document, work.Settings); }, true, false);

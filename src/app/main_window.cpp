@@ -403,8 +403,12 @@ void MainWindow::Activate() {
   verticalTitle_->setText("m");
   horizontalTitle_->setText("Time");
   PlaceAxisTitles();
-  if (!commandLineFile_.isEmpty() && !work_.CommandLineDone)
+  if (!commandLineFile_.isEmpty() && !work_.CommandLineDone) {
+    // The first drawing of the program's file is where the picture starts, not a change of it.
+    const bool saved = work_.PictureSaved;
     RunCommand([this] { file_.OpenCommandLineFile(commandLineFile_); });
+    work_.PictureSaved = saved;
+  }
 }
 
 void MainWindow::EndProgram() {
