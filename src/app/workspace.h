@@ -10,6 +10,7 @@
 #include "analysis/normal_system.h"
 #include "analysis/periodogram_settings.h"
 #include "analysis/polynomial_fit.h"
+#include "app/dialogs/shared_switches.h"
 #include "table/document.h"
 #include "table/key_files.h"
 #include "table/observation_table.h"
@@ -26,12 +27,6 @@ struct WriteState {
   int SaveFirstRow = 1;
   int SaveLastRow = 0;
   bool SaveCurrentChannelOnly = false;
-};
-
-// "for all channels" as the Polynomial and the periodogram dialogs both show it: one state, so
-// checking it in one shows it checked in the other, also when that dialog was cancelled.
-struct SharedSwitches {
-  bool AllChannels = false;
 };
 
 struct Workspace {
