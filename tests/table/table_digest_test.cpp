@@ -25,74 +25,67 @@ ObservationTable MakeTable() {
   return table;
 }
 
-TEST(TableDigestTest, EveryChangeASaveWouldWriteChangesTheDigest) {
+// Whether each change counts: what a save writes does, storage and view state do not.
+TEST(TableDigestTest, OnlyWhatASaveWritesChangesTheDigest) {
   struct Case {
     const char* Name;
     std::function<void(ObservationTable&)> Change;
+    bool Counts;
   };
   const Case cases[] = {
-      {"value", [](ObservationTable& t) { t.Channels[1].Value[2] += 1e-15L; }},
+      {"value", [](ObservationTable& t) { t.Channels[1].Value[2] += 1e-15L; }, true},
       {"last bit of a value",
        [](ObservationTable& t) {
          t.Channels[2].Value[3] = std::nextafter(t.Channels[2].Value[3], 100.0L);
-       }},
-      {"time", [](ObservationTable& t) { t.Time[3] += 1e-9L; }},
-      {"real time", [](ObservationTable& t) { t.SavedTime[1] += 1; }},
-      {"deleted point", [](ObservationTable& t) { t.Channels[1].PointFlag[1] = 0; }},
-      {"restored point", [](ObservationTable& t) { t.Channels[2].PointFlag[2] = 1; }},
-      {"row count", [](ObservationTable& t) { t.RowCount = 2; }},
-      {"channel count", [](ObservationTable& t) { t.ChannelCount = 1; }},
+       },
+       true},
+      {"time", [](ObservationTable& t) { t.Time[3] += 1e-9L; }, true},
+      {"real time", [](ObservationTable& t) { t.SavedTime[1] += 1; }, true},
+      {"deleted point", [](ObservationTable& t) { t.Channels[1].PointFlag[1] = 0; }, true},
+      {"restored point", [](ObservationTable& t) { t.Channels[2].PointFlag[2] = 1; }, true},
+      {"row count", [](ObservationTable& t) { t.RowCount = 2; }, true},
+      {"channel count", [](ObservationTable& t) { t.ChannelCount = 1; }, true},
       {"edit mark",
        [](ObservationTable& t) {
          t.UseEditMarks(1);
          t.EditMark[1][2] = 1;
-       }},
+       },
+       true},
       {"error pairs",
        [](ObservationTable& t) {
          t.ErrorPairsOn = true;
          t.ErrorValues = {std::vector<double>(4, 0.01)};
-       }},
+       },
+       true},
       {"data mode copy",
        [](ObservationTable& t) {
          t.SavedTable = std::make_unique<TableRows>();
          t.SavedTable->Time = t.Time;
          t.SavedTable->SavedTime = t.SavedTime;
-       }},
-  };
-  const std::uint64_t original = DataDigest(MakeTable());
-  for (const Case& c : cases) {
-    ObservationTable table = MakeTable();
-    c.Change(table);
-    EXPECT_NE(DataDigest(table), original) << c.Name;
-  }
-}
-
-TEST(TableDigestTest, WhatNoSaveWritesLeavesTheDigest) {
-  struct Case {
-    const char* Name;
-    std::function<void(ObservationTable&)> Change;
-  };
-  const Case cases[] = {
-      {"value of an absent cell", [](ObservationTable& t) { t.Channels[2].Value[2] = 99; }},
+       },
+       true},
+      {"value of an absent cell", [](ObservationTable& t) { t.Channels[2].Value[2] = 99; }, false},
       {"storage beyond the rows",
        [](ObservationTable& t) {
          t.ReserveRows(10);
          t.Channels[1].Value[7] = 5;
          t.Channels[1].PointFlag[7] = 1;
-       }},
-      {"shown channels", [](ObservationTable& t) { t.ShownChannels = 1; }},
-      {"marks", [](ObservationTable& t) { t.ChannelMark[1] = true; }},
+       },
+       false},
+      {"shown channels", [](ObservationTable& t) { t.ShownChannels = 1; }, false},
+      {"marks", [](ObservationTable& t) { t.ChannelMark[1] = true; }, false},
       {"a change undone",
        [](ObservationTable& t) {
          t.Channels[1].PointFlag[3] = 0;
          t.Channels[1].PointFlag[3] = 1;
-       }},
+       },
+       false},
   };
   const std::uint64_t original = DataDigest(MakeTable());
   for (const Case& c : cases) {
     ObservationTable table = MakeTable();
     c.Change(table);
-    EXPECT_EQ(DataDigest(table), original) << c.Name;
+    EXPECT_EQ(DataDigest(table) != original, c.Counts) << c.Name;
   }
 }
 
