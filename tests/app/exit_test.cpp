@@ -28,6 +28,11 @@ class ExitTest : public WindowTest {
     ASSERT_TRUE(window_->File().DataUnsaved());
   }
 
+  static QByteArray ReadFile(const QString& name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
   QStringList QuestionTitles() const {
     QStringList titles;
     for (const Asked& asked : prompter_.Log)
@@ -205,14 +210,11 @@ TEST_F(ExitTest, SaveDataAsSetingsUsesTheFolderOfTheLastOpen) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir("opened"));
   ASSERT_TRUE(QDir(dir_.path()).mkdir("elsewhere"));
   table::SessionSettings own, foreign;
-  own.ComparisonChannel = 3;
-  foreign.ComparisonChannel = 5;
+  own.DeletedPointToken = "99.9999";
+  foreign.DeletedPointToken = "r";
   table::saveini(LocalName(Path("opened/zet.ini")), own);
   table::saveini(LocalName(Path("elsewhere/zet.ini")), foreign);
-  const QByteArray foreignText = [&] {
-    QFile file(Path("elsewhere/zet.ini"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }();
+  const QByteArray foreignText = ReadFile(Path("elsewhere/zet.ini"));
   Start();
   OpenThroughMenu(WriteStar("opened/star.dat"));
   prompter_.SaveAnswers = {Path("elsewhere/copy.dat")};
@@ -220,21 +222,17 @@ TEST_F(ExitTest, SaveDataAsSetingsUsesTheFolderOfTheLastOpen) {
   ASSERT_EQ(Work().Document.DocumentPath, LocalName(Path("elsewhere/copy.dat")));
 
   // Cancel reads the settings again: those of the opened folder.
-  Work().Settings.ComparisonChannel = 7;
+  Work().Settings.DeletedPointToken = "r";
   QTimer::singleShot(0, [&] { window_->SaveDataSettings().reject(); });
   Trigger(ActionId::SaveDataAsSettings);
-  EXPECT_EQ(Work().Settings.ComparisonChannel, 3);
+  EXPECT_EQ(Work().Settings.DeletedPointToken, "99.9999");
 
   // "Ok" writes them there, and the other folder's file stays as it was.
-  Work().Settings.ComparisonChannel = 4;
+  ASSERT_TRUE(QFile::remove(Path("opened/zet.ini")));
   QTimer::singleShot(0, [&] { window_->SaveDataSettings().accept(); });
   Trigger(ActionId::SaveDataAsSettings);
-  table::SessionSettings stored;
-  table::loadini(LocalName(Path("opened/zet.ini")), stored);
-  EXPECT_EQ(stored.ComparisonChannel, 4);
-  QFile file(Path("elsewhere/zet.ini"));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), foreignText);
+  EXPECT_TRUE(ReadFile(Path("opened/zet.ini")).contains("99.9999"));
+  EXPECT_EQ(ReadFile(Path("elsewhere/zet.ini")), foreignText);
 }
 
 }  // namespace
