@@ -438,11 +438,7 @@ void KeyCommands::ShowChannelList() {
 }
 
 void KeyCommands::ExitPrompt() {
-  Answer answer = window_.Ask().AskYesNoCancel("Save change in file?", "Exit from ZET");
-  if (answer == Answer::Cancel) return;
-  // A cancelled save dialog means nothing was saved: stay rather than lose the data.
-  if (answer == Answer::Yes && !window_.File().SaveDataAs()) return;
-  window_.EndProgram();
+  if (window_.File().AskToSaveData()) window_.EndProgram();
 }
 
 }  // namespace zet::app

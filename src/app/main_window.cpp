@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -382,10 +383,13 @@ void MainWindow::PictureResized() {
     ClearPicture();
     return;
   }
+  // The same picture at another size: a saved picture stays saved.
+  const bool saved = work_.PictureSaved;
   RunCommand([this] {
     Rescale();
     Redraw();
   });
+  work_.PictureSaved = saved;
 }
 
 void MainWindow::Guarded(const std::function<void()>& call) {
@@ -454,8 +458,12 @@ void MainWindow::Activate() {
   verticalTitle_->setText("m");
   horizontalTitle_->setText("Time");
   PlaceAxisTitles();
-  if (!commandLineFile_.isEmpty() && !work_.CommandLineDone)
+  if (!commandLineFile_.isEmpty() && !work_.CommandLineDone) {
+    // The first drawing of the program's file is where the picture starts, not a change of it.
+    const bool saved = work_.PictureSaved;
     RunCommand([this] { file_.OpenCommandLineFile(commandLineFile_); });
+    work_.PictureSaved = saved;
+  }
 }
 
 void MainWindow::EndProgram() {
@@ -516,6 +524,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return keys_.Handle(*key);
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  bool close = ended_;
+  // A failed save or a running long task keeps the window: `close` stays false then.
+  if (!close) RunCommand([this, &close] { close = file_.MayEnd(); });
+  if (!close) {
+    event->ignore();
+    return;
+  }
+  if (!ended_) EndProgram();
+  QMainWindow::closeEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

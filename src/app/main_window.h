@@ -140,6 +140,8 @@ class MainWindow : public QMainWindow {
   // Keys reach the key table before the controls of the window.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // A close from the window manager is an exit too: unsaved data are asked about first.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   enum class Ending { Nothing, CursorRedraw, Redraw };
