@@ -58,7 +58,7 @@ void Counters(benchmark::State& state) {
 
 void BM_WeightDetermination(benchmark::State& state) {
   const table::ObservationTable& table = BigTable();
-  table::SessionSettings settings;
+  reduction::ComparisonStar settings;
   for (auto _ : state) {
     reduction::ComparisonSolution solution;
     const reduction::WeightOutcome outcome = reduction::DetermineWeights(
@@ -76,7 +76,7 @@ BENCHMARK(BM_WeightDetermination)
     ->MinTime(2);
 
 void BM_LightCurve(benchmark::State& state) {
-  table::SessionSettings settings;
+  reduction::ComparisonStar settings;
   reduction::ComparisonSolution solution;
   reduction::DetermineWeights(BigTable(), settings, solution, DataFile(), base::CoreCount());
   for (auto _ : state) {

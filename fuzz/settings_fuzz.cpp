@@ -15,7 +15,8 @@ namespace {
 
 const std::string& Folder() {
   static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zet-settings-fuzz-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "zet-settings-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     return pattern;
   }();
@@ -44,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     table::SessionSettings again;
     table::loadini(copy, again);  // a ConversionError here is a fault: the fuzzer reports it
     if (again.DeletedPointToken != settings.DeletedPointToken ||
-        again.ComparisonChannel != settings.ComparisonChannel ||
-        again.FrequencyCount != settings.FrequencyCount)
+        again.Comparison.ComparisonChannel != settings.Comparison.ComparisonChannel ||
+        again.Periodogram.FrequencyCount != settings.Periodogram.FrequencyCount)
       std::abort();
   }
   table::WeightsTable weights;

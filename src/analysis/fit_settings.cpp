@@ -1,6 +1,5 @@
 #include "analysis/fit_settings.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "analysis/extended_trig.h"
@@ -48,14 +47,9 @@ int EvaluateBasis(const FitSettings& settings, Real tMean, Real t, Real* f,
 
 namespace {
 
+// A degree: an integer >= 0.
 bool ParseCount(const std::string& text, int& value) {
-  std::size_t begin = text.find_first_not_of(' ');
-  std::size_t end = text.find_last_not_of(' ');
-  if (begin == std::string::npos) return false;
-  const char* first = text.data() + begin;
-  const char* last = text.data() + end + 1;
-  auto result = std::from_chars(first, last, value);
-  return result.ec == std::errc() && result.ptr == last && value >= 0;
+  return base::ParseInteger(text, value) && value >= 0;
 }
 
 std::string NormalisePeriod(const std::string& text, char decimalSeparator) {
@@ -119,20 +113,20 @@ std::variant<PolynomialAccepted, PolynomialRefused> ParsePolynomialFields(
 }
 
 void LoadFitSettings(const table::SessionSettings& session, FitSettings& settings) {
-  settings.PolynomialDegree = session.PolynomialDegree;
+  settings.PolynomialDegree = session.Fit.PolynomialDegree;
   for (int p = 0; p < 3; ++p) {
-    settings.Period[p] = session.Periods[p];
-    settings.TrigDegree[p] = session.Harmonics[p];
-    settings.AngularFrequency[p] = session.AngularFrequencies[p];
+    settings.Period[p] = session.Fit.Periods[p];
+    settings.TrigDegree[p] = session.Fit.TrigDegree[p];
+    settings.AngularFrequency[p] = session.Fit.AngularFrequencies[p];
   }
 }
 
 void StoreFitSettings(const FitSettings& settings, table::SessionSettings& session) {
-  session.PolynomialDegree = settings.PolynomialDegree;
+  session.Fit.PolynomialDegree = settings.PolynomialDegree;
   for (int p = 0; p < 3; ++p) {
-    session.Periods[p] = settings.Period[p];
-    session.Harmonics[p] = settings.TrigDegree[p];
-    session.AngularFrequencies[p] = settings.AngularFrequency[p];
+    session.Fit.Periods[p] = settings.Period[p];
+    session.Fit.TrigDegree[p] = settings.TrigDegree[p];
+    session.Fit.AngularFrequencies[p] = settings.AngularFrequency[p];
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "analysis/channel_points.h"
+
 namespace zet::analysis {
 
 ChannelSystem& ChannelOf(NormalSystem& system, int channel) {
@@ -15,17 +17,16 @@ const ChannelSystem* FindChannel(const NormalSystem& system, int channel) {
   return system.Channels[channel].get();
 }
 
-void ClearSystem(NormalSystem& system, int channel) {
+void ClearSystem(NormalSystem& system) {
   const int n = system.ParameterCount;
   for (int j = 1; j <= n; ++j) {
     for (int k = 1; k <= n; ++k) system.Work[j][k] = 0;
     system.RightSide[j] = 0;
   }
-  system.WorkChannel = channel;
   system.WorkPoints = 0;
 }
 
-void Accumulate(NormalSystem& system, int, const Real* f, Real w, Real y) {
+void Accumulate(NormalSystem& system, const Real* f, Real w, Real y) {
   const int n = system.ParameterCount;
   for (int j = 1; j <= n; ++j) {
     const Real wf = w * f[j];
@@ -35,8 +36,8 @@ void Accumulate(NormalSystem& system, int, const Real* f, Real w, Real y) {
   ++system.WorkPoints;
 }
 
-void AccumulateBlock(NormalSystem& system, int channel, const Real* columns, int stride,
-                     const Real* w, const Real* y, int count) {
+void AccumulateBlock(NormalSystem& system, const Real* columns, int stride, const Real* w,
+                     const Real* y, int count) {
   static thread_local SplitBlock block;
   const int n = system.ParameterCount;
   for (int j = 1; j <= n; ++j) {
@@ -48,10 +49,10 @@ void AccumulateBlock(NormalSystem& system, int channel, const Real* columns, int
     block.Weight[i] = w[i];
   }
   block.Count = count;
-  AccumulateSplitBlock(system, channel, block);
+  AccumulateSplitBlock(system, block);
 }
 
-void AccumulateSplitBlock(NormalSystem& system, int, SplitBlock& block) {
+void AccumulateSplitBlock(NormalSystem& system, SplitBlock& block) {
   const int n = system.ParameterCount;
   const int count = block.Count;
   // The values are one more column, so the right side comes out of the same loops. Then each
@@ -155,7 +156,7 @@ bool TestAndInvert(NormalSystem& system, int channel) {
   SquareMatrix inverse = system.Work;
   system.Determinant = InvertNormalMatrix(inverse, n);
   system.ConditionRatio = diagonal != 0 ? system.Determinant / diagonal : 0;
-  if (!(system.ConditionRatio > 1e-15L)) return false;
+  if (!UsableConditionRatio(system.ConditionRatio)) return false;
   ChannelOf(system, channel).Matrix = inverse;
   return true;
 }

@@ -43,11 +43,11 @@ struct NormalSystem {
   Real sigma_0weight = 0;
   Real sigma_x_c = 0;  // sigma[x_c]
 
-  // The channel being accumulated: A = sum w f f^T and b = sum w f y. It becomes a channel's
-  // Matrix only when the inversion is usable, so a failed fit leaves the previous one whole.
+  // The system being accumulated: A = sum w f f^T and b = sum w f y. It becomes the Matrix of
+  // the channel TestAndInvert names only when the inversion is usable, so a failed fit leaves
+  // that channel's previous one whole.
   SquareMatrix Work{};
   ParameterVector RightSide{};
-  int WorkChannel = 0;
   int WorkPoints = 0;  // N of the system being accumulated
 
   // Channel storage exists once a channel was fitted; a small fit stays small.
@@ -59,13 +59,13 @@ ChannelSystem& ChannelOf(NormalSystem& system, int channel);
 // Null when channel c was never fitted.
 const ChannelSystem* FindChannel(const NormalSystem& system, int channel);
 
-void ClearSystem(NormalSystem& system, int channel);
+void ClearSystem(NormalSystem& system);
 // A += w f f^T, b += w f y for one point; f[1..n] with n = ParameterCount.
-void Accumulate(NormalSystem& system, int channel, const Real* f, Real w, Real y);
+void Accumulate(NormalSystem& system, const Real* f, Real w, Real y);
 // The same for `count` points at once: basis column j of point i at columns[j * stride + i],
 // weights w[i] and values y[i], count <= BlockPoints. Faster: each sum stays in a register.
-void AccumulateBlock(NormalSystem& system, int channel, const Real* columns, int stride,
-                     const Real* w, const Real* y, int count);
+void AccumulateBlock(NormalSystem& system, const Real* columns, int stride, const Real* w,
+                     const Real* y, int count);
 
 // A block of points with the basis columns kept as two doubles per extended value (hi + lo is
 // exact): x87 loads two doubles much faster than one 80-bit value.
@@ -87,7 +87,7 @@ struct SplitBlock {
 };
 // AccumulateBlock for a block already split; `block.Column[n + 1]` holds the values and
 // Column[n + 2..n + 4] are overwritten with zeros.
-void AccumulateSplitBlock(NormalSystem& system, int channel, SplitBlock& block);
+void AccumulateSplitBlock(NormalSystem& system, SplitBlock& block);
 
 // Gauss-Jordan inversion in place of the n x n matrix a; returns the determinant with its sign,
 // 0 when a pivot is 0 (the matrix is then left partly transformed). `pivots`, when given,

@@ -10,6 +10,7 @@
 #include "analysis/normal_system.h"
 #include "analysis/periodogram_settings.h"
 #include "analysis/polynomial_fit.h"
+#include "table/data_file_reader.h"
 #include "table/observation_table.h"
 
 namespace zet::analysis {
@@ -62,6 +63,8 @@ std::optional<PeriodogramResult> ScanPeriodogram(const table::ObservationTable& 
 struct BatchResult {
   int Nights = 0;
   std::string SummaryFile;
+  std::string LastPeriodogramFile;  // the ".dat" periodogram of the last night
+  table::LoadReport Report;         // the lines of the night files that were left out
   double Seconds = 0;
 };
 BatchResult ScanBatch(table::ObservationTable& table, const std::vector<std::string>& listLines,
@@ -74,8 +77,5 @@ std::optional<BatchResult> ScanBatch(table::ObservationTable& table,
                                      const PeriodogramSettings& settings, FitShown& shown,
                                      const std::string& summaryFile, int threads,
                                      const ScanProgress& progress);
-
-// Reads a night file: two numbers per line (time, value), each point present.
-void ReadNight(const std::string& fileName, table::ObservationTable& table);
 
 }  // namespace zet::analysis

@@ -1,24 +1,9 @@
 #include "analysis/periodogram_settings.h"
 
-#include <charconv>
-
 #include "base/decimal_text.h"
 #include "base/number_text.h"
 
 namespace zet::analysis {
-
-namespace {
-
-bool ParseInteger(const std::string& text, int& value) {
-  std::size_t begin = text.find_first_not_of(' ');
-  std::size_t end = text.find_last_not_of(' ');
-  if (begin == std::string::npos) return false;
-  const char* last = text.data() + end + 1;
-  auto result = std::from_chars(text.data() + begin, last, value);
-  return result.ec == std::errc() && result.ptr == last;
-}
-
-}  // namespace
 
 Real BatchTimeSpan(const std::vector<std::string>& listLines, std::vector<std::string>& messages) {
   Real span = 0;
@@ -58,9 +43,9 @@ PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real de
   v.BatchMode = fields.BatchMode;
   const bool parsed = base::ParseDecimal(check.Shown.MinPeriod, v.MinPeriod) &&
                       base::ParseDecimal(check.Shown.MaxPeriod, v.MaxPeriod) &&
-                      ParseInteger(fields.TrendDegree, v.TrendDegree) &&
-                      ParseInteger(fields.HarmonicDegree, v.HarmonicDegree) &&
-                      ParseInteger(fields.FrequencyCount, v.FrequencyCount);
+                      base::ParseInteger(fields.TrendDegree, v.TrendDegree) &&
+                      base::ParseInteger(fields.HarmonicDegree, v.HarmonicDegree) &&
+                      base::ParseInteger(fields.FrequencyCount, v.FrequencyCount);
   if (!parsed || !(v.MinPeriod > 0) || !(v.MaxPeriod > v.MinPeriod) || v.TrendDegree < 0 ||
       v.HarmonicDegree < 0 || v.TrendDegree + v.HarmonicDegree >= 52 || v.FrequencyCount <= 0)
     return check;
@@ -75,20 +60,20 @@ PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real de
 }
 
 void LoadPeriodogramSettings(const table::SessionSettings& session, PeriodogramSettings& settings) {
-  settings.MinPeriod = session.MinPeriod;
-  settings.MaxPeriod = session.MaxPeriod;
-  settings.TrendDegree = session.TrendDegree;
-  settings.HarmonicDegree = session.TrigDegree;
-  settings.FrequencyCount = session.FrequencyCount;
+  settings.MinPeriod = session.Periodogram.MinPeriod;
+  settings.MaxPeriod = session.Periodogram.MaxPeriod;
+  settings.TrendDegree = session.Periodogram.TrendDegree;
+  settings.HarmonicDegree = session.Periodogram.HarmonicDegree;
+  settings.FrequencyCount = session.Periodogram.FrequencyCount;
 }
 
 void StorePeriodogramSettings(const PeriodogramSettings& settings,
                               table::SessionSettings& session) {
-  session.MinPeriod = settings.MinPeriod;
-  session.MaxPeriod = settings.MaxPeriod;
-  session.TrendDegree = settings.TrendDegree;
-  session.TrigDegree = settings.HarmonicDegree;
-  session.FrequencyCount = settings.FrequencyCount;
+  session.Periodogram.MinPeriod = settings.MinPeriod;
+  session.Periodogram.MaxPeriod = settings.MaxPeriod;
+  session.Periodogram.TrendDegree = settings.TrendDegree;
+  session.Periodogram.HarmonicDegree = settings.HarmonicDegree;
+  session.Periodogram.FrequencyCount = settings.FrequencyCount;
 }
 
 PeriodogramFields FieldsOf(const PeriodogramSettings& settings) {

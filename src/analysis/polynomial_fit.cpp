@@ -22,53 +22,6 @@ int DistinctPointCount(const table::ObservationTable& table, int channel) {
   return h;
 }
 
-namespace {
-
-// The weights of channel c's points: 1, or 1/sigma^2 from the error values with UseSigma; 0
-// for a point whose error is 0 or not finite, which cannot be weighted.
-class PointWeights {
- public:
-  PointWeights(const table::ObservationTable& table, const FitSettings& settings, int channel) {
-    if (settings.UseSigma && table.ErrorPairsOn &&
-        static_cast<std::size_t>(channel) < table.ErrorValues.size()) {
-      errors_ = table.ErrorValues[channel].data();
-      size_ = static_cast<int>(table.ErrorValues[channel].size());
-    }
-  }
-  Real Of(int row) const {
-    if (!errors_ || row >= size_) return 1;
-    const Real sigma = errors_[row];
-    if (!std::isfinite(sigma) || sigma == 0) return 0;
-    return 1 / (sigma * sigma);
-  }
-
- private:
-  const double* errors_ = nullptr;
-  int size_ = 0;
-};
-
-// Below this share of the value scatter the residual sum is summed point by point.
-constexpr Real ExactResidualShare = 1e-6L;
-
-template <typename Used>
-Real ResidualSumOf(const table::ObservationTable& table, RowRange rows, int c,
-                   const FitSettings& settings, Real tMean, const ChannelSystem& fit, int n,
-                   const PointWeights& weight, const Used& used) {
-  std::array<Real, BasisCapacity + 1> f{};
-  Real sum = 0;
-  for (int r = rows.First; r <= rows.Last; ++r) {
-    if (!used(r)) continue;
-    EvaluateBasis(settings, tMean, table.Time[r], f.data());
-    Real fitted = 0;
-    for (int k = 1; k <= n; ++k) fitted += fit.Coefficient[k] * f[k];
-    const Real residual = table.Channels[c].Value[r] - fitted;
-    sum += weight.Of(r) * residual * residual;
-  }
-  return sum;
-}
-
-}  // namespace
-
 FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int channels,
                   FitSettings& settings, NormalSystem& system) {
   FitOutcome outcome;
@@ -84,55 +37,48 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
 
   for (int c = 1; c <= channels; ++c) {
     settings.nse = DistinctPointCount(table, c);
-    const auto& time = table.Time;
-    const auto& value = table.Channels[c].Value;
-    const PointWeights weight(table, settings, c);
-    const auto& flags = table.Channels[c].PointFlag;
-    const int flagCount = static_cast<int>(flags.size());
-    auto used = [&](int r) { return r < flagCount && flags[r] != 0 && weight.Of(r) > 0; };
+    const ChannelPoints points = GatherChannelPoints(table, rows, c, settings.UseSigma);
+    const Real* time = points.Time.data();
+    const Real* value = points.Value.data();
+    const Real* weight = points.Weight.data();
 
-    int points = 0;
     Real timeSum = 0, weightSum = 0, weightedValueSum = 0;
-    for (int r = rows.First; r <= rows.Last; ++r)
-      if (used(r)) {
-        const Real w = weight.Of(r);
-        ++points;
-        timeSum += time[r];
-        weightSum += w;
-        weightedValueSum += w * value[r];
-      }
+    for (int i = 0; i < points.Count; ++i) {
+      timeSum += time[i];
+      weightSum += weight[i];
+      weightedValueSum += weight[i] * value[i];
+    }
     ChannelFitStatus status = ChannelFitStatus::Fitted;
     Real tMean = 0;
-    if (points == 0) {
+    if (points.Count == 0) {
       status = ChannelFitStatus::NoPoints;
-    } else if (points <= n) {
+    } else if (points.Count <= n) {
       status = ChannelFitStatus::NoDegreesOfFreedom;
     } else {
-      if (settings.AutoMeanTime) tMean = timeSum / points;
+      if (settings.AutoMeanTime) tMean = timeSum / points.Count;
       if (settings.RoundMeanTime) tMean = std::nearbyint(tMean);
       // The values enter less their weighted mean; as f_1 = 1 in every model this changes only
       // C_1, by exactly that mean, and keeps the sums small.
       const Real offset = weightedValueSum / weightSum;
 
-      ClearSystem(system, c);
+      ClearSystem(system);
       Real squareSum = 0;
       block->Count = 0;
-      for (int r = rows.First; r <= rows.Last; ++r) {
-        if (!used(r)) continue;
-        const int i = block->Count;
-        EvaluateBasisWith(settings, tMean, time[r],
-                          [&](int j, Real value) { block->Column[j].Set(i, value); });
-        const Real w = weight.Of(r);
-        const Real y = value[r] - offset;
-        block->Weight[i] = w;
-        block->Column[n + 1].Set(i, y);
+      for (int i = 0; i < points.Count; ++i) {
+        const int at = block->Count;
+        EvaluateBasisWith(settings, tMean, time[i],
+                          [&](int j, Real f) { block->Column[j].Set(at, f); });
+        const Real w = weight[i];
+        const Real y = value[i] - offset;
+        block->Weight[at] = w;
+        block->Column[n + 1].Set(at, y);
         squareSum += w * y * y;
         if (++block->Count == BlockPoints) {
-          AccumulateSplitBlock(system, c, *block);
+          AccumulateSplitBlock(system, *block);
           block->Count = 0;
         }
       }
-      if (block->Count > 0) AccumulateSplitBlock(system, c, *block);
+      if (block->Count > 0) AccumulateSplitBlock(system, *block);
 
       if (!TestAndInvert(system, c)) {
         status = ChannelFitStatus::Singular;
@@ -140,15 +86,15 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
         // The inverse is committed; the coefficients follow it at once.
         Solve(system, c);
         ChannelSystem& fit = ChannelOf(system, c);
-        // S = y'Wy - C'b at the solution, without a second pass over the points. When the fit
-        // explains nearly everything that difference cancels too many digits, and the residuals
-        // are summed point by point instead.
-        Real residualSum = squareSum;
-        for (int k = 1; k <= n; ++k) residualSum -= fit.Coefficient[k] * system.RightSide[k];
+        const Real residualSum =
+            ResidualSum(squareSum, fit.Coefficient.data(), system.RightSide.data(), n, [&] {
+              ParameterVector uncentred = fit.Coefficient;
+              uncentred[1] += offset;
+              return PointResidualSum(settings, tMean, uncentred.data(), n, points.Count, time,
+                                      value, weight);
+            });
         fit.Coefficient[1] += offset;
-        if (!(residualSum > ExactResidualShare * squareSum))
-          residualSum = ResidualSumOf(table, rows, c, settings, tMean, fit, n, weight, used);
-        Residuals(system, c, residualSum, points, weightSum);
+        Residuals(system, c, residualSum, points.Count, weightSum);
         settings.ChannelT_mean[c] = tMean;
         settings.T_mean = tMean;
         ++outcome.ChannelsFitted;
@@ -175,23 +121,15 @@ Real FitSigma(const FitSettings& settings, const NormalSystem& system, int chann
   return FitSigma(system, channel, f.data());
 }
 
-FitSamples SampleFit(const FitSettings& settings, const NormalSystem& system, int channel,
-                     Real from, Real to, int count) {
-  FitSamples samples;
-  if (count < 1) return samples;
-  samples.Time.resize(count);
-  samples.Value.resize(count);
-  samples.Sigma.resize(count);
-  const Real step = count > 1 ? (to - from) / (count - 1) : 0;
+FitSample SampleFit(const FitSettings& settings, const NormalSystem& system, int channel, Real t) {
   std::array<Real, BasisCapacity + 1> f{};
-  for (int g = 0; g < count; ++g) {
-    const Real t = from + g * step;
-    EvaluateBasis(settings, settings.ChannelT_mean[channel], t, f.data());
-    samples.Time[g] = t;
-    samples.Value[g] = FitValue(system, channel, f.data());
-    samples.Sigma[g] = FitSigma(system, channel, f.data());
-  }
-  return samples;
+  EvaluateBasis(settings, settings.ChannelT_mean[channel], t, f.data());
+  return {FitValue(system, channel, f.data()), FitSigma(system, channel, f.data())};
+}
+
+SampleGrid EvenSamples(Real from, Real to, int count) {
+  count = std::max(count, 1);
+  return {from, count > 1 ? (to - from) / (count - 1) : 0, count};
 }
 
 bool Detrend(table::ObservationTable& table, int channels, const FitSettings& settings,

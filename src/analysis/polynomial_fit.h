@@ -2,18 +2,13 @@
 // The main fit of a channel or of every shown channel, its evaluation for drawing, and the
 // commands that use a finished fit on the table (de-trending, the phase ranges).
 #include <string>
-#include <vector>
 
+#include "analysis/channel_points.h"
 #include "analysis/fit_settings.h"
 #include "analysis/normal_system.h"
 #include "table/observation_table.h"
 
 namespace zet::analysis {
-
-struct RowRange {
-  int First = 1;
-  int Last = 0;
-};
 
 // The rows a fit uses: FirstRow..LastRow of the view with VisibleRowsOnly, else all rows.
 RowRange FitRows(const table::ObservationTable& table, const FitSettings& settings, int firstRow,
@@ -38,15 +33,24 @@ int DistinctPointCount(const table::ObservationTable& table, int channel);
 Real FitValue(const FitSettings& settings, const NormalSystem& system, int channel, Real t);
 Real FitSigma(const FitSettings& settings, const NormalSystem& system, int channel, Real t);
 
-// The fit and its error band sampled at `count` evenly spaced times from `from` to `to`.
-struct FitSamples {
-  std::vector<Real> Time;
-  std::vector<Real> Value;
-  std::vector<Real> Sigma;
+// The fit of channel c and its error band at time t, from one evaluation of the basis.
+struct FitSample {
+  Real Value = 0;
+  Real Sigma = 0;
+};
+FitSample SampleFit(const FitSettings& settings, const NormalSystem& system, int channel, Real t);
+
+// `Count` evenly spaced times, the k-th at From + k Step: the overlay's samples across the
+// window, whatever the data.
+struct SampleGrid {
+  Real From = 0;
+  Real Step = 0;
+  int Count = 0;
+  Real TimeAt(int k) const { return From + k * Step; }
 };
 constexpr int OverlaySamples = 10001;
-FitSamples SampleFit(const FitSettings& settings, const NormalSystem& system, int channel,
-                     Real from, Real to, int count = OverlaySamples);
+// From `from` to `to` in `count` times (count >= 1).
+SampleGrid EvenSamples(Real from, Real to, int count = OverlaySamples);
 
 // "&De-trending" (whole fit) or "De-trending (only polynomial trend)" (powers 1..s only) on
 // every present point of channels 1..channels; turns the fit off. False (nothing done) while no

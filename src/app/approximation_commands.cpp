@@ -14,32 +14,17 @@
 
 namespace zet::app {
 
-namespace {
-
-bool SameFitNumbers(const table::SessionSettings& a, const table::SessionSettings& b) {
-  return a.PolynomialDegree == b.PolynomialDegree && a.Periods == b.Periods &&
-         a.Harmonics == b.Harmonics && a.AngularFrequencies == b.AngularFrequencies;
-}
-
-bool SamePeriodogramNumbers(const table::SessionSettings& a, const table::SessionSettings& b) {
-  return a.MinPeriod == b.MinPeriod && a.MaxPeriod == b.MaxPeriod &&
-         a.TrendDegree == b.TrendDegree && a.TrigDegree == b.TrigDegree &&
-         a.FrequencyCount == b.FrequencyCount;
-}
-
-}  // namespace
-
 bool ApproximationCommands::Loaded() const {
   return window_.Work().DataLoaded;
 }
 
 void ApproximationCommands::TakeSessionSettings() {
   Workspace& work = window_.Work();
-  if (!SameFitNumbers(work.Settings, work.AnalysisSettingsSeen)) {
+  if (work.Settings.Fit != work.AnalysisSettingsSeen.Fit) {
     analysis::LoadFitSettings(work.Settings, work.Fit);
     window_.PolynomialSettings().Show(work.Fit);
   }
-  if (!SamePeriodogramNumbers(work.Settings, work.AnalysisSettingsSeen)) {
+  if (work.Settings.Periodogram != work.AnalysisSettingsSeen.Periodogram) {
     analysis::LoadPeriodogramSettings(work.Settings, work.Periodogram);
     window_.PeriodogramParameters().Show(work.Periodogram);
   }
@@ -89,7 +74,7 @@ void ApproximationCommands::Polynomial() {
   PolynomialDialog::Context context;
   context.DecimalPoint = work.DecimalPoint;
   context.ErrorPairsOn = work.Table.ErrorPairsOn;
-  context.LightElementsPeriod = work.Settings.Period;
+  context.LightElementsPeriod = work.Settings.LightElements.Period;
   const std::optional<analysis::FitSettings> accepted =
       window_.PolynomialSettings().Ask(work.Fit, context, work.DialogSwitches);
   if (!accepted) return;

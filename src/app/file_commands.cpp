@@ -11,6 +11,7 @@
 #include "reduction/comparison_solution.h"
 #include "table/data_file_writer.h"
 #include "table/settings_file.h"
+#include "table/table_digest.h"
 #include "table/weights_file.h"
 #include "view/view_commands.h"
 
@@ -24,6 +25,20 @@ QString DisplayName(const std::string& name) {
 }
 
 namespace {
+
+// The channels past the shown ones that hold a present point in the rows a write covers: the
+// writer leaves them out.
+int ChannelsLeftOut(const table::ObservationTable& table, const table::WriteRequest& request) {
+  const int first = std::max(1, request.SaveFirstRow);
+  const int last = std::min(request.SaveLastRow, table.RowCount);
+  int leftOut = 0;
+  for (int c = std::max(table.ShownChannels, 0) + 1; c <= table.ChannelCount; ++c) {
+    bool holdsData = false;
+    for (int r = first; r <= last && !holdsData; ++r) holdsData = table.Present(r, c);
+    leftOut += holdsData;
+  }
+  return leftOut;
+}
 
 std::vector<std::string> LocalNames(const QStringList& names) {
   std::vector<std::string> local;
@@ -41,8 +56,8 @@ QString FileCommands::LastOpenName() const {
 
 void FileCommands::ResetComparison() {
   Workspace& work = window_.Work();
-  work.Settings.ComparisonChannel = 2;
-  work.Settings.ComparisonMagnitude = 0;
+  work.Settings.Comparison.ComparisonChannel = 2;
+  work.Settings.Comparison.ComparisonMagnitude = 0;
   window_.Reduction().RefreshCaption();
 }
 
@@ -73,6 +88,8 @@ void FileCommands::AfterLoad(const table::LoadResult& result, bool resetView, bo
   work.DataLoaded = work.Document.Opened || work.Table.RowCount > 0;
   window_.SyncPictureSize();
   if (resetView) {
+    // A document read afresh is what its files hold: nothing to save yet.
+    work.SavedDataDigest = table::DataDigest(work.Table);
     view::ViewAfterLoad(work.View, work.Table);
     window_.SetChecked(ActionId::NonReverseYAxis, false);
     window_.SetChecked(ActionId::PhaseCurve, false);
@@ -190,12 +207,24 @@ bool FileCommands::WriteTableWithDialog() {
   work.Write.SaveCurrentChannelOnly = false;  // it lasts one write, written or not
   if (!chosen) return false;
   const int rowsBefore = work.Table.RowCount;
+  const int channelsLeftOut =
+      request.SaveCurrentChannelOnly ? 0 : ChannelsLeftOut(work.Table, request);
   std::string written = table::WriteTable(work.Table, LocalName(*chosen), request);
   work.Document.DocumentPath = written;
+  // Only a write of every row and every channel holding data saves the data as they are.
+  if (!request.SaveCurrentChannelOnly && channelsLeftOut == 0 && request.SaveFirstRow <= 1 &&
+      request.SaveLastRow >= rowsBefore)
+    work.SavedDataDigest = table::DataDigest(work.Table);
   // The writer merges equal times; the view must not point past the rows that are left.
   if (work.Table.RowCount != rowsBefore && work.DataLoaded) {
     window_.Rescale();
     window_.Redraw();
+  }
+  if (channelsLeftOut > 0) {
+    const int shown = std::min(work.Table.ShownChannels, work.Table.ChannelCount);
+    window_.Ask().Inform("ZET", QString("%1 of %2 channels written (the shown channels)")
+                                    .arg(shown)
+                                    .arg(work.Table.ChannelCount));
   }
   return true;
 }
@@ -229,7 +258,11 @@ void FileCommands::SaveSeparateFiles() {
 
 void FileCommands::SaveDataAsSettings() {
   Workspace& work = window_.Work();
-  const std::string settingsFile = table::SettingsPathOf(work.Document.DocumentPath);
+  // The zet.ini of the last Open, as the fit and the periodogram use: a Save As into another
+  // folder must not bring in that folder's settings.
+  const std::string settingsFile = work.Document.SessionSettingsFile.empty()
+                                       ? table::SettingsPathOf(std::string())
+                                       : work.Document.SessionSettingsFile;
   const SaveDataSettingsDialog::Outcome outcome = window_.SaveDataSettings().Ask();
   // A chosen entry is in force at once, whether or not the dialog is confirmed.
   if (outcome.Token) work.Settings.DeletedPointToken = *outcome.Token;
@@ -255,7 +288,7 @@ void FileCommands::OpenIniFile() {
   Workspace& work = window_.Work();
   table::WeightsTable weights;
   const int steppedOver = table::ReadWeightsFile(LocalName(files.front()), weights);
-  reduction::TakeWeightsFile(weights, work.Comparison, work.Settings);
+  reduction::TakeWeightsFile(weights, work.Comparison, work.Settings.Comparison);
   if (steppedOver > 0)
     window_.Ask().Inform("Open ini File", QString("The file holds more than %1 channels; %2 "
                                                   "channel lines were not read.")
@@ -268,14 +301,30 @@ void FileCommands::SaveIniFile() {
   std::optional<QString> chosen =
       window_.Ask().ChooseFileToSave({QString(), IniFilter, 1, LastOpenName()});
   if (!chosen) return;
-  table::WriteWeightsFile(LocalName(*chosen),
-                          reduction::WeightsTableOf(work.Comparison, work.Table, work.Settings));
+  table::WriteWeightsFile(LocalName(*chosen), reduction::WeightsTableOf(work.Comparison, work.Table,
+                                                                        work.Settings.Comparison));
+}
+
+bool FileCommands::DataUnsaved() const {
+  const Workspace& work = window_.Work();
+  return work.DataLoaded && table::DataDigest(work.Table) != work.SavedDataDigest;
+}
+
+bool FileCommands::AskToSaveData() {
+  const Answer answer = window_.Ask().AskYesNoCancel("Save change in file?", "Exit from ZET");
+  if (answer == Answer::Cancel) return false;
+  // A cancelled save dialog means nothing was saved: stay rather than lose the data.
+  return answer == Answer::No || SaveDataAs();
+}
+
+bool FileCommands::MayEnd() {
+  return !DataUnsaved() || AskToSaveData();
 }
 
 void FileCommands::Exit() {
   Workspace& work = window_.Work();
   if (work.PictureSaved) {
-    window_.EndProgram();
+    if (MayEnd()) window_.EndProgram();
     return;
   }
   Answer answer = window_.Ask().AskYesNoCancel(
@@ -283,7 +332,7 @@ void FileCommands::Exit() {
       {QString::fromUtf8("Да"), QString::fromUtf8("Нет"), QString::fromUtf8("Отмена")});
   if (answer == Answer::Cancel) return;
   if (answer == Answer::No) {
-    window_.EndProgram();
+    if (MayEnd()) window_.EndProgram();
     return;
   }
   std::optional<QString> chosen =
@@ -292,7 +341,7 @@ void FileCommands::Exit() {
   if (!chosen) return;
   SavePicture(window_.LabelledPicture(), LocalName(*chosen + ".bmp"), "BMP");
   work.PictureSaved = true;
-  window_.EndProgram();
+  if (MayEnd()) window_.EndProgram();
 }
 
 }  // namespace zet::app

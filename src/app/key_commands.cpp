@@ -283,6 +283,11 @@ bool KeyCommands::TakesAltKey(const QKeyEvent& event) const {
   return false;
 }
 
+bool KeyCommands::TypesALetterOrDigit(const QKeyEvent& event) {
+  const KeyId id = KeyIdOf(event);
+  return (id >= KeyId::A && id <= KeyId::Z) || (id >= KeyId::Digit0 && id <= KeyId::Digit9);
+}
+
 bool KeyCommands::Handle(const QKeyEvent& event) {
   Workspace& work = window_.Work();
   const Qt::KeyboardModifiers modifiers = event.modifiers();
@@ -300,9 +305,10 @@ bool KeyCommands::Handle(const QKeyEvent& event) {
   // Every key leaves its code in the title, until the next drawing.
   window_.setWindowTitle(
       QString::fromStdString(view::KeyPressTitle(work.View, work.Table, VirtualKeyCodeOf(event))));
-  // Alt combinations type no character.
-  if (!(modifiers & Qt::AltModifier) && !event.text().isEmpty()) {
-    const QString text = event.text();
+  // Alt combinations type no character, and a control character (Delete, Ctrl+Z, Enter) is
+  // none either: their code stays in the title.
+  const QString text = event.text();
+  if (!(modifiers & Qt::AltModifier) && !text.isEmpty() && text.front().isPrint()) {
     window_.RunCommand([this, text] { CharacterTyped(text); }, Need::Document);
   }
   return handled;
@@ -432,11 +438,7 @@ void KeyCommands::ShowChannelList() {
 }
 
 void KeyCommands::ExitPrompt() {
-  Answer answer = window_.Ask().AskYesNoCancel("Save change in file?", "Exit from ZET");
-  if (answer == Answer::Cancel) return;
-  // A cancelled save dialog means nothing was saved: stay rather than lose the data.
-  if (answer == Answer::Yes && !window_.File().SaveDataAs()) return;
-  window_.EndProgram();
+  if (window_.File().AskToSaveData()) window_.EndProgram();
 }
 
 }  // namespace zet::app

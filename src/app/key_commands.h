@@ -30,6 +30,8 @@ class KeyCommands {
   static int VirtualKeyCodeOf(const QKeyEvent& event);
   // An Alt combination the table uses, which must not open a menu instead.
   bool TakesAltKey(const QKeyEvent& event) const;
+  // A letter or digit key: what a menu would take as a mnemonic.
+  static bool TypesALetterOrDigit(const QKeyEvent& event);
 
  private:
   struct KeyRow {

@@ -1,12 +1,14 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -334,17 +336,17 @@ void MainWindow::CleanPicture() {
 }
 
 void MainWindow::Redraw() {
-  if (commandDepth_ > 0)
-    ending_ = Ending::Redraw;
+  if (!running_.empty())
+    running_.back().End = Ending::Redraw;
   else
     DrawPicture();
 }
 
 void MainWindow::RedrawCursor() {
-  if (commandDepth_ == 0)
+  if (running_.empty())
     mouse_.RedrawCursor();
-  else if (ending_ == Ending::Nothing)
-    ending_ = Ending::CursorRedraw;
+  else if (running_.back().End == Ending::Nothing)
+    running_.back().End = Ending::CursorRedraw;
 }
 
 void MainWindow::DrawPicture() {
@@ -353,9 +355,9 @@ void MainWindow::DrawPicture() {
     view::PictureInputs inputs;
     inputs.Channel.Symbol = work_.Symbol;
     inputs.DecimalSeparator = work_.DecimalPoint;
-    inputs.Ephemeris.T0 = work_.Settings.InitialEpoch;
-    inputs.Ephemeris.P = work_.Settings.Period;
-    inputs.Ephemeris.Q = work_.Settings.QuadraticTerm;
+    inputs.Ephemeris.T0 = work_.Settings.LightElements.InitialEpoch;
+    inputs.Ephemeris.P = work_.Settings.LightElements.Period;
+    inputs.Ephemeris.Q = work_.Settings.LightElements.QuadraticTerm;
     approximation_.AddFitOverlay(inputs.Channel.Overlays);
     view::PicturesResult result = view::Pictures(work_.Buffers, work_.View, work_.Table, inputs);
     if (result.Drawn) {
@@ -384,16 +386,18 @@ void MainWindow::PictureResized() {
     ClearPicture();
     return;
   }
+  // The same picture at another size: a saved picture stays saved.
+  const bool saved = work_.PictureSaved;
   RunCommand([this] {
     Rescale();
     Redraw();
   });
+  work_.PictureSaved = saved;
 }
 
-bool MainWindow::Guarded(const std::function<void()>& call) {
+void MainWindow::Guarded(const std::function<void()>& call) {
   try {
     call();
-    return true;
   } catch (const base::IoError& error) {
     prompter_.ShowError("ZET", QString::fromStdString(error.what()));
   } catch (const base::ConversionError& error) {
@@ -402,21 +406,25 @@ bool MainWindow::Guarded(const std::function<void()>& call) {
     // Memory, threads, lengths: the command stops, the data and the window stay.
     prompter_.ShowError("ZET", QString::fromStdString(base::UnexpectedFailureText(error)));
   }
-  return false;
 }
 
 void MainWindow::RunCommand(const std::function<void()>& command, Need needs) {
   // A long task runs its own event loop; nothing else may change the records under it.
   if (longTask_.Running()) return;
   if (!NeedsMet(needs, work_)) return;
-  const bool outermost = commandDepth_ == 0;
-  // The functions that rescale take the picture's size from the view.
-  if (outermost) SyncPictureSize();
-  ++commandDepth_;
+  const int loopLevel = QThread::currentThread()->loopLevel();
+  const bool own = running_.empty() || running_.back().LoopLevel < loopLevel;
+  if (own) {
+    // The functions that rescale take the picture's size from the view.
+    SyncPictureSize();
+    running_.push_back({loopLevel});
+  }
   Guarded(command);
-  --commandDepth_;
+  if (!own) return;
+  const Ending ending = running_.back().End;
+  running_.pop_back();
   // What the command changed before a failure stays changed, and is shown.
-  if (outermost) Guarded([this] { EndCommand(); });
+  Guarded([this, ending] { EndCommand(ending); });
 }
 
 void MainWindow::RunAction(ActionId id) {
@@ -424,9 +432,7 @@ void MainWindow::RunAction(ActionId id) {
   if (row.Handler) RunCommand(row.Handler, row.Available.Needs);
 }
 
-void MainWindow::EndCommand() {
-  const Ending ending = ending_;
-  ending_ = Ending::Nothing;
+void MainWindow::EndCommand(Ending ending) {
   if (ended_) return;
   if (ending == Ending::Redraw)
     DrawPicture();
@@ -455,8 +461,12 @@ void MainWindow::Activate() {
   verticalTitle_->setText("m");
   horizontalTitle_->setText("Time");
   PlaceAxisTitles();
-  if (!commandLineFile_.isEmpty() && !work_.CommandLineDone)
+  if (!commandLineFile_.isEmpty() && !work_.CommandLineDone) {
+    // The first drawing of the program's file is where the picture starts, not a change of it.
+    const bool saved = work_.PictureSaved;
     RunCommand([this] { file_.OpenCommandLineFile(commandLineFile_); });
+    work_.PictureSaved = saved;
+  }
 }
 
 void MainWindow::EndProgram() {
@@ -483,6 +493,12 @@ bool MainWindow::event(QEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Every key press starts with its shortcut check and ends with its release: from there on a
+  // press is a new one, even when the platform hands it over in the memory of the last.
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyRelease) {
+    lastKey_ = nullptr;
+    lastKeyReceiver_ = nullptr;
+  }
   // A key of the table held with Alt is the table's, not a menu's mnemonic.
   if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this &&
@@ -492,14 +508,37 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
     auto* receiver = static_cast<QWidget*>(watched);
+    auto* key = static_cast<QKeyEvent*>(event);
     const bool passedUp =
         event == lastKey_ && lastKeyReceiver_ && lastKeyReceiver_->parentWidget() == receiver;
     lastKey_ = event;
     lastKeyReceiver_ = receiver;
-    if (!passedUp && receiver->window() == this)
-      return keys_.Handle(*static_cast<QKeyEvent*>(event));
+    if (passedUp || receiver->window() != this) return QMainWindow::eventFilter(watched, event);
+    // A lone Alt tap, or a menu closed with Esc, leaves the keyboard with the menu bar, which
+    // would take a plain letter as a mnemonic. Letters are the picture's keys: the menu bar
+    // lets go of the keyboard and the key goes to the table.
+    if (receiver == menuBar() && !QApplication::activePopupWidget() &&
+        !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) &&
+        KeyCommands::TypesALetterOrDigit(*key)) {
+      menuBar()->clearFocus();
+      keys_.Handle(*key);
+      return true;
+    }
+    return keys_.Handle(*key);
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  bool close = ended_;
+  // A failed save or a running long task keeps the window: `close` stays false then.
+  if (!close) RunCommand([this, &close] { close = file_.MayEnd(); });
+  if (!close) {
+    event->ignore();
+    return;
+  }
+  if (!ended_) EndProgram();
+  QMainWindow::closeEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -144,13 +144,16 @@ class MainWindow : public QMainWindow {
   // Keys reach the key table before the controls of the window.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // A close from the window manager is an exit too: unsaved data are asked about first.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  enum class Ending { Nothing, CursorRedraw, Redraw };
   void BuildPanels();
   void BuildActions();
-  void EndCommand();
-  // Shows a failure that escaped a command; false when the call below it threw nothing.
-  bool Guarded(const std::function<void()>& call);
+  void EndCommand(Ending ending);
+  // Runs `call`; a failure that escapes it is shown as a message.
+  void Guarded(const std::function<void()>& call);
   void PictureResized();
   void PlaceAxisTitles();
 
@@ -161,9 +164,13 @@ class MainWindow : public QMainWindow {
   bool ended_ = false;
   bool activatedOnce_ = false;
   bool cleaned_ = false;
-  int commandDepth_ = 0;  // commands running inside one another (a dialog's own loop)
-  enum class Ending { Nothing, CursorRedraw, Redraw };
-  Ending ending_ = Ending::Nothing;  // what the running command's end draws
+  // The commands running, one for each event loop they started in: a command called by another
+  // belongs to it, one run from a dialog's own loop (a resize, a button) is a command of its own.
+  struct RunningCommand {
+    int LoopLevel;
+    Ending End = Ending::Nothing;  // what its end draws
+  };
+  std::vector<RunningCommand> running_;
   // A key that no control takes travels up to the parents; the key table sees it only once.
   const QEvent* lastKey_ = nullptr;
   QPointer<QWidget> lastKeyReceiver_;

@@ -79,9 +79,9 @@ void MouseCommands::RedrawCursor() {
   view::RedrawCursor(work.Buffers, work.View, work.Table, work.Symbol);
   window_.Picture()->Show(work.Buffers.Picture);
   view::StatusEphemeris ephemeris;
-  ephemeris.T0 = work.Settings.InitialEpoch;
-  ephemeris.P = work.Settings.Period;
-  ephemeris.Q = work.Settings.QuadraticTerm;
+  ephemeris.T0 = work.Settings.LightElements.InitialEpoch;
+  ephemeris.P = work.Settings.LightElements.Period;
+  ephemeris.Q = work.Settings.LightElements.QuadraticTerm;
   QString status = QString::fromStdString(
       view::StatusLineText(work.View, work.Table, ephemeris, work.DecimalPoint));
   // The cursor redraw has always spelt the phase this way.

@@ -112,17 +112,10 @@ bool PeriodCommands::ScanNights(const std::vector<std::string>& nights) {
   if (!batch) return false;
   const bool wasShown = work.FitShown.On;
   work.FitShown = shown;
-  // The last night's periodogram is the last one written.
-  for (auto it = nights.rbegin(); it != nights.rend(); ++it) {
-    const std::size_t begin = it->find_first_not_of(" \t");
-    if (begin == std::string::npos) continue;
-    const std::string stem = it->substr(begin, it->find_first_of(" \t", begin) - begin);
-    work.LastPeriodogramFile =
-        analysis::PeriodogramFileName(stem, settings.TrendDegree, settings.HarmonicDegree, ".dat");
-    break;
-  }
+  if (batch->Nights > 0) work.LastPeriodogramFile = batch->LastPeriodogramFile;
   if (wasShown) window_.Redraw();
   finishedMessage_ = SecondsPassed(batch->Seconds);
+  if (!batch->Report.Empty()) finishedMessage_ += "\n" + QString::fromStdString(batch->Report.Text());
   return true;
 }
 

@@ -11,7 +11,7 @@
 namespace zet::app {
 
 void ReductionCommands::RefreshCaption() {
-  const table::SessionSettings& settings = window_.Work().Settings;
+  const reduction::ComparisonStar& settings = window_.Work().Settings.Comparison;
   window_.Action(ActionId::SetComparison)
       ->setText(QString::fromStdString(
           reduction::ComparisonCaption(settings.ComparisonChannel, settings.ComparisonMagnitude)));
@@ -45,9 +45,10 @@ bool ReductionCommands::AskComparison() {
   Workspace& work = window_.Work();
   RefreshCaption();
   const std::optional<reduction::ComparisonChoice> choice = window_.ComparisonStar().Ask(
-      work.Table.ShownChannels, work.Settings.ComparisonChannel, work.Settings.ComparisonMagnitude);
+      work.Table.ShownChannels, work.Settings.Comparison.ComparisonChannel,
+      work.Settings.Comparison.ComparisonMagnitude);
   if (!choice) return false;
-  reduction::ApplyComparisonChoice(*choice, work.Table, work.Settings, work.Comparison);
+  reduction::ApplyComparisonChoice(*choice, work.Table, work.Settings.Comparison, work.Comparison);
   return true;
 }
 
@@ -56,8 +57,8 @@ bool ReductionCommands::DetermineWeights() {
   std::optional<reduction::WeightOutcome> outcome;
   const std::string base = ReportBase();
   window_.LongWork().Run("Weight Determination", [&](const LongTask::Progress& goOn) {
-    outcome = reduction::DetermineWeights(work.Table, work.Settings, work.Comparison, base,
-                                          base::CoreCount(), goOn);
+    outcome = reduction::DetermineWeights(work.Table, work.Settings.Comparison, work.Comparison,
+                                          base, base::CoreCount(), goOn);
   });
   if (!outcome || outcome->Status == reduction::WeightStatus::Cancelled) return false;
   Tell(outcome->Message);
@@ -67,7 +68,7 @@ bool ReductionCommands::DetermineWeights() {
 bool ReductionCommands::RunLightCurve() {
   Workspace& work = window_.Work();
   const reduction::LightCurveOutcome outcome = reduction::LightCurve(
-      work.Table, work.Settings, work.Comparison, ReportBase(), base::CoreCount());
+      work.Table, work.Settings.Comparison, work.Comparison, ReportBase(), base::CoreCount());
   if (outcome.Refusal) {
     Tell(*outcome.Refusal);
     return false;
@@ -94,7 +95,7 @@ void ReductionCommands::SetComparison() {
 void ReductionCommands::CorrectForComparison() {
   Workspace& work = window_.Work();
   const reduction::CorrectionOutcome outcome =
-      reduction::CorrectForComparison(work.Table, work.Settings);
+      reduction::CorrectForComparison(work.Table, work.Settings.Comparison);
   if (outcome.Refusal) {
     Tell(*outcome.Refusal);
     return;
@@ -111,7 +112,7 @@ void ReductionCommands::Run() {
   window_.Rescale();
   // The light curve follows whatever the weight determination reported, as long as it ran.
   if (DetermineWeights() && RunLightCurve())
-    reduction::ApplyZeroPoint(work.Table, work.Settings, work.Comparison);
+    reduction::ApplyZeroPoint(work.Table, work.Settings.Comparison, work.Comparison);
   TableChanged();
 }
 
@@ -127,8 +128,8 @@ void ReductionCommands::RunDifferences() {
     return;
   }
   if (!AskComparison()) return;
-  const reduction::StatisticsOutcome outcome =
-      reduction::RunTwoComparisons(work.Table, work.Settings, work.Document.DocumentPath);
+  const reduction::StatisticsOutcome outcome = reduction::RunTwoComparisons(
+      work.Table, work.Settings.Comparison, work.Document.DocumentPath);
   Tell(outcome.Message);
 }
 
@@ -138,7 +139,7 @@ void ReductionCommands::RunMStar() {
   Workspace& work = window_.Work();
   SaveSessionSettings();
   const reduction::StatisticsOutcome outcome =
-      reduction::RunMultiStar(work.Table, work.Settings, work.Comparison, ReportBase(),
+      reduction::RunMultiStar(work.Table, work.Settings.Comparison, work.Comparison, ReportBase(),
                               window_.Checked(ActionId::UseAllSimultaneous));
   if (outcome.TableChanged) {
     window_.SyncChannelSpinner();

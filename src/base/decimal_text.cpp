@@ -1,17 +1,21 @@
 #include "base/decimal_text.h"
 
+#include <locale.h>
+
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 
 namespace zet::base {
 namespace {
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Powers of ten that are exact in the 64-bit significand of Real.
 constexpr int MaxExactPower = 27;
@@ -124,6 +128,18 @@ bool ParseDecimal(std::string_view text, Real& value) {
   const char* next = nullptr;
   if (ScanNumber(p, end, value, next) != ScanResult::Number) return false;
   return next == end;
+}
+
+bool ParseInteger(std::string_view text, int& value) {
+  const std::size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return false;
+  const std::size_t end = text.find_last_not_of(' ') + 1;
+  const char* last = text.data() + end;
+  int parsed = 0;
+  const auto result = std::from_chars(text.data() + begin, last, parsed);
+  if (result.ec != std::errc() || result.ptr != last) return false;
+  value = parsed;
+  return true;
 }
 
 }  // namespace zet::base

@@ -19,4 +19,8 @@ ScanResult ScanNumber(const char* p, const char* end, Real& value, const char*& 
 // A whole field (blanks around it allowed) that is one decimal number.
 bool ParseDecimal(std::string_view text, Real& value);
 
+// A whole field (blanks around it allowed) that is one decimal integer with an optional "-",
+// within the range of int.
+bool ParseInteger(std::string_view text, int& value);
+
 }  // namespace zet::base

@@ -83,7 +83,7 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
         throw UsageError("--comparison takes a channel from 1 to " +
                          std::to_string(table.ShownChannels));
     }
-    reduction::ApplyComparisonChoice(choice, table, settings, solution);
+    reduction::ApplyComparisonChoice(choice, table, settings.Comparison, solution);
   }
 
   const std::string& dataFile = document.DocumentFiles.front();
@@ -94,7 +94,7 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
   bool changed = false;
   auto weigh = [&] {
     const reduction::WeightOutcome weights =
-        reduction::DetermineWeights(table, settings, solution, dataFile, threads);
+        reduction::DetermineWeights(table, settings.Comparison, solution, dataFile, threads);
     written.insert(written.end(), weights.Files.begin(), weights.Files.end());
     message = weights.Message;
     stopped = weights.Status != reduction::WeightStatus::Done;
@@ -102,7 +102,7 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
   };
   auto lightCurve = [&] {
     const reduction::LightCurveOutcome curve =
-        reduction::LightCurve(table, settings, solution, dataFile, threads);
+        reduction::LightCurve(table, settings.Comparison, solution, dataFile, threads);
     if (curve.Refusal) {
       message = *curve.Refusal;
       stopped = true;
@@ -122,24 +122,25 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
     if (weigh()) {
       const std::string weightMessage = message;
       if (lightCurve()) {
-        reduction::ApplyZeroPoint(table, settings, solution);
+        reduction::ApplyZeroPoint(table, settings.Comparison, solution);
         message = weightMessage;  // a note: the run went on, as the window's does
         stopped = false;
       }
     }
   } else if (command == "--correct") {
     const reduction::CorrectionOutcome correction =
-        reduction::CorrectForComparison(table, settings);
+        reduction::CorrectForComparison(table, settings.Comparison);
     stopped = correction.Refusal.has_value();
     message = stopped ? *correction.Refusal : correction.Message;
     changed = !stopped;
   } else {
     reduction::StatisticsOutcome statistics;
     if (command == "--run2") {
-      statistics = reduction::RunTwoComparisons(table, settings, document.DocumentPath);
+      statistics = reduction::RunTwoComparisons(table, settings.Comparison, document.DocumentPath);
     } else {
       table::saveini(document.SessionSettingsFile, settings);
-      statistics = reduction::RunMultiStar(table, settings, solution, dataFile, allSimultaneous);
+      statistics =
+          reduction::RunMultiStar(table, settings.Comparison, solution, dataFile, allSimultaneous);
     }
     written = statistics.Files;
     stopped = written.empty();

@@ -100,6 +100,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   if (batch) {
     const analysis::BatchResult result =
         analysis::ScanBatch(table, listLines, fit, settings, shown, "period.dat", threads);
+    if (!result.Report.Empty()) err << result.Report.Text() << "\n";
     out << result.Nights << " nights\n" << result.SummaryFile << "\n";
     err << base::FixedText(static_cast<base::Real>(result.Seconds), 0, 4) << " seconds passed\n";
     return 0;

@@ -37,7 +37,7 @@ std::string WithoutExtension(const std::string& dataFile) {
   return dot == std::string::npos ? dataFile : dataFile.substr(0, dot);
 }
 
-std::optional<std::string> CheckComparisonChannel(table::SessionSettings& settings, int limit,
+std::optional<std::string> CheckComparisonChannel(ComparisonStar& settings, int limit,
                                                   const char* unit) {
   if (settings.ComparisonChannel < 1) {
     settings.ComparisonChannel = 2;
@@ -67,7 +67,7 @@ ComparisonChoice ParseComparisonFields(const ComparisonFields& fields, int shown
 }
 
 void ApplyComparisonChoice(const ComparisonChoice& choice, table::ObservationTable& table,
-                           table::SessionSettings& settings, ComparisonSolution& solution) {
+                           ComparisonStar& settings, ComparisonSolution& solution) {
   const int n = table.ShownChannels;
   if (choice.Valid) {
     settings.ComparisonMagnitude = choice.Magnitude;
@@ -86,7 +86,7 @@ void ApplyComparisonChoice(const ComparisonChoice& choice, table::ObservationTab
 
 table::WeightsTable WeightsTableOf(const ComparisonSolution& solution,
                                    const table::ObservationTable& table,
-                                   const table::SessionSettings& settings) {
+                                   const ComparisonStar& settings) {
   table::WeightsTable w;
   w.ShownChannels = table.ShownChannels;
   w.ZeroPointedMean = solution.ZeroPointedMean;
@@ -102,7 +102,7 @@ table::WeightsTable WeightsTableOf(const ComparisonSolution& solution,
 }
 
 void TakeWeightsFile(const table::WeightsTable& read, ComparisonSolution& solution,
-                     table::SessionSettings& settings) {
+                     ComparisonStar& settings) {
   for (int c = 1; c <= read.ShownChannels && c <= MaxChannels; ++c) {
     solution.ChannelMean[c] = read.ChannelMean[c];
     solution.Weight[c] = read.Weight[c];

@@ -30,6 +30,9 @@ struct ComparisonSolution {
   Real sig_0 = 0;
 };
 
+// The comparison star of the session settings: ComparisonChannel and ComparisonMagnitude.
+using ComparisonStar = table::SessionSettings::ComparisonStar;
+
 // Asked between pieces of a long computation: false stops it.
 using Progress = std::function<bool(int done, int total)>;
 
@@ -44,7 +47,7 @@ std::string WithoutExtension(const std::string& dataFile);
 
 // A comparison channel below 1 becomes 2 with the magnitude 0. A channel above `limit` (the
 // active channels, or stars) is refused: the message names it.
-std::optional<std::string> CheckComparisonChannel(table::SessionSettings& settings, int limit,
+std::optional<std::string> CheckComparisonChannel(ComparisonStar& settings, int limit,
                                                   const char* unit = "channels");
 
 // The fields of "Choose comparison star" and what "OK" makes of them.
@@ -71,13 +74,13 @@ ComparisonChoice ParseComparisonFields(const ComparisonFields& fields, int shown
 // cleared and the weight of its channel 1; "Reversed magnitude" negates channels 1..n whether or
 // not the choice was valid.
 void ApplyComparisonChoice(const ComparisonChoice& choice, table::ObservationTable& table,
-                           table::SessionSettings& settings, ComparisonSolution& solution);
+                           ComparisonStar& settings, ComparisonSolution& solution);
 
 // The weights file of "Save ini File" from the solution, and "Open ini File" into it.
 table::WeightsTable WeightsTableOf(const ComparisonSolution& solution,
                                    const table::ObservationTable& table,
-                                   const table::SessionSettings& settings);
+                                   const ComparisonStar& settings);
 void TakeWeightsFile(const table::WeightsTable& read, ComparisonSolution& solution,
-                     table::SessionSettings& settings);
+                     ComparisonStar& settings);
 
 }  // namespace zet::reduction

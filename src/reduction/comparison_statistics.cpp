@@ -38,7 +38,7 @@ Pair PairAt(const table::ObservationTable& table, int row, int valueChannel) {
 }  // namespace
 
 StatisticsOutcome RunTwoComparisons(const table::ObservationTable& table,
-                                    const table::SessionSettings& settings,
+                                    const ComparisonStar& settings,
                                     const std::string& documentPath) {
   StatisticsOutcome outcome;
   // The six channels must all be there: fewer active channels would read stale columns.
@@ -143,7 +143,7 @@ StatisticsOutcome RunTwoComparisons(const table::ObservationTable& table,
   return outcome;
 }
 
-StatisticsOutcome RunMultiStar(table::ObservationTable& table, table::SessionSettings& settings,
+StatisticsOutcome RunMultiStar(table::ObservationTable& table, ComparisonStar& settings,
                                ComparisonSolution& solution, const std::string& dataFile,
                                bool allSimultaneous) {
   StatisticsOutcome outcome;

@@ -27,7 +27,7 @@ inline constexpr const char* NoComparisonStarsMessage = "No channels marked as C
 // Channels 1..6 are V-C1, its error, V-C2, its error, C1-C2, its error. Writes "_Run2.txt" and
 // the light curve "_.dat" beside `documentPath`; the table is not changed.
 StatisticsOutcome RunTwoComparisons(const table::ObservationTable& table,
-                                    const table::SessionSettings& settings,
+                                    const ComparisonStar& settings,
                                     const std::string& documentPath);
 
 // Star i is channels 2i-1 (magnitude) and 2i (error); the comparison stars are the stars with
@@ -36,7 +36,7 @@ StatisticsOutcome RunTwoComparisons(const table::ObservationTable& table,
 // appending that star as two marked channels when there is room. `allSimultaneous`: only rows
 // in which every comparison star is present enter the statistics. The solution's arrays are the
 // working store and stay changed.
-StatisticsOutcome RunMultiStar(table::ObservationTable& table, table::SessionSettings& settings,
+StatisticsOutcome RunMultiStar(table::ObservationTable& table, ComparisonStar& settings,
                                ComparisonSolution& solution, const std::string& dataFile,
                                bool allSimultaneous);
 

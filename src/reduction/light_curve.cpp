@@ -15,7 +15,7 @@ constexpr Real Tiny = 1e-50L;  // a value that is exactly 0 would read as "no va
 
 }  // namespace
 
-LightCurveOutcome LightCurve(table::ObservationTable& table, table::SessionSettings& settings,
+LightCurveOutcome LightCurve(table::ObservationTable& table, ComparisonStar& settings,
                              const ComparisonSolution& solution, const std::string& dataFile,
                              int threads) {
   LightCurveOutcome outcome;
@@ -70,7 +70,7 @@ LightCurveOutcome LightCurve(table::ObservationTable& table, table::SessionSetti
   return outcome;
 }
 
-void ApplyZeroPoint(table::ObservationTable& table, const table::SessionSettings& settings,
+void ApplyZeroPoint(table::ObservationTable& table, const ComparisonStar& settings,
                     const ComparisonSolution& solution) {
   const int c = settings.ComparisonChannel;
   if (c < 1 || c > MaxChannels) return;
@@ -80,8 +80,7 @@ void ApplyZeroPoint(table::ObservationTable& table, const table::SessionSettings
       if (table.Present(r, j)) table.Channels[j].Value[r] += shift;
 }
 
-CorrectionOutcome CorrectForComparison(table::ObservationTable& table,
-                                       table::SessionSettings& settings) {
+CorrectionOutcome CorrectForComparison(table::ObservationTable& table, ComparisonStar& settings) {
   CorrectionOutcome outcome;
   const int n = std::clamp(table.ShownChannels, 0, MaxChannels);
   outcome.Refusal = CheckComparisonChannel(settings, n);

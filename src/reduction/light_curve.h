@@ -18,12 +18,12 @@ struct LightCurveOutcome {
 // star, from the means and weights as they stand; absent cells become 0, a result of exactly 0
 // becomes 1e-50. Writes the "fin" report named after `dataFile`. A frame without a present,
 // non-zero, weighted, unmarked channel keeps its values (S = 0).
-LightCurveOutcome LightCurve(table::ObservationTable& table, table::SessionSettings& settings,
+LightCurveOutcome LightCurve(table::ObservationTable& table, ComparisonStar& settings,
                              const ComparisonSolution& solution, const std::string& dataFile,
                              int threads = 1);
 
 // The zero point of "&RUN": x = x - ChannelMean[c] + m_c for every present value of 1..n.
-void ApplyZeroPoint(table::ObservationTable& table, const table::SessionSettings& settings,
+void ApplyZeroPoint(table::ObservationTable& table, const ComparisonStar& settings,
                     const ComparisonSolution& solution);
 
 struct CorrectionOutcome {
@@ -34,8 +34,7 @@ struct CorrectionOutcome {
 
 // Puts channel c on its magnitude m_c in every row and shifts the row's other present values by
 // the same amount. Empties the deletion log.
-CorrectionOutcome CorrectForComparison(table::ObservationTable& table,
-                                       table::SessionSettings& settings);
+CorrectionOutcome CorrectForComparison(table::ObservationTable& table, ComparisonStar& settings);
 
 // Every value of channels 1..ChannelCount negated, present or not.
 void InverseSign(table::ObservationTable& table);

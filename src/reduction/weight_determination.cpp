@@ -113,9 +113,9 @@ PassSums SumsFromCovariance(const Covariance& C, int n, const Real* w) {
 
 }  // namespace
 
-WeightOutcome DetermineWeights(const table::ObservationTable& table,
-                               table::SessionSettings& settings, ComparisonSolution& solution,
-                               const std::string& dataFile, int threads, const Progress& goOn) {
+WeightOutcome DetermineWeights(const table::ObservationTable& table, ComparisonStar& settings,
+                               ComparisonSolution& solution, const std::string& dataFile,
+                               int threads, const Progress& goOn) {
   WeightOutcome outcome;
   CompleteRows rows = CollectCompleteRows(table);
   const int n = rows.Channels;
@@ -236,8 +236,8 @@ WeightOutcome DetermineWeights(const table::ObservationTable& table,
 }
 
 void WriteLightCurveReport(base::ReplacingFile& file, const CompleteRows& rows,
-                           const ComparisonSolution& solution,
-                           const table::SessionSettings& settings, int threads) {
+                           const ComparisonSolution& solution, const ComparisonStar& settings,
+                           int threads) {
   const int n = rows.Channels;
   const int c = settings.ComparisonChannel;
   std::array<Real, MaxChannels> shift{};
@@ -255,7 +255,7 @@ void WriteLightCurveReport(base::ReplacingFile& file, const CompleteRows& rows,
 }
 
 void WriteStatReport(base::ReplacingFile& file, const CompleteRows& rows,
-                     const ComparisonSolution& solution, const table::SessionSettings& settings) {
+                     const ComparisonSolution& solution, const ComparisonStar& settings) {
   const int n = rows.Channels;
   const int c = settings.ComparisonChannel;
   const int K = rows.Count;

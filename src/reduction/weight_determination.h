@@ -53,16 +53,15 @@ inline constexpr const char* NoScatterMessage =
 // "_stat" reports named after `dataFile`. The table is not changed. Each pass is summed over
 // fixed blocks of rows on up to `threads` threads, so the numbers do not depend on the thread
 // count; `goOn` is asked after every pass.
-WeightOutcome DetermineWeights(const table::ObservationTable& table,
-                               table::SessionSettings& settings, ComparisonSolution& solution,
-                               const std::string& dataFile, int threads = 1,
-                               const Progress& goOn = {});
+WeightOutcome DetermineWeights(const table::ObservationTable& table, ComparisonStar& settings,
+                               ComparisonSolution& solution, const std::string& dataFile,
+                               int threads = 1, const Progress& goOn = {});
 
 // The reports from the last pass (values centred, m and e filled).
 void WriteLightCurveReport(base::ReplacingFile& file, const CompleteRows& rows,
-                           const ComparisonSolution& solution,
-                           const table::SessionSettings& settings, int threads = 1);
+                           const ComparisonSolution& solution, const ComparisonStar& settings,
+                           int threads = 1);
 void WriteStatReport(base::ReplacingFile& file, const CompleteRows& rows,
-                     const ComparisonSolution& solution, const table::SessionSettings& settings);
+                     const ComparisonSolution& solution, const ComparisonStar& settings);
 
 }  // namespace zet::reduction

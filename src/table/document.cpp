@@ -39,9 +39,9 @@ void Load(ObservationTable& table, DocumentState& document, SessionSettings& set
   } catch (const base::IoError& error) {
     result.Report.Notes.push_back(std::string(error.what()) + "; the settings were not read.");
   }
-  if (settings.RunningMeanInterval == 0) {
-    settings.RunningMeanInterval = 0.5;
-    settings.RunningMeanPoints = 8;
+  if (settings.RunningMeans.Interval == 0) {
+    settings.RunningMeans.Interval = 0.5;
+    settings.RunningMeans.Points = 8;
   }
   if (reset) ResetTable(table);
 
@@ -64,17 +64,17 @@ std::string PointListPathOf(const std::string& documentPath) {
 
 std::string SettingsPathOf(const std::string& documentPath) {
   std::size_t slash = documentPath.find_last_of('/');
-  std::string folder = slash == std::string::npos ? std::string() : documentPath.substr(0, slash + 1);
+  std::string folder =
+      slash == std::string::npos ? std::string() : documentPath.substr(0, slash + 1);
   return folder + "zet.ini";
 }
 
-LoadResult OpenDocument(ObservationTable& table, DocumentState& document,
-                        SessionSettings& settings, const std::vector<std::string>& files,
-                        bool fromDialog) {
+LoadResult OpenDocument(ObservationTable& table, DocumentState& document, SessionSettings& settings,
+                        const std::vector<std::string>& files, bool fromDialog) {
   LoadResult result;
   if (files.empty()) return result;
-  settings.ComparisonChannel = 2;
-  settings.ComparisonMagnitude = 0;
+  settings.Comparison.ComparisonChannel = 2;
+  settings.Comparison.ComparisonMagnitude = 0;
   document.DocumentFiles = files;
   if (fromDialog) document.LoaderShowsDialog = true;
   Load(table, document, settings, files, fromDialog, result);

@@ -97,59 +97,61 @@ std::string Trimmed(const std::string& text) {
 }
 
 void UpdateAirMassRadians(SessionSettings& s) {
-  s.AirMassRadians[0] = s.AirMassFields[0] / 24 * TwoPi;
-  s.AirMassRadians[1] = s.AirMassFields[1] / 360 * TwoPi;
-  s.AirMassRadians[2] = s.AirMassFields[2] / 24 * TwoPi;
-  s.AirMassRadians[3] = s.AirMassFields[3] / 360 * TwoPi;
+  s.AirMass.Radians[0] = s.AirMass.Fields[0] / 24 * TwoPi;
+  s.AirMass.Radians[1] = s.AirMass.Fields[1] / 360 * TwoPi;
+  s.AirMass.Radians[2] = s.AirMass.Fields[2] / 24 * TwoPi;
+  s.AirMass.Radians[3] = s.AirMass.Fields[3] / 360 * TwoPi;
 }
 
 void UpdateAngularFrequencies(SessionSettings& s) {
   for (int i = 0; i < 3; ++i)
-    s.AngularFrequencies[i] = s.Periods[i] != 0 ? TwoPi / s.Periods[i] : Real(1);
+    s.Fit.AngularFrequencies[i] = s.Fit.Periods[i] != 0 ? TwoPi / s.Fit.Periods[i] : Real(1);
 }
 
 // The groups in file order; each returns false when the file ended inside it, which ends the read.
 void ReadSettings(detail::SettingsTokens& in, SessionSettings& s) {
   // Line 1.
-  if (in.AtEnd() || !in.TryInteger(s.ComparisonChannel) || !in.TryReal(s.ComparisonMagnitude))
+  if (in.AtEnd() || !in.TryInteger(s.Comparison.ComparisonChannel) ||
+      !in.TryReal(s.Comparison.ComparisonMagnitude))
     return;
   // Line 2.
   if (in.AtEnd()) return;
-  bool complete = in.TryReal(s.InitialEpoch) && in.TryReal(s.Period);
-  if (s.Period == 0) s.Period = 1;
+  bool complete = in.TryReal(s.LightElements.InitialEpoch) && in.TryReal(s.LightElements.Period);
+  if (s.LightElements.Period == 0) s.LightElements.Period = 1;
   if (!complete) return;
   // Line 3.
   if (in.AtEnd()) return;
-  complete = in.TryInteger(s.RunningMeanPoints) && in.TryReal(s.RunningMeanInterval);
-  if (s.RunningMeanPoints <= 0) s.RunningMeanPoints = 8;
-  if (s.RunningMeanInterval <= 0) s.RunningMeanInterval = 1;
+  complete = in.TryInteger(s.RunningMeans.Points) && in.TryReal(s.RunningMeans.Interval);
+  if (s.RunningMeans.Points <= 0) s.RunningMeans.Points = 8;
+  if (s.RunningMeans.Interval <= 0) s.RunningMeans.Interval = 1;
   if (!complete) return;
   // Line 4.
-  if (in.AtEnd() || !in.TryInteger(s.LineIntervals)) return;
+  if (in.AtEnd() || !in.TryInteger(s.RunningMeans.LineIntervals)) return;
   // Line 5: hours, degrees, hours, degrees.
   if (in.AtEnd()) return;
   complete = true;
-  for (int i = 0; i < 4 && complete; ++i) complete = in.TryReal(s.AirMassFields[i]);
+  for (int i = 0; i < 4 && complete; ++i) complete = in.TryReal(s.AirMass.Fields[i]);
   UpdateAirMassRadians(s);
   if (!complete) return;
   // Lines 6 to 9, each with whatever follows its numbers on the line.
-  if (in.AtEnd() || !in.TryInteger(s.PolynomialDegree)) return;
+  if (in.AtEnd() || !in.TryInteger(s.Fit.PolynomialDegree)) return;
   in.SkipLine();
   for (int i = 0; i < 3; ++i) {
     if (in.AtEnd()) return;
-    complete = in.TryReal(s.Periods[i]) && in.TryInteger(s.Harmonics[i]);
+    complete = in.TryReal(s.Fit.Periods[i]) && in.TryInteger(s.Fit.TrigDegree[i]);
     UpdateAngularFrequencies(s);
     if (!complete) return;
     in.SkipLine();
   }
   // Line 10.
   if (in.AtEnd()) return;
-  if (!in.TryReal(s.MinPeriod) || !in.TryReal(s.MaxPeriod) || !in.TryInteger(s.TrendDegree) ||
-      !in.TryInteger(s.TrigDegree) || !in.TryInteger(s.FrequencyCount))
+  if (!in.TryReal(s.Periodogram.MinPeriod) || !in.TryReal(s.Periodogram.MaxPeriod) ||
+      !in.TryInteger(s.Periodogram.TrendDegree) || !in.TryInteger(s.Periodogram.HarmonicDegree) ||
+      !in.TryInteger(s.Periodogram.FrequencyCount))
     return;
   in.SkipLine();
   // Line 11.
-  if (in.AtEnd() || !in.TryReal(s.QuadraticTerm)) return;
+  if (in.AtEnd() || !in.TryReal(s.LightElements.QuadraticTerm)) return;
   in.SkipLine();
   // Line 12, the whole line. An empty one would make the writers leave absent cells without any
   // token, so that every later value of the line would slide one column left when read back.
@@ -179,22 +181,25 @@ void saveini(const std::string& fileName, const SessionSettings& s) {
     return line;
   };
   base::ReplacingFile file(fileName);
-  file.WriteLine(join({std::to_string(s.ComparisonChannel), ExponentialText(s.ComparisonMagnitude)}));
-  file.WriteLine(join({ExponentialText(s.InitialEpoch), ExponentialText(s.Period)}));
+  file.WriteLine(join({std::to_string(s.Comparison.ComparisonChannel),
+                       ExponentialText(s.Comparison.ComparisonMagnitude)}));
+  file.WriteLine(join(
+      {ExponentialText(s.LightElements.InitialEpoch), ExponentialText(s.LightElements.Period)}));
   file.WriteLine(
-      join({std::to_string(s.RunningMeanPoints), ExponentialText(s.RunningMeanInterval)}));
-  file.WriteLine(std::to_string(s.LineIntervals));
-  file.WriteLine(join({ExponentialText(s.AirMassRadians[0] * 24 / TwoPi),
-                       ExponentialText(s.AirMassRadians[1] * 360 / TwoPi),
-                       ExponentialText(s.AirMassRadians[2] * 24 / TwoPi),
-                       ExponentialText(s.AirMassRadians[3] * 360 / TwoPi)}));
-  file.WriteLine(std::to_string(s.PolynomialDegree));
+      join({std::to_string(s.RunningMeans.Points), ExponentialText(s.RunningMeans.Interval)}));
+  file.WriteLine(std::to_string(s.RunningMeans.LineIntervals));
+  file.WriteLine(join({ExponentialText(s.AirMass.Radians[0] * 24 / TwoPi),
+                       ExponentialText(s.AirMass.Radians[1] * 360 / TwoPi),
+                       ExponentialText(s.AirMass.Radians[2] * 24 / TwoPi),
+                       ExponentialText(s.AirMass.Radians[3] * 360 / TwoPi)}));
+  file.WriteLine(std::to_string(s.Fit.PolynomialDegree));
   for (int i = 0; i < 3; ++i)
-    file.WriteLine(join({ExponentialText(s.Periods[i]), std::to_string(s.Harmonics[i])}));
-  file.WriteLine(join({ExponentialText(s.MinPeriod), ExponentialText(s.MaxPeriod),
-                       std::to_string(s.TrendDegree), std::to_string(s.TrigDegree),
-                       std::to_string(s.FrequencyCount)}));
-  file.WriteLine(ExponentialText(s.QuadraticTerm));
+    file.WriteLine(join({ExponentialText(s.Fit.Periods[i]), std::to_string(s.Fit.TrigDegree[i])}));
+  file.WriteLine(
+      join({ExponentialText(s.Periodogram.MinPeriod), ExponentialText(s.Periodogram.MaxPeriod),
+            std::to_string(s.Periodogram.TrendDegree), std::to_string(s.Periodogram.HarmonicDegree),
+            std::to_string(s.Periodogram.FrequencyCount)}));
+  file.WriteLine(ExponentialText(s.LightElements.QuadraticTerm));
   file.WriteLine(s.DeletedPointToken);
   file.Commit();
 }

@@ -286,8 +286,11 @@ class PointPainter {
         isGathered[c] = 1;
       });
     }
-    for (int c = 1; c <= shown; ++c)
+    for (int c = 1; c <= shown; ++c) {
+      ClipToPanel(c);
       DrawChannel(c, first, last, isGathered[c] ? &gathered[c] : nullptr);
+    }
+    painter_.setClipping(false);
   }
 
  private:
@@ -432,12 +435,24 @@ class PointPainter {
     }
   }
 
+  // Channel c draws inside its panel only: the painter clips, and the stamps written straight
+  // into the image keep to the same pixels.
+  void ClipToPanel(int c) {
+    painter_.setClipRect(PanelClip(layout_, c));
+    if (image_ == nullptr) return;  // no stamps without the image's pixels
+    const PixelArea panel = PanelArea(layout_, c);
+    clip_.Left = std::max(panel.Left, 0);
+    clip_.Top = std::max(panel.Top, 0);
+    clip_.Right = std::min(panel.Right, image_->width() - 1);
+    clip_.Bottom = std::min(panel.Bottom, image_->height() - 1);
+  }
+
   void Stamp(const std::vector<QPoint>& offsets, int x, int y, QRgb rgb) {
-    const int width = image_->width();
-    const int height = image_->height();
     const qsizetype stride = image_->bytesPerLine();
     const int reach = 2 * radius_ + 4;  // the stamp lies within this distance of its centre
-    if (x >= reach && y >= reach && x + reach < width && y + reach < height) {
+    const PixelArea& a = clip_;
+    if (x - reach >= a.Left && y - reach >= a.Top && x + reach <= a.Right &&
+        y + reach <= a.Bottom) {
       uchar* centre = bits_ + y * stride + static_cast<qsizetype>(x) * 4;
       for (const qsizetype offset : linearOffsets_) *reinterpret_cast<QRgb*>(centre + offset) = rgb;
       return;
@@ -445,7 +460,7 @@ class PointPainter {
     for (const QPoint& o : offsets) {
       const int px = x + o.x();
       const int py = y + o.y();
-      if (px < 0 || py < 0 || px >= width || py >= height) continue;
+      if (px < a.Left || py < a.Top || px > a.Right || py > a.Bottom) continue;
       reinterpret_cast<QRgb*>(bits_ + py * stride)[px] = rgb;
     }
   }
@@ -466,6 +481,7 @@ class PointPainter {
   int runHigh_ = 0;
   int runPoints_ = 0;
   std::vector<qsizetype> linearOffsets_;  // byte offsets of the current stamp's pixels
+  PixelArea clip_;                        // the current channel's panel within the image
   QColor lastColour_ = BlackColour;
 };
 
@@ -548,6 +564,13 @@ void DrawCursor(QPainter& painter, const PictureLayout& layout, const ViewState&
   const int s = std::clamp(symbol.Radius, 0, 1000);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setClipRect(PanelClip(layout, channel));
+  // A white and, inside it, a black ring, laid as discs under the red one so that they close
+  // without gaps: the disc stands out on points of any colour.
+  SetColour(painter, WhiteColour);
+  painter.drawEllipse(QRect(x - 2 * s - 2, y - 2 * s - 2, 4 * s + 4, 4 * s + 4));
+  SetColour(painter, BlackColour);
+  painter.drawEllipse(QRect(x - 2 * s - 1, y - 2 * s - 1, 4 * s + 2, 4 * s + 2));
   SetColour(painter, RedColour);
   painter.drawEllipse(QRect(x - 2 * s, y - 2 * s, 4 * s, 4 * s));
   painter.drawEllipse(QRect(x - 2 * s + 1, y - 2 * s + 1, 4 * s - 2, 4 * s - 2));

@@ -4,6 +4,7 @@
 // A function of a QPainter, so the window, the picture export and the tests draw the same.
 #include <QColor>
 #include <QPainter>
+#include <QRect>
 #include <functional>
 
 #include "table/observation_table.h"
@@ -17,6 +18,12 @@ inline QColor ToQColor(const Rgb& c) {
   return QColor(c.R, c.G, c.B);
 }
 
+// The clip of everything drawn for channel c: its panel (PanelArea).
+inline QRect PanelClip(const PictureLayout& layout, int channel) {
+  const PixelArea area = PanelArea(layout, channel);
+  return QRect(QPoint(area.Left, area.Top), QPoint(area.Right, area.Bottom));
+}
+
 inline const QColor BlueColour{0, 0, 255};
 inline const QColor YellowColour{255, 255, 0};
 inline const QColor RedColour{255, 0, 0};
@@ -27,6 +34,7 @@ inline const QColor BlackColour{0, 0, 0};
 
 // What an overlay painter gets: the painter, the picture's layout with its mapping, the view, the
 // table, the colour of the last drawn point (the extremum mark uses it) and the drawing colour.
+// An overlay draws each channel's part clipped to that channel's panel (PanelClip).
 struct OverlayContext {
   QPainter& Painter;
   const PictureLayout& Layout;
@@ -60,7 +68,7 @@ struct ChannelPictureInputs {
 bool DrawChannelPicture(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                         const table::ObservationTable& table, const ChannelPictureInputs& inputs);
 
-// The red cursor disc at the cursor cell.
+// The red cursor disc at the cursor cell, ringed in black and white, within its channel's panel.
 void DrawCursor(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                 const table::ObservationTable& table, const SymbolSettings& symbol);
 

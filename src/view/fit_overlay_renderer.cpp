@@ -50,7 +50,8 @@ void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settin
   const table::ObservationTable& table = context.Table;
   QPainter& painter = context.Painter;
   channels = std::clamp(channels, 0, std::min(MaxChannels, std::max(0, table.ShownChannels)));
-  const int count = analysis::OverlaySamples;
+  const analysis::SampleGrid grid = analysis::EvenSamples(view.TimeStart, view.TimeEnd);
+  const int count = grid.Count;
 
   std::vector<ChannelLines> tracks;
   for (int c = 1; c <= channels; ++c) {
@@ -64,8 +65,6 @@ void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settin
   if (tracks.empty()) return;
 
   // Each sample costs a basis and an n x n quadratic form; large models share the cores.
-  const Real from = view.TimeStart, to = view.TimeEnd;
-  const Real step = (to - from) / (count - 1);
   const int n = std::max(1, system.ParameterCount);
   constexpr int Pieces = 32;
   const double work = double(n) * n * count * tracks.size();
@@ -73,13 +72,9 @@ void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settin
   base::ParallelFor(static_cast<int>(tracks.size()) * Pieces, threads, [&](int task) {
     ChannelLines& track = tracks[task / Pieces];
     const int piece = task % Pieces, c = track.Channel;
-    const Real tMean = settings.ChannelT_mean[c];
-    std::array<Real, analysis::BasisCapacity + 1> f{};
     for (int k = piece * count / Pieces, end = (piece + 1) * count / Pieces; k < end; ++k) {
-      const Real t = from + k * step;
-      analysis::EvaluateBasis(settings, tMean, t, f.data());
-      const Real value = analysis::FitValue(system, c, f.data());
-      const Real sigma = analysis::FitSigma(system, c, f.data());
+      const Real t = grid.TimeAt(k);
+      const auto [value, sigma] = analysis::SampleFit(settings, system, c, t);
       const int x = XOfTime(layout, t);
       const Real values[5] = {value, value + sigma, value - sigma, value + 2 * sigma,
                               value - 2 * sigma};
@@ -91,6 +86,7 @@ void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settin
   const QColor startColour = painter.pen().color();
   bool firstSegment = true;
   for (ChannelLines& track : tracks) {
+    painter.setClipRect(PanelClip(layout, track.Channel));
     auto& curve = track.Lines[0];
     if (firstSegment) {
       // The very first segment keeps the colour the overlay starts with.
@@ -106,6 +102,7 @@ void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settin
     painter.setPen(QPen(GreenColour, 1));
     for (int i : {3, 4}) painter.drawPolyline(track.Lines[i].data(), Squeeze(track.Lines[i]));
   }
+  painter.setClipping(false);
 }
 
 OverlayPainter FitOverlay(const analysis::FitSettings& settings,

@@ -109,4 +109,16 @@ int ChannelAtPixel(const PictureLayout& layout, int y) {
   return channel;
 }
 
+PixelArea PanelArea(const PictureLayout& layout, int channel) {
+  PixelArea area;
+  const bool one = layout.Kind == PictureKind::AllInOne;
+  const int c = std::clamp(channel, 1, MaxChannels);
+  if (!one && c > layout.Shown) return area;  // a channel without a panel draws nowhere
+  area.Left = layout.LeftFrame + 1;
+  area.Right = layout.RightFrame - 1;
+  area.Top = layout.PanelTop[one ? 0 : c - 1] - 1;
+  area.Bottom = layout.PanelTop[one ? layout.Shown : c] - 3;
+  return area;
+}
+
 }  // namespace zet::view

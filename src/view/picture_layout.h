@@ -95,4 +95,17 @@ Real ValueAtPixel(const PictureLayout& layout, int channel, int y);
 // above y, 1 when none (and always 1 in the all-in-one picture).
 int ChannelAtPixel(const PictureLayout& layout, int y);
 
+// A rectangle of pixels, both ends included.
+struct PixelArea {
+  int Left = 0;
+  int Top = 0;
+  int Right = -1;
+  int Bottom = -1;
+};
+
+// Where channel c's points, overlays and cursor may draw: between the frame lines and between the
+// separators above and below its panel (the whole stack in the all-in-one picture); empty for a
+// channel beyond the stack. A value outside the panel's range is not drawn in a neighbour's panel.
+PixelArea PanelArea(const PictureLayout& layout, int channel);
+
 }  // namespace zet::view

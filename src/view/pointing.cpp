@@ -144,8 +144,9 @@ void UpdateSelection(ViewState& view, const PictureLayout& layout, int anchorX, 
   s.Right = std::max(anchorX, pointerX);
   s.Top = std::min(anchorY, pointerY);
   s.Bottom = std::max(anchorY, pointerY);
-  s.Time1 = std::trunc(TimeAtPixel(layout, s.Left));
-  s.Time2 = std::trunc(TimeAtPixel(layout, s.Right));
+  // The times keep their fractions: with Julian dates a selection lies within one day.
+  s.Time1 = TimeAtPixel(layout, s.Left);
+  s.Time2 = TimeAtPixel(layout, s.Right);
   s.LowerEdgeValue =
       CutToThousandths(ValueAtPixel(layout, ChannelAtPixel(layout, s.Bottom), s.Bottom));
   s.UpperEdgeValue = CutToThousandths(ValueAtPixel(layout, ChannelAtPixel(layout, s.Top), s.Top));

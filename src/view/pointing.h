@@ -48,9 +48,9 @@ RangeDeletion DeleteRangeByClick(ViewState& view, const PictureLayout& layout,
 void StartSelection(ViewState& view, const PictureLayout& layout, int x, int y);
 
 // Alt+move with the left button, and the release: the rectangle spans the anchor and the
-// pointer. T1 and T2 are the times at its left and right edges cut to whole units, A and B the
-// values at its lower and upper edges (each in the channel under that edge) cut to three
-// decimals. The selection becomes valid.
+// pointer. T1 and T2 are the times at its left and right edges, A and B the values at its lower
+// and upper edges (each in the channel under that edge) cut to three decimals. The selection
+// becomes valid.
 void UpdateSelection(ViewState& view, const PictureLayout& layout, int anchorX, int anchorY,
                      int pointerX, int pointerY);
 

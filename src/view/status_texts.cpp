@@ -30,7 +30,9 @@ std::string StatusLineText(const ViewState& view, const table::ObservationTable&
   };
 
   std::string text = "Current point = " + std::to_string(row) + "   " +
-                     std::to_string(shownChannel) + "  x=" + fixed(time) + " y=" + fixed(value);
+                     std::to_string(shownChannel) + "  x=" + fixed(time) +
+                     // An absent cell holds no measurement; its stored number means nothing.
+                     " y=" + (present ? fixed(value) : std::string("absent"));
   if (present && time != 0) text += "  1/x=" + fixed(1 / time);
   if (view.PhaseCurveOn) {
     const Real savedTime =

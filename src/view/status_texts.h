@@ -20,7 +20,8 @@ struct StatusEphemeris {
   std::function<Real(Real)> QuadraticCycle;
 };
 
-// "Current point = " ... for the cursor cell; numbers use `decimalSeparator`.
+// "Current point = " ... for the cursor cell ("y=absent" for an absent one); numbers use
+// `decimalSeparator`.
 std::string StatusLineText(const ViewState& view, const table::ObservationTable& table,
                            const StatusEphemeris& ephemeris, char decimalSeparator = '.');
 

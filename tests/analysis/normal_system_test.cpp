@@ -98,20 +98,20 @@ TEST(InvertNormalMatrix, ZeroPivotGivesDeterminantZero) {
 TEST(TestAndInvert, UnusableSystemKeepsThePreviousFit) {
   NormalSystem system;
   system.ParameterCount = 2;
-  ClearSystem(system, 1);
+  ClearSystem(system);
   const Real good[][2] = {{0, 1}, {1, 3}, {2, 5}, {3, 8}};
   for (const auto& point : good) {
     const Real f[] = {0, 1, point[0]};
-    Accumulate(system, 1, f, 1, point[1]);
+    Accumulate(system, f, 1, point[1]);
   }
   ASSERT_TRUE(TestAndInvert(system, 1));
   Solve(system, 1);
   const ChannelSystem before = *FindChannel(system, 1);
 
-  ClearSystem(system, 1);
+  ClearSystem(system);
   for (int i = 0; i < 4; ++i) {
     const Real f[] = {0, 1, 1};  // both basis functions identical
-    Accumulate(system, 1, f, 1, i);
+    Accumulate(system, f, 1, i);
   }
   EXPECT_FALSE(TestAndInvert(system, 1));
   EXPECT_EQ(system.ConditionRatio, 0);
@@ -123,13 +123,13 @@ TEST(TestAndInvert, UnusableSystemKeepsThePreviousFit) {
 TEST(Residuals, ConstantAloneIsTheWeightedMean) {
   NormalSystem system;
   system.ParameterCount = 1;
-  ClearSystem(system, 3);
+  ClearSystem(system);
   const Real y[] = {1.5L, 2.5L, 4, 3.25L};
   const Real w[] = {1, 4, 0.5L, 2};
   Real sw = 0, swy = 0;
   for (int i = 0; i < 4; ++i) {
     const Real f[] = {0, 1};
-    Accumulate(system, 3, f, w[i], y[i]);
+    Accumulate(system, f, w[i], y[i]);
     sw += w[i];
     swy += w[i] * y[i];
   }
@@ -197,20 +197,20 @@ TEST(NormalSystem, LongleyCertifiedValues) {
   for (const auto& row : Longley)
     for (int k = 1; k < 7; ++k) mean[k] += row[k] / 16;
 
-  ClearSystem(system, 1);
+  ClearSystem(system);
   for (const auto& row : Longley) {
     Real f[8] = {0, 1};
     for (int k = 1; k < 7; ++k) f[k + 1] = row[k] - mean[k];
-    Accumulate(system, 1, f, 1, row[0]);
+    Accumulate(system, f, 1, row[0]);
   }
   {
     NormalSystem raw;
     raw.ParameterCount = 7;
-    ClearSystem(raw, 1);
+    ClearSystem(raw);
     for (const auto& row : Longley) {
       Real f[8] = {0, 1};
       for (int k = 1; k < 7; ++k) f[k + 1] = row[k];
-      Accumulate(raw, 1, f, 1, row[0]);
+      Accumulate(raw, f, 1, row[0]);
     }
     EXPECT_FALSE(TestAndInvert(raw, 1));
   }
@@ -239,8 +239,8 @@ TEST(NormalSystem, LongleyCertifiedValues) {
 TEST(AccumulateBlock, SameSumsAsOnePointAtATime) {
   NormalSystem single, block;
   single.ParameterCount = block.ParameterCount = 4;
-  ClearSystem(single, 1);
-  ClearSystem(block, 1);
+  ClearSystem(single);
+  ClearSystem(block);
   const int count = 37;
   std::vector<Real> columns(5 * BlockPoints), w(count), y(count);
   for (int i = 0; i < count; ++i) {
@@ -248,9 +248,9 @@ TEST(AccumulateBlock, SameSumsAsOnePointAtATime) {
     w[i] = 1 + i % 3;
     y[i] = 2 - i * 0.1L;
     for (int j = 1; j <= 4; ++j) columns[j * BlockPoints + i] = f[j];
-    Accumulate(single, 1, f, w[i], y[i]);
+    Accumulate(single, f, w[i], y[i]);
   }
-  AccumulateBlock(block, 1, columns.data(), BlockPoints, w.data(), y.data(), count);
+  AccumulateBlock(block, columns.data(), BlockPoints, w.data(), y.data(), count);
   EXPECT_EQ(block.WorkPoints, count);
   for (int j = 1; j <= 4; ++j) {
     EXPECT_TRUE(Near(block.RightSide[j], single.RightSide[j], 1e-15L));

@@ -229,6 +229,33 @@ TEST_F(PeriodogramFilesTest, BatchSummaryOverTheNights) {
                base::IoError);
 }
 
+TEST_F(PeriodogramFilesTest, BatchNotesTheBadLinesOfANightAndNamesTheLastPeriodogram) {
+  std::string good, damaged;
+  for (Real t : ScatteredTimes(120, 3)) {
+    const std::string line = base::FixedText(t, 0, 6) + " " + base::FixedText(Signal(t), 0, 9);
+    good += line + "\n";
+    damaged += line + "\n";
+  }
+  damaged += "2459004.5 INDEF\n";
+  std::ofstream(Path("good.dat")) << good;
+  std::ofstream(Path("bad.dat")) << damaged;
+  table::ObservationTable table;
+  FitSettings fit;
+  FitShown shown;
+  const PeriodogramSettings grid = Grid(0.2L, 1, 0, 2, 40);
+  const BatchResult batch = ScanBatch(table, {Path("bad") + " 3", " ", Path("good") + " 3"}, fit,
+                                      grid, shown, Path("period.dat"), 2);
+  EXPECT_EQ(batch.Nights, 2);
+  EXPECT_EQ(batch.LastPeriodogramFile, Path("goodp0t2.dat"));
+  EXPECT_EQ(batch.Report.LinesLeftOut, 1);
+  ASSERT_EQ(batch.Report.Notes.size(), 1u);
+  EXPECT_EQ(batch.Report.Notes[0], Path("bad.dat") +
+                                       ", line 121: \"2459004.5 INDEF\" is not a "
+                                       "time and a value; the line was left out.");
+  // The damaged night is scanned from the lines it has.
+  EXPECT_EQ(Lines("badp0t2.dat"), Lines("goodp0t2.dat"));
+}
+
 struct CheckCase {
   const char* Name;
   PeriodogramFields Fields;

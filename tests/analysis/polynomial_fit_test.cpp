@@ -319,15 +319,20 @@ TEST(SampleFit, TenThousandAndOneSamplesOfValueAndBand) {
   FitSettings s = Model(1, {3.14159L, 3, 7}, {1, 0, 0});
   NormalSystem system;
   RunFit(table, {1, 80}, 1, s, system);
-  FitSamples samples = SampleFit(s, system, 1, 0, 7.9L);
-  ASSERT_EQ(samples.Time.size(), 10001u);
-  EXPECT_EQ(samples.Time.front(), 0);
-  EXPECT_TRUE(Near(samples.Time.back(), 7.9L, 1e-16L));
+  const SampleGrid grid = EvenSamples(0, 7.9L);
+  ASSERT_EQ(grid.Count, 10001);
+  EXPECT_EQ(grid.TimeAt(0), 0);
+  EXPECT_TRUE(Near(grid.TimeAt(grid.Count - 1), 7.9L, 1e-16L));
   for (int g : {0, 5000, 10000}) {
-    EXPECT_EQ(samples.Value[g], FitValue(s, system, 1, samples.Time[g]));
-    EXPECT_EQ(samples.Sigma[g], FitSigma(s, system, 1, samples.Time[g]));
-    EXPECT_GT(samples.Sigma[g], 0);
+    const Real t = grid.TimeAt(g);
+    const FitSample sample = SampleFit(s, system, 1, t);
+    EXPECT_EQ(sample.Value, FitValue(s, system, 1, t));
+    EXPECT_EQ(sample.Sigma, FitSigma(s, system, 1, t));
+    EXPECT_GT(sample.Sigma, 0);
   }
+  const SampleGrid single = EvenSamples(3, 5, 1);
+  EXPECT_EQ(single.Count, 1);
+  EXPECT_EQ(single.TimeAt(0), 3);
 }
 
 TEST(PhaseRanges, ZeroToTwoAndBack) {

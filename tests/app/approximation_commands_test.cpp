@@ -148,8 +148,8 @@ TEST_F(FitWindowTest, OkFitsStoresTheSettingsAndKWritesTheReport) {
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   table::SessionSettings stored;
   table::loadini(LocalName(Path("zet.ini")), stored);
-  EXPECT_EQ(stored.PolynomialDegree, 1);
-  EXPECT_TRUE(Near(stored.Periods[0], 8, 1e-12));
+  EXPECT_EQ(stored.Fit.PolynomialDegree, 1);
+  EXPECT_TRUE(Near(stored.Fit.Periods[0], 8, 1e-12));
 
   EXPECT_FALSE(QFile::exists(Path("koef.info")));
   Key(Qt::Key_K);
@@ -257,11 +257,11 @@ TEST_F(FitWindowTest, ToolButtonFitsWithoutRedrawing) {
 TEST_F(FitWindowTest, TheDialogTakesZetIniAndThePeriodOfTheLightElements) {
   // A settings file beside the document: its fit numbers and its light elements.
   table::SessionSettings saved;
-  saved.PolynomialDegree = 2;
-  saved.Periods = {0.5L, 3, 0};
-  saved.Harmonics = {2, 0, 0};
-  saved.AngularFrequencies = {analysis::TwoPi / 0.5L, analysis::TwoPi / 3, 1};
-  saved.Period = 0.123456789012345678L;
+  saved.Fit.PolynomialDegree = 2;
+  saved.Fit.Periods = {0.5L, 3, 0};
+  saved.Fit.TrigDegree = {2, 0, 0};
+  saved.Fit.AngularFrequencies = {analysis::TwoPi / 0.5L, analysis::TwoPi / 3, 1};
+  saved.LightElements.Period = 0.123456789012345678L;
   table::saveini(LocalName(Path("zet.ini")), saved);
   OpenWave();
   PolynomialDialog& dialog = window_->PolynomialSettings();

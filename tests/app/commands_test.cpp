@@ -97,19 +97,19 @@ TEST_F(WindowTest, OpenImageShowsThePictureInItsOwnWindow) {
 TEST_F(WindowTest, WeightsFileRoundTripsTheComparisonStar) {
   Start();
   OpenThroughMenu(WriteStar());
-  Work().Settings.ComparisonChannel = 3;
-  Work().Settings.ComparisonMagnitude = 12.25L;
+  Work().Settings.Comparison.ComparisonChannel = 3;
+  Work().Settings.Comparison.ComparisonMagnitude = 12.25L;
   prompter_.SaveAnswers = {Path("weights.ini")};
   Trigger(ActionId::SaveIniFile);
   EXPECT_EQ(prompter_.Last("save")->Text, IniFilter);
   ASSERT_TRUE(QFile::exists(Path("weights.ini.ini")));
 
-  Work().Settings.ComparisonChannel = 2;
-  Work().Settings.ComparisonMagnitude = 0;
+  Work().Settings.Comparison.ComparisonChannel = 2;
+  Work().Settings.Comparison.ComparisonMagnitude = 0;
   prompter_.OpenAnswers.push_back({Path("weights.ini.ini")});
   Trigger(ActionId::OpenIniFile);
-  EXPECT_EQ(Work().Settings.ComparisonChannel, 3);
-  EXPECT_TRUE(Near(Work().Settings.ComparisonMagnitude, 12.25L, 1e-4));
+  EXPECT_EQ(Work().Settings.Comparison.ComparisonChannel, 3);
+  EXPECT_TRUE(Near(Work().Settings.Comparison.ComparisonMagnitude, 12.25L, 1e-4));
 }
 
 TEST_F(WindowTest, AFailedSaveIsReportedAndEscapeThenStays) {
@@ -270,6 +270,22 @@ TEST_F(WindowTest, ResizingRedrawsAtTheNewSize) {
   EXPECT_EQ(window_->Picture()->Image().size(), window_->Picture()->size());
   EXPECT_EQ(Work().View.PictureHeight, window_->Picture()->height());
   EXPECT_EQ(Work().Buffers.Layout.PlotRight, window_->Picture()->width() - 11);
+}
+
+TEST_F(WindowTest, AResizeWhileACommandsDialogIsOpenRedrawsAtOnce) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  QSize drawn, shown;
+  QTimer::singleShot(0, [&] {
+    window_->resize(900, 640);
+    QApplication::processEvents();
+    drawn = window_->Picture()->Image().size();
+    shown = window_->Picture()->size();
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  Trigger(ActionId::ScaleAxes);
+  EXPECT_EQ(drawn, shown);
+  EXPECT_EQ(window_->Picture()->Image().size(), window_->Picture()->size());
 }
 
 }  // namespace

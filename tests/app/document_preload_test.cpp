@@ -45,8 +45,8 @@ TEST(DocumentPreload, HandsOverWhatTheCommandLineLoadGives) {
       EXPECT_EQ(table.Present(r, c), direct.Present(r, c));
   }
   EXPECT_EQ(document.DocumentPath, directDocument.DocumentPath);
-  EXPECT_EQ(settings.ComparisonChannel, 3);
-  EXPECT_EQ(settings.ComparisonMagnitude, directSettings.ComparisonMagnitude);
+  EXPECT_EQ(settings.Comparison.ComparisonChannel, 3);
+  EXPECT_EQ(settings.Comparison.ComparisonMagnitude, directSettings.Comparison.ComparisonMagnitude);
 }
 
 TEST(DocumentPreload, RethrowsTheLoadErrorOnTake) {

@@ -389,3 +389,111 @@ TEST_F(SelectionListTest, AltSWithoutAListMeasuresWithACatalogueLine) {
 
 }  // namespace
 }  // namespace zet::app::testing
+
+namespace zet::app::testing {
+namespace {
+
+// Keys as the platform delivers them: to the window system's window, from there to the focus
+// widget or the open menu, with the shortcut check before each.
+class PlatformKeyTest : public KeyWindowTest {
+ protected:
+  void PlatformKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(window_->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+    QApplication::processEvents();
+  }
+  static QString MenuShown() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu ? menu->title() : QString();
+  }
+};
+
+TEST_F(PlatformKeyTest, TheFirstKeyAfterAMenuChosenByKeyboardRuns) {
+  OpenStar();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  PlatformKey(Qt::Key_Right);
+  ASSERT_EQ(Row(), 2);
+  PlatformKey(Qt::Key_V, Qt::AltModifier);  // opens "&View"
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  PlatformKey(Qt::Key_I);  // "D&ifferencies"
+  ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_TRUE(window_->windowTitle().contains(" differencies "))
+      << window_->windowTitle().toStdString();
+  PlatformKey(Qt::Key_Delete);
+  EXPECT_EQ(Work().Table.DeletionLog.size(), 1u);
+}
+
+TEST_F(PlatformKeyTest, PlainLettersArePictureKeysAfterALoneAltTapAndAfterAClosedMenu) {
+  OpenStar();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  struct Case {
+    const char* Before;  // what put the menu bar into keyboard mode
+    std::function<void()> Enter;
+  };
+  const Case cases[] = {
+      {"a lone Alt tap", [this] { PlatformKey(Qt::Key_Alt, Qt::AltModifier); }},
+      {"Alt+V, then Esc",
+       [this] {
+         PlatformKey(Qt::Key_V, Qt::AltModifier);
+         PlatformKey(Qt::Key_Escape);
+       }},
+  };
+  for (const Case& c : cases) {
+    c.Enter();
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << c.Before;
+    const bool marked = Work().Table.ChannelMark[1];
+    PlatformKey(Qt::Key_A);  // "&Approximation" as a mnemonic; the mark key on the picture
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.Before;
+    EXPECT_NE(Work().Table.ChannelMark[1], marked) << c.Before;
+    PlatformKey(Qt::Key_F);  // "&File"
+    PlatformKey(Qt::Key_X);  // "E&xit" in it
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.Before;
+    EXPECT_EQ(prompter_.Count("question"), 0) << c.Before;
+    // X typed a character on the picture: drawn again, with the plain title.
+    EXPECT_EQ(window_->windowTitle(), Title(Path("star.dat") + "  1", "original data"));
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+  // The menu keys stay: Alt+letter and F3 open their menus.
+  PlatformKey(Qt::Key_V, Qt::AltModifier);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(MenuShown(), "&View");
+  PlatformKey(Qt::Key_Escape);
+  PlatformKey(Qt::Key_Escape);
+  PlatformKey(Qt::Key_F3);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(MenuShown(), "&File");
+  QApplication::activePopupWidget()->close();
+}
+
+TEST_F(PlatformKeyTest, KeysWithAControlCharacterStillLeaveTheirCodeInTheTitle) {
+  OpenStar();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  struct Case {
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    const char* Text;  // what the platform types with it
+    const char* Code;
+  };
+  const Case cases[] = {
+      {Qt::Key_Delete, Qt::NoModifier, "\x7f", "46"},
+      {Qt::Key_Z, Qt::ControlModifier, "\x1a", "90"},
+      {Qt::Key_Backspace, Qt::NoModifier, "\b", "8"},
+      {Qt::Key_Return, Qt::NoModifier, "\r", "13"},
+      {Qt::Key_Tab, Qt::NoModifier, "\t", "9"},
+  };
+  for (const Case& c : cases) {
+    QKeyEvent press(QEvent::KeyPress, c.Key, c.Modifiers, QString::fromLatin1(c.Text));
+    QApplication::sendEvent(window_.get(), &press);
+    EXPECT_TRUE(window_->windowTitle().endsWith(" magnitude " + QString(c.Code)))
+        << c.Code << ": " << window_->windowTitle().toStdString();
+  }
+  // The key itself ran: Delete took the point, Ctrl+Z gave it back.
+  EXPECT_TRUE(Work().Table.DeletionLog.empty());
+  EXPECT_TRUE(Present(1));
+  // A printable character still draws the picture again, with the plain title.
+  QKeyEvent b(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b");
+  QApplication::sendEvent(window_.get(), &b);
+  EXPECT_EQ(window_->windowTitle(), Title(Path("star.dat") + "  1", "original data"));
+}
+
+}  // namespace
+}  // namespace zet::app::testing

@@ -591,27 +591,25 @@ TEST_F(WindowTest, SaveDataSettingsCancelReadsZetIniAgain) {
   Start();
   OpenThroughMenu(WriteStar());
   table::SessionSettings stored;
-  stored.ComparisonChannel = 3;
+  stored.Comparison.ComparisonChannel = 3;
   table::saveini(LocalName(Path("zet.ini")), stored);
-  QTimer::singleShot(0, [&] {
-    QComboBox* choice = window_->SaveDataSettings().findChild<QComboBox*>();
-    choice->setCurrentIndex(1);
-    emit choice->activated(1);
-    window_->SaveDataSettings().reject();
-  });
-  Trigger(ActionId::SaveDataAsSettings);
+  // Chooses "99.9999" and cancels.
+  auto chooseAndCancel = [this] {
+    QTimer::singleShot(0, [this] {
+      QComboBox* choice = window_->SaveDataSettings().findChild<QComboBox*>();
+      choice->setCurrentIndex(1);
+      emit choice->activated(1);
+      window_->SaveDataSettings().reject();
+    });
+    Trigger(ActionId::SaveDataAsSettings);
+  };
+  chooseAndCancel();
   EXPECT_EQ(Work().Settings.DeletedPointToken, "r");
-  EXPECT_EQ(Work().Settings.ComparisonChannel, 3);
+  EXPECT_EQ(Work().Settings.Comparison.ComparisonChannel, 3);
 
   // The chosen entry is in force at once: without a settings file to read again it stays.
   QFile::remove(Path("zet.ini"));
-  QTimer::singleShot(0, [&] {
-    QComboBox* choice = window_->SaveDataSettings().findChild<QComboBox*>();
-    choice->setCurrentIndex(1);
-    emit choice->activated(1);
-    window_->SaveDataSettings().reject();
-  });
-  Trigger(ActionId::SaveDataAsSettings);
+  chooseAndCancel();
   EXPECT_EQ(Work().Settings.DeletedPointToken, "99.9999");
 }
 

@@ -105,7 +105,7 @@ TEST_F(PeriodWindowTest, AScanWritesItsFilesShowsItsTimeAndOpensAsATable) {
   EXPECT_EQ(Field(Dialog(), "Minimal period")->text(), "0.2");
   table::SessionSettings stored;
   table::loadini(LocalName(Path("zet.ini")), stored);
-  EXPECT_EQ(stored.FrequencyCount, 200);
+  EXPECT_EQ(stored.Periodogram.FrequencyCount, 200);
   EXPECT_FALSE(Work().FitShown.On);
 
   Trigger(ActionId::OpenPeriodogram);

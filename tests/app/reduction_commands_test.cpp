@@ -49,7 +49,7 @@ TEST_F(ReductionTest, SetComparisonShowsTheStarInItsCaptionAndSavesIt) {
   EXPECT_TRUE(shown_);
   EXPECT_EQ(shownTitle_, "Choose comparison star");
   EXPECT_EQ(Caption(), "&Set Comparison (m_2=11.25)");
-  EXPECT_EQ(Work().Settings.ComparisonMagnitude, 11.25L);
+  EXPECT_EQ(Work().Settings.Comparison.ComparisonMagnitude, 11.25L);
   EXPECT_EQ(Work().Comparison.Weight[2], 1);
   EXPECT_TRUE(Read("zet.ini").startsWith("2  1.12500000000000E+0001\r\n"))
       << Read("zet.ini").toStdString();
@@ -57,12 +57,12 @@ TEST_F(ReductionTest, SetComparisonShowsTheStarInItsCaptionAndSavesIt) {
   // A bad magnitude closes the dialog but changes nothing; its caption says so next time.
   AnswerComparison(3, "eleven");
   Trigger(ActionId::SetComparison);
-  EXPECT_EQ(Work().Settings.ComparisonChannel, 2);
+  EXPECT_EQ(Work().Settings.Comparison.ComparisonChannel, 2);
   EXPECT_EQ(Caption(), "&Set Comparison (m_2=11.25)");
   AnswerComparison(3, "12.5", false, false);
   Trigger(ActionId::SetComparison);
   EXPECT_EQ(shownTitle_, "!!! Bad magnitude !!!");
-  EXPECT_EQ(Work().Settings.ComparisonChannel, 2);
+  EXPECT_EQ(Work().Settings.Comparison.ComparisonChannel, 2);
 }
 
 TEST_F(ReductionTest, RunWeighsReducesAndSetsTheZeroPoint) {
@@ -96,17 +96,17 @@ TEST_F(ReductionTest, RunDoesNothingOutsideTheOriginalData) {
   Trigger(ActionId::Run);
   EXPECT_FALSE(shown_);
   EXPECT_FALSE(Exists("star_lc.dat"));
-  EXPECT_EQ(Work().Settings.ComparisonMagnitude, 0);
+  EXPECT_EQ(Work().Settings.Comparison.ComparisonMagnitude, 0);
 }
 
 TEST_F(ReductionTest, MessagesOfTheWeightDetermination) {
   Start();
   OpenThroughMenu(WriteStar());
-  Work().Settings.ComparisonChannel = 5;
+  Work().Settings.Comparison.ComparisonChannel = 5;
   Trigger(ActionId::WeightDetermination);
   ASSERT_NE(prompter_.Last("inform"), nullptr);
   EXPECT_TRUE(prompter_.Last("inform")->Text.contains("comparison star 5 "));
-  Work().Settings.ComparisonChannel = 2;
+  Work().Settings.Comparison.ComparisonChannel = 2;
 
   Trigger(ActionId::InvertMarkAll);  // channels 2 and 3 marked, 1 unmarked
   Trigger(ActionId::WeightDetermination);
@@ -130,7 +130,7 @@ TEST_F(ReductionTest, TableCommandsOfTheMenu) {
   Trigger(ActionId::InverseSign);
 
   Work().Table.Channels[2].PointFlag[5] = 0;
-  Work().Settings.ComparisonMagnitude = 11;
+  Work().Settings.Comparison.ComparisonMagnitude = 11;
   Trigger(ActionId::CorrectForComparison);
   EXPECT_EQ(prompter_.Last("inform")->Text,
             "1 rows without a value of channel 2 were left as they were.");

@@ -47,8 +47,14 @@ TEST(ScanNumber, TakesTheLongestNumberPrefix) {
 
 TEST(ScanNumber, RoundsLikeTheCLibrary) {
   // The fast path must give the correctly rounded extended value, as strtold does.
-  const char* texts[] = {"2455000.12345", "0.1", "12345678901234567890", "3.14159265358979323846",
-                         "0.000000000000000000000000000001", "99.9999", "1e-30", "7e300",
+  const char* texts[] = {"2455000.12345",
+                         "0.1",
+                         "12345678901234567890",
+                         "3.14159265358979323846",
+                         "0.000000000000000000000000000001",
+                         "99.9999",
+                         "1e-30",
+                         "7e300",
                          "123456789012345678.5e-10"};
   for (const char* text : texts) {
     Real value = 0;
@@ -65,6 +71,27 @@ TEST(ParseDecimal, WholeFieldOnly) {
   EXPECT_FALSE(ParseDecimal("0.45x", value));
   EXPECT_FALSE(ParseDecimal("", value));
   EXPECT_FALSE(ParseDecimal("1e99999", value));
+}
+
+TEST(ParseInteger, WholeFieldWithinTheRangeOfInt) {
+  struct Case {
+    const char* Text;
+    bool Accepted;
+    int Value;
+  };
+  const Case cases[] = {
+      {"0", true, 0},           {" 12 ", true, 12},
+      {"-3", true, -3},         {"2147483647", true, 2147483647},
+      {"2147483648", false, 0}, {"", false, 0},
+      {"   ", false, 0},        {"1.0", false, 0},
+      {"1e3", false, 0},        {"+4", false, 0},
+      {"7x", false, 0},         {"1 2", false, 0},
+  };
+  for (const Case& c : cases) {
+    int value = -99;
+    EXPECT_EQ(ParseInteger(c.Text, value), c.Accepted) << c.Text;
+    EXPECT_EQ(value, c.Accepted ? c.Value : -99) << c.Text;
+  }
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(ReportFileNameTest, SuffixGoesBeforeTheExtensionOfTheFileName) {
 }
 
 TEST(CheckComparisonChannelTest, DefaultsBelowOneAndRefusesAboveTheLimit) {
-  table::SessionSettings settings;
+  ComparisonStar settings;
   settings.ComparisonChannel = 0;
   settings.ComparisonMagnitude = 7;
   EXPECT_FALSE(CheckComparisonChannel(settings, 3));
@@ -84,7 +84,7 @@ TEST(ParseComparisonFieldsTest, AcceptsNumbersAndChannelsInRange) {
 TEST(ApplyComparisonChoiceTest, ClearsMeansAndWeightsAndReversesOnRequest) {
   table::ObservationTable table = TableOf({{1, 10, 11, 12}, {2, 10.5L, 11.5L, 12.5L}});
   table.Channels[2].PointFlag[2] = 0;  // absent cells are negated too
-  table::SessionSettings settings;
+  ComparisonStar settings;
   ComparisonSolution solution;
   solution.ChannelMean = {0, 1, 2, 3};
   solution.Weight = {0, 0.2L, 0.3L, 0.5L};
@@ -112,7 +112,7 @@ TEST(ApplyComparisonChoiceTest, ClearsMeansAndWeightsAndReversesOnRequest) {
 TEST(WeightsTableTest, CarriesTheSolutionBothWays) {
   table::ObservationTable table = TableOf({{1, 10, 11, 12}});
   table.ChannelMark[1] = true;
-  table::SessionSettings settings;
+  ComparisonStar settings;
   settings.ComparisonChannel = 3;
   settings.ComparisonMagnitude = 12.5L;
   ComparisonSolution solution;

@@ -23,7 +23,7 @@ class StatisticsTest : public ::testing::Test {
  protected:
   std::string DataFile() const { return dir_ / "star.dat"; }
   zet::testing::TempDir dir_;
-  table::SessionSettings settings_;
+  ComparisonStar settings_;
   ComparisonSolution solution_;
 };
 

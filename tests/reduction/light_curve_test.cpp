@@ -17,7 +17,7 @@ class LightCurveTest : public ::testing::Test {
  protected:
   std::string DataFile() const { return dir_ / "star.dat"; }
   zet::testing::TempDir dir_;
-  table::SessionSettings settings_;
+  ComparisonStar settings_;
   ComparisonSolution solution_;
 };
 

@@ -57,7 +57,7 @@ class WeightDeterminationTest : public ::testing::Test {
  protected:
   std::string DataFile() const { return dir_ / "star.dat"; }
   zet::testing::TempDir dir_;
-  table::SessionSettings settings_;
+  ComparisonStar settings_;
   ComparisonSolution solution_;
 };
 
@@ -188,21 +188,21 @@ TEST_F(WeightDeterminationTest, ReportsOfASmallNightByteForByte) {
 TEST_F(WeightDeterminationTest, CasesThatStopBeforeAnyReport) {
   struct Case {
     const char* Name;
-    std::function<void(table::ObservationTable&, table::SessionSettings&)> Prepare;
+    std::function<void(table::ObservationTable&, ComparisonStar&)> Prepare;
     WeightStatus Status;
     const char* Message;
   };
   const Case cases[] = {
       {"every row incomplete",
-       [](table::ObservationTable& t, table::SessionSettings&) {
+       [](table::ObservationTable& t, ComparisonStar&) {
          for (int r = 1; r <= t.RowCount; ++r) t.Channels[1 + r % 3].PointFlag[r] = 0;
        },
        WeightStatus::NoCompleteRows, NoCompleteRowsMessage},
       {"one comparison star",
-       [](table::ObservationTable& t, table::SessionSettings&) { t.ChannelMark[3] = true; },
+       [](table::ObservationTable& t, ComparisonStar&) { t.ChannelMark[3] = true; },
        WeightStatus::SingleComparison, SingleComparisonMessage},
       {"no scatter",
-       [](table::ObservationTable& t, table::SessionSettings&) {
+       [](table::ObservationTable& t, ComparisonStar&) {
          for (int r = 1; r <= t.RowCount; ++r) {
            t.Channels[2].Value[r] = 10;
            t.Channels[3].Value[r] = 11;
@@ -210,12 +210,12 @@ TEST_F(WeightDeterminationTest, CasesThatStopBeforeAnyReport) {
        },
        WeightStatus::NoScatter, NoScatterMessage},
       {"comparison above the channels",
-       [](table::ObservationTable&, table::SessionSettings& s) { s.ComparisonChannel = 4; },
+       [](table::ObservationTable&, ComparisonStar& s) { s.ComparisonChannel = 4; },
        WeightStatus::Refused, nullptr},
   };
   for (const Case& c : cases) {
     table::ObservationTable table = SmallNight();
-    table::SessionSettings settings;
+    ComparisonStar settings;
     c.Prepare(table, settings);
     ComparisonSolution solution;
     solution.Weight = {0, 0.125L, 0.25L, 0.625L};

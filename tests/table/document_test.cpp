@@ -48,8 +48,8 @@ TEST(DocumentPathsTest, DerivedNames) {
 
 TEST_F(DocumentTest, OpenSetsTheDocumentAndResetsTheTable) {
   std::string first = Write("star.dat", "3 30 31\n1 10 11\n2 20 21\n");
-  settings_.ComparisonChannel = 5;
-  settings_.ComparisonMagnitude = 3;
+  settings_.Comparison.ComparisonChannel = 5;
+  settings_.Comparison.ComparisonMagnitude = 3;
   LoadResult old =
       OpenDocument(table_, document_, settings_, {Write("old.dat", "9 1 2 3 4\n")}, true);
   ASSERT_TRUE(old.Loaded);
@@ -73,10 +73,10 @@ TEST_F(DocumentTest, OpenSetsTheDocumentAndResetsTheTable) {
   EXPECT_TRUE(table_.ChannelMark[1]);
   EXPECT_FALSE(table_.ChannelMark[2]);
   EXPECT_EQ(table_.ChannelCaption, (std::vector<std::string>{first + "  0", first + "  0"}));
-  EXPECT_EQ(settings_.ComparisonChannel, 2);
-  EXPECT_TRUE(Near(settings_.ComparisonMagnitude, 0, 0));
-  EXPECT_TRUE(Near(settings_.RunningMeanInterval, 0.5L, 0));
-  EXPECT_EQ(settings_.RunningMeanPoints, 8);
+  EXPECT_EQ(settings_.Comparison.ComparisonChannel, 2);
+  EXPECT_TRUE(Near(settings_.Comparison.ComparisonMagnitude, 0, 0));
+  EXPECT_TRUE(Near(settings_.RunningMeans.Interval, 0.5L, 0));
+  EXPECT_EQ(settings_.RunningMeans.Points, 8);
 }
 
 TEST_F(DocumentTest, CommandLineLoadLeavesTheDialogSwitch) {
@@ -130,14 +130,14 @@ TEST_F(DocumentTest, ReloadReadsTheFilesAgainFromScratch) {
   std::string a = Write("a.dat", "1 10 11\n2 20 21\n");
   OpenDocument(table_, document_, settings_, {a}, true);
   Write("a.dat", "1 15\n");
-  settings_.ComparisonChannel = 4;
+  settings_.Comparison.ComparisonChannel = 4;
   LoadResult result = ReloadDocument(table_, document_, settings_);
   EXPECT_TRUE(result.Loaded);
   EXPECT_EQ(table_.RowCount, 1);
   EXPECT_EQ(table_.ChannelCount, 1);
   EXPECT_TRUE(Near(Value(1, 1), 15, 0));
   EXPECT_FALSE(document_.LoaderShowsDialog);
-  EXPECT_EQ(settings_.ComparisonChannel, 4);  // reLoad keeps the comparison star
+  EXPECT_EQ(settings_.Comparison.ComparisonChannel, 4);  // reLoad keeps the comparison star
 }
 
 TEST_F(DocumentTest, AddDataAppendsRowsAndBecomesTheFilesOfReload) {

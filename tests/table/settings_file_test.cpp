@@ -48,50 +48,50 @@ TEST_F(SettingsFileTest, ReadsAllTwelveLines) {
   Put(FullFile);
   SessionSettings s;
   loadini(file_, s);
-  EXPECT_EQ(s.ComparisonChannel, 3);
-  EXPECT_TRUE(Near(s.ComparisonMagnitude, 12.5L, 1e-15L));
-  EXPECT_TRUE(Near(s.InitialEpoch, 2455000.12345L, 1e-9L));
-  EXPECT_TRUE(Near(s.Period, 0.75L, 1e-15L));
-  EXPECT_EQ(s.RunningMeanPoints, 5);
-  EXPECT_TRUE(Near(s.RunningMeanInterval, 0.2L, 1e-15L));
-  EXPECT_EQ(s.LineIntervals, 4);
+  EXPECT_EQ(s.Comparison.ComparisonChannel, 3);
+  EXPECT_TRUE(Near(s.Comparison.ComparisonMagnitude, 12.5L, 1e-15L));
+  EXPECT_TRUE(Near(s.LightElements.InitialEpoch, 2455000.12345L, 1e-9L));
+  EXPECT_TRUE(Near(s.LightElements.Period, 0.75L, 1e-15L));
+  EXPECT_EQ(s.RunningMeans.Points, 5);
+  EXPECT_TRUE(Near(s.RunningMeans.Interval, 0.2L, 1e-15L));
+  EXPECT_EQ(s.RunningMeans.LineIntervals, 4);
   const Real fields[4] = {6, 90, 12, -45};
   const Real radians[4] = {Pi / 2, Pi / 2, Pi, -Pi / 4};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_TRUE(Near(s.AirMassFields[i], fields[i], 1e-15L)) << i;
-    EXPECT_TRUE(Near(s.AirMassRadians[i], radians[i], 1e-15L)) << i;
+    EXPECT_TRUE(Near(s.AirMass.Fields[i], fields[i], 1e-15L)) << i;
+    EXPECT_TRUE(Near(s.AirMass.Radians[i], radians[i], 1e-15L)) << i;
   }
-  EXPECT_EQ(s.PolynomialDegree, 2);
+  EXPECT_EQ(s.Fit.PolynomialDegree, 2);
   const Real periods[3] = {0.5L, 0, 0.25L};
   const int harmonics[3] = {3, 1, 2};
   const Real omegas[3] = {4 * Pi, 1, 8 * Pi};  // a zero period gives 1
   for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(Near(s.Periods[i], periods[i], 1e-15L)) << i;
-    EXPECT_EQ(s.Harmonics[i], harmonics[i]) << i;
-    EXPECT_TRUE(Near(s.AngularFrequencies[i], omegas[i], 1e-13L)) << i;
+    EXPECT_TRUE(Near(s.Fit.Periods[i], periods[i], 1e-15L)) << i;
+    EXPECT_EQ(s.Fit.TrigDegree[i], harmonics[i]) << i;
+    EXPECT_TRUE(Near(s.Fit.AngularFrequencies[i], omegas[i], 1e-13L)) << i;
   }
-  EXPECT_TRUE(Near(s.MinPeriod, 0.1L, 1e-15L));
-  EXPECT_TRUE(Near(s.MaxPeriod, 2.0L, 1e-15L));
-  EXPECT_EQ(s.TrendDegree, 1);
-  EXPECT_EQ(s.TrigDegree, 2);
-  EXPECT_EQ(s.FrequencyCount, 5000);
-  EXPECT_TRUE(Near(s.QuadraticTerm, 1e-9L, 1e-22L));
+  EXPECT_TRUE(Near(s.Periodogram.MinPeriod, 0.1L, 1e-15L));
+  EXPECT_TRUE(Near(s.Periodogram.MaxPeriod, 2.0L, 1e-15L));
+  EXPECT_EQ(s.Periodogram.TrendDegree, 1);
+  EXPECT_EQ(s.Periodogram.HarmonicDegree, 2);
+  EXPECT_EQ(s.Periodogram.FrequencyCount, 5000);
+  EXPECT_TRUE(Near(s.LightElements.QuadraticTerm, 1e-9L, 1e-22L));
   EXPECT_EQ(s.DeletedPointToken, "99.9999");
 }
 
 TEST_F(SettingsFileTest, AFileOfTwoLinesLeavesTheRest) {
   Put("4 11,5\n2455000.5 0.3\n");  // LF line ends and a decimal comma
   SessionSettings s;
-  s.RunningMeanPoints = 7;
-  s.PolynomialDegree = 5;
+  s.RunningMeans.Points = 7;
+  s.Fit.PolynomialDegree = 5;
   s.DeletedPointToken = "keep";
   loadini(file_, s);
-  EXPECT_EQ(s.ComparisonChannel, 4);
-  EXPECT_TRUE(Near(s.ComparisonMagnitude, 11.5L, 1e-15L));
-  EXPECT_TRUE(Near(s.InitialEpoch, 2455000.5L, 1e-12L));
-  EXPECT_TRUE(Near(s.Period, 0.3L, 1e-15L));
-  EXPECT_EQ(s.RunningMeanPoints, 7);
-  EXPECT_EQ(s.PolynomialDegree, 5);
+  EXPECT_EQ(s.Comparison.ComparisonChannel, 4);
+  EXPECT_TRUE(Near(s.Comparison.ComparisonMagnitude, 11.5L, 1e-15L));
+  EXPECT_TRUE(Near(s.LightElements.InitialEpoch, 2455000.5L, 1e-12L));
+  EXPECT_TRUE(Near(s.LightElements.Period, 0.3L, 1e-15L));
+  EXPECT_EQ(s.RunningMeans.Points, 7);
+  EXPECT_EQ(s.Fit.PolynomialDegree, 5);
   EXPECT_EQ(s.DeletedPointToken, "keep");
 }
 
@@ -110,9 +110,9 @@ TEST_F(SettingsFileTest, NormalisesPeriodAndRunningMean) {
     Put(c.text);
     SessionSettings s;
     loadini(file_, s);
-    EXPECT_TRUE(Near(s.Period, c.period, 1e-15L)) << c.text;
-    EXPECT_EQ(s.RunningMeanPoints, c.points) << c.text;
-    EXPECT_TRUE(Near(s.RunningMeanInterval, c.interval, 1e-15L)) << c.text;
+    EXPECT_TRUE(Near(s.LightElements.Period, c.period, 1e-15L)) << c.text;
+    EXPECT_EQ(s.RunningMeans.Points, c.points) << c.text;
+    EXPECT_TRUE(Near(s.RunningMeans.Interval, c.interval, 1e-15L)) << c.text;
   }
 }
 
@@ -125,9 +125,9 @@ TEST_F(SettingsFileTest, SkipsTheRestOfTheLinesThatAllowIt) {
   Put(text);
   SessionSettings s;
   loadini(file_, s);
-  EXPECT_EQ(s.PolynomialDegree, 2);
-  EXPECT_EQ(s.Harmonics[0], 3);
-  EXPECT_EQ(s.FrequencyCount, 5000);
+  EXPECT_EQ(s.Fit.PolynomialDegree, 2);
+  EXPECT_EQ(s.Fit.TrigDegree[0], 3);
+  EXPECT_EQ(s.Periodogram.FrequencyCount, 5000);
   EXPECT_EQ(s.DeletedPointToken, "99.9999");
 }
 
@@ -143,25 +143,25 @@ TEST_F(SettingsFileTest, ANonNumberStopsWithItsLineAndKeepsWhatWasRead) {
     EXPECT_NE(message.find("line 2"), std::string::npos) << message;
     EXPECT_NE(message.find("abc"), std::string::npos) << message;
   }
-  EXPECT_EQ(s.ComparisonChannel, 3);
-  EXPECT_TRUE(Near(s.InitialEpoch, 2455000, 0));
-  EXPECT_TRUE(Near(s.Period, 1, 0));
-  EXPECT_EQ(s.RunningMeanPoints, 8);
+  EXPECT_EQ(s.Comparison.ComparisonChannel, 3);
+  EXPECT_TRUE(Near(s.LightElements.InitialEpoch, 2455000, 0));
+  EXPECT_TRUE(Near(s.LightElements.Period, 1, 0));
+  EXPECT_EQ(s.RunningMeans.Points, 8);
 }
 
 TEST_F(SettingsFileTest, AnIntegerFieldRefusesAFraction) {
   Put("2.5 1\r\n");
   SessionSettings s;
   EXPECT_THROW(loadini(file_, s), base::ConversionError);
-  EXPECT_EQ(s.ComparisonChannel, 2);
+  EXPECT_EQ(s.Comparison.ComparisonChannel, 2);
 }
 
 TEST_F(SettingsFileTest, AMissingFileChangesNothing) {
   SessionSettings s;
-  s.ComparisonChannel = 9;
+  s.Comparison.ComparisonChannel = 9;
   loadini((dir_ / "absent.ini").string(), s);
   loadini(dir_.string(), s);  // a folder is not a file
-  EXPECT_EQ(s.ComparisonChannel, 9);
+  EXPECT_EQ(s.Comparison.ComparisonChannel, 9);
 }
 
 TEST_F(SettingsFileTest, AnEmptyTokenLineKeepsTheToken) {
@@ -175,36 +175,36 @@ TEST_F(SettingsFileTest, AnEmptyTokenLineKeepsTheToken) {
 
 TEST_F(SettingsFileTest, SaveWritesTheFormatAndReadsBack) {
   SessionSettings s;
-  s.ComparisonChannel = 3;
-  s.ComparisonMagnitude = 12.5L;
-  s.InitialEpoch = 2455000.12345L;
-  s.Period = 0.75L;
-  s.RunningMeanPoints = 5;
-  s.RunningMeanInterval = 0.2L;
-  s.LineIntervals = 4;
-  s.AirMassFields = {1, 2, 3, 4};  // the file holds what the radians say
-  s.AirMassRadians = {Pi / 2, Pi / 2, Pi, -Pi / 4};
-  s.PolynomialDegree = 2;
-  s.Periods = {0.5L, 0, 0.25L};
-  s.Harmonics = {3, 1, 2};
-  s.MinPeriod = 0.1L;
-  s.MaxPeriod = 2;
-  s.TrendDegree = 1;
-  s.TrigDegree = 2;
-  s.FrequencyCount = 5000;
-  s.QuadraticTerm = 1e-9L;
+  s.Comparison.ComparisonChannel = 3;
+  s.Comparison.ComparisonMagnitude = 12.5L;
+  s.LightElements.InitialEpoch = 2455000.12345L;
+  s.LightElements.Period = 0.75L;
+  s.RunningMeans.Points = 5;
+  s.RunningMeans.Interval = 0.2L;
+  s.RunningMeans.LineIntervals = 4;
+  s.AirMass.Fields = {1, 2, 3, 4};  // the file holds what the radians say
+  s.AirMass.Radians = {Pi / 2, Pi / 2, Pi, -Pi / 4};
+  s.Fit.PolynomialDegree = 2;
+  s.Fit.Periods = {0.5L, 0, 0.25L};
+  s.Fit.TrigDegree = {3, 1, 2};
+  s.Periodogram.MinPeriod = 0.1L;
+  s.Periodogram.MaxPeriod = 2;
+  s.Periodogram.TrendDegree = 1;
+  s.Periodogram.HarmonicDegree = 2;
+  s.Periodogram.FrequencyCount = 5000;
+  s.LightElements.QuadraticTerm = 1e-9L;
   s.DeletedPointToken = "99.9999";
   saveini(file_, s);
   EXPECT_EQ(base::ReadFileText(file_, 1 << 16), FullFile);
 
   SessionSettings back;
   loadini(file_, back);
-  EXPECT_EQ(back.ComparisonChannel, s.ComparisonChannel);
-  EXPECT_TRUE(Near(back.InitialEpoch, s.InitialEpoch, 1e-9L));
+  EXPECT_EQ(back.Comparison.ComparisonChannel, s.Comparison.ComparisonChannel);
+  EXPECT_TRUE(Near(back.LightElements.InitialEpoch, s.LightElements.InitialEpoch, 1e-9L));
   for (int i = 0; i < 4; ++i)
-    EXPECT_TRUE(Near(back.AirMassRadians[i], s.AirMassRadians[i], 1e-15L));
-  EXPECT_TRUE(Near(back.AngularFrequencies[2], 8 * Pi, 1e-13L));
-  EXPECT_EQ(back.FrequencyCount, 5000);
+    EXPECT_TRUE(Near(back.AirMass.Radians[i], s.AirMass.Radians[i], 1e-15L));
+  EXPECT_TRUE(Near(back.Fit.AngularFrequencies[2], 8 * Pi, 1e-13L));
+  EXPECT_EQ(back.Periodogram.FrequencyCount, 5000);
   EXPECT_EQ(back.DeletedPointToken, "99.9999");
 }
 

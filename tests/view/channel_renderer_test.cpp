@@ -85,6 +85,14 @@ TEST_F(ChannelRenderer, RedCursorOverACleanCopy) {
   EXPECT_EQ(PixelAt(buffers.CleanCopy, x, y), DarkRedColour);
   EXPECT_EQ(PixelAt(buffers.CleanCopy, x + 3, y), WhiteColour);
 
+  // A black ring just outside the disc and a white one outside that, on every side.
+  for (const QPoint& step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+    EXPECT_EQ(PixelAt(buffers.Picture, x + 4 * step.x(), y + 4 * step.y()), RedColour);
+    EXPECT_EQ(PixelAt(buffers.Picture, x + 5 * step.x(), y + 5 * step.y()), BlackColour);
+    EXPECT_EQ(PixelAt(buffers.Picture, x + 6 * step.x(), y + 6 * step.y()), WhiteColour);
+  }
+  EXPECT_EQ(PixelAt(buffers.CleanCopy, x + 5, y), WhiteColour);
+
   view.CursorRow = 9;  // t = 8, value 12
   RedrawCursor(buffers, view, table, inputs.Channel.Symbol);
   EXPECT_EQ(PixelAt(buffers.Picture, x + 3, y), WhiteColour);
@@ -107,6 +115,39 @@ TEST_F(ChannelRenderer, ResultCarriesCaptionStatusAndRows) {
   const PicturesResult nothing = Pictures(untouched, emptyView, empty, inputs);
   EXPECT_FALSE(nothing.Drawn);
   EXPECT_TRUE(untouched.Picture.isNull());
+}
+
+// How many pixels of `colour` lie in channel c's panel, away from the frame and from the ticks at
+// the top and the bottom of the stack.
+int CountInPanel(const QImage& image, const PictureLayout& layout, int c, const QColor& colour) {
+  const PixelArea area = PanelArea(layout, c);
+  int n = 0;
+  for (int y = std::max(area.Top, layout.PanelTop[0] + 8);
+       y <= std::min(area.Bottom, layout.PanelTop[layout.Shown] - 10); ++y)
+    for (int x = area.Left + 8; x <= area.Right - 8; ++x) n += PixelAt(image, x, y) == colour;
+  return n;
+}
+
+TEST_F(ChannelRenderer, PointsAndCursorStayInTheirOwnPanel) {
+  // Ranges that leave points beyond their panels, as Alt+K may set them: channel 1's values up
+  // to 12 lie below its panel, channel 2's from -1 above its own.
+  view.ValueMin[1] = 9;
+  view.ValueMax[1] = 10.5L;
+  view.ValueMin[2] = 2;
+  view.ValueMax[2] = 3;
+  view.CursorRow = 3;  // t = 2, channel 1's value 12: outside its panel
+  Draw();
+  const PictureLayout& layout = buffers.Layout;
+  ASSERT_GT(YOfValue(layout, 1, 12), layout.PanelTop[1] + 8);  // would land in panel 2
+  ASSERT_LT(YOfValue(layout, 2, 0), layout.PanelTop[1] - 20);  // would land in panel 1
+  EXPECT_GT(CountInPanel(buffers.CleanCopy, layout, 1, DarkRedColour), 0);
+  EXPECT_GT(CountInPanel(buffers.CleanCopy, layout, 2, BlackColour), 0);
+  EXPECT_EQ(CountInPanel(buffers.CleanCopy, layout, 2, DarkRedColour), 0);
+  EXPECT_EQ(CountInPanel(buffers.CleanCopy, layout, 1, BlackColour), 0);
+  // The separators stay whole, and the cursor on the point below its panel is not drawn at all.
+  for (int x = layout.PlotLeft; x <= layout.PlotRight; ++x)
+    EXPECT_EQ(PixelAt(buffers.CleanCopy, x, layout.PanelTop[1] - 2), BlueColour) << x;
+  EXPECT_TRUE(buffers.Picture == buffers.CleanCopy);
 }
 
 TEST_F(ChannelRenderer, AllInOneGoesToItsOwnRenderer) {

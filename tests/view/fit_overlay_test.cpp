@@ -121,6 +121,23 @@ TEST_F(FitOverlay, OnlyTheFittedChannelsAsAskedAreDrawn) {
   EXPECT_GT(Count(failed, 1, GreenColour), 500);
 }
 
+TEST_F(FitOverlay, TheCurveStaysInItsChannelsPanel) {
+  Fit(1);
+  // Channel 1's panel now shows the values 7..8: its curve near 10 would run through panel 2.
+  view.ValueMin[1] = 7;
+  view.ValueMax[1] = 8;
+  const QImage& image = Draw(1);
+  ASSERT_GT(SamplePixel(1, 5000, 0).y(), view.PanelTop[1] + 10);
+  ASSERT_LT(SamplePixel(1, 5000, 0).y(), view.PanelTop[2] - 10);
+  EXPECT_EQ(Count(image, 2, RedColour), 0);
+  EXPECT_EQ(Count(image, 2, GreenColour), 0);
+  // Where the fitted values fall inside panel 1, the bands are drawn there.
+  view.ValueMax[1] = 10.2L;
+  const QImage& partly = Draw(1);
+  EXPECT_GT(Count(partly, 1, RedColour), 100);
+  EXPECT_EQ(Count(partly, 2, RedColour), 0);
+}
+
 TEST_F(FitOverlay, SamplesSpanTheWindowNotTheData) {
   Fit(1);
   // A window wider than the data: the curve reaches both plot edges.

@@ -196,12 +196,12 @@ TEST_F(Pointing, SelectionFromUpperLeftToLowerRight) {
   UpdateSelection(view, layout, X(2.5), 14, X(7.5), 40);
   const MouseSelection& s = view.Selection;
   EXPECT_TRUE(s.Valid);
-  EXPECT_EQ(s.Time1, 2);
-  EXPECT_EQ(s.Time2, 7);
+  EXPECT_EQ(s.Time1, 2.5);
+  EXPECT_EQ(s.Time2, 7.5);
   EXPECT_TRUE(Near(s.LowerEdgeValue, 3.6, 1e-15));
   EXPECT_TRUE(Near(s.UpperEdgeValue, 1, 1e-15));
   EXPECT_GT(s.LowerEdgeValue, s.UpperEdgeValue);
-  EXPECT_EQ(SelectionReadout(s, 0), "x1=2 x2=7 y1=3.6 y2=1 1");
+  EXPECT_EQ(SelectionReadout(s, 0), "x1=2.5 x2=7.5 y1=3.6 y2=1 1");
   // Non-reversed axis: the lower edge holds the smaller value.
   view.NonReverseYAxis = true;
   Lay();
@@ -218,25 +218,25 @@ TEST_F(Pointing, ADragUpAndLeftKeepsTheAnchorCorner) {
   EXPECT_EQ(s.Right, X(7.5));
   EXPECT_EQ(s.Top, 14);
   EXPECT_EQ(s.Bottom, 40);
-  EXPECT_EQ(s.Time1, 2);
-  EXPECT_EQ(s.Time2, 7);
+  EXPECT_EQ(s.Time1, 2.5);
+  EXPECT_EQ(s.Time2, 7.5);
   EXPECT_TRUE(Near(s.LowerEdgeValue, 3.6, 1e-15));
 }
 
-TEST_F(Pointing, BoundsAreCutTowardsZero) {
+TEST_F(Pointing, ValuesAreCutTowardsZeroTimesKeepTheirFractions) {
   LoadFlat();
   view.TimeStart = -10;  // x = 50 + 10 (t + 10)
   view.ValueMin[1] = -3;
   Lay();
   UpdateSelection(view, layout, 50 + 10 * 5 + 5, 4 + 12, 50 + 10 * 12 + 5, 4 + 17);
   // Times -4.5 and 2.5, values -1.8 and -1.3.
-  EXPECT_EQ(view.Selection.Time1, -4);
-  EXPECT_EQ(view.Selection.Time2, 2);
+  EXPECT_EQ(view.Selection.Time1, -4.5);
+  EXPECT_EQ(view.Selection.Time2, 2.5);
   EXPECT_TRUE(Near(view.Selection.UpperEdgeValue, -1.8, 1e-15));
   EXPECT_TRUE(Near(view.Selection.LowerEdgeValue, -1.3, 1e-15));
 }
 
-TEST_F(Pointing, ASelectionInsideOneNightHasOneWholeTime) {
+TEST_F(Pointing, ASelectionInsideOneNightKeepsItsJulianDateFractionsAndZoomsToThem) {
   std::vector<testing::Row> rows;
   for (int i = 0; i <= 4; ++i) rows.push_back({2455000.3L + i * 0.1L, {Real(1)}});
   Fill(table, rows);
@@ -244,8 +244,17 @@ TEST_F(Pointing, ASelectionInsideOneNightHasOneWholeTime) {
   const PictureLayout night = LayOut(view, table, 261, 330, PictureKind::Stacked);
   ASSERT_TRUE(Near(night.PixelsPerTime, 500, 1e-9));
   UpdateSelection(view, night, 60, 10, 230, 20);
-  EXPECT_EQ(view.Selection.Time1, 2455000);
-  EXPECT_EQ(view.Selection.Time2, 2455000);
+  // 10 and 180 pixels right of the plot's left edge.
+  EXPECT_TRUE(Near(view.Selection.Time1, 2455000.32L, 1e-9));
+  EXPECT_TRUE(Near(view.Selection.Time2, 2455000.66L, 1e-9));
+  const std::string readout = SelectionReadout(view.Selection, 0);
+  EXPECT_EQ(readout.rfind("x1=2455000.32 x2=2455000.66 ", 0), 0u) << readout;
+  // Key 8 zooms to the rows of 0.4, 0.5 and 0.6 instead of a window of zero width.
+  ASSERT_TRUE(ZoomToSelection(view, table));
+  EXPECT_TRUE(Near(view.TimeStart, 2455000.32L, 1e-9));
+  EXPECT_TRUE(Near(view.TimeEnd, 2455000.66L, 1e-9));
+  EXPECT_EQ(view.FirstRow, 2);
+  EXPECT_EQ(view.LastRow, 4);
 }
 
 TEST_F(Pointing, AltArrowsMoveOneBoundAndItsEdge) {
@@ -253,11 +262,11 @@ TEST_F(Pointing, AltArrowsMoveOneBoundAndItsEdge) {
   EXPECT_FALSE(MoveSelectionTime(view, layout, false, true));
   UpdateSelection(view, layout, X(2.5), 14, X(7.5), 40);
   ASSERT_TRUE(MoveSelectionTime(view, layout, false, true));
-  EXPECT_EQ(view.Selection.Time2, 8);
-  EXPECT_EQ(view.Selection.Right, X(8));
+  EXPECT_EQ(view.Selection.Time2, 8.5);  // by one unit, the fraction kept
+  EXPECT_EQ(view.Selection.Right, X(8.5));
   ASSERT_TRUE(MoveSelectionTime(view, layout, true, false));
-  EXPECT_EQ(view.Selection.Time1, 1);
-  EXPECT_EQ(view.Selection.Left, X(1));
+  EXPECT_EQ(view.Selection.Time1, 1.5);
+  EXPECT_EQ(view.Selection.Left, X(1.5));
   // Reversed axis: up on the screen subtracts.
   ASSERT_TRUE(MoveSelectionValue(view, layout, false, true));
   EXPECT_TRUE(Near(view.Selection.LowerEdgeValue, 3.599, 1e-15));

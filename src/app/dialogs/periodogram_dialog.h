@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "analysis/periodogram_settings.h"
+#include "app/dialogs/shared_switches.h"
 #include "app/prompter.h"
-#include "app/workspace.h"
 
 namespace zet::app {
 
@@ -39,7 +39,8 @@ class PeriodogramDialog : public QDialog {
 
   explicit PeriodogramDialog(QWidget* parent);
 
-  // Runs the dialog; nullopt when cancelled. The check's messages and the answer to
+  // Runs the dialog; nullopt when cancelled. "for all channels" opens as the fit has it and is
+  // left in `shared` as the user leaves it. The check's messages and the answer to
   // "Lafler-Kinman-Kholopov" go to `prompter`.
   std::optional<Confirmed> Ask(const Context& context, SharedSwitches& shared, Prompter& prompter);
   // These settings in the fields, in place of what was typed (a settings file was read, a scan

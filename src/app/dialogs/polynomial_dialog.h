@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "analysis/fit_settings.h"
-#include "app/workspace.h"
+#include "app/dialogs/shared_switches.h"
 
 namespace zet::app {
 

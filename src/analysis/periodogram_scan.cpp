@@ -1,0 +1,389 @@
+#include "analysis/periodogram_scan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "analysis/extended_trig.h"
+#include "analysis/periodogram.h"
+#include "base/thread_pool.h"
+
+namespace zet::analysis {
+namespace {
+
+// Points summed in double before the sum joins the extended total.
+constexpr int SumBlock = 256;
+// Points per task when the scan points are derived on several threads.
+constexpr int TouchChunk = 8192;
+
+// Two doubles, one SSE2 register.
+using DoublePair = double __attribute__((vector_size(16)));
+
+inline DoublePair Load(const double* p) {
+  DoublePair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+ScanPoints PrepareScanPoints(const table::ObservationTable& table, RowRange rows, int c,
+                             const FitSettings& fit, Real tMean, int trend, Real s0, int threads) {
+  ScanPoints p;
+  p.Trend = trend;
+  p.S0 = s0;
+  p.TMean = tMean;
+  // Everything but the sums is done per point on every thread: one thread faulting in fresh
+  // memory and copying row by row would keep the others waiting for the scan. The sums keep
+  // the order of the points.
+  ChannelPoints gathered = GatherChannelPoints(table, rows, c, fit.UseSigma, threads);
+  p.Used = gathered.Count;
+  p.Count = (p.Used + 1) / 2 * 2;
+  p.Time = std::move(gathered.Time);
+  p.Centred = std::move(gathered.Value);
+  Buffer<Real> weights = std::move(gathered.Weight);
+  for (auto* v : {&p.Argument, &p.Time, &p.Dt, &p.Centred, &weights}) v->resize(p.Count);
+  // The padding point: weightless, at the origin.
+  if (p.Count > p.Used) {
+    p.Argument[p.Used] = p.Dt[p.Used] = p.Centred[p.Used] = weights[p.Used] = 0;
+    p.Time[p.Used] = tMean;
+  }
+  Real wsum = 0, wysum = 0;
+  for (int i = 0; i < p.Used; ++i) {
+    wsum += weights[i];
+    wysum += weights[i] * p.Centred[i];
+  }
+  const Real mean = wsum > 0 ? wysum / wsum : 0;
+  p.W.resize(p.Count);
+  p.Wy.resize(p.Count);
+  p.WeightedPower.resize(trend + 1);
+  for (auto& power : p.WeightedPower) power.resize(p.Count);
+  base::ParallelFor((p.Count + TouchChunk - 1) / TouchChunk, threads, [&](int chunk) {
+    const int first = chunk * TouchChunk, end = std::min(p.Count, first + TouchChunk);
+    for (int i = first; i < end; ++i) {
+      if (i < p.Used) {
+        const Real t = p.Time[i];
+        p.Argument[i] = fit.Symmetric ? t : t - tMean;
+        p.Dt[i] = t - tMean;
+        p.Centred[i] -= mean;
+      }
+      const Real w = weights[i];
+      p.W[i] = static_cast<double>(w);
+      p.Wy[i] = static_cast<double>(w * p.Centred[i]);
+      Real power = w;
+      for (int q = 0; q <= trend; ++q) {
+        p.WeightedPower[q][i] = static_cast<double>(power);
+        power *= p.Dt[i];
+      }
+    }
+  });
+  std::vector<Real> moment(2 * trend + 1, 0);
+  std::vector<Real> right(trend + 1, 0);
+  for (int i = 0; i < p.Count; ++i) {
+    const Real w = weights[i];
+    p.SquareSum += w * p.Centred[i] * p.Centred[i];
+    Real power = w;
+    for (int q = 0; q <= 2 * trend; ++q) {
+      if (q <= trend) right[q] += power * p.Centred[i];
+      moment[q] += power;
+      power *= p.Dt[i];
+    }
+  }
+  for (int q = 0; q <= trend; ++q) {
+    p.TrendRight[q + 1] = right[q];
+    for (int r = 0; r <= trend; ++r) p.TrendMatrix[q + 1][r + 1] = moment[q + r];
+  }
+  return p;
+}
+
+Rotations MakeRotations(const ScanPoints& p, Real deltaOmega, int threads) {
+  Rotations r;
+  const int n = p.Count;
+  for (int g = 1; g < OuterStep; ++g) r.Sine[g].resize(n), r.Cosine[g].resize(n);
+  r.StepSine.resize(n), r.StepCosine.resize(n);
+  constexpr int Chunk = 512;
+  base::ParallelFor((n + Chunk - 1) / Chunk, threads, [&](int chunk) {
+    for (int i = chunk * Chunk; i < std::min(n, (chunk + 1) * Chunk); ++i) {
+      Real s1 = 0, c1 = 0;
+      SinCos(deltaOmega * p.Argument[i], s1, c1);
+      Real s = s1, c = c1;
+      for (int g = 1; g < OuterStep; ++g) {
+        r.Sine[g][i] = static_cast<double>(s);
+        r.Cosine[g][i] = static_cast<double>(c);
+        const Real next = s * c1 + c * s1;
+        c = c * c1 - s * s1;
+        s = next;
+      }
+      r.StepSine[i] = s;
+      r.StepCosine[i] = c;
+    }
+  });
+  return r;
+}
+
+namespace {
+
+// The extended sines and cosines of omega * argument for the points of one block at every
+// OuterStep-th frequency of a piece, exact at the piece start, and their double copies from which
+// the frequencies between are turned. A block's points are followed through the whole piece while
+// they are in the cache; every point's numbers are the same as when all points go group by group.
+struct BlockSines {
+  std::array<Real, SumBlock> S, C;
+  std::array<double, SumBlock> Sine, Cosine;
+
+  void Start(const ScanPoints& p, Real omega0, int begin, int end) {
+    for (int i = begin; i < end; ++i) {
+      const int j = i - begin;
+      SinCos(omega0 * p.Argument[i], S[j], C[j]);
+      Sine[j] = static_cast<double>(S[j]);
+      Cosine[j] = static_cast<double>(C[j]);
+    }
+  }
+
+  // On to the next OuterStep-th frequency.
+  void Advance(const Rotations& r, int begin, int end) {
+    const Real* sg = r.StepSine.data() + begin;
+    const Real* cg = r.StepCosine.data() + begin;
+    for (int j = 0; j < end - begin; ++j) {
+      const Real s = S[j] * cg[j] + C[j] * sg[j];
+      const Real c = C[j] * cg[j] - S[j] * sg[j];
+      S[j] = s;
+      C[j] = c;
+      Sine[j] = static_cast<double>(s);
+      Cosine[j] = static_cast<double>(c);
+    }
+  }
+};
+
+// The angle a turned by b: (sin, cos) of a from those of a and of b.
+template <typename V>
+inline void Turn(V& sine, V& cosine, V sineB, V cosineB) {
+  const V turned = sine * cosineB + cosine * sineB;
+  cosine = cosine * cosineB - sine * sineB;
+  sine = turned;
+}
+
+// The frequency-dependent sums for M harmonics over a trend of degree S, over the points
+// begin..end: per trig column a (sin 1, cos 1, sin 2, ... or cos 1, cos 2, ... with Sym) the sums
+// with w dt^q, with every later trig column times w, and with w y'. The fundamental is the
+// outer sine and cosine (sd, cd, which hold the block from `begin` on) turned by the rotation
+// (rs, rc), or taken as it is without one.
+template <int M, int S, bool Sym>
+void TrigSums(const ScanPoints& p, const double* sd, const double* cd, const double* rs,
+              const double* rc, int begin, int end, Real* totals) {
+  constexpr int T = Sym ? M : 2 * M;
+  constexpr int K = T * (S + 1) + T * (T + 1) / 2 + T;
+  DoublePair acc[K] = {};
+  for (int i = begin; i < end; i += 2) {
+    DoublePair s1 = Load(sd + (i - begin)), c1 = Load(cd + (i - begin));
+    if (rs) Turn(s1, c1, Load(rs + i), Load(rc + i));
+    DoublePair t[T];
+    DoublePair sj = s1, cj = c1;
+    for (int j = 0; j < M; ++j) {
+      if (Sym) {
+        t[j] = cj;
+      } else {
+        t[2 * j] = sj;
+        t[2 * j + 1] = cj;
+      }
+      if (j + 1 < M) {
+        const DoublePair next = sj * c1 + cj * s1;
+        cj = cj * c1 - sj * s1;
+        sj = next;
+      }
+    }
+    const DoublePair w = Load(p.W.data() + i), wy = Load(p.Wy.data() + i);
+    int k = 0;
+    for (int a = 0; a < T; ++a) acc[k++] += t[a] * w;
+    for (int q = 1; q <= S; ++q) {
+      const DoublePair power = Load(p.WeightedPower[q].data() + i);
+      for (int a = 0; a < T; ++a) acc[k++] += t[a] * power;
+    }
+    for (int a = 0; a < T; ++a) {
+      const DoublePair wa = w * t[a];
+      for (int b = a; b < T; ++b) acc[k++] += wa * t[b];
+    }
+    for (int a = 0; a < T; ++a) acc[k++] += t[a] * wy;
+  }
+  for (int k = 0; k < K; ++k) totals[k] += static_cast<Real>(acc[k][0]) + acc[k][1];
+}
+
+using TrigSumsFunction = void (*)(const ScanPoints&, const double*, const double*, const double*,
+                                  const double*, int, int, Real*);
+
+template <int M, int S>
+TrigSumsFunction Pick(bool symmetric) {
+  return symmetric ? &TrigSums<M, S, true> : &TrigSums<M, S, false>;
+}
+
+// The fast sums exist for up to 3 harmonics over a trend of degree up to 2.
+TrigSumsFunction FastSums(int m, int s, bool symmetric) {
+  static constexpr TrigSumsFunction none = nullptr;
+  switch (m * 10 + s) {
+    case 10:
+      return Pick<1, 0>(symmetric);
+    case 11:
+      return Pick<1, 1>(symmetric);
+    case 12:
+      return Pick<1, 2>(symmetric);
+    case 20:
+      return Pick<2, 0>(symmetric);
+    case 21:
+      return Pick<2, 1>(symmetric);
+    case 22:
+      return Pick<2, 2>(symmetric);
+    case 30:
+      return Pick<3, 0>(symmetric);
+    case 31:
+      return Pick<3, 1>(symmetric);
+    case 32:
+      return Pick<3, 2>(symmetric);
+    default:
+      return none;
+  }
+}
+
+// theta at one frequency from the normal equations; NaN when the system is unusable.
+Real ThetaOf(const ScanPoints& p, SquareMatrix& a, ParameterVector& b, int n,
+             const FitSettings& model) {
+  Real diagonal = 1;
+  for (int k = 1; k <= n; ++k) diagonal *= a[k][k];
+  SquareMatrix inverse = a;
+  const Real determinant = InvertNormalMatrix(inverse, n);
+  const Real ratio = diagonal != 0 ? determinant / diagonal : 0;
+  if (!UsableConditionRatio(ratio)) return std::numeric_limits<Real>::quiet_NaN();
+  ParameterVector c{};
+  for (int j = 1; j <= n; ++j)
+    for (int k = 1; k <= n; ++k) c[k] += inverse[j][k] * b[j];
+  const Real residual = ResidualSum(p.SquareSum, c.data(), b.data(), n, [&] {
+    return PointResidualSum(model, p.TMean, c.data(), n, p.Used, p.Time.data(), p.Centred.data(),
+                            p.W.data());
+  });
+  return p.S0 > 0 ? 1 - residual / p.S0 : 0;
+}
+
+}  // namespace
+
+bool HasFastSums(int harmonics, int trend, bool symmetric) {
+  return FastSums(harmonics, trend, symmetric) != nullptr;
+}
+
+// The model at one frequency, as the main fit has it.
+FitSettings ModelAt(const FitSettings& fit, int trend, int harmonics, Real omega) {
+  FitSettings model = fit;
+  model.PolynomialDegree = trend;
+  model.TrigDegree = {harmonics, 0, 0};
+  model.AngularFrequency[0] = omega;
+  return model;
+}
+
+// theta of one channel for the frequencies first..last of the grid.
+void ScanPiece(const ScanPoints& p, const Rotations* rotations, const FitSettings& fit, int trend,
+               int harmonics, Real omegaMin, Real deltaOmega, int first, int last, Real* theta) {
+  const int n = trend + 1 + (fit.Symmetric ? 1 : 2) * harmonics;
+  const TrigSumsFunction fast = FastSums(harmonics, trend, fit.Symmetric);
+  const int columns = (fit.Symmetric ? 1 : 2) * harmonics;
+  const int sums = columns * (trend + 1) + columns * (columns + 1) / 2 + columns;
+  if (p.Used <= n) {
+    // No degrees of freedom at any frequency: every one is unusable, as in the main fit.
+    for (int k = first; k <= last; ++k) theta[k] = std::numeric_limits<Real>::quiet_NaN();
+    return;
+  }
+  if (fast) {
+    const Real omega0 = omegaMin + first * deltaOmega;
+    std::vector<Real> totals(static_cast<std::size_t>(last - first + 1) * sums, 0);
+    BlockSines sines;
+    // Each frequency's sums still grow block by block in the order of the points.
+    for (int begin = 0; begin < p.Count; begin += SumBlock) {
+      const int end = std::min(begin + SumBlock, p.Count);
+      sines.Start(p, omega0, begin, end);
+      for (int group = first; group <= last; group += OuterStep) {
+        if (group > first) sines.Advance(*rotations, begin, end);
+        const int count = std::min(OuterStep, last - group + 1);
+        for (int g = 0; g < count; ++g)
+          fast(p, sines.Sine.data(), sines.Cosine.data(), g ? rotations->Sine[g].data() : nullptr,
+               g ? rotations->Cosine[g].data() : nullptr, begin, end,
+               totals.data() + (group - first + g) * sums);
+      }
+    }
+    for (int group = first; group <= last; group += OuterStep) {
+      const int count = std::min(OuterStep, last - group + 1);
+      for (int g = 0; g < count; ++g) {
+        const int k = group + g;
+        const Real* total = totals.data() + (k - first) * sums;
+        SquareMatrix a{};
+        ParameterVector b{};
+        for (int q = 1; q <= trend + 1; ++q) {
+          b[q] = p.TrendRight[q];
+          for (int r = 1; r <= trend + 1; ++r) a[q][r] = p.TrendMatrix[q][r];
+        }
+        int at = 0;
+        const int base = trend + 2;
+        for (int q = 0; q <= trend; ++q)
+          for (int c = 0; c < columns; ++c) a[q + 1][base + c] = a[base + c][q + 1] = total[at++];
+        for (int c = 0; c < columns; ++c)
+          for (int d = c; d < columns; ++d)
+            a[base + c][base + d] = a[base + d][base + c] = total[at++];
+        for (int c = 0; c < columns; ++c) b[base + c] = total[at++];
+        theta[k] = ThetaOf(p, a, b, n, ModelAt(fit, trend, harmonics, omegaMin + k * deltaOmega));
+      }
+    }
+    return;
+  }
+  // Any other model: the basis of the main fit point by point, all in extended precision.
+  static thread_local NormalSystem slow;
+  static thread_local std::vector<Real> block;
+  block.assign(static_cast<std::size_t>(n + 1) * BlockPoints, 0);
+  std::array<Real, BlockPoints> w{}, y{};
+  for (int k = first; k <= last; ++k) {
+    const FitSettings model = ModelAt(fit, trend, harmonics, omegaMin + k * deltaOmega);
+    slow.ParameterCount = n;
+    ClearSystem(slow);
+    int fill = 0;
+    for (int i = 0; i < p.Used; ++i) {
+      EvaluateBasisStrided(model, p.TMean, p.Time[i], block.data() + fill, BlockPoints);
+      w[fill] = p.W[i];
+      y[fill] = p.Centred[i];
+      if (++fill == BlockPoints) {
+        AccumulateBlock(slow, block.data(), BlockPoints, w.data(), y.data(), fill);
+        fill = 0;
+      }
+    }
+    if (fill > 0) AccumulateBlock(slow, block.data(), BlockPoints, w.data(), y.data(), fill);
+    theta[k] = ThetaOf(p, slow.Work, slow.RightSide, n, model);
+  }
+}
+
+Real ScanSineError(const std::vector<Real>& arguments, Real omegaMin, Real deltaOmega,
+                   int frequencies) {
+  ScanPoints p;
+  p.Used = static_cast<int>(arguments.size());
+  p.Count = (p.Used + 1) / 2 * 2;
+  p.Argument.assign(arguments.begin(), arguments.end());
+  p.Argument.resize(p.Count, 0);
+  const Rotations rotations = MakeRotations(p, deltaOmega, 1);
+  Real worst = 0;
+  for (int first = 0; first <= frequencies; first += PieceFrequencies) {
+    const int last = std::min(frequencies, first + PieceFrequencies - 1);
+    for (int begin = 0; begin < p.Used; begin += SumBlock) {
+      const int end = std::min(begin + SumBlock, p.Used);
+      BlockSines sines;
+      sines.Start(p, omegaMin + first * deltaOmega, begin, end);
+      for (int group = first; group <= last; group += OuterStep) {
+        if (group > first) sines.Advance(rotations, begin, end);
+        for (int g = 0; g < OuterStep && group + g <= last; ++g)
+          for (int i = begin; i < end; ++i) {
+            double s = sines.Sine[i - begin], c = sines.Cosine[i - begin];
+            if (g) Turn(s, c, rotations.Sine[g][i], rotations.Cosine[g][i]);
+            Real exactSine = 0, exactCosine = 0;
+            SinCos((omegaMin + (group + g) * deltaOmega) * p.Argument[i], exactSine, exactCosine);
+            worst = std::max({worst, std::fabs(s - exactSine), std::fabs(c - exactCosine)});
+          }
+      }
+    }
+  }
+  return worst;
+}
+
+}  // namespace zet::analysis

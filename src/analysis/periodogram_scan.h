@@ -1,0 +1,67 @@
+#pragma once
+// The numeric kernels of the periodogram scan: the points of a channel prepared once, the
+// rotations that carry the sines from one trial frequency to the next, the block sums of the
+// normal equations and the scan of one piece of the frequency grid. The scan's numbers do not
+// depend on how the pieces are spread over threads.
+#include <array>
+#include <vector>
+
+#include "analysis/channel_points.h"
+#include "analysis/fit_settings.h"
+#include "analysis/normal_system.h"
+#include "table/observation_table.h"
+
+namespace zet::analysis {
+
+// Frequencies are computed in pieces of this many; each piece starts from exact sines, so the
+// numbers do not depend on how the pieces are spread over threads.
+constexpr int PieceFrequencies = 64;
+// Every OuterStep-th frequency the sines advance by an extended-precision rotation; the ones
+// between are one double rotation away from it, which keeps their error near 2e-16.
+constexpr int OuterStep = 8;
+
+// The used points of one channel, centred: dt = t - T_mean and y' = y - weighted mean, padded
+// with weightless points to an even count.
+struct ScanPoints {
+  int Count = 0;  // padded
+  int Used = 0;
+  int Trend = 0;  // s
+  Real TMean = 0;
+  Buffer<Real> Argument;  // dt, or t for the symmetric first period
+  Buffer<Real> Time, Dt, Centred;
+  Buffer<double> W, Wy;
+  std::vector<Buffer<double>> WeightedPower;  // [q][i] = w dt^q
+  SquareMatrix TrendMatrix{};                 // sum w dt^(q+r) at [q+1][r+1]
+  ParameterVector TrendRight{};               // sum w dt^q y'
+  Real SquareSum = 0;                         // sum w y'^2
+  Real S0 = 0;
+  bool Usable = false;
+};
+
+// The points of channel c in `rows` about the origin tMean for a trend of degree `trend`, with
+// S0 its trend-only residual sum.
+ScanPoints PrepareScanPoints(const table::ObservationTable& table, RowRange rows, int c,
+                             const FitSettings& fit, Real tMean, int trend, Real s0, int threads);
+
+// The rotations of every point by g delta_omega, g = 1..OuterStep-1 (double) and OuterStep
+// (extended); shared by all pieces of a channel.
+struct Rotations {
+  std::array<Buffer<double>, OuterStep> Sine, Cosine;  // index g
+  Buffer<Real> StepSine, StepCosine;
+};
+
+Rotations MakeRotations(const ScanPoints& p, Real deltaOmega, int threads);
+
+// Whether the block sums exist for this model (they do for up to 3 harmonics over a trend of
+// degree up to 2); other models are fitted point by point, all in extended precision.
+bool HasFastSums(int harmonics, int trend, bool symmetric);
+
+// The model at one frequency, as the main fit has it.
+FitSettings ModelAt(const FitSettings& fit, int trend, int harmonics, Real omega);
+
+// theta of one channel for the frequencies first..last of the grid into theta[first..last];
+// NaN where the system is unusable. `rotations` is needed when HasFastSums.
+void ScanPiece(const ScanPoints& p, const Rotations* rotations, const FitSettings& fit, int trend,
+               int harmonics, Real omegaMin, Real deltaOmega, int first, int last, Real* theta);
+
+}  // namespace zet::analysis
