@@ -7,25 +7,15 @@
 #include "base/text_file.h"
 #include "reduction_fixture.h"
 #include "support/near.h"
-#include "support/temp_dir.h"
 
 namespace zet::reduction {
 namespace {
 
+using testing::Read;
 using testing::TableOf;
 using zet::testing::Near;
 
-std::string Read(const std::string& file) {
-  return base::ReadFileText(file, 1 << 20);
-}
-
-class StatisticsTest : public ::testing::Test {
- protected:
-  std::string DataFile() const { return dir_ / "star.dat"; }
-  zet::testing::TempDir dir_;
-  ComparisonStar settings_;
-  ComparisonSolution solution_;
-};
+using StatisticsTest = testing::ReportTest;
 
 // Errors 1 everywhere: mu = 2, 3, 1, every g = 1 but the last (0), every star variance 1/2.
 table::ObservationTable Differences() {

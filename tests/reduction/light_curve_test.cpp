@@ -6,20 +6,14 @@
 
 #include "base/text_file.h"
 #include "reduction_fixture.h"
-#include "support/temp_dir.h"
 
 namespace zet::reduction {
 namespace {
 
+using testing::Read;
 using testing::TableOf;
 
-class LightCurveTest : public ::testing::Test {
- protected:
-  std::string DataFile() const { return dir_ / "star.dat"; }
-  zet::testing::TempDir dir_;
-  ComparisonStar settings_;
-  ComparisonSolution solution_;
-};
+using LightCurveTest = testing::ReportTest;
 
 TEST_F(LightCurveTest, AfterTheDialogItGivesDifferencesToTheComparisonStar) {
   table::ObservationTable table = TableOf({{1, 12.5L, 10.25L, 11}, {2, 13, 10.5L, 11.75L}});
@@ -45,7 +39,7 @@ TEST_F(LightCurveTest, FramesWithoutAComparisonStarKeepTheirValues) {
   EXPECT_EQ(table.Channels[1].Value[3], 14);  // comparison absent: S = 0
   EXPECT_EQ(table.Channels[2].Value[3], 0);   // absent cells become 0
   EXPECT_EQ(table.Channels[3].Value[2], 0);
-  const std::string fin = base::ReadFileText(outcome.File, 1 << 16);
+  const std::string fin = Read(outcome.File);
   EXPECT_NE(fin.find("    3.00000  14.0000   0.0000   0.0000  0.0000  0.0000  0.0000  2  0.0000  "
                      "0.0000\r\n"),
             std::string::npos)

@@ -1,8 +1,14 @@
 #pragma once
-// Small tables for the reduction tests: rows of (time, values), every cell present unless said.
-#include <initializer_list>
+// What the reduction tests share: small tables of (time, values) rows, every cell present unless
+// said, and a fixture with a folder for the reports, a comparison star and a solution.
+#include <gtest/gtest.h>
+
+#include <string>
 #include <vector>
 
+#include "base/text_file.h"
+#include "reduction/comparison_solution.h"
+#include "support/temp_dir.h"
 #include "table/observation_table.h"
 
 namespace zet::reduction::testing {
@@ -24,5 +30,17 @@ inline table::ObservationTable TableOf(const std::vector<std::vector<long double
   table.ChannelCount = table.ShownChannels = channels;
   return table;
 }
+
+inline std::string Read(const std::string& file) {
+  return base::ReadFileText(file, 1 << 20);
+}
+
+class ReportTest : public ::testing::Test {
+ protected:
+  std::string DataFile() const { return dir_ / "star.dat"; }
+  zet::testing::TempDir dir_;
+  ComparisonStar settings_;
+  ComparisonSolution solution_;
+};
 
 }  // namespace zet::reduction::testing

@@ -10,17 +10,13 @@
 #include "reduction/light_curve.h"
 #include "reduction_fixture.h"
 #include "support/near.h"
-#include "support/temp_dir.h"
 
 namespace zet::reduction {
 namespace {
 
+using testing::Read;
 using testing::TableOf;
 using zet::testing::Near;
-
-std::string Read(const std::string& file) {
-  return base::ReadFileText(file, 1 << 20);
-}
 
 // A night: channel 1 a constant variable of scatter `variableSigma`, then comparison stars of
 // the given scatters, all with a common frame-to-frame transparency term.
@@ -53,13 +49,7 @@ long double Scatter(const table::ObservationTable& table, int channel) {
   return std::sqrt(squares / (table.RowCount - 1));
 }
 
-class WeightDeterminationTest : public ::testing::Test {
- protected:
-  std::string DataFile() const { return dir_ / "star.dat"; }
-  zet::testing::TempDir dir_;
-  ComparisonStar settings_;
-  ComparisonSolution solution_;
-};
+using WeightDeterminationTest = testing::ReportTest;
 
 TEST_F(WeightDeterminationTest, WeightsConvergeToInverseVariancesOnASyntheticNight) {
   const std::vector<long double> sigmas{0.005L, 0.01L, 0.015L, 0.02L, 0.04L};
