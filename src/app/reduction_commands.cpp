@@ -55,10 +55,10 @@ bool ReductionCommands::AskComparison() {
 bool ReductionCommands::DetermineWeights() {
   Workspace& work = window_.Work();
   std::optional<reduction::WeightOutcome> outcome;
-  const std::string base = ReportBase();
+  const std::string reportBase = ReportBase();
   window_.LongWork().Run("Weight Determination", [&](const LongTask::Progress& goOn) {
     outcome = reduction::DetermineWeights(work.Table, work.Settings.Comparison, work.Comparison,
-                                          base, base::CoreCount(), goOn);
+                                          reportBase, base::CoreCount(), goOn);
   });
   if (!outcome || outcome->Status == reduction::WeightStatus::Cancelled) return false;
   Tell(outcome->Message);
