@@ -135,11 +135,12 @@ WeightOutcome DetermineWeights(const table::ObservationTable& table, ComparisonS
   ComparisonSolution next = solution;
   next.CompleteRowCount = K;
   // Means over the complete rows; the rows keep the centred values.
-  for (int j = 1; j <= n; ++j) {
-    Real sum = 0;
-    for (int k = 0; k < K; ++k) sum += rows.Row(k)[j - 1];
-    next.ChannelMean[j] = sum / K;
+  std::array<Real, MaxChannels> sums{};
+  for (int k = 0; k < K; ++k) {
+    const Real* y = rows.Row(k);
+    for (int j = 0; j < n; ++j) sums[j] += y[j];
   }
+  for (int j = 1; j <= n; ++j) next.ChannelMean[j] = sums[j - 1] / K;
   for (int k = 0; k < K; ++k) {
     Real* y = rows.Row(k);
     for (int j = 1; j <= n; ++j) y[j - 1] -= next.ChannelMean[j];
@@ -259,16 +260,20 @@ void WriteStatReport(base::ReplacingFile& file, const CompleteRows& rows,
   const int n = rows.Channels;
   const int c = settings.ComparisonChannel;
   const int K = rows.Count;
+  // Each channel against the comparison channel, all channels in one walk over the rows.
+  std::array<Real, MaxChannels> sums{}, squares{};
+  for (int k = 0; k < K; ++k) {
+    const Real* y = rows.Row(k);
+    for (int j = 0; j < n; ++j) {
+      const Real d = y[j] - y[c - 1];
+      sums[j] += d;
+      squares[j] += d * d;
+    }
+  }
   std::string line;
   for (int j = 1; j <= n; ++j) {
-    Real sum = 0, squares = 0;
-    for (int k = 0; k < K; ++k) {
-      const Real d = rows.Row(k)[j - 1] - rows.Row(k)[c - 1];
-      sum += d;
-      squares += d * d;
-    }
-    const Real a = sum / K;
-    const Real q = K > 1 ? std::max<Real>((squares - a * a * K) / (K - 1), 0) : 0;
+    const Real a = sums[j - 1] / K;
+    const Real q = K > 1 ? std::max<Real>((squares[j - 1] - a * a * K) / (K - 1), 0) : 0;
     const Real s = std::sqrt(q);
     line = std::to_string(j) + " ";
     base::AppendFixed(
