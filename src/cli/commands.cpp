@@ -16,6 +16,10 @@ const std::vector<SubCommand>& SubCommands() {
        RunFitCommand},
       {"periodogram", "scan trial frequencies as \"periodogram\" does", PeriodogramHelp,
        RunPeriodogramCommand},
+      {"barycentric", "convert the times as \"Barycentric correction\" does", BarycentricHelp,
+       RunBarycentric},
+      {"resolve", "look a star's coordinates up by name, as \"Resolve\" does", ResolveHelp,
+       RunResolve},
   };
   return commands;
 }

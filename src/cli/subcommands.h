@@ -18,4 +18,10 @@ int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream
 extern const char* const PeriodogramHelp;
 int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
+extern const char* const BarycentricHelp;
+int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
+extern const char* const ResolveHelp;
+int RunResolve(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 }  // namespace zet::cli

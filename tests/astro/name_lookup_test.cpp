@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "astro/http_fetch.h"
-#include "loopback_server.h"
+#include "support/loopback_server.h"
 
 namespace zet::astro {
 namespace {
+
+using zet::testing::LoopbackServer;
 
 const std::string CoordField = "TYPE=\"hidden\" NAME=\"Coord\" ID=\"Coord\" VALUE=\"";
 const std::string IdentField = "TYPE=\"hidden\" NAME=\"ident\" ID=\"ident\" VALUE=\"";

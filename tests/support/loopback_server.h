@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-namespace zet::astro {
+namespace zet::testing {
 
 class LoopbackServer {
  public:
@@ -102,4 +102,4 @@ class LoopbackServer {
   std::string request_;
 };
 
-}  // namespace zet::astro
+}  // namespace zet::testing
