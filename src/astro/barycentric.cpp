@@ -1,8 +1,10 @@
 #include "astro/barycentric.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/extended_trig.h"
+#include "base/thread_pool.h"
 
 namespace zet::astro {
 
@@ -161,20 +163,29 @@ Real EarthBarycentricDelay(Real t, Real rightAscensionHours, Real declinationDeg
 
 ConversionResult ConvertBarycentricTimes(std::vector<Real>& time, int rowCount,
                                          const StarCoordinates& star, bool toGeocentric) {
-  const DelaySeries series(star.RightAscension, star.Declination);
+  // Only a time that is not a finite number fails; finding it first lets the rows before it be
+  // converted on every core with the numbers of the one loop.
   ConversionResult result;
-  for (int r = 1; r <= rowCount; ++r) {
-    const Real t = time[r];
-    const Real reduced = ReducedJulianDate(t);
-    const Real delay = series.Delay(reduced);
-    const Real converted = toGeocentric ? t - delay : reduced + delay;
-    if (!std::isfinite(converted)) {
+  int rows = rowCount;
+  for (int r = 1; r <= rowCount; ++r)
+    if (!std::isfinite(time[r])) {
       result.Failed = true;
       result.FailedRow = r;
-      return result;
+      rows = r - 1;
+      break;
     }
-    time[r] = converted;
-  }
+  const DelaySeries series(star.RightAscension, star.Declination);
+  constexpr int BlockRows = 8192;
+  const int blocks = (rows + BlockRows - 1) / BlockRows;
+  base::ParallelFor(blocks, blocks > 4 ? base::CoreCount() : 1, [&](int block) {
+    const int last = std::min(rows, (block + 1) * BlockRows);
+    for (int r = block * BlockRows + 1; r <= last; ++r) {
+      const Real t = time[r];
+      const Real reduced = ReducedJulianDate(t);
+      const Real delay = series.Delay(reduced);
+      time[r] = toGeocentric ? t - delay : reduced + delay;
+    }
+  });
   return result;
 }
 

@@ -100,8 +100,8 @@ struct ConversionResult {
 };
 
 // Rows 1..rowCount of `time` to the barycentre (a full Julian date comes back reduced by
-// 2400000) or, with `toGeocentric`, back again (the time keeps its form). A row whose result is
-// not a finite number stops the loop there and is left as it was.
+// 2400000) or, with `toGeocentric`, back again (the time keeps its form). A time that is not a
+// finite number stops the conversion there: it and the rows after it stay as they were.
 ConversionResult ConvertBarycentricTimes(std::vector<Real>& time, int rowCount,
                                          const StarCoordinates& star, bool toGeocentric);
 
