@@ -1,10 +1,9 @@
 #include "astro/barycentric.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "analysis/extended_trig.h"
-#include "base/thread_pool.h"
+#include "astro/time_conversion.h"
 
 namespace zet::astro {
 
@@ -163,30 +162,9 @@ Real EarthBarycentricDelay(Real t, Real rightAscensionHours, Real declinationDeg
 
 ConversionResult ConvertBarycentricTimes(std::vector<Real>& time, int rowCount,
                                          const StarCoordinates& star, bool toGeocentric) {
-  // Only a time that is not a finite number fails; finding it first lets the rows before it be
-  // converted on every core with the numbers of the one loop.
-  ConversionResult result;
-  int rows = rowCount;
-  for (int r = 1; r <= rowCount; ++r)
-    if (!std::isfinite(time[r])) {
-      result.Failed = true;
-      result.FailedRow = r;
-      rows = r - 1;
-      break;
-    }
   const DelaySeries series(star.RightAscension, star.Declination);
-  constexpr int BlockRows = 8192;
-  const int blocks = (rows + BlockRows - 1) / BlockRows;
-  base::ParallelFor(blocks, blocks > 4 ? base::CoreCount() : 1, [&](int block) {
-    const int last = std::min(rows, (block + 1) * BlockRows);
-    for (int r = block * BlockRows + 1; r <= last; ++r) {
-      const Real t = time[r];
-      const Real reduced = ReducedJulianDate(t);
-      const Real delay = series.Delay(reduced);
-      time[r] = toGeocentric ? t - delay : reduced + delay;
-    }
-  });
-  return result;
+  const auto delay = [&series](Real t) { return series.Delay(t); };
+  return ConvertTimes(time, rowCount, toGeocentric, delay, delay);
 }
 
 }  // namespace zet::astro

@@ -2,6 +2,7 @@
 
 #include "astro/barycentric.h"
 #include "astro/coordinates.h"
+#include "astro/precise_barycentric.h"
 #include "base/errors.h"
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
@@ -12,11 +13,13 @@ namespace zet::cli {
 
 const char* const BarycentricHelp =
     "Usage: zet-batch barycentric FILE... --ra HH:MM:SS.ss --dec +DD:MM:SS.s [--to-geocentric]\n"
-    "                             -o OUT\n"
+    "                             [--precise] -o OUT\n"
     "Loads the files as \"&Open\" does and converts every time, a Julian date of arrival at the\n"
     "Earth, to the arrival at the solar-system barycentre as \"Barycentric correction\" does:\n"
     "a full Julian date comes back reduced by 2400000. --to-geocentric converts back and keeps\n"
     "the form of the time. The star's right ascension is in hours, its declination in degrees.\n"
+    "--precise gives BJD_TDB (the times taken as JD_UTC; ERFA's ephemeris and time scales)\n"
+    "in place of the short series in UTC, and back from BJD_TDB to JD_UTC.\n"
     "Writes OUT as \"&Save Data As\" does (times with 5 decimals) and prints the names written.\n";
 
 namespace {
@@ -38,6 +41,7 @@ void SplitSexagesimal(const std::string& option, const std::string& text, std::s
 int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
   const bool toGeocentric = arguments.TakeFlag("--to-geocentric");
+  const bool precise = arguments.TakeFlag("--precise");
   const std::optional<std::string> ra = arguments.TakeValue("--ra");
   const std::optional<std::string> dec = arguments.TakeValue("--dec");
   const std::optional<std::string> output = arguments.TakeValue("-o");
@@ -60,7 +64,8 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
   if (!loaded.Report.Empty()) err << "zet-batch barycentric: " << loaded.Report.Text() << "\n";
 
   const astro::ConversionResult result =
-      astro::ConvertBarycentricTimes(table.Time, table.RowCount, *star, toGeocentric);
+      precise ? astro::ConvertPreciseTimes(table.Time, table.RowCount, *star, toGeocentric)
+              : astro::ConvertBarycentricTimes(table.Time, table.RowCount, *star, toGeocentric);
   if (result.Failed) {
     err << "zet-batch barycentric: Error in Barycentric correction (row " << result.FailedRow
         << "); nothing written\n";

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "astro/barycentric.h"
+#include "astro/precise_barycentric.h"
 #include "base/decimal_text.h"
 #include "base/text_file.h"
 #include "cli/commands.h"
@@ -76,6 +77,20 @@ TEST_F(BarycentricCommandTest, TheSignOfTheDeclinationCounts) {
   const std::vector<base::Real> south = Times("s.dat");
   ASSERT_EQ(south.size(), 2u);
   EXPECT_TRUE(Near(south[0], 54000.5L + astro::EarthBarycentricDelay(54000.5L, 6, -0.5L), 5e-6L));
+}
+
+TEST_F(BarycentricCommandTest, PreciseGivesBarycentricDynamicalTime) {
+  ASSERT_EQ(Run({temp_ / "star.dat", "--ra", "06:00:00", "--dec", "+23:26:24", "--precise", "-o",
+                 temp_ / "tdb.dat"}),
+            0)
+      << err_.str();
+  const std::vector<base::Real> tdb = Times("tdb.dat");
+  ASSERT_EQ(tdb.size(), 2u);
+  const astro::StarCoordinates star{6, 23 + 26.4L / 60};
+  EXPECT_TRUE(Near(tdb[0], 54000.5L + astro::PreciseBarycentricOffset(54000.5L, star), 5e-6L));
+  // About 65 s of TT - UTC more than the short series gives.
+  EXPECT_GT(tdb[0] - (54000.5L + astro::EarthBarycentricDelay(54000.5L, 6, star.Declination)),
+            60.0L / 86400);
 }
 
 TEST_F(BarycentricCommandTest, BadArgumentsAreUsageErrorsAndWriteNothing) {
