@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "app/caption_label.h"
+#include "app/dialogs/barycentric_dialog.h"
 #include "app/dialogs/channel_list_window.h"
 #include "app/dialogs/coefficients_window.h"
 #include "app/dialogs/data_dialog.h"
@@ -46,6 +47,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       mouse_(*this),
       approximation_(*this),
       period_(*this),
+      astro_(*this),
       longTask_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
@@ -74,6 +76,8 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   polynomial_ = new PolynomialDialog(this);
   periodogram_ = new PeriodogramDialog(this);
   coefficients_ = new CoefficientsWindow(this);
+  barycentric_ = new BarycentricDialog(this);
+  astro_.LoadStarsList();
   SyncErrorPairItems();
 
   qApp->installEventFilter(this);

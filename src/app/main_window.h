@@ -15,6 +15,7 @@
 
 #include "app/actions.h"
 #include "app/approximation_commands.h"
+#include "app/astro_commands.h"
 #include "app/file_commands.h"
 #include "app/form_commands.h"
 #include "app/key_commands.h"
@@ -27,6 +28,7 @@
 
 namespace zet::app {
 
+class BarycentricDialog;
 class ChannelListWindow;
 class CoefficientsWindow;
 class DataDialog;
@@ -58,6 +60,7 @@ class MainWindow : public QMainWindow {
   FormCommands& Form() { return form_; }
   ApproximationCommands& Approximation() { return approximation_; }
   PeriodCommands& Period() { return period_; }
+  AstroCommands& Astro() { return astro_; }
   MouseCommands& Mouse() { return mouse_; }
   LongTask& LongWork() { return longTask_; }
 
@@ -131,6 +134,7 @@ class MainWindow : public QMainWindow {
   PolynomialDialog& PolynomialSettings() const { return *polynomial_; }
   PeriodogramDialog& PeriodogramParameters() const { return *periodogram_; }
   CoefficientsWindow& CoefficientsOfTheFit() const { return *coefficients_; }
+  BarycentricDialog& BarycentricSettings() const { return *barycentric_; }
 
   // The picture with the three movable labels' texts burnt in where they are shown.
   QImage LabelledPicture() const;
@@ -172,6 +176,7 @@ class MainWindow : public QMainWindow {
   MouseCommands mouse_;
   ApproximationCommands approximation_;
   PeriodCommands period_;
+  AstroCommands astro_;
   LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;
@@ -206,6 +211,7 @@ class MainWindow : public QMainWindow {
   PeriodogramDialog* periodogram_ = nullptr;
   CoefficientsWindow* coefficients_ = nullptr;
   ErrorBarSettingsDialog* errorBarSettings_ = nullptr;
+  BarycentricDialog* barycentric_ = nullptr;
 };
 
 }  // namespace zet::app
