@@ -221,5 +221,32 @@ TEST_F(BarycentricWindowTest, TheListIsReadSortedAndNewItemsGoToItsEnd) {
             "Alpha\t6 5 4-3 2 1\r\nR Leo\t09 47 33.48 +11 25 43.6\r\nzeta\t1 2 3+4 5 6\r\n");
 }
 
+TEST_F(BarycentricWindowTest, TheBusyStateIsShownWhileTheLookupBlocks) {
+  QString statusDuring;
+  bool resolveEnabledDuring = true;
+  std::string asked;
+  const BarycentricDialog::Resolver resolver = [&](const std::string& name) {
+    statusDuring = Status();
+    resolveEnabledDuring = Button(Dialog(), "Resolve")->isEnabled();
+    asked = name;
+    astro::LookupResult result;
+    result.ReplyReceived = true;
+    result.Outcome.Status = astro::NotFoundText;
+    return result;
+  };
+  QTimer::singleShot(0, [this] {
+    Object()->setEditText("HD 12345");
+    Button(Dialog(), "Resolve")->click();
+    EXPECT_EQ(Status(), "Not found");
+    EXPECT_TRUE(Button(Dialog(), "Resolve")->isEnabled());
+    Dialog().reject();
+  });
+  EXPECT_FALSE(Dialog().Ask(resolver, prompter_).has_value());
+  EXPECT_EQ(asked, "HD 12345");
+  EXPECT_EQ(statusDuring, "Resolving...");
+  EXPECT_FALSE(resolveEnabledDuring);
+  EXPECT_TRUE(Dialog().LookupMade());
+}
+
 }  // namespace
 }  // namespace zet::app::testing
