@@ -4,6 +4,7 @@
 #include "astro/coordinates.h"
 #include "astro/precise_barycentric.h"
 #include "base/errors.h"
+#include "base/number_text.h"
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
 #include "table/data_file_writer.h"
@@ -13,14 +14,15 @@ namespace zet::cli {
 
 const char* const BarycentricHelp =
     "Usage: zet-batch barycentric FILE... --ra HH:MM:SS.ss --dec +DD:MM:SS.s [--to-geocentric]\n"
-    "                             [--precise] -o OUT\n"
+    "                             [--precise] (-o OUT | --print-times)\n"
     "Loads the files as \"&Open\" does and converts every time, a Julian date of arrival at the\n"
     "Earth, to the arrival at the solar-system barycentre as \"Barycentric correction\" does:\n"
     "a full Julian date comes back reduced by 2400000. --to-geocentric converts back and keeps\n"
     "the form of the time. The star's right ascension is in hours, its declination in degrees.\n"
     "--precise gives BJD_TDB (the times taken as JD_UTC; ERFA's ephemeris and time scales)\n"
     "in place of the short series in UTC, and back from BJD_TDB to JD_UTC.\n"
-    "Writes OUT as \"&Save Data As\" does (times with 5 decimals) and prints the names written.\n";
+    "Writes OUT as \"&Save Data As\" does (times with 5 decimals) and prints the names written;\n"
+    "--print-times prints every converted time with 12 decimals instead, one per line.\n";
 
 namespace {
 
@@ -44,11 +46,14 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
   const bool precise = arguments.TakeFlag("--precise");
   const std::optional<std::string> ra = arguments.TakeValue("--ra");
   const std::optional<std::string> dec = arguments.TakeValue("--dec");
+  const bool printTimes = arguments.TakeFlag("--print-times");
   const std::optional<std::string> output = arguments.TakeValue("-o");
   const std::vector<std::string> files = arguments.Operands();
   if (files.empty()) throw UsageError("no data file given");
   if (!ra || !dec) throw UsageError("the star's --ra and --dec are both needed");
-  if (!output || output->empty()) throw UsageError("no output file given (-o OUT)");
+  if (printTimes && output) throw UsageError("-o and --print-times: one of them");
+  if (!printTimes && (!output || output->empty()))
+    throw UsageError("no output file given (-o OUT)");
 
   astro::CoordinateFields fields;
   SplitSexagesimal("--ra", *ra, &fields[0]);
@@ -70,6 +75,10 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
     err << "zet-batch barycentric: Error in Barycentric correction (row " << result.FailedRow
         << "); nothing written\n";
     return 1;
+  }
+  if (printTimes) {
+    for (int r = 1; r <= table.RowCount; ++r) out << base::FixedText(table.Time[r], 0, 12) << "\n";
+    return 0;
   }
   table::WriteRequest request;
   request.SaveLastRow = table.RowCount;

@@ -93,6 +93,24 @@ TEST_F(BarycentricCommandTest, PreciseGivesBarycentricDynamicalTime) {
             60.0L / 86400);
 }
 
+TEST_F(BarycentricCommandTest, PrintedTimesKeepTheirDigits) {
+  ASSERT_EQ(Run({temp_ / "star.dat", "--ra", "06:00:00", "--dec", "+23:26:24", "--precise",
+                 "--print-times"}),
+            0)
+      << err_.str();
+  std::istringstream lines(out_.str());
+  std::vector<base::Real> printed;
+  for (std::string line; std::getline(lines, line);) {
+    base::Real t = 0;
+    ASSERT_TRUE(base::ParseDecimal(line, t)) << line;
+    printed.push_back(t);
+  }
+  ASSERT_EQ(printed.size(), 2u);
+  const astro::StarCoordinates star{6, 23 + 26.4L / 60};
+  EXPECT_TRUE(
+      Near(printed[1], 54100.25L + astro::PreciseBarycentricOffset(54100.25L, star), 1e-12L));
+}
+
 TEST_F(BarycentricCommandTest, BadArgumentsAreUsageErrorsAndWriteNothing) {
   const std::vector<std::vector<std::string>> cases = {
       {temp_ / "star.dat", "--dec", "+1:2:3", "-o", temp_ / "x.dat"},
@@ -102,6 +120,8 @@ TEST_F(BarycentricCommandTest, BadArgumentsAreUsageErrorsAndWriteNothing) {
       {temp_ / "star.dat", "--ra", "1:2", "--dec", "+1:2:3", "-o", temp_ / "x.dat"},
       {temp_ / "star.dat", "--ra", "1:2:x", "--dec", "+1:2:3", "-o", temp_ / "x.dat"},
       {temp_ / "star.dat", "--ra", "1:2:3", "--dec", "+1 2 3", "-o", temp_ / "x.dat"},
+      {temp_ / "star.dat", "--ra", "1:2:3", "--dec", "+1:2:3", "-o", temp_ / "x.dat",
+       "--print-times"},
   };
   for (const auto& args : cases) {
     EXPECT_EQ(Run(args), 2) << args.size();
