@@ -12,14 +12,6 @@
 
 namespace zet::app {
 
-namespace {
-
-QString Text(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
-}  // namespace
-
 BarycentricDialog::BarycentricDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(Caption);
   setToolTip("Input coordinates for the barycentric correction");
@@ -112,7 +104,7 @@ void BarycentricDialog::SetStarsList(const std::vector<std::string>& items) {
   object_->clear();
   std::vector<std::string> sorted = items;
   astro::SortStarsList(sorted);
-  for (const std::string& item : sorted) object_->addItem(Text(item));
+  for (const std::string& item : sorted) object_->addItem(QString::fromStdString(item));
   object_->setCurrentIndex(-1);
   object_->setEditText(QString());
 }
@@ -126,7 +118,7 @@ std::vector<std::string> BarycentricDialog::StarsList() const {
 void BarycentricDialog::Split() {
   const astro::CoordinateFields fields =
       astro::SplitCoordinates(coordinates_->text().toStdString());
-  for (int i = 0; i < 6; ++i) fields_[i]->setText(Text(fields[i]));
+  for (int i = 0; i < 6; ++i) fields_[i]->setText(QString::fromStdString(fields[i]));
 }
 
 void BarycentricDialog::Resolve() {
@@ -136,13 +128,13 @@ void BarycentricDialog::Resolve() {
     const std::optional<std::string> stored =
         astro::StoredCoordinateText(object_->itemText(index).toStdString());
     if (!stored) return;
-    coordinates_->setText(Text(*stored));
+    coordinates_->setText(QString::fromStdString(*stored));
     Split();
     return;
   }
   const std::string typed = object_->currentText().toStdString();
   if (const std::optional<std::string> refusal = astro::NameRefusal(typed)) {
-    status_->setText(Text(*refusal));
+    status_->setText(QString::fromStdString(*refusal));
     return;
   }
   if (resolver_ == nullptr) return;
@@ -159,12 +151,13 @@ void BarycentricDialog::Resolve() {
 
   if (result.ReplyReceived) lookupMade_ = true;
   if (!result.Outcome.Found()) {
-    status_->setText(Text(result.Outcome.Status));
+    status_->setText(QString::fromStdString(result.Outcome.Status));
     return;
   }
   status_->clear();
-  coordinates_->setText(Text(result.Outcome.CoordinateText));
-  object_->addItem(Text(astro::StarsListItem(result.Outcome.Name, result.Outcome.CoordinateText)));
+  coordinates_->setText(QString::fromStdString(result.Outcome.CoordinateText));
+  object_->addItem(QString::fromStdString(
+      astro::StarsListItem(result.Outcome.Name, result.Outcome.CoordinateText)));
   object_->setCurrentIndex(object_->count() - 1);
   Split();
 }
