@@ -1,10 +1,11 @@
 // "Barycentric correction" on a full table: 1,000,001 times converted to the barycentre, then
-// back, with the short series.
+// back, with the short series (argument 0 there, 1 back) and with the precise mode of ERFA.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "astro/barycentric.h"
+#include "astro/precise_barycentric.h"
 #include "base/real.h"
 
 namespace {
@@ -17,7 +18,8 @@ std::vector<base::Real> Times() {
   return time;
 }
 
-void BM_ConvertAMillionTimes(benchmark::State& state) {
+template <bool Precise>
+void ConvertAMillionTimes(benchmark::State& state) {
   const std::vector<base::Real> original = Times();
   std::vector<base::Real> time = original;
   const astro::StarCoordinates star{19.2318333L, 12.3006389L};
@@ -27,14 +29,26 @@ void BM_ConvertAMillionTimes(benchmark::State& state) {
     time = original;
     state.ResumeTiming();
     const astro::ConversionResult result =
-        astro::ConvertBarycentricTimes(time, base::MaxRows, star, toGeocentric);
+        Precise ? astro::ConvertPreciseTimes(time, base::MaxRows, star, toGeocentric)
+                : astro::ConvertBarycentricTimes(time, base::MaxRows, star, toGeocentric);
     benchmark::DoNotOptimize(result.Failed);
     benchmark::DoNotOptimize(time.data());
   }
   state.counters["rows/s"] = benchmark::Counter(static_cast<double>(base::MaxRows),
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
+void BM_ConvertAMillionTimes(benchmark::State& state) {
+  ConvertAMillionTimes<false>(state);
+}
+void BM_ConvertAMillionTimesPrecisely(benchmark::State& state) {
+  ConvertAMillionTimes<true>(state);
+}
 BENCHMARK(BM_ConvertAMillionTimes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ConvertAMillionTimesPrecisely)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 
 }  // namespace
 

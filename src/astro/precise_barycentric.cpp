@@ -45,10 +45,11 @@ Real Offset(Real t, const Direction& u) {
 }
 
 Real Inverse(Real b, const Direction& u) {
-  // The offset changes by far less than a microsecond per minute, so three steps settle it
-  // (within a leap second, UTC itself is ambiguous).
+  // The offset changes by at most 1e-4 s per second: the first guess is off by 0.05 s, each
+  // step takes four orders off that, so two steps settle it (within a leap second, UTC itself
+  // is ambiguous).
   Real t = b - Offset(b, u);
-  for (int step = 0; step < 3; ++step) t = b - Offset(t, u);
+  for (int step = 0; step < 2; ++step) t = b - Offset(t, u);
   return t;
 }
 
