@@ -43,12 +43,19 @@ void BM_ConvertAMillionTimes(benchmark::State& state) {
 void BM_ConvertAMillionTimesPrecisely(benchmark::State& state) {
   ConvertAMillionTimes<true>(state);
 }
-BENCHMARK(BM_ConvertAMillionTimes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+// The work runs on every core: rows per second of the wall clock.
+BENCHMARK(BM_ConvertAMillionTimes)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
 BENCHMARK(BM_ConvertAMillionTimesPrecisely)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+    ->MinTime(2)
+    ->UseRealTime();
 
 }  // namespace
 
