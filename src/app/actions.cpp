@@ -54,6 +54,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
   ApproximationCommands& fit = w.Approximation();
   PeriodCommands& period = w.Period();
   ReductionCommands& reduction = w.Reduction();
+  AstroCommands& astro = w.Astro();
 
   // Two items declare the same shortcut twice. Ctrl+A runs "Mark All" (selecting everything is
   // what the key means elsewhere); Ctrl+R runs "Initial", a harmless redraw, rather than the
@@ -255,7 +256,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       {A::Nsvs, "&Reduction", "NSVS t+50000.5", {}, {}, Check::None, always, notBuilt},
       {A::Cleaning, "&Reduction", "cleaning", {}, {}, Check::None, always, notBuilt},
       {A::BarycentricCorrection, "&Reduction", "Barycentric correction", {}, {}, Check::None,
-       always, notBuilt},
+       always, [&astro] { astro.BarycentricCorrection(); }},
       {A::ZOfM, "&Reduction", "z(m)", {}, {}, Check::None, always, notBuilt},
       {A::Ex1, "&Reduction", "ex1", {}, {}, Check::None, always, notBuilt},
 

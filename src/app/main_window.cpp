@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "app/caption_label.h"
+#include "app/dialogs/barycentric_dialog.h"
 #include "app/dialogs/channel_list_window.h"
 #include "app/dialogs/coefficients_window.h"
 #include "app/dialogs/comparison_dialog.h"
@@ -50,6 +51,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       approximation_(*this),
       period_(*this),
       reduction_(*this),
+      astro_(*this),
       longTask_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
@@ -79,6 +81,8 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   periodogram_ = new PeriodogramDialog(this);
   coefficients_ = new CoefficientsWindow(this);
   comparison_ = new ComparisonDialog(this);
+  barycentric_ = new BarycentricDialog(this);
+  astro_.LoadStarsList();
   SyncErrorPairItems();
 
   qApp->installEventFilter(this);

@@ -15,6 +15,7 @@
 
 #include "app/actions.h"
 #include "app/approximation_commands.h"
+#include "app/astro_commands.h"
 #include "app/file_commands.h"
 #include "app/form_commands.h"
 #include "app/key_commands.h"
@@ -28,6 +29,7 @@
 
 namespace zet::app {
 
+class BarycentricDialog;
 class ChannelListWindow;
 class CoefficientsWindow;
 class ComparisonDialog;
@@ -61,6 +63,7 @@ class MainWindow : public QMainWindow {
   ApproximationCommands& Approximation() { return approximation_; }
   PeriodCommands& Period() { return period_; }
   ReductionCommands& Reduction() { return reduction_; }
+  AstroCommands& Astro() { return astro_; }
   MouseCommands& Mouse() { return mouse_; }
   LongTask& LongWork() { return longTask_; }
 
@@ -135,6 +138,7 @@ class MainWindow : public QMainWindow {
   PeriodogramDialog& PeriodogramParameters() const { return *periodogram_; }
   CoefficientsWindow& CoefficientsOfTheFit() const { return *coefficients_; }
   ComparisonDialog& ComparisonStar() const { return *comparison_; }
+  BarycentricDialog& BarycentricSettings() const { return *barycentric_; }
 
   // The picture with the three movable labels' texts burnt in where they are shown.
   QImage LabelledPicture() const;
@@ -184,6 +188,7 @@ class MainWindow : public QMainWindow {
   ApproximationCommands approximation_;
   PeriodCommands period_;
   ReductionCommands reduction_;
+  AstroCommands astro_;
   LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;
@@ -219,6 +224,7 @@ class MainWindow : public QMainWindow {
   CoefficientsWindow* coefficients_ = nullptr;
   ComparisonDialog* comparison_ = nullptr;
   ErrorBarSettingsDialog* errorBarSettings_ = nullptr;
+  BarycentricDialog* barycentric_ = nullptr;
 };
 
 }  // namespace zet::app
