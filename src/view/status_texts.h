@@ -20,6 +20,10 @@ struct StatusEphemeris {
   std::function<Real(Real)> QuadraticCycle;
 };
 
+// What the picture leaves out: "channel 2: 1 value beyond the drawable range is not drawn", one
+// clause per shown channel with such values (UndrawnValues), joined by "; "; empty when none.
+std::string UndrawnValuesNote(const ViewState& view, const table::ObservationTable& table);
+
 // "Current point = " ... for the cursor cell ("y=absent" for an absent one); numbers use
 // `decimalSeparator`.
 std::string StatusLineText(const ViewState& view, const table::ObservationTable& table,
