@@ -1,5 +1,6 @@
 #include "view/channel_renderer.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPaintDevice>
@@ -14,11 +15,15 @@
 
 #include "base/number_text.h"
 #include "base/thread_pool.h"
+#include "view/status_texts.h"
 
 namespace zet::view {
 namespace {
 
 using table::ObservationTable;
+
+// The height of the panel words: small beside the range labels.
+constexpr int PanelWordPixels = 10;
 
 // Below this many cells a picture's points are mapped on one thread.
 constexpr long ParallelCells = 200000;
@@ -111,6 +116,32 @@ int DrawTimeTicks(QPainter& painter, const PictureLayout& layout, const ViewStat
     }
   }
   return lastLength;
+}
+
+// Each panel's word at its top right, small and in the drawing colour, within its panel; drawn
+// before the points so that none is hidden. Without antialiasing every pixel is that colour.
+void DrawPanelWords(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                    const ObservationTable& table, const QColor& drawing) {
+  QFont font = painter.font();
+  font.setPixelSize(PanelWordPixels);
+  font.setStyleStrategy(QFont::NoAntialias);
+  painter.save();
+  painter.setFont(font);
+  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  painter.setPen(QPen(drawing, 1));
+  const QFontMetrics metrics(font);
+  for (int c = 1; c <= layout.Shown; ++c) {
+    const std::string word = PanelWord(view, table, c);
+    if (word.empty()) continue;
+    const QString text = QString::fromStdString(word);
+    const PixelArea area =
+        PanelWordArea(layout, c, metrics.horizontalAdvance(text), metrics.height());
+    if (area.Right < area.Left) continue;
+    const QRect box(QPoint(area.Left, area.Top), QPoint(area.Right, area.Bottom));
+    painter.setClipRect(box);
+    painter.drawText(box, Qt::AlignRight | Qt::AlignTop, text);
+  }
+  painter.restore();
 }
 
 // How one channel's points look.
@@ -553,6 +584,8 @@ bool DrawChannelPicture(QPainter& painter, const PictureLayout& layout, const Vi
               base::WithDecimalSeparator(base::FixedPrecisionText(topValue, 9, 4), '.'),
               BlueColour);
   }
+
+  DrawPanelWords(painter, layout, view, table, drawing);
 
   PointPainter points(painter, layout, view, table, inputs);
   points.DrawAll();

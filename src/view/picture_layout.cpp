@@ -138,4 +138,22 @@ PixelArea PanelArea(const PictureLayout& layout, int channel) {
   return area;
 }
 
+PixelArea PanelWordArea(const PictureLayout& layout, int channel, int width, int height) {
+  const PixelArea panel = PanelArea(layout, channel);
+  PixelArea area;
+  if (layout.Kind == PictureKind::AllInOne || panel.Right < panel.Left) return area;
+  const int c = std::clamp(channel, 1, MaxChannels);
+  // Below the panel's top row and left of the longest range mark (7 pixels) with a gap of 2.
+  const int top = layout.PanelTop[c - 1] + 1;
+  const int right = layout.RightFrame - 9;
+  const int bottom = layout.PanelTop[c] - 4;
+  if (height < 1 || width < 1 || top + height - 1 > bottom || right - width + 1 < layout.PlotLeft)
+    return area;
+  area.Left = right - width + 1;
+  area.Top = top;
+  area.Right = right;
+  area.Bottom = top + height - 1;
+  return area;
+}
+
 }  // namespace zet::view

@@ -127,4 +127,8 @@ struct PixelArea {
 // channel beyond the stack. A value outside the panel's range is not drawn in a neighbour's panel.
 PixelArea PanelArea(const PictureLayout& layout, int channel);
 
+// Where a `width` x `height` text naming channel c stands: at the top right of its panel, clear
+// of the range marks at the frame; empty when the panel is too low or too narrow for it.
+PixelArea PanelWordArea(const PictureLayout& layout, int channel, int width, int height);
+
 }  // namespace zet::view

@@ -13,6 +13,22 @@ std::string WindowCaption(const ViewState& view, const table::ObservationTable& 
          view.UnitWord;
 }
 
+std::string PanelWord(const ViewState& view, const table::ObservationTable& table, int panel) {
+  auto word = [&](int channel) {
+    return table.Word(table.ErrorPairsOn ? 2 * channel - 1 : channel);
+  };
+  switch (view.Mode) {
+    case DataMode::SingleChanel:
+      return panel == 1 ? word(view.SingleChannel) : std::string();
+    case DataMode::Differencies: {
+      const std::string a = word(panel), b = word(panel + 1);
+      return a.empty() || b.empty() ? std::string() : a + "-" + b;
+    }
+    default:
+      return word(panel);
+  }
+}
+
 std::string UndrawnValuesNote(const ViewState& view, const table::ObservationTable& table) {
   std::string note;
   const int shown = std::clamp(table.ShownChannels, 0, MaxChannels);
