@@ -62,7 +62,9 @@ TEST_P(ExtremeValuesWindow, OpensDrawsAndStaysUsable) {
   const Asked* fit = prompter_.Last("inform");
   const QString expectedFit = GetParam().Fit;
   EXPECT_EQ(fit != nullptr, !expectedFit.isEmpty());
-  if (fit != nullptr) EXPECT_EQ(fit->Text, expectedFit);
+  if (fit != nullptr) {
+    EXPECT_EQ(fit->Text, expectedFit);
+  }
   const view::PictureLayout& layout = Work().Buffers.Layout;
   EXPECT_TRUE(std::isfinite(layout.PixelsPerTime));
   EXPECT_TRUE(std::isfinite(layout.PixelsPerValue));
