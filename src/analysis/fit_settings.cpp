@@ -148,6 +148,8 @@ const char* NotFittedReason(ChannelFitStatus status) {
       return "the normal system is singular";
     case ChannelFitStatus::NoDegreesOfFreedom:
       return "not more points than parameters";
+    case ChannelFitStatus::NonFinite:
+      return "non-finite result";
     default:
       return "no fit was run";
   }

@@ -13,7 +13,7 @@ namespace zet::analysis {
 
 constexpr Real TwoPi = 6.283185307179586477L;
 
-enum class ChannelFitStatus { NotRun, Fitted, NoPoints, Singular, NoDegreesOfFreedom };
+enum class ChannelFitStatus { NotRun, Fitted, NoPoints, Singular, NoDegreesOfFreedom, NonFinite };
 
 // Why a channel has no fit, for messages and "koef.info".
 const char* NotFittedReason(ChannelFitStatus status);

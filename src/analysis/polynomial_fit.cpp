@@ -4,6 +4,17 @@
 #include <cmath>
 
 namespace zet::analysis {
+namespace {
+
+// Values near the limits of the extended type overflow on the way; such a fit has no numbers.
+bool FiniteFit(const ChannelSystem& fit, int n) {
+  if (!std::isfinite(fit.sigma_0)) return false;
+  for (int j = 1; j <= n; ++j)
+    if (!std::isfinite(fit.Coefficient[j]) || !std::isfinite(fit.CoefficientError[j])) return false;
+  return true;
+}
+
+}  // namespace
 
 RowRange FitRows(const table::ObservationTable& table, const FitSettings& settings, int firstRow,
                  int lastRow) {
@@ -95,9 +106,13 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
             });
         fit.Coefficient[1] += offset;
         Residuals(system, c, residualSum, points.Count, weightSum);
-        settings.ChannelT_mean[c] = tMean;
-        settings.T_mean = tMean;
-        ++outcome.ChannelsFitted;
+        if (!FiniteFit(fit, n)) {
+          status = ChannelFitStatus::NonFinite;
+        } else {
+          settings.ChannelT_mean[c] = tMean;
+          settings.T_mean = tMean;
+          ++outcome.ChannelsFitted;
+        }
       }
     }
     settings.Status[c] = status;

@@ -370,6 +370,7 @@ void MainWindow::DrawPicture() {
       setWindowTitle(QString::fromStdString(result.Caption));
       statusLine_->setText(QString::fromStdString(result.StatusLine));
       rowsText_->setText(QString::fromStdString(result.RowsText));
+      statusSecond_->setText(QString::fromStdString(result.Note));
       work_.PictureSaved = false;
       SetPictureCommandsEnabled(true);
       ShowAxisTitles(true);

@@ -117,6 +117,7 @@ class MainWindow : public QMainWindow {
   QWidget* ToolButton(ActionId id) const;
   QLabel* StatusLineLabel() const { return statusLine_; }
   QLabel* RowsLabel() const { return rowsText_; }
+  QLabel* NoteLabel() const { return statusSecond_; }
   // The pointer read-out: time and value under the pointer.
   QLabel* PointerTimeLabel() const { return statusBoxTexts_[0]; }
   QLabel* PointerValueLabel() const { return statusBoxTexts_[1]; }

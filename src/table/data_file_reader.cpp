@@ -21,6 +21,21 @@ constexpr int MaxLineNotesPerFile = 5;
 
 std::string Count(long long n) { return base::GeneralText(static_cast<Real>(n)); }
 
+// The words of a header line, separated by blanks and tabs; a UTF-8 byte-order mark before the
+// first is not part of it.
+std::vector<std::string> Words(std::string_view line) {
+  if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) words.emplace_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
 // One pass over one data file, appending rows to the table.
 class FileReading {
  public:
@@ -44,7 +59,10 @@ class FileReading {
         LineNote("the line is longer than " + Count(base::LineReader::MaxLineLength) +
                  " characters; the rest of it was ignored.");
       if (!IsDataLine(line)) {
-        if (line.substr(0, 3) == "END") endSeen_ = true;
+        if (line.substr(0, 3) == "END")
+          endSeen_ = true;
+        else if (lines_.LineNumber() == 1)
+          headerWords_ = Words(line);
         continue;
       }
       ParseLine(line.data(), line.data() + line.size());
@@ -71,6 +89,14 @@ class FileReading {
   }
 
   bool EndSeen() const { return endSeen_; }
+  // The first line's word for each of the file's channels, when it has one word per column (the
+  // time's and one per channel; a single-column file has only values); empty otherwise.
+  std::vector<std::string> ChannelWords() const {
+    const long long channels = channelPositionSeen_ ? fileLastColumn_ - firstColumn_ + 1 : 1;
+    const long long columns = channelPositionSeen_ ? channels + 1 : 1;
+    if (channels < 1 || static_cast<long long>(headerWords_.size()) != columns) return {};
+    return {headerWords_.end() - channels, headerWords_.end()};
+  }
   // A value or an "r" stood in a channel position somewhere.
   bool ChannelPositionSeen() const { return channelPositionSeen_; }
   // The file's last column, capped at the capacity (first column - 1 when it had none).
@@ -216,6 +242,7 @@ class FileReading {
   long long rowsBeyondCapacity_ = 0;
   int fileLastColumn_ = 0;
   bool endSeen_ = false;
+  std::vector<std::string> headerWords_;
   bool channelPositionSeen_ = false;
   int lineNotes_ = 0;
   long long moreProblems_ = 0;
@@ -326,6 +353,13 @@ void addchanel(ObservationTable& table, const std::string& fileName, LoadReport&
   if (first == 1) table.ChannelCaption.clear();
   const std::string caption = fileName + (reading.EndSeen() ? "  1" : "  0");
   for (int c = first; c <= table.ChannelCount; ++c) table.ChannelCaption.push_back(caption);
+  const std::vector<std::string> words = reading.ChannelWords();
+  if (first == 1) table.HeaderWord.clear();
+  table.HeaderWord.resize(table.ChannelCount);
+  for (int c = first; c <= table.ChannelCount; ++c) {
+    const std::size_t k = static_cast<std::size_t>(c - first);
+    table.HeaderWord[c - 1] = k < words.size() ? words[k] : std::string();
+  }
 
   if (!failure)
     ApplyFlagFile(table, fileName, before + 1, first, table.ChannelCount, report);

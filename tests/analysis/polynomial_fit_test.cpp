@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "analysis/fit_report.h"
 #include "fit_table.h"
@@ -233,6 +234,32 @@ TEST(RunFit, UnusableChannelKeepsItsPreviousFitAndIsNamed) {
     const auto lines = CoefficientReportLines(table, s, system);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[1].rfind("channel 1 not fitted: ", 0), 0u);
+  }
+}
+
+// Values whose squares overflow the extended type: the fit has no numbers to show.
+TEST(RunFit, NonFiniteResultIsNotAFit) {
+  const struct {
+    const char* Name;
+    std::function<Real(Real)> Value;
+    int Degree;
+  } cases[] = {
+      {"alternating 1e4900", [](Real t) { return std::fmod(t * 10, 2) < 1 ? 1e4900L : -1e4900L; },
+       0},
+      {"a line at 1e2470 per unit", [](Real t) { return 1e2470L * t * std::sin(40 * t); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto table = MakeTable(EvenTimes(30, 0, 0.1L), {c.Value});
+    NormalSystem system;
+    FitSettings s = Model(c.Degree, {0.5L, 3, 7}, {0, 0, 0});
+    const FitOutcome outcome = RunFit(table, {1, table.RowCount}, 1, s, system);
+    EXPECT_EQ(outcome.ChannelsFitted, 0);
+    EXPECT_EQ(s.Status[1], ChannelFitStatus::NonFinite);
+    EXPECT_EQ(outcome.Message, "channel 1 not fitted: non-finite result");
+    const auto lines = CoefficientReportLines(table, s, system);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "channel 1 not fitted: non-finite result");
   }
 }
 

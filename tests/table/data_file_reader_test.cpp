@@ -136,6 +136,61 @@ TEST_F(ReaderTest, HeaderAndEndLinesAreSkippedAndMarkTheCaptions) {
   }
 }
 
+// The first line names the columns: one word for the time and one per channel.
+TEST_F(ReaderTest, HeaderWordsNameTheChannelsWhenTheyMatchTheColumns) {
+  const struct {
+    const char* Name;
+    const char* Text;
+    std::vector<std::string> Words;
+  } cases[] = {
+      {"one word per column",
+       "JD V C1 C2 C3\n1 10 11 12 13\n2 10 11 12 13\n",
+       {"V", "C1", "C2", "C3"}},
+      {"tabs, repeated blanks and a CR", "JD\tV  \t C1\r\n1 10 11\n", {"V", "C1"}},
+      {"a byte-order mark before the first word", "\xEF\xBB\xBFJD V C1\n1 10 11\n", {"V", "C1"}},
+      {"an absent cell still counts as a column", "JD V C1 C2\n1 10 r 12\n", {"V", "C1", "C2"}},
+      {"one word too few", "JD V C1\n1 10 11 12\n", {"", "", ""}},
+      {"one word too many", "JD V C1 C2 C3\n1 10 11 12\n", {"", "", ""}},
+      {"no header", "1 10 11\n2 10 11\n", {"", ""}},
+      {"the header on the second line", "\nJD V C1\n1 10 11\n", {"", ""}},
+      {"a comment before the header", "# night of 3 March\nJD V C1\n1 10 11\n", {"", ""}},
+      {"a single column of values", "V\n10\n11\n12\n", {"V"}},
+      {"a single column under a two-word header", "JD V\n10\n11\n", {""}},
+      {"END is no header", "END\n1 10 11\n", {"", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ObservationTable table;
+    LoadReport report;
+    addchanel(table, Write("h.dat", c.Text), report);
+    ASSERT_EQ(table.ChannelCount, static_cast<int>(c.Words.size()));
+    for (int ch = 1; ch <= table.ChannelCount; ++ch)
+      EXPECT_EQ(table.Word(ch), c.Words[ch - 1]) << ch;
+    // Captions stay the file's path.
+    EXPECT_EQ(table.Caption(1).rfind(dir_.string(), 0), 0u);
+  }
+}
+
+// A second file's words follow its own columns; deleting a channel takes its word along.
+TEST_F(ReaderTest, HeaderWordsOfJoinedFilesAndDeletedChannels) {
+  ObservationTable table;
+  LoadReport report;
+  addchanel(table, Write("a.dat", "JD V C1\n1 10 11\n2 10 11\n"), report);
+  addchanel(table, Write("b.dat", "1 20 21\n2 20 21\n"), report);
+  addchanel(table, Write("c.dat", "HJD K\n1 30\n2 30\n"), report);
+  ASSERT_EQ(table.ChannelCount, 5);
+  const std::vector<std::string> words{"V", "C1", "", "", "K"};
+  for (int ch = 1; ch <= 5; ++ch) EXPECT_EQ(table.Word(ch), words[ch - 1]) << ch;
+  int cursorChannel = 2;
+  DeleteChannel(table, cursorChannel, 5, true);
+  EXPECT_EQ(table.Word(1), "V");
+  EXPECT_EQ(table.Word(2), "");
+  EXPECT_EQ(table.Word(4), "K");
+  // A new document starts without the old words.
+  addchanel(table = ObservationTable(), Write("d.dat", "1 1 2\n"), report);
+  EXPECT_EQ(table.Word(1), "");
+}
+
 TEST_F(ReaderTest, LineBeginningWithTabIsSkipped) {
   ObservationTable table;
   LoadReport report;
