@@ -2,32 +2,228 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace zet::base {
 namespace {
 
+// The C library prints a long double through a multi-precision routine, which makes saving a big
+// table ten times slower than reading it. Most numbers of files have a 64-bit significand times a
+// moderate power of two, so their decimal digits come exactly out of 128-bit integer arithmetic;
+// the rest (huge, tiny, non-finite) still goes through the library. Both round the exact binary
+// value to nearest, ties to even, so they write the same digits.
+using U128 = unsigned __int128;
+
+constexpr bool ExtendedLayout =
+    std::numeric_limits<Real>::digits == 64 && std::numeric_limits<Real>::max_exponent == 16384;
+
+constexpr std::uint64_t PowerOfTen[20] = {1ull,
+                                          10ull,
+                                          100ull,
+                                          1000ull,
+                                          10000ull,
+                                          100000ull,
+                                          1000000ull,
+                                          10000000ull,
+                                          100000000ull,
+                                          1000000000ull,
+                                          10000000000ull,
+                                          100000000000ull,
+                                          1000000000000ull,
+                                          10000000000000ull,
+                                          100000000000000ull,
+                                          1000000000000000ull,
+                                          10000000000000000ull,
+                                          100000000000000000ull,
+                                          1000000000000000000ull,
+                                          10000000000000000000ull};
+constexpr int MaxFastDecimals = 19;
+
+// |x| = Mantissa * 2^Exponent for a finite x of the x87 extended format.
+struct Binary {
+  std::uint64_t Mantissa = 0;
+  int Exponent = 0;
+  bool Negative = false;
+};
+
+Binary Decompose(Real x) {
+  unsigned char bytes[sizeof(Real)];
+  std::memcpy(bytes, &x, sizeof bytes);
+  Binary b;
+  std::memcpy(&b.Mantissa, bytes, 8);
+  const unsigned signAndExponent = bytes[8] | (static_cast<unsigned>(bytes[9]) << 8);
+  const int biased = static_cast<int>(signAndExponent & 0x7fff);
+  b.Exponent = (biased == 0 ? 1 : biased) - 16383 - 63;
+  b.Negative = (signAndExponent & 0x8000) != 0;
+  return b;
+}
+
+// Rounds q + remainder/divisor to an integer, ties to even.
+void RoundHalfEven(U128& q, U128 remainder, U128 divisor) {
+  const U128 rest = divisor - remainder;
+  if (remainder > rest || (remainder == rest && (q & 1))) ++q;
+}
+
+// round(m * 10^k * 2^e) for 0 <= k <= 19; false when it does not fit in 128 bits.
+bool ScaledRound(std::uint64_t m, int k, int e, U128& result) {
+  const U128 p = static_cast<U128>(m) * PowerOfTen[k];
+  if (e >= 0) {
+    if (p == 0 || e == 0) {
+      result = p;
+      return true;
+    }
+    if (e >= 128 || (p >> (128 - e)) != 0) return false;
+    result = p << e;
+    return true;
+  }
+  const int s = -e;
+  if (s > 128) {  // the value is below one half
+    result = 0;
+    return true;
+  }
+  if (s == 128) {
+    result = p > (static_cast<U128>(1) << 127) ? 1 : 0;
+    return true;
+  }
+  U128 q = p >> s;
+  RoundHalfEven(q, p & ((static_cast<U128>(1) << s) - 1), static_cast<U128>(1) << s);
+  result = q;
+  return true;
+}
+
+// round(m * 2^e / 10^j) for 1 <= j <= 19; false when an operand does not fit in 128 bits.
+bool DividedRound(std::uint64_t m, int e, int j, U128& result) {
+  U128 numerator = m, divisor = PowerOfTen[j];
+  if (e >= 0) {
+    if (e > 63) return false;
+    numerator <<= e;
+  } else {
+    if (-e > 63) return false;
+    divisor <<= -e;
+  }
+  U128 q = numerator / divisor;
+  RoundHalfEven(q, numerator % divisor, divisor);
+  result = q;
+  return true;
+}
+
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of n so that they end just before `end`; returns their start.
+char* DigitsBefore(char* end, std::uint64_t n) {
+  while (n >= 100) {
+    const unsigned pair = static_cast<unsigned>(n % 100) * 2;
+    n /= 100;
+    *--end = DigitPairs[pair + 1];
+    *--end = DigitPairs[pair];
+  }
+  if (n >= 10) {
+    *--end = DigitPairs[n * 2 + 1];
+    *--end = DigitPairs[n * 2];
+  } else {
+    *--end = static_cast<char>('0' + n);
+  }
+  return end;
+}
+
+char* DigitsBefore(char* end, U128 n) {
+  if (n <= std::numeric_limits<std::uint64_t>::max())
+    return DigitsBefore(end, static_cast<std::uint64_t>(n));
+  const std::uint64_t low = static_cast<std::uint64_t>(n % PowerOfTen[19]);
+  char* start = DigitsBefore(end, low);
+  while (start > end - 19) *--start = '0';
+  return DigitsBefore(start, n / PowerOfTen[19]);
+}
+
+// x fixed with `decimals` decimals into [buffer, ...); returns the length, 0 when the fast way
+// does not apply.
+std::size_t FastFixed(Real x, int decimals, char* buffer) {
+  if constexpr (!ExtendedLayout) return 0;
+  if (decimals < 0 || decimals > MaxFastDecimals || !std::isfinite(x)) return 0;
+  const Binary b = Decompose(x);
+  U128 scaled;
+  if (!ScaledRound(b.Mantissa, decimals, b.Exponent, scaled)) return 0;
+  char digits[48];
+  char* end = digits + sizeof digits;
+  char* start = DigitsBefore(end, scaled);
+  while (end - start < decimals + 1) *--start = '0';
+  char* out = buffer;
+  if (b.Negative) *out++ = '-';
+  const std::size_t whole = static_cast<std::size_t>(end - start - decimals);
+  std::memcpy(out, start, whole);
+  out += whole;
+  if (decimals > 0) {
+    *out++ = '.';
+    std::memcpy(out, start + whole, static_cast<std::size_t>(decimals));
+    out += decimals;
+  }
+  return static_cast<std::size_t>(out - buffer);
+}
+
+std::size_t LibraryFixed(Real x, int decimals, char* buffer, std::size_t size) {
+  auto result = std::to_chars(buffer, buffer + size, x, std::chars_format::fixed, decimals);
+  return result.ec == std::errc() ? static_cast<std::size_t>(result.ptr - buffer) : 0;
+}
+
 // Digits of x rounded to 15 significant digits, and its decimal exponent after rounding.
 struct Significand {
   bool Negative = false;
-  std::string Digits;  // 15 digits
+  char Digits[15] = {};
   int Exponent = 0;
 };
 
+bool FastRound15(Real x, Significand& s) {
+  if constexpr (!ExtendedLayout) return false;
+  const Binary b = Decompose(x);
+  if (b.Mantissa == 0) return false;
+  const double magnitude = std::fabs(static_cast<double>(x));
+  if (!(magnitude > 1e-30 && magnitude < 1e40)) return false;
+  int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  // The estimate may be one off either way, and rounding may carry into a new digit.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const int k = 14 - exponent;
+    U128 n;
+    if (k >= 0) {
+      if (k > MaxFastDecimals || !ScaledRound(b.Mantissa, k, b.Exponent, n)) return false;
+    } else if (-k > MaxFastDecimals || !DividedRound(b.Mantissa, b.Exponent, -k, n)) {
+      return false;
+    }
+    if (n >= PowerOfTen[15]) {
+      ++exponent;
+      continue;
+    }
+    if (n < PowerOfTen[14]) {
+      --exponent;
+      continue;
+    }
+    DigitsBefore(s.Digits + 15, static_cast<std::uint64_t>(n));
+    s.Negative = b.Negative;
+    s.Exponent = exponent;
+    return true;
+  }
+  return false;
+}
+
 Significand Round15(Real x) {
+  Significand s;
+  if (FastRound15(x, s)) return s;
   char buffer[64];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
-  std::string text(buffer, result.ptr);
-  Significand s;
-  std::size_t pos = 0;
-  if (text[0] == '-') {
+  const char* p = buffer;
+  if (*p == '-') {
     s.Negative = true;
-    pos = 1;
+    ++p;
   }
-  std::size_t e = text.find('e');
-  for (std::size_t i = pos; i < e; ++i)
-    if (text[i] != '.') s.Digits += text[i];
-  s.Exponent = std::atoi(text.c_str() + e + 1);
+  int count = 0;
+  for (; p < result.ptr && *p != 'e'; ++p)
+    if (*p != '.' && count < 15) s.Digits[count++] = *p;
+  s.Exponent = p < result.ptr ? std::atoi(p + 1) : 0;
   return s;
 }
 
@@ -39,29 +235,33 @@ std::string TrimFraction(std::string text) {
 }
 
 std::string Scientific(const Significand& s) {
-  std::string mantissa = s.Digits.substr(0, 1) + "." + s.Digits.substr(1);
+  std::string mantissa = std::string(1, s.Digits[0]) + "." + std::string(s.Digits + 1, 14);
   std::string text = (s.Negative ? "-" : "") + TrimFraction(mantissa) + "E";
   text += std::to_string(s.Exponent);
   return text;
 }
 
 std::string FixedRaw(Real x, int decimals) {
+  char fast[64];
+  if (std::size_t n = FastFixed(x, decimals, fast)) return std::string(fast, n);
   char buffer[5000];
-  auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
-  if (result.ec != std::errc()) return "inf";
-  return std::string(buffer, result.ptr);
+  std::size_t n = LibraryFixed(x, decimals, buffer, sizeof buffer);
+  return n > 0 ? std::string(buffer, n) : "inf";
 }
 
 }  // namespace
 
 void AppendFixed(std::string& out, Real x, int width, int decimals) {
+  char fast[64];
+  std::size_t length = FastFixed(x, decimals, fast);
+  const char* text = fast;
   char buffer[5000];
-  auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
-  std::size_t length = result.ec == std::errc() ? result.ptr - buffer : 0;
+  if (length == 0) {
+    length = LibraryFixed(x, decimals, buffer, sizeof buffer);
+    text = buffer;
+  }
   if (static_cast<int>(length) < width) out.append(width - length, ' ');
-  out.append(buffer, length);
+  out.append(text, length);
 }
 
 std::string FixedText(Real x, int width, int decimals) {
@@ -70,16 +270,32 @@ std::string FixedText(Real x, int width, int decimals) {
   return out;
 }
 
-std::string ExponentialText(Real x) {
-  if (!std::isfinite(x)) return FixedText(x, 23, 0);
+void AppendExponential(std::string& out, Real x) {
+  if (!std::isfinite(x)) {
+    AppendFixed(out, x, 23, 0);
+    return;
+  }
   Significand s = Round15(x);
   if (x == 0) s.Exponent = 0;
-  std::string text = s.Negative ? "-" : " ";
-  text += s.Digits.substr(0, 1) + "." + s.Digits.substr(1) + "E";
-  text += s.Exponent < 0 ? '-' : '+';
-  std::string exponent = std::to_string(std::abs(s.Exponent));
-  text += std::string(4 - std::min<std::size_t>(4, exponent.size()), '0') + exponent;
-  return text;
+  char text[24];
+  text[0] = s.Negative ? '-' : ' ';
+  text[1] = s.Digits[0];
+  text[2] = '.';
+  std::memcpy(text + 3, s.Digits + 1, 14);
+  text[17] = 'E';
+  text[18] = s.Exponent < 0 ? '-' : '+';
+  const int e = std::abs(s.Exponent);  // at most 4951 for an extended value
+  text[19] = static_cast<char>('0' + e / 1000);
+  text[20] = static_cast<char>('0' + e / 100 % 10);
+  text[21] = static_cast<char>('0' + e / 10 % 10);
+  text[22] = static_cast<char>('0' + e % 10);
+  out.append(text, 23);
+}
+
+std::string ExponentialText(Real x) {
+  std::string out;
+  AppendExponential(out, x);
+  return out;
 }
 
 std::string GeneralText(Real x) {

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace zet::base {
 namespace {
@@ -14,10 +22,17 @@ struct TextCase {
 
 TEST(NumberText, GeneralForm) {
   const TextCase cases[] = {
-      {0.5L, "0.5"},           {2455000.12345L, "2455000.12345"}, {100, "100"},
-      {0.000001L, "1E-6"},     {1e20L, "1E20"},                   {-2.5e-7L, "-2.5E-7"},
-      {0, "0"},                {0.00001L, "0.00001"},             {-3, "-3"},
-      {1.0L / 3, "0.333333333333333"}, {123456789012345.0L, "123456789012345"},
+      {0.5L, "0.5"},
+      {2455000.12345L, "2455000.12345"},
+      {100, "100"},
+      {0.000001L, "1E-6"},
+      {1e20L, "1E20"},
+      {-2.5e-7L, "-2.5E-7"},
+      {0, "0"},
+      {0.00001L, "0.00001"},
+      {-3, "-3"},
+      {1.0L / 3, "0.333333333333333"},
+      {123456789012345.0L, "123456789012345"},
       {1234567890123456.0L, "1.23456789012346E15"},
   };
   for (const auto& c : cases) EXPECT_EQ(GeneralText(c.Value), c.Expected) << c.Expected;
@@ -48,6 +63,122 @@ TEST(NumberText, FixedWithPrecision) {
   EXPECT_EQ(FixedPrecisionText(2455000.123456789L, 15, 7), "2455000.1234568");
   EXPECT_EQ(FixedPrecisionText(1e20L, 15, 7), "1E20");
   EXPECT_EQ(FixedPrecisionText(0.5L, 15, 2), "0.50");
+}
+
+// The forms as the C library's long-double printing gives them: the reference that the fast
+// formatting must match digit for digit.
+namespace reference {
+
+std::string Fixed(Real x, int decimals) {
+  char buffer[5000];
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
+  return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
+}
+
+std::string FixedWidth(Real x, int width, int decimals) {
+  std::string text = Fixed(x, decimals);
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+std::string Exponential(Real x) {
+  if (!std::isfinite(x)) return FixedWidth(x, 23, 0);
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
+  std::string text(buffer, result.ptr);
+  const bool negative = text[0] == '-';
+  std::size_t e = text.find('e');
+  std::string digits;
+  for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+    if (text[i] != '.') digits += text[i];
+  int exponent = x == 0 ? 0 : std::atoi(text.c_str() + e + 1);
+  std::string out = negative ? "-" : " ";
+  out += digits.substr(0, 1) + "." + digits.substr(1) + "E";
+  out += exponent < 0 ? '-' : '+';
+  std::string magnitude = std::to_string(std::abs(exponent));
+  return out + std::string(4 - std::min<std::size_t>(4, magnitude.size()), '0') + magnitude;
+}
+
+}  // namespace reference
+
+// Values of every kind the forms meet: decimal data, random significands over a wide range of
+// binary exponents, exact ties at each number of decimals, signed zeros and the extremes.
+std::vector<Real> ManyValues() {
+  std::vector<Real> values = {0.0L,
+                              -0.0L,
+                              std::numeric_limits<Real>::min(),
+                              std::numeric_limits<Real>::denorm_min(),
+                              std::numeric_limits<Real>::max(),
+                              -std::numeric_limits<Real>::max(),
+                              std::numeric_limits<Real>::infinity(),
+                              -std::numeric_limits<Real>::infinity(),
+                              std::numeric_limits<Real>::quiet_NaN(),
+                              9.9999999999999995L,
+                              999999999999999.5L,
+                              0.99999999999999995L,
+                              1e19L,
+                              18446744073709551615.0L,
+                              3.4028236692093846346e38L,
+                              1e38L,
+                              1e39L,
+                              1e-30L,
+                              -1e-31L};
+  std::mt19937_64 random(20231020);
+  for (int e = -140; e <= 140; ++e) {
+    for (int k = 0; k < 40; ++k) {
+      const std::uint64_t m = random() | (1ull << 63);
+      const Real x = std::ldexp(static_cast<Real>(m), e - 63);
+      values.push_back(k % 2 ? -x : x);
+    }
+  }
+  // Exact ties: odd / 2^(d+1) lies halfway between two numbers of d decimals.
+  for (int d = 0; d <= 19; ++d)
+    for (std::uint64_t odd : {1ull, 3ull, 5ull, 7ull, 12345ull, 999999ull, 123456789ull})
+      for (std::uint64_t whole : {0ull, 1ull, 2455000ull}) {
+        const Real x = static_cast<Real>(whole) + std::ldexp(static_cast<Real>(odd), -(d + 1));
+        values.push_back(x);
+        values.push_back(-x);
+      }
+  // Data as files hold it: Julian dates and magnitudes with a few decimals, and their neighbours.
+  for (int k = 0; k < 4000; ++k) {
+    const Real jd = 2455000 + static_cast<Real>(random() % 100000000) / 100000;
+    const Real magnitude =
+        static_cast<Real>(static_cast<long long>(random() % 400000) - 200000) / 10000;
+    for (Real x : {jd, magnitude}) {
+      values.push_back(x);
+      values.push_back(std::nextafter(x, std::numeric_limits<Real>::infinity()));
+      values.push_back(std::nextafter(x, -std::numeric_limits<Real>::infinity()));
+    }
+  }
+  return values;
+}
+
+TEST(NumberText, FastFormsMatchTheLibraryDigitForDigit) {
+  const std::vector<Real> values = ManyValues();
+  const int decimalCases[] = {0, 1, 2, 4, 5, 7, 10, 14, 15, 19, 20, 25};
+  long long mismatches = 0;
+  for (Real x : values) {
+    for (int d : decimalCases) {
+      const int width = d + 3;
+      const std::string expected = reference::FixedWidth(x, width, d);
+      if (FixedText(x, width, d) != expected && ++mismatches <= 10)
+        ADD_FAILURE() << "fixed " << width << ":" << d << " of " << reference::Exponential(x)
+                      << ": " << FixedText(x, width, d) << " instead of " << expected;
+    }
+    const std::string expected = reference::Exponential(x);
+    if (ExponentialText(x) != expected && ++mismatches <= 10)
+      ADD_FAILURE() << ExponentialText(x) << " instead of " << expected;
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(NumberText, AppendingWritesTheSameAsTheTexts) {
+  std::string line = "x";
+  AppendFixed(line, -0.0L, 7, 4);
+  AppendExponential(line, 0.3L);
+  AppendExponential(line, -0.0L);
+  EXPECT_EQ(line, "x-0.0000 3.00000000000000E-0001-0.00000000000000E+0000");
 }
 
 TEST(NumberText, IgnoresProcessLocale) {
