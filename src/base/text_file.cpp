@@ -401,6 +401,7 @@ ReplacingFile::~ReplacingFile() {
 }
 
 void ReplacingFile::Write(std::string_view text) {
+  if (finished_) throw IoError(fileName_, "written after it was finished");
   pending_.append(text);
   if (pending_.size() >= (1u << 20)) Flush();
 }
@@ -425,9 +426,12 @@ void ReplacingFile::Commit() {
 }
 
 void ReplacingFile::Finish() {
+  if (finished_) return;
   Flush();
+  std::string().swap(pending_);
   while (::fsync(fd_) != 0)
     if (errno != EINTR) ThrowIoError(fileName_);
+  finished_ = true;
 }
 
 void ReplacingFile::Publish() {

@@ -79,6 +79,9 @@ class ReplacingFile {
     Write(text);
     Write("\r\n");
   }
+  // All bytes written and synced, the buffer freed; the file waits for its Commit. For sets of
+  // many files; CommitAll does it for those not finished yet.
+  void Finish();  // throws IoError
   void Commit();  // throws IoError
   const std::string& FileName() const { return fileName_; }
   // The file that is replaced: the name with its symbolic links followed.
@@ -87,7 +90,6 @@ class ReplacingFile {
  private:
   friend void CommitAll(std::vector<ReplacingFile*> files);
   void Flush();
-  void Finish();   // all bytes synced to disk
   void Publish();  // the old file kept aside, the new one renamed over it
   void Restore();  // the kept old file (or none) back in place
   void Release();  // the kept old file dropped
@@ -99,6 +101,7 @@ class ReplacingFile {
   int fd_ = -1;
   int registration_ = -1;
   bool hadOld_ = false;
+  bool finished_ = false;
   bool published_ = false;
   std::string pending_;
 };

@@ -53,7 +53,8 @@ int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err)
   if (!loaded.Report.Empty()) err << "zet-batch save: " << loaded.Report.Text() << "\n";
 
   if (separate) {
-    for (const std::string& name : table::WriteSeparateFiles(table)) out << name << "\n";
+    for (const std::string& name : table::WriteSeparateFiles(table, document.LoadedFiles))
+      out << name << "\n";
     return 0;
   }
 
@@ -61,6 +62,7 @@ int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err)
   request.SaveFirstRow = 1;
   request.SaveLastRow = table.RowCount;
   request.DeletedPointToken = token ? *token : settings.DeletedPointToken;
+  request.LoadedFiles = document.LoadedFiles;
   if (channelText) {
     if (channel < 1 || channel > table.ChannelCount)
       throw UsageError("--channel: there is no channel " + *channelText + "; the files give " +

@@ -1,8 +1,9 @@
 #include "table/data_file_writer.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
-#include <sys/stat.h>
+#include <utility>
 
 #include "base/errors.h"
 #include "base/number_text.h"
@@ -24,12 +25,14 @@ std::string SourceFileOf(const std::string& caption) {
   return HasSourceSuffix(caption) ? caption.substr(0, caption.size() - 3) : caption;
 }
 
-// Renaming over a folder fails only at the end, possibly after the other files of the set are
-// already in place; refuse before anything is replaced.
-void RefuseFolder(const std::string& fileName) {
-  struct stat info {};
-  if (::stat(fileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-    throw base::IoError(fileName, "Is a directory");
+// A name the user did not type (a companion, an appended ".dat", a caption's file) must not
+// overwrite what the document was read from.
+void RefuseLoadedFile(const std::string& target, const std::vector<std::string>& loadedFiles) {
+  for (const std::string& loaded : loadedFiles)
+    if (base::SameFile(target, loaded))
+      throw base::IoError(target,
+                          "the document was loaded from this file; it is replaced only when "
+                          "chosen by its exact name");
 }
 
 // Pairs the error channels again however the write ends.
@@ -89,16 +92,18 @@ std::string DataFileNameOf(const std::string& chosenName) {
 
 std::string WriteTable(ObservationTable& table, const std::string& chosenName,
                        const WriteRequest& request) {
+  const std::string name = DataFileNameOf(chosenName);
+  const std::string logName = name + ".log", lovName = name + ".lov";
+  if (name != chosenName) RefuseLoadedFile(name, request.LoadedFiles);
+  RefuseLoadedFile(logName, request.LoadedFiles);
+  RefuseLoadedFile(lovName, request.LoadedFiles);
+  base::ReplacingFile log(logName), lov(lovName), data(name);
+
   ErrorPairsGuard pairs(table);
   int firstRow = std::max(1, request.SaveFirstRow);
   int lastRow = request.SaveLastRow;
   MergeKeepingRange(table, firstRow, lastRow);
   lastRow = std::min(lastRow, table.RowCount);
-
-  const std::string name = DataFileNameOf(chosenName);
-  const std::string logName = name + ".log", lovName = name + ".lov";
-  for (const std::string* target : {&name, &logName, &lovName}) RefuseFolder(*target);
-  base::ReplacingFile data(name), log(logName), lov(lovName);
 
   const int shown = std::min(table.ShownChannels, MaxChannels);
   const std::string& token =
@@ -143,7 +148,7 @@ std::string WriteTable(ObservationTable& table, const std::string& chosenName,
   }
   // The single-channel write leaves the ".log" and ".lov" empty rather than keeping flags of an
   // earlier write that no longer match the file.
-  base::CommitAll({&data, &log, &lov});
+  base::CommitAll({&log, &lov, &data});
   return name;
 }
 
@@ -160,8 +165,7 @@ std::string SeparateFileName(const std::string& caption, int channel, int channe
     number = std::to_string(channel);
   } else {
     int n = channel - 1;
-    number = std::string(1, static_cast<char>('0' + n / 10 % 10)) +
-             static_cast<char>('0' + n % 10);
+    number = std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
   }
   return stem + number + ".dat";
 }
@@ -192,20 +196,51 @@ std::vector<std::string> HeaderOf(const std::string& sourceFile) {
 
 }  // namespace
 
-std::vector<std::string> WriteSeparateFiles(const ObservationTable& table) {
-  std::vector<std::string> written;
+std::vector<std::string> WriteSeparateFiles(const ObservationTable& table,
+                                            const std::vector<std::string>& loadedFiles) {
+  // While error pairs are on, channel c is the value of pair c and its error sits aside; the
+  // captions still follow the interleaved columns.
+  const bool pairs = table.ErrorPairsOn;
   const int channels = std::min(table.ChannelCount, MaxChannels);
+  struct SeparateFile {
+    std::string Name, LogName;
+    const std::vector<std::string>* Header = nullptr;
+  };
+  std::vector<SeparateFile> files(channels);
+  std::vector<std::pair<std::string, std::vector<std::string>>> headers;
+  headers.reserve(channels);
+  for (int c = 1; c <= channels; ++c) {
+    const std::string caption = table.Caption(pairs ? 2 * c - 1 : c);
+    SeparateFile& file = files[c - 1];
+    file.Name = SeparateFileName(caption, c, channels);
+    file.LogName = file.Name.substr(0, file.Name.size() - 4) + ".log";
+    RefuseLoadedFile(file.Name, loadedFiles);
+    RefuseLoadedFile(file.LogName, loadedFiles);
+    if (!HasSourceSuffix(caption) || caption.back() != '1') continue;
+    const std::string source = SourceFileOf(caption);
+    auto known = std::find_if(headers.begin(), headers.end(),
+                              [&](const auto& header) { return header.first == source; });
+    if (known == headers.end()) {
+      headers.emplace_back(source, HeaderOf(source));
+      known = headers.end() - 1;
+    }
+    file.Header = &known->second;
+  }
+
+  std::vector<std::unique_ptr<base::ReplacingFile>> targets;
+  for (const SeparateFile& file : files) {
+    targets.push_back(std::make_unique<base::ReplacingFile>(file.LogName));
+    targets.push_back(std::make_unique<base::ReplacingFile>(file.Name));
+  }
   std::string line, flags;
   for (int c = 1; c <= channels; ++c) {
-    const std::string caption = table.Caption(c);
-    const std::string name = SeparateFileName(caption, c, channels);
-    const std::string logName = name.substr(0, name.size() - 4) + ".log";
-    std::vector<std::string> header;
-    if (HasSourceSuffix(caption) && caption.back() == '1') header = HeaderOf(SourceFileOf(caption));
-    RefuseFolder(name);
-    RefuseFolder(logName);
-    base::ReplacingFile data(name), log(logName);
-    for (const std::string& headerLine : header) data.WriteLine(headerLine);
+    base::ReplacingFile& log = *targets[2 * (c - 1)];
+    base::ReplacingFile& data = *targets[2 * (c - 1) + 1];
+    if (const auto* header = files[c - 1].Header)
+      for (const std::string& headerLine : *header) data.WriteLine(headerLine);
+    const std::vector<double>* errors =
+        pairs && static_cast<std::size_t>(c) < table.ErrorValues.size() ? &table.ErrorValues[c]
+                                                                        : nullptr;
     flags.clear();
     for (int r = 1; r <= table.RowCount; ++r) {
       line.clear();
@@ -213,13 +248,28 @@ std::vector<std::string> WriteSeparateFiles(const ObservationTable& table) {
       line += ' ';
       base::AppendFixed(line, ValueOf(table, r, c), 8, 5);
       line += ' ';
-      data.WriteLine(line);
       flags += table.Present(r, c) ? '1' : '0';
+      if (pairs) {
+        const bool held = errors && static_cast<std::size_t>(r) < errors->size();
+        base::AppendFixed(line, held ? static_cast<Real>((*errors)[r]) : Real(0), 8, 5);
+        line += ' ';
+        flags += '1';  // error cells are always present, as in the table file
+      }
+      data.WriteLine(line);
     }
     log.Write(flags);
-    base::CommitAll({&data, &log});
-    written.push_back(name);
-    written.push_back(logName);
+    // The set may hold a hundred files; their buffers go once each is written.
+    log.Finish();
+    data.Finish();
+  }
+  std::vector<base::ReplacingFile*> order;
+  for (const auto& target : targets) order.push_back(target.get());
+  base::CommitAll(order);
+
+  std::vector<std::string> written;
+  for (const SeparateFile& file : files) {
+    written.push_back(file.Name);
+    written.push_back(file.LogName);
   }
   return written;
 }

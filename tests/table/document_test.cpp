@@ -221,6 +221,21 @@ TEST_F(DocumentTest, AddFigureAfterReloadDoublesTheChannels) {
   EXPECT_EQ(table_.ChannelCaption.size(), static_cast<std::size_t>(channels));
 }
 
+TEST_F(DocumentTest, LoadedFilesListEveryFileOfTheTable) {
+  const std::string a = Write("a.dat", "1 10\n"), b = Write("b.dat", "2 20\n"),
+                    c = Write("c.dat", "1 30\n"), d = Write("d.dat", "3 40\n");
+  OpenDocument(table_, document_, settings_, {a, b}, true);
+  EXPECT_EQ(document_.LoadedFiles, (std::vector<std::string>{a, b}));
+  AddData(table_, document_, {c});
+  AddNewChannel(table_, document_, d);
+  EXPECT_EQ(document_.LoadedFiles, (std::vector<std::string>{a, b, c, d}));
+  // reLoad reads only the files of the last dialog: the table holds nothing else.
+  ReloadDocument(table_, document_, settings_);
+  EXPECT_EQ(document_.LoadedFiles, (std::vector<std::string>{c}));
+  AddFigureChannels(table_, document_);
+  EXPECT_EQ(document_.LoadedFiles, (std::vector<std::string>{c, c}));
+}
+
 TEST_F(DocumentTest, DamagedSettingsFileDoesNotStopTheOpen) {
   Write("zet.ini", "two 1.5\nabc\n");
   LoadResult result =
