@@ -1,5 +1,6 @@
 #include "base/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -47,6 +48,7 @@ struct Binary {
   std::uint64_t Mantissa = 0;
   int Exponent = 0;
   bool Negative = false;
+  bool Finite = true;
 };
 
 Binary Decompose(Real x) {
@@ -58,6 +60,7 @@ Binary Decompose(Real x) {
   const int biased = static_cast<int>(signAndExponent & 0x7fff);
   b.Exponent = (biased == 0 ? 1 : biased) - 16383 - 63;
   b.Negative = (signAndExponent & 0x8000) != 0;
+  b.Finite = biased != 0x7fff;
   return b;
 }
 
@@ -141,6 +144,58 @@ char* DigitsBefore(char* end, U128 n) {
   return DigitsBefore(start, n / PowerOfTen[19]);
 }
 
+// The common case of the writers: the rounded value x * 10^decimals fits in 64 bits, so its
+// length is known before any digit is written and the digits go straight to their place.
+struct FixedDigits {
+  std::uint64_t Scaled = 0;
+  bool Negative = false;
+  std::size_t Length = 0;
+};
+
+int DecimalLength(std::uint64_t n) {
+  const int estimate = ((64 - __builtin_clzll(n | 1)) * 1233) >> 12;
+  return estimate + (n >= PowerOfTen[estimate] ? 1 : 0);
+}
+
+bool PrepareFixed(Real x, int decimals, FixedDigits& f) {
+  if constexpr (!ExtendedLayout) return false;
+  if (decimals < 0 || decimals > MaxFastDecimals) return false;
+  const Binary b = Decompose(x);
+  U128 scaled;
+  if (!b.Finite || !ScaledRound(b.Mantissa, decimals, b.Exponent, scaled) ||
+      scaled > std::numeric_limits<std::uint64_t>::max())
+    return false;
+  f.Scaled = static_cast<std::uint64_t>(scaled);
+  f.Negative = b.Negative;
+  const int whole = std::max(DecimalLength(f.Scaled) - decimals, 1);
+  f.Length = static_cast<std::size_t>(b.Negative + whole + (decimals > 0 ? decimals + 1 : 0));
+  return true;
+}
+
+// Writes the prepared number into [at, at + f.Length).
+void WriteFixed(const FixedDigits& f, int decimals, char* at) {
+  std::uint64_t n = f.Scaled;
+  char* p = at + f.Length;
+  int k = decimals;
+  for (; k >= 2; k -= 2) {
+    const unsigned pair = static_cast<unsigned>(n % 100) * 2;
+    n /= 100;
+    p -= 2;
+    p[0] = DigitPairs[pair];
+    p[1] = DigitPairs[pair + 1];
+  }
+  if (k == 1) {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  if (f.Negative) *--p = '-';
+}
+
 // x fixed with `decimals` decimals into [buffer, ...); returns the length, 0 when the fast way
 // does not apply.
 std::size_t FastFixed(Real x, int decimals, char* buffer) {
@@ -181,10 +236,11 @@ struct Significand {
 bool FastRound15(Real x, Significand& s) {
   if constexpr (!ExtendedLayout) return false;
   const Binary b = Decompose(x);
-  if (b.Mantissa == 0) return false;
-  const double magnitude = std::fabs(static_cast<double>(x));
-  if (!(magnitude > 1e-30 && magnitude < 1e40)) return false;
-  int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  // Normal numbers between about 1e-30 and 1e40: x lies in [2^e2, 2^(e2 + 1)).
+  if (!b.Finite || (b.Mantissa >> 63) == 0) return false;
+  const int e2 = b.Exponent + 63;
+  if (e2 < -99 || e2 > 132) return false;
+  int exponent = (e2 * 1233) >> 12;  // floor(e2 * log10(2)), or one less
   // The estimate may be one off either way, and rounding may carry into a new digit.
   for (int attempt = 0; attempt < 4; ++attempt) {
     const int k = 14 - exponent;
@@ -251,17 +307,26 @@ std::string FixedRaw(Real x, int decimals) {
 
 }  // namespace
 
+char* WriteFixedFast(char* at, Real x, int width, int decimals) {
+  FixedDigits f;
+  if (width > MaxFastFixedLength || !PrepareFixed(x, decimals, f)) return nullptr;
+  const std::size_t pad = width > static_cast<int>(f.Length) ? width - f.Length : 0;
+  std::memset(at, ' ', pad);
+  WriteFixed(f, decimals, at + pad);
+  return at + pad + f.Length;
+}
+
 void AppendFixed(std::string& out, Real x, int width, int decimals) {
-  char fast[64];
-  std::size_t length = FastFixed(x, decimals, fast);
-  const char* text = fast;
-  char buffer[5000];
-  if (length == 0) {
-    length = LibraryFixed(x, decimals, buffer, sizeof buffer);
-    text = buffer;
+  char fast[MaxFastFixedLength];
+  if (const char* end = WriteFixedFast(fast, x, width, decimals)) {
+    out.append(fast, static_cast<std::size_t>(end - fast));
+    return;
   }
+  char buffer[5000];
+  std::size_t length = FastFixed(x, decimals, buffer);
+  if (length == 0) length = LibraryFixed(x, decimals, buffer, sizeof buffer);
   if (static_cast<int>(length) < width) out.append(width - length, ' ');
-  out.append(text, length);
+  out.append(buffer, length);
 }
 
 std::string FixedText(Real x, int width, int decimals) {

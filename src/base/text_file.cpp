@@ -401,14 +401,23 @@ ReplacingFile::~ReplacingFile() {
 }
 
 void ReplacingFile::Write(std::string_view text) {
+  constexpr std::size_t Buffered = 1u << 20;
   if (finished_) throw IoError(fileName_, "written after it was finished");
-  pending_.append(text);
-  if (pending_.size() >= (1u << 20)) Flush();
+  if (pending_.size() + text.size() < Buffered) {
+    pending_.append(text);
+    return;
+  }
+  Flush();
+  // A big piece goes out as it is rather than through the buffer.
+  if (text.size() >= Buffered / 2)
+    WriteAll(text);
+  else
+    pending_.append(text);
 }
 
-void ReplacingFile::Flush() {
-  const char* p = pending_.data();
-  std::size_t left = pending_.size();
+void ReplacingFile::WriteAll(std::string_view text) {
+  const char* p = text.data();
+  std::size_t left = text.size();
   while (left > 0) {
     ssize_t n = ::write(fd_, p, left);
     if (n < 0) {
@@ -418,6 +427,10 @@ void ReplacingFile::Flush() {
     p += n;
     left -= static_cast<std::size_t>(n);
   }
+}
+
+void ReplacingFile::Flush() {
+  WriteAll(pending_);
   pending_.clear();
 }
 

@@ -90,6 +90,7 @@ class ReplacingFile {
  private:
   friend void CommitAll(std::vector<ReplacingFile*> files);
   void Flush();
+  void WriteAll(std::string_view text);
   void Publish();  // the old file kept aside, the new one renamed over it
   void Restore();  // the kept old file (or none) back in place
   void Release();  // the kept old file dropped

@@ -8,7 +8,9 @@
 #include <functional>
 
 #include "base/errors.h"
+#include "base/number_text.h"
 #include "base/text_file.h"
+#include "base/thread_pool.h"
 #include "support/temp_dir.h"
 #include "table/data_file_reader.h"
 
@@ -17,10 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using base::FixedText;
 using zet::testing::TempDir;
 
 std::string Text(const std::string& file) {
-  return base::ReadFileText(file, 1 << 20);
+  return base::ReadFileText(file, 1 << 24);
 }
 
 void Put(const std::string& file, const std::string& text) {
@@ -175,6 +178,43 @@ TEST(WriteTable, WritesErrorPairsInterleavedAndPairsThemAgain) {
   EXPECT_THROW(WriteTable(table, dir / "missing/p.dat", WriteRequest{}), base::IoError);
   EXPECT_TRUE(table.ErrorPairsOn);
   EXPECT_EQ(table.ChannelCount, 1);
+}
+
+TEST(WriteTable, ABigTableIsWrittenAsOneLinePerRowInOrder) {
+  // Enough rows for several rounds of blocks formatted at once on every core, with absent cells,
+  // edit marks, rows left out and numbers beyond the fast formatting's range.
+  TempDir dir;
+  const int rows = 10000 * (base::CoreCount() + 2);
+  std::vector<Real> times(rows);
+  std::vector<Cell> cells;
+  for (int r = 1; r <= rows; ++r) {
+    times[r - 1] = 2455000 + r * 0.00347L;
+    if (r % 9 != 0) cells.push_back({r, 1, 10 + r * 1e-4L, r % 7 == 0});
+    if (r % 5 != 0) cells.push_back({r, 2, r == 12346 ? 3e25L : -(r % 100) * 0.0173L});
+    if (r % 45 == 0) cells.push_back({r, 3, 1});  // kept by the merge, not written
+  }
+  ObservationTable table = MakeTable(times, 3, cells);
+  table.ShownChannels = 2;
+  WriteRequest request;
+  request.DeletedPointToken = "99.9999";
+  std::string name = WriteTable(table, dir / "big.dat", request);
+  std::string expected, flags, marks;
+  for (int r = 1; r <= rows; ++r) {
+    if (r % 45 == 0) continue;  // both shown cells absent
+    expected += FixedText(2455000 + r * 0.00347L, 11, 5);
+    for (int c = 1; c <= 2; ++c) {
+      const bool present = c == 1 ? r % 9 != 0 : r % 5 != 0;
+      const bool edited = c == 1 && r % 7 == 0;
+      const Real value = c == 1 ? 10 + r * 1e-4L : r == 12346 ? 3e25L : -(r % 100) * 0.0173L;
+      expected += present ? " " + FixedText(value, 7, 4) + (edited ? ":" : " ") : " 99.9999 ";
+      flags += present ? '1' : '0';
+      marks += present ? (edited ? '2' : '1') : '0';
+    }
+    expected += "\r\n";
+  }
+  EXPECT_TRUE(Text(name) == expected);
+  EXPECT_EQ(Text(name + ".log"), flags);
+  EXPECT_EQ(Text(name + ".lov"), marks);
 }
 
 TEST(WriteTable, AFailedWriteLeavesTheOldFilesAndThrows) {
