@@ -279,7 +279,12 @@ Significand Round15(Real x) {
   int count = 0;
   for (; p < result.ptr && *p != 'e'; ++p)
     if (*p != '.' && count < 15) s.Digits[count++] = *p;
-  s.Exponent = p < result.ptr ? std::atoi(p + 1) : 0;
+  // The text is not terminated: read the exponent within it.
+  if (p < result.ptr) {
+    const char* e = p + 1;
+    if (e < result.ptr && *e == '+') ++e;
+    std::from_chars(e, result.ptr, s.Exponent);
+  }
   return s;
 }
 
