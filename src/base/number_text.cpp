@@ -51,7 +51,8 @@ struct Binary {
   bool Finite = true;
 };
 
-Binary Decompose(Real x) {
+// By reference: the bytes are read where they lie, without an x87 load and store.
+Binary Decompose(const Real& x) {
   unsigned char bytes[sizeof(Real)];
   std::memcpy(bytes, &x, sizeof bytes);
   Binary b;
@@ -71,7 +72,7 @@ void RoundHalfEven(U128& q, U128 remainder, U128 divisor) {
 }
 
 // round(m * 10^k * 2^e) for 0 <= k <= 19; false when it does not fit in 128 bits.
-bool ScaledRound(std::uint64_t m, int k, int e, U128& result) {
+[[gnu::always_inline]] inline bool ScaledRound(std::uint64_t m, int k, int e, U128& result) {
   const U128 p = static_cast<U128>(m) * PowerOfTen[k];
   if (e >= 0) {
     if (p == 0 || e == 0) {
@@ -157,7 +158,7 @@ int DecimalLength(std::uint64_t n) {
   return estimate + (n >= PowerOfTen[estimate] ? 1 : 0);
 }
 
-bool PrepareFixed(Real x, int decimals, FixedDigits& f) {
+bool PrepareFixed(const Real& x, int decimals, FixedDigits& f) {
   if constexpr (!ExtendedLayout) return false;
   if (decimals < 0 || decimals > MaxFastDecimals) return false;
   const Binary b = Decompose(x);
@@ -312,7 +313,7 @@ std::string FixedRaw(Real x, int decimals) {
 
 }  // namespace
 
-char* WriteFixedFast(char* at, Real x, int width, int decimals) {
+char* WriteFixedFast(char* at, const Real& x, int width, int decimals) {
   FixedDigits f;
   if (width > MaxFastFixedLength || !PrepareFixed(x, decimals, f)) return nullptr;
   const std::size_t pad = width > static_cast<int>(f.Length) ? width - f.Length : 0;

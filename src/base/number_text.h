@@ -14,7 +14,7 @@ void AppendFixed(std::string& out, Real x, int width, int decimals);
 // The same text written at `at`, for the hot loops of the writers: returns its end, or nullptr
 // (having written nothing beyond MaxFastFixedLength bytes) when the number needs the long way.
 inline constexpr int MaxFastFixedLength = 64;
-char* WriteFixedFast(char* at, Real x, int width, int decimals);
+char* WriteFixedFast(char* at, const Real& x, int width, int decimals);
 
 // The 23-character exponential form: sign position, one digit, ".", 14 digits, "E", the
 // exponent's sign and four exponent digits (" 3.00000000000000E-0001").

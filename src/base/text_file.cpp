@@ -427,6 +427,16 @@ void ReplacingFile::WriteAll(std::string_view text) {
     p += n;
     left -= static_cast<std::size_t>(n);
   }
+  written_ += static_cast<long long>(text.size());
+#ifdef __linux__
+  // Start the disk writes while the rest is still being made, so that the sync before the
+  // rename finds little left to do.
+  constexpr long long Kick = 8 << 20;
+  if (written_ - synced_ >= Kick) {
+    ::sync_file_range(fd_, synced_, written_ - synced_, SYNC_FILE_RANGE_WRITE);
+    synced_ = written_;
+  }
+#endif
 }
 
 void ReplacingFile::Flush() {

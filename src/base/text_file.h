@@ -104,6 +104,8 @@ class ReplacingFile {
   bool hadOld_ = false;
   bool finished_ = false;
   bool published_ = false;
+  long long written_ = 0;  // bytes written so far
+  long long synced_ = 0;   // of them, handed to the disk already
   std::string pending_;
 };
 

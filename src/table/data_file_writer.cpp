@@ -57,8 +57,23 @@ class ErrorPairsGuard {
 
 // MergeEqualTimes, with the requested row range carried along: the rows the merge removes or
 // moves up would otherwise shift a window given in rows before the merge.
+// Whether MergeEqualTimes would leave the table as it is: no two neighbouring rows share a time
+// and every row has a present channel. A loaded table is already merged, and the check costs a
+// fraction of the merge and of its bookkeeping below.
+bool AlreadyMerged(const ObservationTable& table) {
+  const int channels = std::min(table.ChannelCount, MaxChannels);
+  for (int r = 1; r <= table.RowCount; ++r) {
+    if (r >= 2 && table.Time[r] == table.Time[r - 1]) return false;
+    bool any = false;
+    for (int c = 1; c <= channels && !any; ++c) any = table.Present(r, c);
+    if (!any) return false;
+  }
+  return true;
+}
+
 void MergeKeepingRange(ObservationTable& table, int& firstRow, int& lastRow) {
   const int before = table.RowCount;
+  if (AlreadyMerged(table)) return;
   if (before < 1) {
     MergeEqualTimes(table);
     return;
@@ -147,6 +162,11 @@ class TableRowFormat {
     text.Data.Clear();
     text.Flags.Clear();
     text.Marks.Clear();
+    // Room for the usual line at once, rather than growing through copies.
+    const std::size_t rows = static_cast<std::size_t>(std::max(0, last - first + 1));
+    text.Data.Room(rows * (15 + 9 * static_cast<std::size_t>(shown_)) + rowBound_);
+    text.Flags.Room(rows * shown_);
+    text.Marks.Room(rows * shown_);
     std::string slow;
     for (int r = first; r <= last; ++r) {
       bool any = false;
