@@ -311,6 +311,26 @@ std::string FollowLinks(const std::string& fileName) {
   ThrowIoError(fileName);
 }
 
+// Read without changing it where the system tells it: setting it back and forth would race
+// with threads creating files meanwhile.
+mode_t ProcessUmask() {
+  static const mode_t mask = [] {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+      char line[256];
+      unsigned value = 0;
+      bool found = false;
+      while (!found && std::fgets(line, sizeof line, status))
+        found = std::sscanf(line, "Umask: %o", &value) == 1;
+      std::fclose(status);
+      if (found) return static_cast<mode_t>(value);
+    }
+    const mode_t current = ::umask(0);
+    ::umask(current);
+    return current;
+  }();
+  return mask;
+}
+
 bool IsNameCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -376,9 +396,7 @@ ReplacingFile::ReplacingFile(std::string fileName) : fileName_(std::move(fileNam
   } else if (errno != ENOENT) {
     ThrowIoError(fileName_);
   } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+    mode = 0666 & ~ProcessUmask();
   }
   RemoveLeftovers(targetName_);
   tempName_ = targetName_ + std::string(TemporaryInfix) + "XXXXXX";

@@ -21,6 +21,8 @@ const char* const SaveHelp =
     "  --token T        absent cells written as \"r\" or \"99.9999\" (default: the token of\n"
     "                   \"zet.ini\", else \"r\")\n"
     "Rows with equal times are merged first; a row without any present value is not written.\n"
+    "A file the command loaded is replaced only when it is OUT exactly: never by a name with\n"
+    "\".dat\" appended, by a companion, or by a separate file.\n"
     "Prints the names of the files written.\n";
 
 int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err) {

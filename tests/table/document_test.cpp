@@ -1,6 +1,7 @@
 #include "table/document.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -234,6 +235,16 @@ TEST_F(DocumentTest, LoadedFilesListEveryFileOfTheTable) {
   EXPECT_EQ(document_.LoadedFiles, (std::vector<std::string>{c}));
   AddFigureChannels(table_, document_);
   EXPECT_EQ(document_.LoadedFiles, (std::vector<std::string>{c, c}));
+}
+
+TEST_F(DocumentTest, AFifoAsSettingsFileIsANoteNotAHang) {
+  // Opening a FIFO for reading waits for a writer; the settings must be refused instead.
+  ASSERT_EQ(::mkfifo((dir_ / "zet.ini").c_str(), 0600), 0);
+  LoadResult result = OpenDocument(table_, document_, settings_, {Write("a.dat", "1 10\n")}, true);
+  EXPECT_EQ(table_.RowCount, 1);
+  ASSERT_EQ(result.Report.Notes.size(), 1u) << result.Report.Text();
+  EXPECT_NE(result.Report.Notes[0].find("not a regular file"), std::string::npos)
+      << result.Report.Notes[0];
 }
 
 TEST_F(DocumentTest, DamagedSettingsFileDoesNotStopTheOpen) {
