@@ -13,13 +13,7 @@ trap 'rm -rf "$out"' EXIT
 [ -f "$file" ] || /usr/bin/python3 bench/make_big_file.py "$file"
 [ -x "$batch" ] || { echo "build zet-batch first (Release): $batch" >&2; exit 1; }
 
-measure() {  # prints "seconds peak_kb"
-  local log
-  log=$(mktemp)
-  /usr/bin/time -o "$log" -f '%e %M' "$@" >/dev/null
-  cat "$log"
-  rm -f "$log"
-}
+. bench/measure.sh
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 measure "$batch" save "$file" -o "$out/warm.dat" >/dev/null  # warm-up: the file in the page cache
