@@ -176,8 +176,7 @@ class TableRowFormat {
       char* flags = text.Flags.Room(channelOnly_ ? 0 : shown_);
       char* marks = text.Marks.Room(channelOnly_ ? 0 : shown_);
       if (!FastRow(r, text.Data, flags, marks)) {
-        // A number too long for the fast way (beyond 10^19 in its last decimal): the whole row
-        // the long way.
+        // A number whose digits do not fit in 64 bits: the whole row the long way.
         slow.clear();
         SlowRow(r, slow, flags, marks);
         text.Data.Append(slow);
@@ -291,6 +290,7 @@ std::string WriteTable(ObservationTable& table, const std::string& chosenName,
   const int blocks = (rows + RowsPerBlock - 1) / RowsPerBlock;
   const int threads = blocks > 1 ? base::CoreCount() : 1;
   const int window = std::max(1, std::min(blocks, threads));
+  const int workers = threads > 1 ? threads + 1 : 1;  // the formatting cores and the writer
   std::vector<TableText> texts[2] = {std::vector<TableText>(window),
                                      std::vector<TableText>(window)};
   auto writeOut = [&](const std::vector<TableText>& done, int count) {
@@ -306,7 +306,7 @@ std::string WriteTable(ObservationTable& table, const std::string& chosenName,
     std::vector<TableText>& into = texts[round % 2];
     const std::vector<TableText>& done = texts[(round + 1) % 2];
     const int written = pending;
-    base::ParallelFor(count + 1, threads + 1, [&](int task) {
+    base::ParallelFor(count + 1, workers, [&](int task) {
       if (task == 0) return writeOut(done, written);
       const int from = firstRow + (start + task - 1) * RowsPerBlock;
       format.Rows(from, std::min(lastRow, from + RowsPerBlock - 1), into[task - 1]);
