@@ -153,12 +153,12 @@ struct FixedDigits {
   std::size_t Length = 0;
 };
 
-int DecimalLength(std::uint64_t n) {
+[[gnu::always_inline]] inline int DecimalLength(std::uint64_t n) {
   const int estimate = ((64 - __builtin_clzll(n | 1)) * 1233) >> 12;
   return estimate + (n >= PowerOfTen[estimate] ? 1 : 0);
 }
 
-bool PrepareFixed(const Real& x, int decimals, FixedDigits& f) {
+[[gnu::always_inline]] inline bool PrepareFixed(const Real& x, int decimals, FixedDigits& f) {
   if constexpr (!ExtendedLayout) return false;
   if (decimals < 0 || decimals > MaxFastDecimals) return false;
   const Binary b = Decompose(x);
@@ -174,7 +174,7 @@ bool PrepareFixed(const Real& x, int decimals, FixedDigits& f) {
 }
 
 // Writes the prepared number into [at, at + f.Length).
-void WriteFixed(const FixedDigits& f, int decimals, char* at) {
+[[gnu::always_inline]] inline void WriteFixed(const FixedDigits& f, int decimals, char* at) {
   std::uint64_t n = f.Scaled;
   char* p = at + f.Length;
   int k = decimals;
@@ -313,13 +313,30 @@ std::string FixedRaw(Real x, int decimals) {
 
 }  // namespace
 
-char* WriteFixedFast(char* at, const Real& x, int width, int decimals) {
+namespace {
+
+[[gnu::always_inline]] inline char* WriteFixedWith(char* at, const Real& x, int width,
+                                                   int decimals) {
   FixedDigits f;
   if (width > MaxFastFixedLength || !PrepareFixed(x, decimals, f)) return nullptr;
   const std::size_t pad = width > static_cast<int>(f.Length) ? width - f.Length : 0;
   std::memset(at, ' ', pad);
   WriteFixed(f, decimals, at + pad);
   return at + pad + f.Length;
+}
+
+}  // namespace
+
+char* WriteFixedFast(char* at, const Real& x, int width, int decimals) {
+  // The table files' 4 and 5 decimals get code compiled for them.
+  switch (decimals) {
+    case 4:
+      return WriteFixedWith(at, x, width, 4);
+    case 5:
+      return WriteFixedWith(at, x, width, 5);
+    default:
+      return WriteFixedWith(at, x, width, decimals);
+  }
 }
 
 void AppendFixed(std::string& out, Real x, int width, int decimals) {
