@@ -2,6 +2,7 @@
 // Julian dates, and the 23-character exponential form of the periodogram files.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,6 +32,30 @@ void BM_Fixed(benchmark::State& state, Real base, Real spread, int width, int de
   state.SetItemsProcessed(state.iterations() * static_cast<long long>(values.size()));
 }
 
+// The writers' hot loop: straight into a buffer.
+void BM_FixedInPlace(benchmark::State& state, Real base, Real spread, int width, int decimals) {
+  const std::vector<Real> values = Values(base, spread);
+  std::vector<char> out(values.size() * zet::base::MaxFastFixedLength);
+  for (auto _ : state) {
+    char* p = out.data();
+    for (const Real& v : values) p = zet::base::WriteFixedFast(p, v, width, decimals);
+    benchmark::DoNotOptimize(p);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long long>(values.size()));
+}
+
+// What the forms cost through the C library's long-double printing, for comparison.
+void BM_LibraryFixed(benchmark::State& state, Real base, Real spread, int decimals) {
+  const std::vector<Real> values = Values(base, spread);
+  std::vector<char> out(values.size() * 64);
+  for (auto _ : state) {
+    char* p = out.data();
+    for (Real v : values) p = std::to_chars(p, p + 64, v, std::chars_format::fixed, decimals).ptr;
+    benchmark::DoNotOptimize(p);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long long>(values.size()));
+}
+
 void BM_Exponential(benchmark::State& state) {
   const std::vector<Real> values = Values(0.5, 0.2);
   std::string out;
@@ -44,6 +69,9 @@ void BM_Exponential(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(BM_Fixed, magnitude_7_4, 12.0L, 0.05L, 7, 4);
 BENCHMARK_CAPTURE(BM_Fixed, julian_date_11_5, 2455000.0L, 1000.0L, 11, 5);
+BENCHMARK_CAPTURE(BM_FixedInPlace, magnitude_7_4, 12.0L, 0.05L, 7, 4);
+BENCHMARK_CAPTURE(BM_FixedInPlace, julian_date_11_5, 2455000.0L, 1000.0L, 11, 5);
+BENCHMARK_CAPTURE(BM_LibraryFixed, magnitude_7_4, 12.0L, 0.05L, 4);
 BENCHMARK(BM_Exponential);
 
 }  // namespace
