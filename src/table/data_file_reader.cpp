@@ -126,6 +126,7 @@ class FileReading {
     const char* next = p;
     ScanResult scan = ScanNumber(p, end, time, next);
     if (scan == ScanResult::None) {
+      ++report_.LinesLeftOut;
       StopNote(p, end, "no number could be read; the line was left out.");
       return;
     }

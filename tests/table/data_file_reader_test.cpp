@@ -290,19 +290,23 @@ TEST_F(ReaderTest, ALineThatStopsEarlyIsNamedWithItsText) {
   const struct {
     const char* Line;  // the second line of the file
     const char* Shown;
+    int Rows;
   } cases[] = {
-      {"2455000.5 1.5D+03 12.1", "\"D+03 12.1\""},
-      {"2455000.5 INDEF 12.1", "\"INDEF 12.1\""},
-      {"2455000.5 12.1 NaN", "\"NaN\""},
-      {" INDEF 12.1", "\"INDEF 12.1\""},
-      {"2455000.5 12.1 *a very long tail that goes on and on", "\"*a very long tail that g...\""},
-      {"2455000.5 12.1 x\ty", "\"x\\ty\""},
+      {"2455000.5 1.5D+03 12.1", "\"D+03 12.1\"", 2},
+      {"2455000.5 INDEF 12.1", "\"INDEF 12.1\"", 1},  // no value left: merged away
+      {"2455000.5 12.1 NaN", "\"NaN\"", 2},
+      {" INDEF 12.1", "\"INDEF 12.1\"", 1},
+      {"2455000.5 12.1 *a very long tail that goes on and on", "\"*a very long tail that g...\"",
+       2},
+      {"2455000.5 12.1 x\ty", "\"x\\ty\"", 2},
   };
   for (const auto& c : cases) {
     ObservationTable table;
     LoadReport report;
     addchanel(table, Write("early.dat", std::string("2455000.4 11 12\n") + c.Line + "\n"), report);
     ASSERT_EQ(report.Notes.size(), 1u) << c.Line << "\n" << report.Text();
+    EXPECT_EQ(table.RowCount, c.Rows) << c.Line;
+    EXPECT_EQ(report.LinesLeftOut, c.Line[0] == ' ' ? 1 : 0) << c.Line;
     EXPECT_NE(report.Notes[0].find("early.dat, line 2: "), std::string::npos) << report.Notes[0];
     EXPECT_NE(report.Notes[0].find(c.Shown), std::string::npos) << report.Notes[0];
   }
