@@ -55,8 +55,6 @@ class ErrorPairsGuard {
   bool active_;
 };
 
-// MergeEqualTimes, with the requested row range carried along: the rows the merge removes or
-// moves up would otherwise shift a window given in rows before the merge.
 // Whether MergeEqualTimes would leave the table as it is: no two neighbouring rows share a time
 // and every row has a present channel. A loaded table is already merged, and the check costs a
 // fraction of the merge and of its bookkeeping below.
@@ -71,6 +69,8 @@ bool AlreadyMerged(const ObservationTable& table) {
   return true;
 }
 
+// MergeEqualTimes, with the requested row range carried along: the rows the merge removes or
+// moves up would otherwise shift a window given in rows before the merge.
 void MergeKeepingRange(ObservationTable& table, int& firstRow, int& lastRow) {
   const int before = table.RowCount;
   if (AlreadyMerged(table)) return;
