@@ -1,6 +1,7 @@
 #include "base/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -21,29 +22,15 @@ using U128 = unsigned __int128;
 constexpr bool ExtendedLayout =
     std::numeric_limits<Real>::digits == 64 && std::numeric_limits<Real>::max_exponent == 16384;
 
-constexpr std::uint64_t PowerOfTen[20] = {1ull,
-                                          10ull,
-                                          100ull,
-                                          1000ull,
-                                          10000ull,
-                                          100000ull,
-                                          1000000ull,
-                                          10000000ull,
-                                          100000000ull,
-                                          1000000000ull,
-                                          10000000000ull,
-                                          100000000000ull,
-                                          1000000000000ull,
-                                          10000000000000ull,
-                                          100000000000000ull,
-                                          1000000000000000ull,
-                                          10000000000000000ull,
-                                          100000000000000000ull,
-                                          1000000000000000000ull,
-                                          10000000000000000000ull};
+constexpr auto PowerOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
 constexpr int MaxFastDecimals = 19;
 
-// |x| = Mantissa * 2^Exponent for a finite x of the x87 extended format.
+// |x| = Mantissa * 2^Exponent for x of the x87 extended format, when Finite.
 struct Binary {
   std::uint64_t Mantissa = 0;
   int Exponent = 0;
