@@ -184,9 +184,10 @@ struct FixedDigits {
   if (f.Negative) *--p = '-';
 }
 
-// x fixed with `decimals` decimals into [buffer, ...); returns the length, 0 when the fast way
-// does not apply.
-std::size_t FastFixed(Real x, int decimals, char* buffer) {
+// x fixed with `decimals` decimals into [buffer, ...) when its rounded digits fit in 128 bits (the
+// way for what WriteFixedFast leaves: wide fields and digits beyond 64 bits); returns the
+// length, 0 when it does not apply.
+std::size_t WideFixed(Real x, int decimals, char* buffer) {
   if constexpr (!ExtendedLayout) return 0;
   if (decimals < 0 || decimals > MaxFastDecimals || !std::isfinite(x)) return 0;
   const Binary b = Decompose(x);
@@ -292,7 +293,7 @@ std::string Scientific(const Significand& s) {
 
 std::string FixedRaw(Real x, int decimals) {
   char fast[64];
-  if (std::size_t n = FastFixed(x, decimals, fast)) return std::string(fast, n);
+  if (std::size_t n = WideFixed(x, decimals, fast)) return std::string(fast, n);
   char buffer[5000];
   std::size_t n = LibraryFixed(x, decimals, buffer, sizeof buffer);
   return n > 0 ? std::string(buffer, n) : "inf";
@@ -333,7 +334,7 @@ void AppendFixed(std::string& out, Real x, int width, int decimals) {
     return;
   }
   char buffer[5000];
-  std::size_t length = FastFixed(x, decimals, buffer);
+  std::size_t length = WideFixed(x, decimals, buffer);
   if (length == 0) length = LibraryFixed(x, decimals, buffer, sizeof buffer);
   if (static_cast<int>(length) < width) out.append(width - length, ' ');
   out.append(buffer, length);
