@@ -121,6 +121,15 @@ void LineReader::Start() {
   if (cr && (cr + 1 < data + size ? cr[1] != '\n' : eof_)) lineEnd_ = '\r';
 }
 
+void LineReader::TrimLineEnd(const char*& start, std::size_t& length) const {
+  if (length > 0 && start[length - 1] == '\r') --length;
+  // A CR LF in a file of CR line ends: the LF is not part of the next line.
+  if (lineEnd_ == '\r' && length > 0 && *start == '\n') {
+    ++start;
+    --length;
+  }
+}
+
 bool LineReader::Next(std::string_view& line) {
   truncated_ = false;
   if (!started_) Fill();
@@ -131,7 +140,7 @@ bool LineReader::Next(std::string_view& line) {
     if (newline) {
       std::size_t length = newline - start;
       begin_ += length + 1;
-      if (length > 0 && start[length - 1] == '\r') --length;
+      TrimLineEnd(start, length);
       if (length > MaxLineLength) {
         truncated_ = true;
         length = MaxLineLength;
@@ -147,7 +156,7 @@ bool LineReader::Next(std::string_view& line) {
       std::size_t length = end_ - begin_;
       start = buffer_.data() + begin_;
       begin_ = end_;
-      if (length > 0 && start[length - 1] == '\r') --length;
+      TrimLineEnd(start, length);
       line = std::string_view(start, length);
       ++lineNumber_;
       return true;

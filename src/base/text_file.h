@@ -31,6 +31,8 @@ class LineReader {
   bool Fill();
   void Start();  // the byte-order mark and the kind of line end, from the first bytes
   std::size_t ReadChunk(char* into, std::size_t count);
+  // Drops the CR of a CR LF end, and the LF left at the start of a line of a CR-ended file.
+  void TrimLineEnd(const char*& start, std::size_t& length) const;
 
   std::string fileName_;
   int fd_ = -1;

@@ -146,8 +146,9 @@ TEST_F(TextFileTest, ByteOrderMarkAndCrOnlyLineEnds) {
       {"\xEF\xBB\xBF"
        "a\rb",
        {"a", "b"}},
-      {"x\r\ny\r", {"x", "y"}},    // CR LF from the first line on: a CR LF file
-      {"\xEF\xBB", {"\xEF\xBB"}},  // not a whole mark: kept
+      {"x\r\ny\r", {"x", "y"}},          // CR LF from the first line on: a CR LF file
+      {"p\rq\r\nr\r", {"p", "q", "r"}},  // a CR LF among CR ends
+      {"\xEF\xBB", {"\xEF\xBB"}},        // not a whole mark: kept
   };
   int k = 0;
   for (const auto& c : cases) {
