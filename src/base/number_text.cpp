@@ -107,7 +107,7 @@ constexpr char DigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 // Writes the decimal digits of n so that they end just before `end`; returns their start.
-char* DigitsBefore(char* end, std::uint64_t n) {
+[[gnu::always_inline]] inline char* DigitsBefore(char* end, std::uint64_t n) {
   while (n >= 100) {
     const unsigned pair = static_cast<unsigned>(n % 100) * 2;
     n /= 100;
@@ -177,10 +177,7 @@ struct FixedDigits {
     n /= 10;
   }
   if (decimals > 0) *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
+  p = DigitsBefore(p, n);
   if (f.Negative) *--p = '-';
 }
 
