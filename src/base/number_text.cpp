@@ -135,9 +135,8 @@ char* DigitsBefore(char* end, U128 n) {
 // The common case of the writers: the rounded value x * 10^decimals fits in 64 bits, so its
 // length is known before any digit is written and the digits go straight to their place.
 struct FixedDigits {
-  std::uint64_t Scaled = 0;
+  std::uint64_t Scaled = 0;  // |x| * 10^decimals, rounded
   bool Negative = false;
-  std::size_t Length = 0;
 };
 
 [[gnu::always_inline]] inline int DecimalLength(std::uint64_t n) {
@@ -145,7 +144,7 @@ struct FixedDigits {
   return estimate + (n >= PowerOfTen[estimate] ? 1 : 0);
 }
 
-[[gnu::always_inline]] inline bool PrepareFixed(const Real& x, int decimals, FixedDigits& f) {
+[[gnu::always_inline]] inline bool ScaleFixed(const Real& x, int decimals, FixedDigits& f) {
   if constexpr (!ExtendedLayout) return false;
   if (decimals < 0 || decimals > MaxFastDecimals) return false;
   const Binary b = Decompose(x);
@@ -155,15 +154,19 @@ struct FixedDigits {
     return false;
   f.Scaled = static_cast<std::uint64_t>(scaled);
   f.Negative = b.Negative;
-  const int whole = std::max(DecimalLength(f.Scaled) - decimals, 1);
-  f.Length = static_cast<std::size_t>(b.Negative + whole + (decimals > 0 ? decimals + 1 : 0));
   return true;
 }
 
-// Writes the prepared number into [at, at + f.Length).
-[[gnu::always_inline]] inline void WriteFixed(const FixedDigits& f, int decimals, char* at) {
+[[gnu::always_inline]] inline std::size_t FixedLength(const FixedDigits& f, int decimals) {
+  const int whole = std::max(DecimalLength(f.Scaled) - decimals, 1);
+  return static_cast<std::size_t>(f.Negative + whole + (decimals > 0 ? decimals + 1 : 0));
+}
+
+// Writes the scaled number so that it ends just before `end`; returns its start.
+[[gnu::always_inline]] inline char* WriteFixedBefore(const FixedDigits& f, int decimals,
+                                                     char* end) {
   std::uint64_t n = f.Scaled;
-  char* p = at + f.Length;
+  char* p = end;
   int k = decimals;
   for (; k >= 2; k -= 2) {
     const unsigned pair = static_cast<unsigned>(n % 100) * 2;
@@ -179,6 +182,7 @@ struct FixedDigits {
   if (decimals > 0) *--p = '.';
   p = DigitsBefore(p, n);
   if (f.Negative) *--p = '-';
+  return p;
 }
 
 // x fixed with `decimals` decimals into [buffer, ...) when its rounded digits fit in 128 bits (the
@@ -303,25 +307,31 @@ namespace {
 [[gnu::always_inline]] inline char* WriteFixedWith(char* at, const Real& x, int width,
                                                    int decimals) {
   FixedDigits f;
-  if (width > MaxFastFixedLength || !PrepareFixed(x, decimals, f)) return nullptr;
-  const std::size_t pad = width > static_cast<int>(f.Length) ? width - f.Length : 0;
+  if (width > MaxFastFixedLength || !ScaleFixed(x, decimals, f)) return nullptr;
+  // Most numbers fit their field: then they are written from its right end, and the blanks fill
+  // what is left, without counting digits first.
+  const int whole = width - (decimals > 0 ? decimals + 1 : 0) - (f.Negative ? 1 : 0);
+  if (whole >= 1 && whole + decimals <= MaxFastDecimals &&
+      f.Scaled < PowerOfTen[whole + decimals]) {
+    char* start = WriteFixedBefore(f, decimals, at + width);
+    std::memset(at, ' ', static_cast<std::size_t>(start - at));
+    return at + width;
+  }
+  const std::size_t length = FixedLength(f, decimals);
+  const std::size_t pad = width > static_cast<int>(length) ? width - length : 0;
   std::memset(at, ' ', pad);
-  WriteFixed(f, decimals, at + pad);
-  return at + pad + f.Length;
+  WriteFixedBefore(f, decimals, at + pad + length);
+  return at + pad + length;
 }
 
 }  // namespace
 
 char* WriteFixedFast(char* at, const Real& x, int width, int decimals) {
-  // The table files' 4 and 5 decimals get code compiled for them.
-  switch (decimals) {
-    case 4:
-      return WriteFixedWith(at, x, width, 4);
-    case 5:
-      return WriteFixedWith(at, x, width, 5);
-    default:
-      return WriteFixedWith(at, x, width, decimals);
-  }
+  // The fields of the table files get code compiled for them.
+  if (decimals == 4 && width == 7) return WriteFixedWith(at, x, 7, 4);
+  if (decimals == 5 && width == 11) return WriteFixedWith(at, x, 11, 5);
+  if (decimals == 5 && width == 8) return WriteFixedWith(at, x, 8, 5);
+  return WriteFixedWith(at, x, width, decimals);
 }
 
 void AppendFixed(std::string& out, Real x, int width, int decimals) {
