@@ -105,25 +105,15 @@ std::string Exponential(Real x) {
 // Values of every kind the forms meet: decimal data, random significands over a wide range of
 // binary exponents, exact ties at each number of decimals, signed zeros and the extremes.
 std::vector<Real> ManyValues() {
-  std::vector<Real> values = {0.0L,
-                              -0.0L,
-                              std::numeric_limits<Real>::min(),
-                              std::numeric_limits<Real>::denorm_min(),
-                              std::numeric_limits<Real>::max(),
-                              -std::numeric_limits<Real>::max(),
-                              std::numeric_limits<Real>::infinity(),
-                              -std::numeric_limits<Real>::infinity(),
-                              std::numeric_limits<Real>::quiet_NaN(),
-                              9.9999999999999995L,
-                              999999999999999.5L,
-                              0.99999999999999995L,
-                              1e19L,
-                              18446744073709551615.0L,
-                              3.4028236692093846346e38L,
-                              1e38L,
-                              1e39L,
-                              1e-30L,
-                              -1e-31L};
+  std::vector<Real> values = {
+      0.0L, -0.0L, std::numeric_limits<Real>::min(), std::numeric_limits<Real>::denorm_min(),
+      std::numeric_limits<Real>::max(), -std::numeric_limits<Real>::max(),
+      std::numeric_limits<Real>::infinity(), -std::numeric_limits<Real>::infinity(),
+      std::numeric_limits<Real>::quiet_NaN(), 9.9999999999999995L, 999999999999999.5L,
+      0.99999999999999995L, 1e19L, 18446744073709551615.0L, 3.4028236692093846346e38L, 1e38L, 1e39L,
+      1e-30L, -1e-31L,
+      // Just filling, or just overflowing, a field of the table files.
+      100, -10, 99.99995L, -9.99995L, 99999.999995L, 100000, -10000};
   std::mt19937_64 random(20231020);
   for (int e = -140; e <= 140; ++e) {
     for (int k = 0; k < 40; ++k) {
@@ -156,11 +146,16 @@ std::vector<Real> ManyValues() {
 
 TEST(NumberText, FastFormsMatchTheLibraryDigitForDigit) {
   const std::vector<Real> values = ManyValues();
-  const int decimalCases[] = {0, 1, 2, 4, 5, 7, 10, 14, 15, 19, 20, 25};
+  // Widths and decimals: a small field for every number of decimals, and the fields of the
+  // table files (7:4, 11:5, 8:5).
+  const struct {
+    int Width, Decimals;
+  } fields[] = {{3, 0},   {4, 1},   {5, 2},   {7, 4},   {8, 5},   {10, 7}, {13, 10},
+                {17, 14}, {18, 15}, {22, 19}, {23, 20}, {28, 25}, {11, 5}, {0, 4}};
   long long mismatches = 0;
   for (Real x : values) {
-    for (int d : decimalCases) {
-      const int width = d + 3;
+    for (const auto& field : fields) {
+      const int width = field.Width, d = field.Decimals;
       const std::string expected = reference::FixedWidth(x, width, d);
       if (FixedText(x, width, d) != expected && ++mismatches <= 10)
         ADD_FAILURE() << "fixed " << width << ":" << d << " of " << reference::Exponential(x)
