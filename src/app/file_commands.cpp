@@ -204,6 +204,7 @@ bool FileCommands::WriteTableWithDialog() {
   request.SaveCurrentChannelOnly = work.Write.SaveCurrentChannelOnly;
   request.CursorChannel = work.View.CursorChannel;
   request.DeletedPointToken = work.Settings.DeletedPointToken;
+  request.LoadedFiles = work.Document.LoadedFiles;
   work.Write.SaveCurrentChannelOnly = false;  // it lasts one write, written or not
   if (!chosen) return false;
   const int rowsBefore = work.Table.RowCount;
@@ -252,7 +253,7 @@ bool FileCommands::SaveCurrentChannel() {
 }
 
 void FileCommands::SaveSeparateFiles() {
-  table::WriteSeparateFiles(window_.Work().Table);
+  table::WriteSeparateFiles(window_.Work().Table, window_.Work().Document.LoadedFiles);
   window_.SetChecked(ActionId::SaveSeparateFiles, false);
 }
 

@@ -1,6 +1,7 @@
 #include "table/data_file_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -314,6 +315,117 @@ TEST_F(ReaderTest, ProblemNotesAreBounded) {
   ASSERT_EQ(report.Notes.size(), 6u) << report.Text();
   EXPECT_NE(report.Notes.back().find("95 more"), std::string::npos) << report.Notes.back();
   EXPECT_NE(report.Text().find("line 2:"), std::string::npos);
+}
+
+TEST_F(ReaderTest, ByteOrderMarkAndCrOnlyLineEndsReadAsTheLinesTheyHold) {
+  const struct {
+    std::string Bytes;
+    int Rows;
+  } cases[] = {
+      {"\xEF\xBB\xBF"
+       "10 1 2\r\n11 3 4\r\n",
+       2},
+      {"JD V\r10 1 2\r11 3 4\r12 5 6", 3},
+      {"\xEF\xBB\xBF"
+       "10 1 2\r11 3 4\r",
+       2},
+  };
+  for (const auto& c : cases) {
+    ObservationTable table;
+    LoadReport report;
+    addchanel(table, Write("mark.dat", c.Bytes), report);
+    ASSERT_EQ(table.RowCount, c.Rows) << report.Text();
+    ExpectRow(table, 1, 10, {1, 2}, "first line");
+    ExpectRow(table, 2, 11, {3, 4}, "second line");
+    EXPECT_TRUE(report.Empty()) << report.Text();
+  }
+}
+
+TEST_F(ReaderTest, ALineThatStopsEarlyIsNamedWithItsText) {
+  const struct {
+    const char* Line;  // the second line of the file
+    const char* Shown;
+    int Rows;
+  } cases[] = {
+      {"2455000.5 1.5D+03 12.1", "\"D+03 12.1\"", 2},
+      {"2455000.5 INDEF 12.1", "\"INDEF 12.1\"", 1},  // no value left: merged away
+      {"2455000.5 12.1 NaN", "\"NaN\"", 2},
+      {" INDEF 12.1", "\"INDEF 12.1\"", 1},
+      {"2455000.5 12.1 *a very long tail that goes on and on", "\"*a very long tail that g...\"",
+       2},
+      {"2455000.5 12.1 x\ty", "\"x\\ty\"", 2},
+  };
+  for (const auto& c : cases) {
+    ObservationTable table;
+    LoadReport report;
+    addchanel(table, Write("early.dat", std::string("2455000.4 11 12\n") + c.Line + "\n"), report);
+    ASSERT_EQ(report.Notes.size(), 1u) << c.Line << "\n" << report.Text();
+    EXPECT_EQ(table.RowCount, c.Rows) << c.Line;
+    EXPECT_EQ(report.LinesLeftOut, c.Line[0] == ' ' ? 1 : 0) << c.Line;
+    EXPECT_NE(report.Notes[0].find("early.dat, line 2: "), std::string::npos) << report.Notes[0];
+    EXPECT_NE(report.Notes[0].find(c.Shown), std::string::npos) << report.Notes[0];
+  }
+}
+
+TEST_F(ReaderTest, SeparatedFilesAreRecognisedOnce) {
+  const struct {
+    const char* Text;
+    bool Hint;
+  } cases[] = {
+      {"2455000.5, 12.1, 13.2\n2455000.6, 12.2, 13.3\n", true},
+      {"2455000,5;12,1;13,2\n2455000,6;12,2;13,3\n", true},
+      {"2455000.5,12.1,13.2\n2455000.6,12.2,13.3\n", true},
+      {"JD;V\n2455000.5;12.1\n", true},
+      {"2455000.5, 12.1\n2455000.6 12.2 13.3\n", false},  // one line is fine
+      {"1.5.5 2\n3.5.5 4\n", false},                      // a second point starts a number
+      {"2455000.5 1.5D+03\n2455000.6 1.6D+03\n", false},
+  };
+  for (const auto& c : cases) {
+    ObservationTable table;
+    LoadReport report;
+    addchanel(table, Write("table.csv", c.Text), report);
+    int hints = 0;
+    for (const std::string& note : report.Notes)
+      hints += note.find("looks like a comma- or semicolon-separated file") != std::string::npos;
+    EXPECT_EQ(hints, c.Hint ? 1 : 0) << c.Text << report.Text();
+  }
+}
+
+TEST_F(ReaderTest, TheSeparateWritersFlagFileNameIsReadToo) {
+  const struct {
+    const char* DatLog;  // star1.dat.log, or nullptr
+    const char* Log;     // star1.log, or nullptr
+    std::vector<Cell> Row1;
+  } cases[] = {
+      {nullptr, "0111", {std::nullopt, 7}},
+      {"1111", "0111", {5, 7}},  // the full name comes first
+      {nullptr, nullptr, {5, 7}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir_ / "star1.dat.log");
+    std::filesystem::remove(dir_ / "star1.log");
+    if (c.DatLog) Write("star1.dat.log", c.DatLog);
+    if (c.Log) Write("star1.log", c.Log);
+    ObservationTable table;
+    LoadReport report;
+    addchanel(table, Write("star1.dat", "1 5 7\n2 6 8\n"), report);
+    ASSERT_EQ(table.RowCount, 2);
+    ExpectRow(table, 1, 1, c.Row1, c.Log ? c.Log : "none");
+    ExpectRow(table, 2, 2, {6, 8}, "second row");
+  }
+}
+
+TEST_F(ReaderTest, AFifoAsDataOrFlagFileIsRefusedWithoutWaiting) {
+  const std::string fifo = (dir_ / "pipe.dat").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ObservationTable table;
+  LoadReport report;
+  EXPECT_THROW(addchanel(table, fifo, report), base::IoError);
+  ASSERT_EQ(::mkfifo((dir_ / "real.dat.log").c_str(), 0600), 0);
+  addchanel(table, Write("real.dat", "1 5\n2 6\n"), report);
+  EXPECT_EQ(table.RowCount, 2);
+  ASSERT_EQ(report.Notes.size(), 1u) << report.Text();
+  EXPECT_NE(report.Notes[0].find("not a regular file"), std::string::npos) << report.Notes[0];
 }
 
 TEST_F(ReaderTest, ColumnsBeyondTheCapacityAreCounted) {
