@@ -40,6 +40,16 @@ PeriodogramResult ComputeWithProgress(const table::ObservationTable& table, RowR
                                       const ScanProgress* progress, bool& stopped) {
   PeriodogramResult result;
   channels = std::clamp(channels, 0, MaxChannels);
+  result.S0.assign(channels, 0);
+  result.Computed.assign(channels, false);
+  auto notComputed = [&](int c, const std::string& reason) {
+    result.NotComputed.push_back("channel " + std::to_string(c) +
+                                 ": periodogram not computed: " + reason);
+  };
+  if (const std::string refusal = PeriodogramRefusal(settings); !refusal.empty()) {
+    for (int c = 1; c <= channels; ++c) notComputed(c, refusal);
+    return result;
+  }
   const int trend = settings.TrendDegree, harmonics = settings.HarmonicDegree;
   const int frequencies = settings.FrequencyCount;
 
@@ -56,11 +66,19 @@ PeriodogramResult ComputeWithProgress(const table::ObservationTable& table, RowR
   for (int k = 0; k <= frequencies; ++k) result.Frequency[k] = (omegaMin + k * deltaOmega) / TwoPi;
 
   std::vector<ScanPoints> points(channels);
-  result.S0.assign(channels, 0);
   result.Theta.assign(channels, std::vector<Real>(frequencies + 1, 0));
   for (int c = 1; c <= channels; ++c) {
-    const bool fitted = trendOnly.Status[c] == ChannelFitStatus::Fitted;
+    const ChannelFitStatus status = trendOnly.Status[c];
+    const bool fitted = status == ChannelFitStatus::Fitted;
     result.S0[c - 1] = fitted ? system.ResidualSum[c] : 0;
+    // theta = 1 - S / S0 needs a residual to compare with.
+    if (!fitted)
+      notComputed(c, std::string("the trend-only fit failed: ") + NotFittedReason(status));
+    else if (!(result.S0[c - 1] > 0))
+      notComputed(c, "the trend-only fit leaves no residual");
+    else
+      result.Computed[c - 1] = true;
+    result.ChannelsComputed += result.Computed[c - 1];
   }
   // Several channels are prepared side by side, a single one with its pages faulted in on
   // every thread.
@@ -68,7 +86,7 @@ PeriodogramResult ComputeWithProgress(const table::ObservationTable& table, RowR
     const int c = index + 1;
     points[index] = PrepareScanPoints(table, rows, c, fit, trendOnly.ChannelT_mean[c], trend,
                                       result.S0[index], channels == 1 ? threads : 1);
-    points[index].Usable = trendOnly.Status[c] == ChannelFitStatus::Fitted;
+    points[index].Usable = result.Computed[index];
   });
   if (channels > 0) result.N = points[0].Usable ? points[0].Used : 0;
 
@@ -136,6 +154,13 @@ std::optional<PeriodogramResult> ScanPeriodogram(const table::ObservationTable& 
   PeriodogramResult result = ComputeWithProgress(table, rows, channels, fit, settings, threads,
                                                  progress ? &counted : nullptr, stopped);
   if (stopped) return std::nullopt;
+  for (const std::string& note : result.NotComputed) result.Message += note + "\n";
+  if (result.ChannelsComputed == 0) {
+    result.Seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.Message += "no periodogram was written";
+    return result;
+  }
   const int trend = settings.TrendDegree, harmonics = settings.HarmonicDegree;
   result.ParameterFile = PeriodogramFileName(stem, trend, harmonics, ".p");
   result.PeriodogramFile = PeriodogramFileName(stem, trend, harmonics, ".dat");
@@ -159,7 +184,8 @@ std::optional<PeriodogramResult> ScanPeriodogram(const table::ObservationTable& 
     // Stopped while writing: the unfinished files are removed, the old ones stay.
     if (progress && k % 16384 == 0 && !progress(lastTotal, lastTotal)) return std::nullopt;
     line = base::ExponentialText(result.Frequency[k]);
-    for (const auto& theta : result.Theta) line += " " + base::ExponentialText(theta[k]);
+    for (std::size_t c = 0; c < result.Theta.size(); ++c)
+      line += result.Computed[c] ? " " + base::ExponentialText(result.Theta[c][k]) : " r";
     periodogram.WriteLine(line);
   }
   base::CommitAll({&parameters, &periodogram});
@@ -167,7 +193,7 @@ std::optional<PeriodogramResult> ScanPeriodogram(const table::ObservationTable& 
   shown.On = false;
 
   result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  result.Message = base::FixedText(static_cast<Real>(result.Seconds), 0, 4) + " seconds passed";
+  result.Message += base::FixedText(static_cast<Real>(result.Seconds), 0, 4) + " seconds passed";
   return result;
 }
 
@@ -210,21 +236,27 @@ std::optional<BatchResult> ScanBatch(table::ObservationTable& table,
         ScanPeriodogram(table, {1, table.RowCount}, 1, fit, settings, shown, stem, threads, share);
     if (!scanned) return std::nullopt;
     const PeriodogramResult& night = *scanned;
+    ++batch.Nights;
+    if (night.ChannelsComputed == 0) {
+      for (const std::string& note : night.NotComputed)
+        batch.Report.Notes.push_back(stem + ".dat: " + note);
+      continue;
+    }
     const Real s0 = night.S0[0];
     totalWeight += s0;
     for (int k = 0; k <= frequencies; ++k) {
       const Real theta = night.Theta[0][k];
       sum[k] += s0 * theta;
       squares[k] += s0 * theta * theta;
-      minimum[k] = batch.Nights == 0 ? theta : std::min(minimum[k], theta);
-      maximum[k] = batch.Nights == 0 ? theta : std::max(maximum[k], theta);
+      minimum[k] = batch.NightsComputed == 0 ? theta : std::min(minimum[k], theta);
+      maximum[k] = batch.NightsComputed == 0 ? theta : std::max(maximum[k], theta);
     }
     frequency = night.Frequency;
     deltaOmega = night.DeltaOmega;
     batch.LastPeriodogramFile = night.PeriodogramFile;
-    ++batch.Nights;
+    ++batch.NightsComputed;
   }
-  if (batch.Nights > 0) {
+  if (batch.NightsComputed > 0) {
     int decimals = static_cast<int>(std::trunc(std::log10(deltaOmega) + 1));
     // A grid finer than 1 gives no positive count: then enough decimals to tell neighbours apart.
     if (decimals <= 0)

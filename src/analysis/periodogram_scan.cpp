@@ -40,6 +40,7 @@ ScanPoints PrepareScanPoints(const table::ObservationTable& table, RowRange rows
   ChannelPoints gathered = GatherChannelPoints(table, rows, c, fit.UseSigma, threads);
   p.Used = gathered.Count;
   p.Count = (p.Used + 1) / 2 * 2;
+  p.ShortcutAccurate = ResidualShortcutAccurate(trend, tMean, gathered.Time.data(), p.Used);
   p.Time = std::move(gathered.Time);
   p.Centred = std::move(gathered.Value);
   Buffer<Real> weights = std::move(gathered.Weight);
@@ -256,11 +257,12 @@ Real ThetaOf(const ScanPoints& p, SquareMatrix& a, ParameterVector& b, int n,
   ParameterVector c{};
   for (int j = 1; j <= n; ++j)
     for (int k = 1; k <= n; ++k) c[k] += inverse[j][k] * b[j];
-  const Real residual = ResidualSum(p.SquareSum, c.data(), b.data(), n, [&] {
+  const Real residual = ResidualSum(p.SquareSum, c.data(), b.data(), n, p.ShortcutAccurate, [&] {
     return PointResidualSum(model, p.TMean, c.data(), n, p.Used, p.Time.data(), p.Centred.data(),
                             p.W.data());
   });
-  return p.S0 > 0 ? 1 - residual / p.S0 : 0;
+  const Real theta = p.S0 > 0 ? 1 - residual / p.S0 : 0;
+  return std::isfinite(theta) ? theta : std::numeric_limits<Real>::quiet_NaN();
 }
 
 }  // namespace

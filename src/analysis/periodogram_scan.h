@@ -34,6 +34,7 @@ struct ScanPoints {
   SquareMatrix TrendMatrix{};                 // sum w dt^(q+r) at [q+1][r+1]
   ParameterVector TrendRight{};               // sum w dt^q y'
   Real SquareSum = 0;                         // sum w y'^2
+  bool ShortcutAccurate = true;               // ResidualShortcutAccurate for these points
   Real S0 = 0;
   bool Usable = false;
 };

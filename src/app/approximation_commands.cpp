@@ -22,17 +22,20 @@ bool ApproximationCommands::Loaded() const {
 
 void ApproximationCommands::TakeSessionSettings() {
   Workspace& work = window_.Work();
+  std::vector<std::string> notes;
   if (work.Settings.Fit != work.AnalysisSettingsSeen.Fit) {
-    analysis::LoadFitSettings(work.Settings, work.Fit);
+    notes = analysis::LoadFitSettings(work.Settings, work.Fit);
     window_.PolynomialSettings().SetFields(analysis::FieldsOf(work.Fit));
   }
   if (work.Settings.Periodogram != work.AnalysisSettingsSeen.Periodogram) {
-    analysis::LoadPeriodogramSettings(work.Settings, work.Periodogram);
+    for (std::string& note : analysis::LoadPeriodogramSettings(work.Settings, work.Periodogram))
+      notes.push_back(std::move(note));
     analysis::PeriodogramFields fields = analysis::FieldsOf(work.Periodogram);
     fields.BatchMode = work.Periodogram.BatchMode;
     window_.PeriodogramParameters().SetFields(fields);
   }
   work.AnalysisSettingsSeen = work.Settings;
+  for (const std::string& note : notes) window_.Ask().Inform("ZET", QString::fromStdString(note));
 }
 
 void ApproximationCommands::SaveSessionSettings() {
