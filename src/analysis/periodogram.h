@@ -16,10 +16,12 @@
 namespace zet::analysis {
 
 struct PeriodogramResult {
-  std::vector<Real> Frequency;           // nu_k = omega_k / 2 pi, k = 0..N_f
-  std::vector<std::vector<Real>> Theta;  // Theta[c - 1][k] for the fitted channels
-  std::vector<Real> S0;                  // S0[c - 1], the trend-only residual sums
-  std::vector<bool> Computed;            // Computed[c - 1]: theta of channel c is meaningful
+  // nu_k = omega_k / 2 pi, k = 0..N_f, and Theta[c - 1][k]: filled by ComputePeriodogram only;
+  // the scans write them as they go and keep neither.
+  std::vector<Real> Frequency;
+  std::vector<std::vector<Real>> Theta;
+  std::vector<Real> S0;        // S0[c - 1], the trend-only residual sums
+  std::vector<bool> Computed;  // Computed[c - 1]: theta of channel c is meaningful
   int ChannelsComputed = 0;
   // "channel c: periodogram not computed: <reason>" for each channel that was not.
   std::vector<std::string> NotComputed;
@@ -46,7 +48,8 @@ PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRa
 Real ScanSineError(const std::vector<Real>& arguments, Real omegaMin, Real deltaOmega,
                    int frequencies);
 
-// The scan of the current table: the result above, written as stem + "p" s "t" m + ".p" and
+// The scan of the current table: theta written as it is computed, a window of frequencies at a
+// time, so that its memory does not grow with the frequency count, as stem + "p" s "t" m + ".p" and
 // ".dat"; the fit is hidden afterwards. Throws base::IoError.
 PeriodogramResult ScanPeriodogram(const table::ObservationTable& table, RowRange rows, int channels,
                                   FitSettings& fit, const PeriodogramSettings& settings,

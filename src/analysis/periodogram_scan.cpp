@@ -289,7 +289,7 @@ void ScanPiece(const ScanPoints& p, const Rotations* rotations, const FitSetting
   const int sums = columns * (trend + 1) + columns * (columns + 1) / 2 + columns;
   if (p.Used <= n) {
     // No degrees of freedom at any frequency: every one is unusable, as in the main fit.
-    for (int k = first; k <= last; ++k) theta[k] = std::numeric_limits<Real>::quiet_NaN();
+    for (int k = first; k <= last; ++k) theta[k - first] = std::numeric_limits<Real>::quiet_NaN();
     return;
   }
   if (fast) {
@@ -328,7 +328,8 @@ void ScanPiece(const ScanPoints& p, const Rotations* rotations, const FitSetting
           for (int d = c; d < columns; ++d)
             a[base + c][base + d] = a[base + d][base + c] = total[at++];
         for (int c = 0; c < columns; ++c) b[base + c] = total[at++];
-        theta[k] = ThetaOf(p, a, b, n, ModelAt(fit, trend, harmonics, omegaMin + k * deltaOmega));
+        theta[k - first] =
+            ThetaOf(p, a, b, n, ModelAt(fit, trend, harmonics, omegaMin + k * deltaOmega));
       }
     }
     return;
@@ -353,7 +354,7 @@ void ScanPiece(const ScanPoints& p, const Rotations* rotations, const FitSetting
       }
     }
     if (fill > 0) AccumulateBlock(slow, block.data(), BlockPoints, w.data(), y.data(), fill);
-    theta[k] = ThetaOf(p, slow.Work, slow.RightSide, n, model);
+    theta[k - first] = ThetaOf(p, slow.Work, slow.RightSide, n, model);
   }
 }
 

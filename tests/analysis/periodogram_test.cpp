@@ -191,8 +191,10 @@ TEST_F(PeriodogramFilesTest, StemNamesAndFileContents) {
                                ExponentialText(table.Time[300]) + " " + ExponentialText(r));
   const auto lines = Lines("cep.obsp0t1.dat");
   ASSERT_EQ(lines.size(), 51u);
-  EXPECT_EQ(lines[0], ExponentialText(1) + " " + ExponentialText(result.Theta[0][0]) + " " +
-                          ExponentialText(result.Theta[1][0]));
+  // The scan writes theta as it goes and keeps none; the same computation in memory gives it.
+  const PeriodogramResult computed = ComputePeriodogram(table, {1, 300}, 2, fit, grid, 1);
+  EXPECT_EQ(lines[0], ExponentialText(1) + " " + ExponentialText(computed.Theta[0][0]) + " " +
+                          ExponentialText(computed.Theta[1][0]));
   EXPECT_EQ(lines[50].substr(0, 23), ExponentialText(5));
 }
 
@@ -271,8 +273,9 @@ TEST_F(PeriodogramFilesTest, AChannelWhoseTrendFitFailsIsNamedAndWrittenAbsent) 
   EXPECT_EQ(result.Message.rfind(result.NotComputed[0] + "\n", 0), 0u);
   const auto lines = Lines("twop0t1.dat");
   ASSERT_EQ(lines.size(), 51u);
-  EXPECT_EQ(lines[3], base::ExponentialText(result.Frequency[3]) + " " +
-                          base::ExponentialText(result.Theta[0][3]) + " r");
+  const PeriodogramResult computed = ComputePeriodogram(table, {1, 300}, 2, fit, grid, 1);
+  EXPECT_EQ(lines[3], base::ExponentialText(computed.Frequency[3]) + " " +
+                          base::ExponentialText(computed.Theta[0][3]) + " r");
 
   // "use sigma" without usable errors: no channel, no file, the real reason.
   SetErrors(table, std::vector<double>(300, 0.0));
