@@ -40,7 +40,6 @@ struct FitSettings {
   bool AllChannels = false;
   bool VisibleRowsOnly = false;
   std::array<bool, 3> PeriodCorrection{};
-  bool DoublePhase = false;  // shown by the dialog, read by nothing
 
   // Computed by the fit. T_mean is the origin of the last channel fitted; every channel keeps
   // its own origin too, so drawing and de-trending use the origin its coefficients belong to.

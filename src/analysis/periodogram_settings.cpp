@@ -8,16 +8,6 @@
 
 namespace zet::analysis {
 
-namespace {
-
-std::string WithSeparator(std::string text, char decimalSeparator) {
-  for (char& ch : text)
-    if (ch == ',' || ch == '.') ch = decimalSeparator;
-  return text;
-}
-
-}  // namespace
-
 Real BatchTimeSpan(const std::vector<std::string>& listLines, std::vector<std::string>& messages) {
   Real span = 0;
   bool any = false;
@@ -63,8 +53,8 @@ PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real de
                                         char decimalSeparator) {
   PeriodogramCheck check;
   check.Shown = fields;
-  check.Shown.MinPeriod = WithSeparator(fields.MinPeriod, decimalSeparator);
-  check.Shown.MaxPeriod = WithSeparator(fields.MaxPeriod, decimalSeparator);
+  check.Shown.MinPeriod = base::WithDecimalSeparator(fields.MinPeriod, decimalSeparator);
+  check.Shown.MaxPeriod = base::WithDecimalSeparator(fields.MaxPeriod, decimalSeparator);
   PeriodogramSettings& v = check.Values;
   v.BatchMode = fields.BatchMode;
   const bool parsed = base::ParseDecimal(check.Shown.MinPeriod, v.MinPeriod) &&

@@ -4,6 +4,17 @@
 
 namespace zet::app {
 
+bool NeedsMet(Need needs, const Workspace& work) {
+  auto has = [needs](Need one) {
+    return (static_cast<unsigned>(needs) & static_cast<unsigned>(one)) != 0;
+  };
+  if (has(Need::Document) && !work.Document.Opened) return false;
+  if (has(Need::Data) && !(work.DataLoaded && work.Table.RowCount >= 1)) return false;
+  if (has(Need::Selection) && !work.View.Selection.Valid) return false;
+  if (has(Need::SelectionList) && work.Keys.SelectionList.empty()) return false;
+  return true;
+}
+
 namespace {
 
 QString U(const char* utf8) {
@@ -30,9 +41,12 @@ std::vector<MenuRow> MenuTable() {
 std::vector<ActionRow> ActionTable(MainWindow& w) {
   using A = ActionId;
   using K = QKeySequence;
-  const Availability always = Availability::Always;
-  const Availability picture = Availability::AfterPicture;
-  const Availability never = Availability::Never;
+  const Availability always{Enabled::Always};
+  const Availability picture{Enabled::AfterPicture};
+  const Availability never{Enabled::Never};
+  const Availability document{Enabled::Always, Need::Document};
+  const Availability data{Enabled::Always, Need::Data};
+  const Availability pictureData{Enabled::AfterPicture, Need::Data};
   const std::function<void()> notBuilt;  // the command comes with a later version
   FileCommands& file = w.File();
   ViewCommands& view = w.ViewMenu();
@@ -53,7 +67,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       // File
       {A::Open, "&File", "&Open", K(Qt::CTRL | Qt::Key_N), {}, Check::None, always,
        [&file] { file.Open(false); }},
-      {A::Reload, "&File", "reLoad", {}, {}, Check::None, always, [&file] { file.Reload(); }},
+      {A::Reload, "&File", "reLoad", {}, {}, Check::None, document, [&file] { file.Reload(); }},
       {A::AddData, "&File", "Add Data", {}, {}, Check::None, always, [&file] { file.AddData(); }},
       {A::SaveDataAs, "&File", "&Save Data As", K(Qt::Key_F2), {}, Check::None, always,
        [&file] { file.SaveDataAs(); }},
@@ -83,16 +97,16 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       {A::Exit, "&File", "E&xit", K(Qt::Key_F10), {}, Check::None, always, [&file] { file.Exit(); }},
 
       // Approximation
-      {A::Polynomial, "&Approximation", "Polynomial", {}, {}, Check::None, picture,
+      {A::Polynomial, "&Approximation", "Polynomial", {}, {}, Check::None, pictureData,
        [&fit] { fit.Polynomial(); }},
       {A::SaveApproximation, "&Approximation", "save approximation", {}, {}, Check::None, always,
        [&fit] { fit.SaveApproximation(); }},
       {A::SaveOriginalAndApproximation, "&Approximation", "save original data+approximation", {},
        {}, Check::None, always, [&fit] { fit.SaveOriginalAndApproximation(); }},
-      {A::DeTrending, "&Approximation", "&De-trending", {}, {}, Check::None, always,
+      {A::DeTrending, "&Approximation", "&De-trending", {}, {}, Check::None, data,
        [&fit] { fit.DeTrending(); }},
       {A::DeTrendingPolynomial, "&Approximation", "De-trending (only polynomial trend)", {}, {},
-       Check::None, always, [&fit] { fit.DeTrendingPolynomial(); }},
+       Check::None, data, [&fit] { fit.DeTrendingPolynomial(); }},
       {A::PolynomialCoefficients, "&Approximation", "coefficients of a polynomial", {}, {},
        Check::None, always, [&fit] { fit.Coefficients(); }},
       {A::NightlyMean, "&Approximation", "&Nightly mean", {}, {}, Check::None, always, notBuilt},
@@ -114,7 +128,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       {A::DownPanel, "For&m", "Down Panel", K(Qt::CTRL | Qt::Key_D), {}, Check::Checked, always,
        [&form] { form.DownPanel(); }},
       {A::Clean, "For&m", "Clean", {}, {}, Check::None, always, [&form] { form.Clean(); }},
-      {A::Initial, "For&m", "Initial", initialKey, {}, Check::None, picture,
+      {A::Initial, "For&m", "Initial", initialKey, {}, Check::None, pictureData,
        [&form] { form.Initial(); }},
       {A::Data, "For&m", "Data", {}, {}, Check::None, picture, [&form] { form.Data(); }},
       {A::ReportOnFile, "For&m", "Report on file", K(Qt::CTRL | Qt::Key_O), {}, Check::None,
@@ -128,24 +142,24 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       {A::Symbol, "&Options", "Symbol", K(Qt::CTRL | Qt::Key_Y), {}, Check::None, always, notBuilt},
 
       // View
-      {A::OriginalData, "&View", "Original &Data", {}, {}, Check::None, always,
+      {A::OriginalData, "&View", "Original &Data", {}, {}, Check::None, data,
        [&view] { view.OriginalData(); }},
-      {A::Differencies, "&View", "D&ifferencies", {}, {}, Check::None, always,
+      {A::Differencies, "&View", "D&ifferencies", {}, {}, Check::None, data,
        [&view] { view.Differencies(); }},
-      {A::SingleChanel, "&View", "Single chanel", {}, {}, Check::None, always,
+      {A::SingleChanel, "&View", "Single chanel", {}, {}, Check::None, data,
        [&view] { view.SingleChanel(); }},
       {A::NonReverseYAxis, "&View", "Non-Reverse Y &Axis", K(Qt::CTRL | Qt::Key_M), {},
-       Check::Unchecked, always, [&view] { view.NonReverseYAxis(); }},
-      {A::LeftEdgeOnCursor, "&View", "left  edge on cursor  ([)", {}, {}, Check::None, always,
+       Check::Unchecked, data, [&view] { view.NonReverseYAxis(); }},
+      {A::LeftEdgeOnCursor, "&View", "left  edge on cursor  ([)", {}, {}, Check::None, data,
        [&view] { view.LeftEdgeOnCursor(); }},
-      {A::RightEdgeOnCursor, "&View", "right edge on cursor (])", {}, {}, Check::None, always,
+      {A::RightEdgeOnCursor, "&View", "right edge on cursor (])", {}, {}, Check::None, data,
        [&view] { view.RightEdgeOnCursor(); }},
-      {A::CenterOnCursor, "&View", "Center on Cursor      (E)", {}, {}, Check::None, always,
+      {A::CenterOnCursor, "&View", "Center on Cursor      (E)", {}, {}, Check::None, data,
        [&view] { view.CenterOnCursor(); }},
-      {A::ScaleAxes, "&View", "Scale axes", {}, {}, Check::None, always,
+      {A::ScaleAxes, "&View", "Scale axes", {}, {}, Check::None, data,
        [&view] { view.ScaleAxes(); }},
       {A::InverseYCurrentChannel, "&View", "Inverse Y-axis for current channel",
-       K(Qt::CTRL | Qt::ALT | Qt::Key_M), {}, Check::None, always,
+       K(Qt::CTRL | Qt::ALT | Qt::Key_M), {}, Check::None, data,
        [&view] { view.InverseYForCurrentChannel(); }},
       // Its renderer comes with a later version; until then the stacked picture is shown and
       // the switch stays off.
@@ -190,7 +204,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
        {}, Check::None, always, notBuilt},
       {A::FirstChannelToTime, "&View/Data Transform", "first channel to time", {}, {},
        Check::None, always, notBuilt},
-      {A::EvenChannelIsError, "&View", "even channel is error", {}, {}, Check::Unchecked, always,
+      {A::EvenChannelIsError, "&View", "even channel is error", {}, {}, Check::Unchecked, data,
        [&view] { view.EvenChannelIsError(); }},
       {A::ErrorBar, "&View", "error bar (else point)", {}, {}, Check::Checked, always,
        [&view] { view.ErrorBarElsePoint(); }},
@@ -203,11 +217,11 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       {A::LineInterval, "&View/SubIntervals", "line interval", {}, {}, Check::None, always,
        notBuilt},
       {A::SaveLine, "&View/SubIntervals", "save line", {}, {}, Check::None, always, notBuilt},
-      {A::MarkAll, "&View", "Mark All", markAllKey, {}, Check::None, always,
+      {A::MarkAll, "&View", "Mark All", markAllKey, {}, Check::None, data,
        [&view] { view.MarkAll(); }},
       {A::UnmarkAll, "&View", "UnMark All", K(Qt::CTRL | Qt::ALT | Qt::Key_A), {}, Check::None,
-       always, [&view] { view.UnmarkAll(); }},
-      {A::InvertMarkAll, "&View", "invert Mark All", {}, {}, Check::None, always,
+       data, [&view] { view.UnmarkAll(); }},
+      {A::InvertMarkAll, "&View", "invert Mark All", {}, {}, Check::None, data,
        [&view] { view.InvertMarkAll(); }},
       {A::LinesForUnmark, "&View", "Lines for UnMark channel ", {}, {}, Check::Unchecked, always,
        [&view] { view.LinesForUnmarkChannel(); }},
@@ -240,14 +254,14 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       {A::Ex1, "&Reduction", "ex1", {}, {}, Check::None, always, notBuilt},
 
       // Period
-      {A::Periodogram, "&Period", "periodogram", {}, {}, Check::None, always,
+      {A::Periodogram, "&Period", "periodogram", {}, {}, Check::None, document,
        [&period] { period.Periodogram(); }},
       {A::PeriodCorrection, "&Period", "period correction", {}, {}, Check::None, always, notBuilt},
       {A::GeometricMean, "&Period", "geometric mean", {}, {}, Check::None, always, notBuilt},
       {A::ComputeEphemeris, "&Period", "Compute ephemeris", {}, {}, Check::None, always, notBuilt},
 
       // Color
-      {A::AddNewChannel, "Color", "Add new channel", {}, {}, Check::None, always,
+      {A::AddNewChannel, "Color", "Add new channel", {}, {}, Check::None, document,
        [&file] { file.AddNewChannel(); }},
       {A::Interpolation25, "Color", "Interpolation 2->5", {}, {}, Check::None, always, notBuilt},
       {A::InterpolationReplace, "Color", "Interpolation (replace original)", {}, {}, Check::None,
@@ -283,17 +297,17 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
        160, ToolIcon::Help},
       {A::ToolRules, "", U("Правила пользования"), {}, {}, Check::None, always,
        [&form] { form.Rules(); }, 184, ToolIcon::Rules},
-      {A::ToolZoom, "", "Zoom", {}, {}, Check::None, picture, [&view] { view.Zoom(); }, 216,
+      {A::ToolZoom, "", "Zoom", {}, {}, Check::None, pictureData, [&view] { view.Zoom(); }, 216,
        ToolIcon::Zoom},
-      {A::ToolUnzoom, "", "Unzoom", {}, {}, Check::None, picture, [&view] { view.Unzoom(); }, 240,
+      {A::ToolUnzoom, "", "Unzoom", {}, {}, Check::None, pictureData, [&view] { view.Unzoom(); }, 240,
        ToolIcon::Unzoom},
       {A::ToolExit, "", "Exit", {}, {}, Check::None, always, [&file] { file.Exit(); }, 272,
        ToolIcon::Exit},
-      {A::ToolApproximation, "", "Approximation", {}, {}, Check::None, picture,
+      {A::ToolApproximation, "", "Approximation", {}, {}, Check::None, pictureData,
        [&fit] { fit.ToolApproximation(); }, 296, ToolIcon::Approximation},
-      {A::ToolShiftLeft, "", "Shift view screen left", {}, {}, Check::None, picture,
+      {A::ToolShiftLeft, "", "Shift view screen left", {}, {}, Check::None, pictureData,
        [&view] { view.ShiftLeft(); }, 336, ToolIcon::ShiftLeft},
-      {A::ToolShiftRight, "", "Shift view screen right", {}, {}, Check::None, picture,
+      {A::ToolShiftRight, "", "Shift view screen right", {}, {}, Check::None, pictureData,
        [&view] { view.ShiftRight(); }, 360, ToolIcon::ShiftRight},
   };
   // clang-format on

@@ -157,11 +157,33 @@ enum class ActionId {
   ToolShiftRight,
 };
 
-// When an action can be used.
-enum class Availability {
+// When an item is enabled.
+enum class Enabled {
   Always,        // from the start
   AfterPicture,  // once a picture is drawn; "Clean" disables it again
   Never,         // present but never enabled
+};
+
+// What a command needs before it runs; without it the command does nothing (its item stays
+// enabled, as the menus show it). Keys use the same needs.
+enum class Need : unsigned {
+  Nothing = 0,
+  Document = 1u << 0,       // a document has been opened
+  Data = 1u << 1,           // data are loaded, at least one row
+  Selection = 1u << 2,      // the mouse selection is valid
+  SelectionList = 1u << 3,  // a selection list is loaded
+};
+constexpr Need operator|(Need a, Need b) {
+  return static_cast<Need>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
+struct Workspace;
+// Whether `work` gives everything `needs` asks for.
+bool NeedsMet(Need needs, const Workspace& work);
+
+struct Availability {
+  Enabled When = Enabled::Always;
+  Need Needs = Need::Nothing;
 };
 
 enum class Check { None, Unchecked, Checked };
@@ -174,7 +196,7 @@ struct ActionRow {
   // A shortcut declared on two items is bound to one of them; the other shows it only.
   QString ShortcutShownOnly;
   Check CheckState = Check::None;
-  Availability Available = Availability::Always;
+  Availability Available;
   std::function<void()> Handler;  // empty: the command is not built, the item stays disabled
   int ToolX = -1;                 // x of the tool button; -1: no tool button
   ToolIcon Icon = ToolIcon::Open;

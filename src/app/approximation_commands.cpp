@@ -1,7 +1,6 @@
 #include "app/approximation_commands.h"
 
-#include <QDialog>
-#include <variant>
+#include <optional>
 
 #include "analysis/fit_report.h"
 #include "analysis/polynomial_fit.h"
@@ -9,7 +8,6 @@
 #include "app/dialogs/periodogram_dialog.h"
 #include "app/dialogs/polynomial_dialog.h"
 #include "app/main_window.h"
-#include "base/number_text.h"
 #include "table/settings_file.h"
 #include "view/fit_overlay_renderer.h"
 #include "view/scaling.h"
@@ -25,14 +23,12 @@ void ApproximationCommands::TakeSessionSettings() {
   std::vector<std::string> notes;
   if (work.Settings.Fit != work.AnalysisSettingsSeen.Fit) {
     notes = analysis::LoadFitSettings(work.Settings, work.Fit);
-    window_.PolynomialSettings().SetFields(analysis::FieldsOf(work.Fit));
+    window_.PolynomialSettings().Show(work.Fit);
   }
   if (work.Settings.Periodogram != work.AnalysisSettingsSeen.Periodogram) {
     for (std::string& note : analysis::LoadPeriodogramSettings(work.Settings, work.Periodogram))
       notes.push_back(std::move(note));
-    analysis::PeriodogramFields fields = analysis::FieldsOf(work.Periodogram);
-    fields.BatchMode = work.Periodogram.BatchMode;
-    window_.PeriodogramParameters().SetFields(fields);
+    window_.PeriodogramParameters().Show(work.Periodogram);
   }
   work.AnalysisSettingsSeen = work.Settings;
   for (const std::string& note : notes) window_.Ask().Inform("ZET", QString::fromStdString(note));
@@ -71,7 +67,6 @@ void ApproximationCommands::Fit() {
 }
 
 void ApproximationCommands::Polynomial() {
-  if (!Loaded()) return;
   Workspace& work = window_.Work();
   if (work.FitShown.On) {
     work.FitShown.On = false;
@@ -79,37 +74,13 @@ void ApproximationCommands::Polynomial() {
     return;
   }
   TakeSessionSettings();
-  PolynomialDialog& dialog = window_.PolynomialSettings();
-  dialog.setWindowTitle(PolynomialDialog::Caption);
-  dialog.SetFields(analysis::PreparePolynomialFields(dialog.Fields()));
-  QCheckBox* useSigma = dialog.UseSigmaBox();
-  const bool errors = work.Table.ErrorPairsOn;
-  useSigma->setEnabled(errors);
-  useSigma->setChecked(errors);
-  dialog.SetPeriodLabelAction([&dialog, &work](int p) {
-    dialog.PeriodField(p)->setText(
-        QString::fromStdString(base::GeneralText(work.Settings.LightElements.Period)));
-  });
-  std::optional<analysis::FitSettings> accepted;
-  dialog.SetAcceptRule([&] {
-    analysis::FitSettings current = work.Fit;
-    dialog.ReadSwitches(current);
-    auto parsed = analysis::ParsePolynomialFields(dialog.Fields(), current, work.DecimalPoint);
-    if (auto* refused = std::get_if<analysis::PolynomialRefused>(&parsed)) {
-      dialog.SetFields(refused->Shown);
-      if (!refused->Caption.empty())
-        dialog.setWindowTitle(QString::fromStdString(refused->Caption));
-      return false;
-    }
-    auto& ok = std::get<analysis::PolynomialAccepted>(parsed);
-    dialog.SetFields(ok.Shown);
-    accepted = ok.Settings;
-    return true;
-  });
-  const int result = dialog.exec();
-  dialog.SetAcceptRule({});
-  dialog.SetPeriodLabelAction({});
-  if (result != QDialog::Accepted || !accepted) return;
+  PolynomialDialog::Context context;
+  context.DecimalPoint = work.DecimalPoint;
+  context.ErrorPairsOn = work.Table.ErrorPairsOn;
+  context.LightElementsPeriod = work.Settings.LightElements.Period;
+  const std::optional<analysis::FitSettings> accepted =
+      window_.PolynomialSettings().Ask(work.Fit, context, work.DialogSwitches);
+  if (!accepted) return;
   work.Fit = *accepted;
   SaveSessionSettings();
   work.FitShown.On = true;
@@ -118,7 +89,6 @@ void ApproximationCommands::Polynomial() {
 }
 
 void ApproximationCommands::ToggleFit() {
-  if (!Loaded()) return;
   Workspace& work = window_.Work();
   TakeSessionSettings();
   work.FitShown.On = !work.FitShown.On;
@@ -127,7 +97,6 @@ void ApproximationCommands::ToggleFit() {
 }
 
 void ApproximationCommands::ToolApproximation() {
-  if (!Loaded()) return;
   Workspace& work = window_.Work();
   window_.SyncPictureSize();
   view::LocateWindow(work.View, work.Table);
@@ -148,10 +117,8 @@ void ApproximationCommands::Coefficients() {
     return;
   }
   WriteReport();
-  CoefficientsWindow& coefficients = window_.CoefficientsOfTheFit();
-  coefficients.SetText(QString::fromStdString(
+  window_.CoefficientsOfTheFit().ShowReport(QString::fromStdString(
       analysis::CoefficientWindowText(CoefficientReportFile, PeriodCorrectionsFile, work.Fit)));
-  coefficients.exec();
 }
 
 void ApproximationCommands::SaveApproximation() {
@@ -170,7 +137,6 @@ void ApproximationCommands::SaveOriginalAndApproximation() {
 }
 
 void ApproximationCommands::Detrend(bool trendOnly) {
-  if (!Loaded()) return;
   Workspace& work = window_.Work();
   if (!analysis::Detrend(work.Table, FitChannels(), work.Fit, work.Normal, work.FitShown,
                          trendOnly))

@@ -6,10 +6,12 @@
 #include "app/dialogs/image_viewer.h"
 #include "app/dialogs/save_data_settings_dialog.h"
 #include "app/main_window.h"
+#include "app/plot_picture.h"
 #include "base/errors.h"
 #include "base/number_text.h"
 #include "table/data_file_writer.h"
 #include "table/settings_file.h"
+#include "table/table_digest.h"
 #include "table/weights_file.h"
 #include "view/view_commands.h"
 
@@ -23,6 +25,20 @@ QString DisplayName(const std::string& name) {
 }
 
 namespace {
+
+// The channels past the shown ones that hold a present point in the rows a write covers: the
+// writer leaves them out.
+int ChannelsLeftOut(const table::ObservationTable& table, const table::WriteRequest& request) {
+  const int first = std::max(1, request.SaveFirstRow);
+  const int last = std::min(request.SaveLastRow, table.RowCount);
+  int leftOut = 0;
+  for (int c = std::max(table.ShownChannels, 0) + 1; c <= table.ChannelCount; ++c) {
+    bool holdsData = false;
+    for (int r = first; r <= last && !holdsData; ++r) holdsData = table.Present(r, c);
+    leftOut += holdsData;
+  }
+  return leftOut;
+}
 
 std::vector<std::string> LocalNames(const QStringList& names) {
   std::vector<std::string> local;
@@ -75,6 +91,8 @@ void FileCommands::AfterLoad(const table::LoadResult& result, bool resetView, bo
   work.DataLoaded = work.Document.Opened || work.Table.RowCount > 0;
   window_.SyncPictureSize();
   if (resetView) {
+    // A document read afresh is what its files hold: nothing to save yet.
+    work.SavedDataDigest = table::DataDigest(work.Table);
     view::ViewAfterLoad(work.View, work.Table);
     window_.SetChecked(ActionId::NonReverseYAxis, false);
     window_.SetChecked(ActionId::PhaseCurve, false);
@@ -135,7 +153,6 @@ void FileCommands::OpenCommandLineFile(const QString& fileName) {
 
 void FileCommands::Reload() {
   Workspace& work = window_.Work();
-  if (!work.Document.Opened) return;
   window_.ClearPicture();
   Load([&] { return table::ReloadDocument(work.Table, work.Document, work.Settings); }, true,
        false);
@@ -152,7 +169,6 @@ void FileCommands::AddData() {
 
 void FileCommands::AddNewChannel() {
   Workspace& work = window_.Work();
-  if (!work.Document.Opened) return;
   QStringList files =
       window_.Ask().ChooseFilesToOpen({QString(), NewChannelFilter, 1, LastOpenName()}, false);
   if (files.isEmpty()) return;
@@ -194,12 +210,24 @@ bool FileCommands::WriteTableWithDialog() {
   work.Write.SaveCurrentChannelOnly = false;  // it lasts one write, written or not
   if (!chosen) return false;
   const int rowsBefore = work.Table.RowCount;
+  const int channelsLeftOut =
+      request.SaveCurrentChannelOnly ? 0 : ChannelsLeftOut(work.Table, request);
   std::string written = table::WriteTable(work.Table, LocalName(*chosen), request);
   work.Document.DocumentPath = written;
+  // Only a write of every row and every channel holding data saves the data as they are.
+  if (!request.SaveCurrentChannelOnly && channelsLeftOut == 0 && request.SaveFirstRow <= 1 &&
+      request.SaveLastRow >= rowsBefore)
+    work.SavedDataDigest = table::DataDigest(work.Table);
   // The writer merges equal times; the view must not point past the rows that are left.
   if (work.Table.RowCount != rowsBefore && work.DataLoaded) {
     window_.Rescale();
     window_.Redraw();
+  }
+  if (channelsLeftOut > 0) {
+    const int shown = std::min(work.Table.ShownChannels, work.Table.ChannelCount);
+    window_.Ask().Inform("ZET", QString("%1 of %2 channels written (the shown channels)")
+                                    .arg(shown)
+                                    .arg(work.Table.ChannelCount));
   }
   return true;
 }
@@ -233,11 +261,15 @@ void FileCommands::SaveSeparateFiles() {
 
 void FileCommands::SaveDataAsSettings() {
   Workspace& work = window_.Work();
-  SaveDataSettingsDialog& dialog = window_.SaveDataSettings();
-  dialog.SetTokenChosen(
-      [&work](const QString& token) { work.Settings.DeletedPointToken = token.toStdString(); });
-  const std::string settingsFile = table::SettingsPathOf(work.Document.DocumentPath);
-  if (dialog.exec() == QDialog::Accepted) {
+  // The zet.ini of the last Open, as the fit and the periodogram use: a Save As into another
+  // folder must not bring in that folder's settings.
+  const std::string settingsFile = work.Document.SessionSettingsFile.empty()
+                                       ? table::SettingsPathOf(std::string())
+                                       : work.Document.SessionSettingsFile;
+  const SaveDataSettingsDialog::Outcome outcome = window_.SaveDataSettings().Ask();
+  // A chosen entry is in force at once, whether or not the dialog is confirmed.
+  if (outcome.Token) work.Settings.DeletedPointToken = *outcome.Token;
+  if (outcome.Confirmed) {
     table::saveini(settingsFile, work.Settings);
   } else {
     table::loadini(settingsFile, work.Settings);
@@ -279,10 +311,26 @@ void FileCommands::SaveIniFile() {
   table::WriteWeightsFile(LocalName(*chosen), work.Weights);
 }
 
+bool FileCommands::DataUnsaved() const {
+  const Workspace& work = window_.Work();
+  return work.DataLoaded && table::DataDigest(work.Table) != work.SavedDataDigest;
+}
+
+bool FileCommands::AskToSaveData() {
+  const Answer answer = window_.Ask().AskYesNoCancel("Save change in file?", "Exit from ZET");
+  if (answer == Answer::Cancel) return false;
+  // A cancelled save dialog means nothing was saved: stay rather than lose the data.
+  return answer == Answer::No || SaveDataAs();
+}
+
+bool FileCommands::MayEnd() {
+  return !DataUnsaved() || AskToSaveData();
+}
+
 void FileCommands::Exit() {
   Workspace& work = window_.Work();
   if (work.PictureSaved) {
-    window_.EndProgram();
+    if (MayEnd()) window_.EndProgram();
     return;
   }
   Answer answer = window_.Ask().AskYesNoCancel(
@@ -290,18 +338,16 @@ void FileCommands::Exit() {
       {QString::fromUtf8("Да"), QString::fromUtf8("Нет"), QString::fromUtf8("Отмена")});
   if (answer == Answer::Cancel) return;
   if (answer == Answer::No) {
-    window_.EndProgram();
+    if (MayEnd()) window_.EndProgram();
     return;
   }
   std::optional<QString> chosen =
       window_.Ask().ChooseFileToSave({QString(), PictureSaveFilter, 1, QString()});
   // Cancelling the picture dialog saved nothing: the user stays in the program.
   if (!chosen) return;
-  const QString fileName = *chosen + ".bmp";
-  if (!window_.LabelledPicture().save(fileName, "BMP"))
-    throw base::IoError(LocalName(fileName), "the picture could not be written");
+  SavePicture(window_.LabelledPicture(), LocalName(*chosen + ".bmp"), "BMP");
   work.PictureSaved = true;
-  window_.EndProgram();
+  if (MayEnd()) window_.EndProgram();
 }
 
 }  // namespace zet::app

@@ -50,8 +50,16 @@ class FileCommands {
   void OpenIniFile();
   void SaveIniFile();
 
-  // "E&xit": at once when the picture is saved, else the picture question.
+  // "E&xit": at once when the picture is saved, else the picture question; then the data
+  // question while the data have unsaved changes.
   void Exit();
+  // Whether the data differ from what was last loaded or saved whole.
+  bool DataUnsaved() const;
+  // "Save change in file?": Yes saves as "&Save Data As" does. True when the program may end:
+  // No, or Yes and the data were written.
+  bool AskToSaveData();
+  // True when the program may end: no unsaved data, or the data question allows it.
+  bool MayEnd();
 
  private:
   bool WriteTableWithDialog();

@@ -31,7 +31,6 @@ void FormCommands::Clean() {
 
 void FormCommands::Initial() {
   Workspace& work = window_.Work();
-  if (!work.DataLoaded || work.Table.RowCount < 1) return;
   window_.ClearPicture();
   work.PictureSaved = false;
   // The window of a fresh load: from the first row's time over the whole data. A left edge at

@@ -11,34 +11,93 @@
 namespace zet::app {
 namespace {
 
+using view::KeyAfter;
+using view::KeyEffect;
 using view::KeyId;
 
-KeyId Offset(KeyId first, int by) {
-  return static_cast<KeyId>(static_cast<int>(first) + by);
-}
+struct QtKeyRow {
+  int QtKey;
+  KeyId Key;
+};
 
-// The keys that are the same on the keypad with Num Lock off and on the main block.
-KeyId NavigationKey(int key) {
-  switch (key) {
-    case Qt::Key_Left:
-      return KeyId::Left;
-    case Qt::Key_Right:
-      return KeyId::Right;
-    case Qt::Key_Up:
-      return KeyId::Up;
-    case Qt::Key_Down:
-      return KeyId::Down;
-    case Qt::Key_Home:
-      return KeyId::Home;
-    case Qt::Key_End:
-      return KeyId::End;
-    case Qt::Key_Insert:
-      return KeyId::Insert;
-    case Qt::Key_Delete:
-      return KeyId::Delete;
-    default:
-      return KeyId::Other;
-  }
+// The keys of the main block that are no letter, digit or F-key. With Shift the toolkit names the
+// character; the virtual key is still the unshifted key's.
+constexpr QtKeyRow MainBlock[] = {
+    {Qt::Key_ParenRight, KeyId::Digit0},
+    {Qt::Key_Exclam, KeyId::Digit1},
+    {Qt::Key_At, KeyId::Digit2},
+    {Qt::Key_NumberSign, KeyId::Digit3},
+    {Qt::Key_Dollar, KeyId::Digit4},
+    {Qt::Key_Percent, KeyId::Digit5},
+    {Qt::Key_AsciiCircum, KeyId::Digit6},
+    {Qt::Key_Ampersand, KeyId::Digit7},
+    {Qt::Key_Asterisk, KeyId::Digit8},
+    {Qt::Key_ParenLeft, KeyId::Digit9},
+    {Qt::Key_BracketLeft, KeyId::LeftBracket},
+    {Qt::Key_BraceLeft, KeyId::LeftBracket},
+    {Qt::Key_BracketRight, KeyId::RightBracket},
+    {Qt::Key_BraceRight, KeyId::RightBracket},
+    {Qt::Key_Backslash, KeyId::Backslash},
+    {Qt::Key_Bar, KeyId::Backslash},
+    {Qt::Key_Comma, KeyId::Comma},
+    {Qt::Key_Less, KeyId::Comma},
+    {Qt::Key_Period, KeyId::Period},
+    {Qt::Key_Greater, KeyId::Period},
+    {Qt::Key_Semicolon, KeyId::Semicolon},
+    {Qt::Key_Colon, KeyId::Semicolon},
+    {Qt::Key_Equal, KeyId::Equal},
+    {Qt::Key_Plus, KeyId::Equal},
+    {Qt::Key_Minus, KeyId::Minus},
+    {Qt::Key_Underscore, KeyId::Minus},
+    {Qt::Key_Slash, KeyId::Slash},
+    {Qt::Key_Question, KeyId::Slash},
+    {Qt::Key_QuoteLeft, KeyId::Grave},
+    {Qt::Key_AsciiTilde, KeyId::Grave},
+    {Qt::Key_Apostrophe, KeyId::Quote},
+    {Qt::Key_QuoteDbl, KeyId::Quote},
+    {Qt::Key_Space, KeyId::Space},
+    {Qt::Key_Escape, KeyId::Escape},
+    // The same on the keypad with Num Lock off.
+    {Qt::Key_Left, KeyId::Left},
+    {Qt::Key_Right, KeyId::Right},
+    {Qt::Key_Up, KeyId::Up},
+    {Qt::Key_Down, KeyId::Down},
+    {Qt::Key_Home, KeyId::Home},
+    {Qt::Key_End, KeyId::End},
+    {Qt::Key_Insert, KeyId::Insert},
+    {Qt::Key_Delete, KeyId::Delete},
+    {Qt::Key_PageUp, KeyId::PageUp},
+    {Qt::Key_PageDown, KeyId::PageDown},
+    {Qt::Key_Clear, KeyId::Clear},
+    {Qt::Key_Return, KeyId::Return},
+    {Qt::Key_Enter, KeyId::Return},
+    {Qt::Key_Backspace, KeyId::Backspace},
+    {Qt::Key_Tab, KeyId::Tab},
+    {Qt::Key_Backtab, KeyId::Tab},
+    {Qt::Key_Shift, KeyId::Shift},
+    {Qt::Key_Control, KeyId::Control},
+    {Qt::Key_Alt, KeyId::Alt},
+    {Qt::Key_Pause, KeyId::Pause},
+    {Qt::Key_CapsLock, KeyId::CapsLock},
+    {Qt::Key_Print, KeyId::PrintScreen},
+    {Qt::Key_Meta, KeyId::Meta},
+    {Qt::Key_Menu, KeyId::Menu},
+    {Qt::Key_NumLock, KeyId::NumLock},
+    {Qt::Key_ScrollLock, KeyId::ScrollLock},
+};
+
+// The keypad's own keys besides its digits.
+constexpr QtKeyRow Keypad[] = {
+    {Qt::Key_Asterisk, KeyId::NumpadMultiply}, {Qt::Key_Plus, KeyId::NumpadAdd},
+    {Qt::Key_Minus, KeyId::NumpadSubtract},    {Qt::Key_Slash, KeyId::NumpadDivide},
+    {Qt::Key_Period, KeyId::NumpadDecimal},    {Qt::Key_Comma, KeyId::NumpadDecimal},
+};
+
+template <std::size_t N>
+std::optional<KeyId> Look(const QtKeyRow (&rows)[N], int key) {
+  for (const QtKeyRow& row : rows)
+    if (row.QtKey == key) return row.Key;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -46,368 +105,231 @@ KeyId NavigationKey(int key) {
 KeyId KeyCommands::KeyIdOf(const QKeyEvent& event) {
   const int key = event.key();
   if (event.modifiers() & Qt::KeypadModifier) {
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return Offset(KeyId::Numpad0, key - Qt::Key_0);
-    switch (key) {
-      case Qt::Key_Asterisk:
-        return KeyId::NumpadMultiply;
-      case Qt::Key_Plus:
-        return KeyId::NumpadAdd;
-      case Qt::Key_Minus:
-        return KeyId::NumpadSubtract;
-      case Qt::Key_Slash:
-        return KeyId::NumpadDivide;
-      case Qt::Key_Period:
-      case Qt::Key_Comma:
-        return KeyId::NumpadDecimal;
-      default:
-        return NavigationKey(key);
-    }
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return KeyAfter(KeyId::Numpad0, key - Qt::Key_0);
+    if (std::optional<KeyId> id = Look(Keypad, key)) return *id;
   }
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return Offset(KeyId::Digit0, key - Qt::Key_0);
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return Offset(KeyId::A, key - Qt::Key_A);
-  switch (key) {
-    // With Shift the toolkit names the character; the virtual key is still the digit's.
-    case Qt::Key_ParenRight:
-      return KeyId::Digit0;
-    case Qt::Key_Exclam:
-      return KeyId::Digit1;
-    case Qt::Key_At:
-      return KeyId::Digit2;
-    case Qt::Key_NumberSign:
-      return KeyId::Digit3;
-    case Qt::Key_Dollar:
-      return KeyId::Digit4;
-    case Qt::Key_Percent:
-      return KeyId::Digit5;
-    case Qt::Key_AsciiCircum:
-      return KeyId::Digit6;
-    case Qt::Key_Ampersand:
-      return KeyId::Digit7;
-    case Qt::Key_Asterisk:
-      return KeyId::Digit8;
-    case Qt::Key_ParenLeft:
-      return KeyId::Digit9;
-    case Qt::Key_BracketLeft:
-    case Qt::Key_BraceLeft:
-      return KeyId::LeftBracket;
-    case Qt::Key_BracketRight:
-    case Qt::Key_BraceRight:
-      return KeyId::RightBracket;
-    case Qt::Key_Backslash:
-    case Qt::Key_Bar:
-      return KeyId::Backslash;
-    case Qt::Key_Comma:
-    case Qt::Key_Less:
-      return KeyId::Comma;
-    case Qt::Key_Period:
-    case Qt::Key_Greater:
-      return KeyId::Period;
-    case Qt::Key_Space:
-      return KeyId::Space;
-    case Qt::Key_Escape:
-      return KeyId::Escape;
-    default:
-      return NavigationKey(key);
-  }
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return KeyAfter(KeyId::Digit0, key - Qt::Key_0);
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return KeyAfter(KeyId::A, key - Qt::Key_A);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return KeyAfter(KeyId::F1, key - Qt::Key_F1);
+  return Look(MainBlock, key).value_or(KeyId::Other);
 }
 
 int KeyCommands::VirtualKeyCodeOf(const QKeyEvent& event) {
   const KeyId id = KeyIdOf(event);
   if (id != KeyId::Other) return view::VirtualKeyCode(id);
-  const int key = event.key();
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
-  switch (key) {
-    case Qt::Key_Backspace:
-      return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return 9;
-    case Qt::Key_Clear:
-      return 12;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return 13;
-    case Qt::Key_Shift:
-      return 16;
-    case Qt::Key_Control:
-      return 17;
-    case Qt::Key_Alt:
-      return 18;
-    case Qt::Key_Pause:
-      return 19;
-    case Qt::Key_CapsLock:
-      return 20;
-    case Qt::Key_PageUp:
-      return 33;
-    case Qt::Key_PageDown:
-      return 34;
-    case Qt::Key_Print:
-      return 44;
-    case Qt::Key_Meta:
-      return 91;
-    case Qt::Key_Menu:
-      return 93;
-    case Qt::Key_NumLock:
-      return 144;
-    case Qt::Key_ScrollLock:
-      return 145;
-    case Qt::Key_Semicolon:
-    case Qt::Key_Colon:
-      return 186;
-    case Qt::Key_Equal:
-    case Qt::Key_Plus:
-      return 187;
-    case Qt::Key_Minus:
-    case Qt::Key_Underscore:
-      return 189;
-    case Qt::Key_Slash:
-    case Qt::Key_Question:
-      return 191;
-    case Qt::Key_QuoteLeft:
-    case Qt::Key_AsciiTilde:
-      return 192;
-    case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl:
-      return 222;
-    default:
-      return static_cast<int>(event.nativeVirtualKey());
+  return static_cast<int>(event.nativeVirtualKey());
+}
+
+KeyCommands::KeyCommands(MainWindow& window) : window_(window), rows_(KeyTable()) {}
+
+std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
+  using A = ActionId;
+  using M = Qt::KeyboardModifiers;
+  const M any;
+  const M alt = Qt::AltModifier;
+  const M ctrl = Qt::ControlModifier;
+  // No key acts before a document has been opened and data are there.
+  const Need data = Need::Document | Need::Data;
+  const Need selection = data | Need::Selection;
+  const Need list = data | Need::SelectionList;
+  const std::function<KeyEffect(M)> notBuilt;  // the command comes with a later version
+  Workspace& work = window_.Work();
+  view::ViewState& view = work.View;
+  table::ObservationTable& table = work.Table;
+  // A view function of (view, table) that says what to draw; one that changes the picture.
+  auto move = [&view, &table](auto function) {
+    return [&view, &table, function](M) { return function(view, table); };
+  };
+  auto redraws = [&view, &table](auto function) {
+    return [&view, &table, function](M) {
+      function(view, table);
+      return KeyEffect::Redraw;
+    };
+  };
+  auto only = [](auto command) {
+    return [command](M) {
+      command();
+      return KeyEffect::None;
+    };
+  };
+  auto selectionEdit = [this](KeyId key) {
+    return [this, key](M held) {
+      EditSelection(key, held & Qt::ShiftModifier);
+      return KeyEffect::None;
+    };
+  };
+  auto extremum = [&view, &table](view::LocalExtremumKind kind, bool leftward) {
+    return [&view, &table, kind, leftward](M) {
+      return view::CursorToLocalExtremum(view, table, kind, leftward);
+    };
+  };
+  // I and M turn the axis: the menu's check follows.
+  auto kindSwitch = [this, &view, &table](auto function) {
+    return [this, &view, &table, function](M) {
+      const KeyEffect effect = function(view, table);
+      window_.SetChecked(ActionId::NonReverseYAxis, view.NonReverseYAxis);
+      return effect;
+    };
+  };
+  auto nudge = [&view, &table](bool raise) {
+    return [&view, &table, raise](M held) {
+      return view::NudgeCursorValue(view, table, raise, held & Qt::ControlModifier);
+    };
+  };
+  using K = KeyId;
+  using view::LocalExtremumKind;
+  using ViewState = view::ViewState;
+  using Table = table::ObservationTable;
+
+  return {
+      {K::Escape, any, any, Need::Document, {}, only([this] { ExitPrompt(); })},
+      {K::Left, alt, any, selection, {}, selectionEdit(K::Left)},
+      {K::Right, alt, any, selection, {}, selectionEdit(K::Right)},
+      {K::Up, alt, any, selection, {}, selectionEdit(K::Up)},
+      {K::Down, alt, any, selection, {}, selectionEdit(K::Down)},
+      {K::Left, any, any, data, {}, move(view::StepLeft)},
+      {K::Right, any, any, data, {}, move(view::StepRight)},
+      {K::Up, ctrl, any, data, {}, move(view::PreviousChannel)},
+      {K::Down, ctrl, any, data, {}, move(view::NextChannel)},
+      {K::Up, any, any, data, {}, move(view::CursorToHighestVisible)},
+      {K::Down, any, any, data, {}, move(view::CursorToLowestVisible)},
+      {K::Home, any, any, data, {}, move(view::CursorToFirstRow)},
+      {K::End, any, any, data, {}, move(view::CursorToLastRow)},
+      {K::Insert, any, any, data, {}, only([this] { ParabolicExtremum(); })},
+      {K::Delete, ctrl, any, data, {}, move(view::DeleteCursorRow)},
+      {K::Delete, any, any, data, {}, move(view::DeleteCursorPoint)},
+      {K::Digit0, any, any, data, {}, only([this] { WritePointList(true); })},
+      {K::Digit9, any, any, data, {}, only([this] { WritePointList(false); })},
+      {K::Digit7, any, any, data, {}, redraws(view::ScaleToWindowNow)},
+      {K::Digit8, any, any, data, {}, move([](ViewState& v, const Table& t) {
+         return view::ZoomToSelection(v, t) ? KeyEffect::Redraw : KeyEffect::None;
+       })},
+      {K::A, any, any, data, {}, redraws([](ViewState& v, Table& t) {
+         table::ToggleMark(t, v.CursorChannel);
+       })},
+      {K::D, any, any, data, {}, move(view::DeleteCursorChannel)},
+      {K::E, any, any, data, A::CenterOnCursor, {}},
+      {K::F, any, any, data, {}, notBuilt},  // the phase picture without its dialog
+      {K::G, any, any, data, {}, notBuilt},  // the running means shown or not
+      {K::I, any, any, data, {}, kindSwitch(view::SwitchKindOfValues)},
+      {K::K, alt, any, selection, {}, move(view::ZoomToSelectionRectangle)},
+      {K::K, any, any, data, {}, only([this] { window_.Approximation().WriteReport(); })},
+      {K::L, alt, any, data, {}, only([this] { ShowChannelList(); })},
+      {K::L, any, any, data, {}, notBuilt},  // the line-interval fits shown or not
+      {K::M, any, any, data, {}, kindSwitch([](ViewState& v, Table& t) {
+         return view::ConvertKindOfValues(v, t);
+       })},
+      {K::N, any, any, data, {}, redraws([&work](view::ViewState& v, table::ObservationTable& t) {
+         view::EqualScales(v, t, work.Buffers.Layout);
+       })},
+      {K::O, alt, any, data, {}, only([this] { LoadSelectionList(); })},
+      // Ctrl+P and Ctrl+Alt+P belong to the menus.
+      {K::P, any, ctrl | alt, data, {}, only([this] { window_.Approximation().ToggleFit(); })},
+      {K::Q, any, any, data, A::PhasePlusToStart, {}},
+      {K::W, any, any, data, A::PhasePlusToEnd, {}},
+      {K::Z, ctrl, any, data, {}, move(view::UndoLastDeletion)},
+      {K::Z, any, any, data, A::PhaseMinusToStart, {}},
+      {K::X, any, any, data, A::PhaseMinusToEnd, {}},
+      {K::R, any, any, data, {}, redraws(view::ShowAll)},
+      {K::S, alt, any, selection, {}, only([this] { MeasureSelection(); })},
+      {K::T, any, any, data, {}, only([&table] { table::CopySavedTimeToChannel2(table); })},
+      {K::U, any, any, data, {}, move([&work](ViewState& v, Table& t) {
+         return view::SetCursorValue(v, t, work.Keys.MouseValue);
+       })},
+      {K::V, any, any, data, {}, move(view::InterpolateCursorPoint)},
+      {K::LeftBracket, any, any, data, A::LeftEdgeOnCursor, {}},
+      {K::RightBracket, any, any, data, A::RightEdgeOnCursor, {}},
+      {K::Backslash, any, any, data, A::XMinusX, {}},
+      {K::Comma, alt, any, list, {}, only([this] { StepSelectionList(false); })},
+      {K::Period, alt, any, list, {}, only([this] { StepSelectionList(true); })},
+      {K::NumpadMultiply, any, any, data, A::Day2Cycle, {}},
+      {K::NumpadAdd, any, any, data, {}, redraws([](ViewState& v, const Table& t) {
+         view::Zoom(v, t);
+       })},
+      {K::NumpadSubtract, any, any, data, {}, redraws([](ViewState& v, const Table& t) {
+         view::Unzoom(v, t);
+       })},
+      {K::NumpadDivide, ctrl, any, data, A::InverseYCurrentChannel, {}},
+      {K::NumpadDivide, any, any, data, A::NonReverseYAxis, {}},
+      {K::Numpad0, ctrl, any, data, {}, move(view::ZeroLowestValues)},
+      {K::Numpad7, any, any, data, {}, extremum(LocalExtremumKind::Top, true)},
+      {K::Numpad9, any, any, data, {}, extremum(LocalExtremumKind::Top, false)},
+      {K::Numpad1, any, any, data, {}, extremum(LocalExtremumKind::Bottom, true)},
+      {K::Numpad3, any, any, data, {}, extremum(LocalExtremumKind::Bottom, false)},
+      {K::Numpad4, any, any, data, {}, extremum(LocalExtremumKind::Either, true)},
+      {K::Numpad6, any, any, data, {}, extremum(LocalExtremumKind::Either, false)},
+      {K::Numpad8, alt, any, data, {}, nudge(true)},
+      {K::Numpad2, alt, any, data, {}, nudge(false)},
+  };
+}
+
+const KeyCommands::KeyRow* KeyCommands::Find(KeyId key, Qt::KeyboardModifiers modifiers) const {
+  for (const KeyRow& row : rows_) {
+    if (row.Key != key || (modifiers & row.Held) != row.Held || (modifiers & row.Free)) continue;
+    if (NeedsMet(row.Needs, window_.Work())) return &row;
   }
+  return nullptr;
+}
+
+bool KeyCommands::Built(const KeyRow& row) const {
+  return row.Action ? window_.Built(*row.Action) : static_cast<bool>(row.Handler);
 }
 
 bool KeyCommands::TakesAltKey(const QKeyEvent& event) const {
-  if (!(event.modifiers() & Qt::AltModifier) || !window_.Work().DataLoaded) return false;
-  switch (KeyIdOf(event)) {
-    case KeyId::O:
-    case KeyId::S:
-    case KeyId::K:
-    case KeyId::L:
-    case KeyId::Comma:
-    case KeyId::Period:
-      return true;
-    default:
-      return false;
-  }
+  if (!(event.modifiers() & Qt::AltModifier) || !NeedsMet(Need::Data, window_.Work())) return false;
+  const KeyId key = KeyIdOf(event);
+  for (const KeyRow& row : rows_)
+    if (row.Key == key && (row.Held & Qt::AltModifier) && Built(row)) return true;
+  return false;
+}
+
+bool KeyCommands::TypesALetterOrDigit(const QKeyEvent& event) {
+  const KeyId id = KeyIdOf(event);
+  return (id >= KeyId::A && id <= KeyId::Z) || (id >= KeyId::Digit0 && id <= KeyId::Digit9);
 }
 
 bool KeyCommands::Handle(const QKeyEvent& event) {
   Workspace& work = window_.Work();
-  const KeyId key = KeyIdOf(event);
-  bool handled = false;
-  // No key acts before a document has been opened.
-  if (work.Document.Opened) {
-    if (key == KeyId::Escape) {
-      window_.RunCommand([this] { ExitPrompt(); });
-      handled = true;
-    } else if (work.DataLoaded && work.Table.RowCount >= 1) {
-      window_.RunCommand([&] { handled = Dispatch(key, event.modifiers()); });
-    }
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  const KeyRow* row = Find(KeyIdOf(event), modifiers);
+  const bool handled = row && Built(*row);
+  if (handled) {
+    window_.RunCommand([this, row, modifiers] {
+      if (row->Action)
+        window_.RunAction(*row->Action);
+      else
+        Apply(row->Handler(modifiers));
+    });
   }
   if (window_.Ended()) return true;
   // Every key leaves its code in the title, until the next drawing.
   window_.setWindowTitle(
       QString::fromStdString(view::KeyPressTitle(work.View, work.Table, VirtualKeyCodeOf(event))));
-  // Alt combinations type no character.
-  if (!(event.modifiers() & Qt::AltModifier) && !event.text().isEmpty())
-    window_.RunCommand([&] { CharacterTyped(event.text()); });
+  // Alt combinations type no character, and a control character (Delete, Ctrl+Z, Enter) is
+  // none either: their code stays in the title.
+  const QString text = event.text();
+  if (!(modifiers & Qt::AltModifier) && !text.isEmpty() && text.front().isPrint()) {
+    window_.RunCommand([this, text] { CharacterTyped(text); }, Need::Document);
+  }
   return handled;
 }
 
 void KeyCommands::CharacterTyped(const QString& text) {
   Workspace& work = window_.Work();
-  if (!work.Document.Opened) return;
-  if (text == " " && work.DataLoaded) {
-    window_.SyncPictureSize();
-    view::SetShownChannels(work.View, work.Table, 2);
-    window_.SyncChannelSpinner();
-  }
+  if (text == " " && work.DataLoaded) view::SetShownChannels(work.View, work.Table, 2);
   window_.Redraw();
 }
 
-void KeyCommands::Apply(view::KeyEffect effect) {
+void KeyCommands::Apply(KeyEffect effect) {
   switch (effect) {
-    case view::KeyEffect::None:
+    case KeyEffect::None:
       break;
-    case view::KeyEffect::RedrawCursor:
-      window_.Mouse().RedrawCursor();
+    case KeyEffect::RedrawCursor:
+      window_.RedrawCursor();
       break;
-    case view::KeyEffect::Redraw:
+    case KeyEffect::Redraw:
       window_.Redraw();
       break;
-  }
-}
-
-bool KeyCommands::Dispatch(KeyId key, Qt::KeyboardModifiers modifiers) {
-  Workspace& work = window_.Work();
-  view::ViewState& view = work.View;
-  table::ObservationTable& table = work.Table;
-  const bool alt = modifiers & Qt::AltModifier;
-  const bool ctrl = modifiers & Qt::ControlModifier;
-  const bool shift = modifiers & Qt::ShiftModifier;
-  const bool selection = view.Selection.Valid;
-  // The functions that rescale take the picture's size from the view.
-  window_.SyncPictureSize();
-
-  switch (key) {
-    case KeyId::Left:
-    case KeyId::Right:
-    case KeyId::Up:
-    case KeyId::Down:
-      if (alt && selection) {
-        EditSelection(key, shift);
-      } else if (key == KeyId::Left) {
-        Apply(view::StepLeft(view, table));
-      } else if (key == KeyId::Right) {
-        Apply(view::StepRight(view, table));
-      } else if (ctrl) {
-        Apply(key == KeyId::Up ? view::PreviousChannel(view, table)
-                               : view::NextChannel(view, table));
-      } else {
-        Apply(key == KeyId::Up ? view::CursorToHighestVisible(view, table)
-                               : view::CursorToLowestVisible(view, table));
-      }
-      return true;
-    case KeyId::Home:
-      Apply(view::CursorToFirstRow(view, table));
-      return true;
-    case KeyId::End:
-      Apply(view::CursorToLastRow(view, table));
-      return true;
-    case KeyId::Insert:
-      ParabolicExtremum();
-      return true;
-    case KeyId::Delete:
-      Apply(ctrl ? view::DeleteCursorRow(view, table) : view::DeleteCursorPoint(view, table));
-      return true;
-    case KeyId::Digit0:
-      WritePointList(true);
-      return true;
-    case KeyId::Digit9:
-      WritePointList(false);
-      return true;
-    case KeyId::Digit7:
-      view::ScaleToWindowNow(view, table);
-      window_.Redraw();
-      return true;
-    case KeyId::Digit8:
-      if (view::ZoomToSelection(view, table)) window_.Redraw();
-      return true;
-    case KeyId::A:
-      table::ToggleMark(table, view.CursorChannel);
-      window_.Redraw();
-      return true;
-    case KeyId::D:
-      Apply(view::DeleteCursorChannel(view, table));
-      window_.SyncChannelSpinner();
-      return true;
-    case KeyId::E:
-      window_.ViewMenu().CenterOnCursor();
-      return true;
-    case KeyId::I:
-      Apply(view::SwitchKindOfValues(view, table));
-      window_.SetChecked(ActionId::NonReverseYAxis, view.NonReverseYAxis);
-      return true;
-    case KeyId::K:
-      if (alt && selection) {
-        Apply(view::ZoomToSelectionRectangle(view, table));
-        return true;
-      }
-      window_.Approximation().WriteReport();
-      return true;
-    case KeyId::L:
-      if (alt) {
-        ShowChannelList();
-        return true;
-      }
-      return false;  // the line-interval fits are not built yet
-    case KeyId::M:
-      Apply(view::ConvertKindOfValues(view, table));
-      window_.SetChecked(ActionId::NonReverseYAxis, view.NonReverseYAxis);
-      return true;
-    case KeyId::N:
-      view::EqualScales(view, table);
-      window_.Redraw();
-      return true;
-    case KeyId::O:
-      if (!alt) return false;
-      LoadSelectionList();
-      return true;
-    case KeyId::P:
-      if (ctrl || alt) return false;  // Ctrl+P and Ctrl+Alt+P belong to the menus
-      window_.Approximation().ToggleFit();
-      return true;
-    case KeyId::R:
-      view::ShowAll(view, table);
-      window_.Redraw();
-      return true;
-    case KeyId::S:
-      if (!alt || !selection) return false;
-      MeasureSelection();
-      return true;
-    case KeyId::T:
-      table::CopySavedTimeToChannel2(table);
-      return true;
-    case KeyId::U:
-      Apply(view::SetCursorValue(view, table, work.Keys.MouseValue));
-      return true;
-    case KeyId::V:
-      Apply(view::InterpolateCursorPoint(view, table));
-      return true;
-    case KeyId::Z:
-      if (!ctrl) return false;  // the phase corrections are not built yet
-      Apply(view::UndoLastDeletion(view, table));
-      return true;
-    case KeyId::LeftBracket:
-      window_.ViewMenu().LeftEdgeOnCursor();
-      return true;
-    case KeyId::RightBracket:
-      window_.ViewMenu().RightEdgeOnCursor();
-      return true;
-    case KeyId::Comma:
-    case KeyId::Period:
-      if (!alt || work.Keys.SelectionList.empty()) return false;
-      StepSelectionList(key == KeyId::Period);
-      return true;
-    case KeyId::NumpadAdd:
-      view::Zoom(view, table);
-      window_.Redraw();
-      return true;
-    case KeyId::NumpadSubtract:
-      view::Unzoom(view, table);
-      window_.Redraw();
-      return true;
-    case KeyId::NumpadDivide:
-      if (ctrl)
-        window_.ViewMenu().InverseYForCurrentChannel();
-      else
-        window_.ViewMenu().NonReverseYAxis();
-      return true;
-    case KeyId::Numpad0:
-      if (!ctrl) return false;
-      Apply(view::ZeroLowestValues(view, table));
-      return true;
-    case KeyId::Numpad7:
-    case KeyId::Numpad9:
-      Apply(view::CursorToLocalExtremum(view, table, view::LocalExtremumKind::Top,
-                                        key == KeyId::Numpad7));
-      return true;
-    case KeyId::Numpad1:
-    case KeyId::Numpad3:
-      Apply(view::CursorToLocalExtremum(view, table, view::LocalExtremumKind::Bottom,
-                                        key == KeyId::Numpad1));
-      return true;
-    case KeyId::Numpad4:
-    case KeyId::Numpad6:
-      Apply(view::CursorToLocalExtremum(view, table, view::LocalExtremumKind::Either,
-                                        key == KeyId::Numpad4));
-      return true;
-    case KeyId::Numpad8:
-    case KeyId::Numpad2:
-      if (!alt) return false;
-      Apply(view::NudgeCursorValue(view, table, key == KeyId::Numpad8, ctrl));
-      return true;
-    // F, G, Q, W, X, "\" and numpad * belong to commands not built yet: the title only.
-    default:
-      return false;
   }
 }
 
@@ -432,17 +354,18 @@ void KeyCommands::EditSelection(KeyId key, bool shift) {
   MouseCommands& mouse = window_.Mouse();
   mouse.PaintSelection([&] {
     if (key == KeyId::Left || key == KeyId::Right)
-      view::MoveSelectionTime(work.View, shift, key == KeyId::Right);
+      view::MoveSelectionTime(work.View, work.Buffers.Layout, shift, key == KeyId::Right);
     else
-      view::MoveSelectionValue(work.View, work.Table, shift, key == KeyId::Up);
+      view::MoveSelectionValue(work.View, work.Buffers.Layout, shift, key == KeyId::Up);
   });
   mouse.ShowSelectionReadout();
 }
 
 void KeyCommands::ShowSelectionZoom() {
   Workspace& work = window_.Work();
-  window_.Redraw();
-  view::SelectionPixelsFromBounds(work.View, work.Table);
+  // The rectangle goes over the fresh picture, so this one draws at once.
+  window_.DrawPicture();
+  view::SelectionPixelsFromBounds(work.View, work.Buffers.Layout);
   window_.Mouse().DrawSelection();
   window_.Mouse().ShowSelectionReadout();
 }
@@ -478,36 +401,32 @@ void KeyCommands::MeasureSelection() {
     window_.Redraw();
     return;
   }
-  LineCatalogueDialog& dialog = window_.LineCatalogue();
-  auto load = [this, &work, &dialog] {
+  auto load = [this, &work]() -> std::optional<std::vector<std::string>> {
     FileQuestion question;
     question.Title = "lines file";
     const QStringList chosen = window_.Ask().ChooseFilesToOpen(question, false);
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty()) return std::nullopt;
+    bool read = false;
     // Runs inside the dialog's own loop: a failure is reported here and the dialog stays.
     window_.RunCommand([&] {
       work.Keys.LineCatalogue =
           table::ReadLineCatalogue(chosen.front().toLocal8Bit().toStdString());
       work.Keys.MeasurementCounter = 0;
-      dialog.SetLines(work.Keys.LineCatalogue);
+      read = true;
     });
+    if (!read) return std::nullopt;
+    return work.Keys.LineCatalogue;
   };
-  dialog.SetLines(work.Keys.LineCatalogue);
-  dialog.SetLoader(load);
-  if (dialog.NeedsLines()) load();
-  const int result = dialog.exec();
-  dialog.SetLoader({});
-  const std::string line = dialog.ChosenLine();
-  if (result != QDialog::Accepted || line.empty()) return;
-  view::MeasureSelectionWithCatalogue(work.View, work.Keys, line, "");
+  const std::optional<std::string> line =
+      window_.LineCatalogue().Ask(work.Keys.LineCatalogue, load);
+  if (!line) return;
+  view::MeasureSelectionWithCatalogue(work.View, work.Keys, *line, "");
   window_.Redraw();
 }
 
 void KeyCommands::ShowChannelList() {
   Workspace& work = window_.Work();
-  ChannelListWindow& list = window_.ChannelList();
-  list.SetCaptions(work.Table.ChannelCaption);
-  list.SetChosen([this](int channel) {
+  window_.ChannelList().Show(work.Table.ChannelCaption, [this](int channel) {
     window_.RunCommand([this, channel] {
       Workspace& work = window_.Work();
       // Only a shown channel has a panel to carry the cursor.
@@ -516,16 +435,10 @@ void KeyCommands::ShowChannelList() {
       window_.Redraw();
     });
   });
-  list.show();
-  list.raise();
 }
 
 void KeyCommands::ExitPrompt() {
-  Answer answer = window_.Ask().AskYesNoCancel("Save change in file?", "Exit from ZET");
-  if (answer == Answer::Cancel) return;
-  // A cancelled save dialog means nothing was saved: stay rather than lose the data.
-  if (answer == Answer::Yes && !window_.File().SaveDataAs()) return;
-  window_.EndProgram();
+  if (window_.File().AskToSaveData()) window_.EndProgram();
 }
 
 }  // namespace zet::app

@@ -1,8 +1,13 @@
 #pragma once
-// The key table: a key with its modifiers mapped to the same functions the menus call. The
-// window hands every key here before its controls see it.
+// The key table: rows of key, modifiers, what the key needs and its handler. A key that has a
+// menu item runs that item's handler; the others call the view's and the table's functions and
+// say what the command's end has to draw. The window hands every key here before its controls.
 #include <QKeyEvent>
+#include <functional>
+#include <optional>
+#include <vector>
 
+#include "app/actions.h"
 #include "view/key_moves.h"
 #include "view/virtual_keys.h"
 
@@ -12,24 +17,37 @@ class MainWindow;
 
 class KeyCommands {
  public:
-  explicit KeyCommands(MainWindow& window) : window_(window) {}
+  explicit KeyCommands(MainWindow& window);
   // True when the key ran a command.
   bool Handle(const QKeyEvent& event);
 
   // Esc: "Save change in file?" / "Exit from ZET" with Yes, No and Cancel.
   void ExitPrompt();
 
-  // The key of the table a toolkit key stands for; the numeric keypad is told apart by
-  // Qt::KeypadModifier.
+  // The key a toolkit key stands for; the numeric keypad is told apart by Qt::KeypadModifier.
   static view::KeyId KeyIdOf(const QKeyEvent& event);
   // The Windows virtual-key code the title shows for the key.
   static int VirtualKeyCodeOf(const QKeyEvent& event);
   // An Alt combination the table uses, which must not open a menu instead.
   bool TakesAltKey(const QKeyEvent& event) const;
+  // A letter or digit key: what a menu would take as a mnemonic.
+  static bool TypesALetterOrDigit(const QKeyEvent& event);
 
  private:
-  // The key table proper; false when the key (with these modifiers) does nothing.
-  bool Dispatch(view::KeyId key, Qt::KeyboardModifiers modifiers);
+  struct KeyRow {
+    view::KeyId Key;
+    Qt::KeyboardModifiers Held;  // all of these are held
+    Qt::KeyboardModifiers Free;  // none of these is held
+    Need Needs;
+    // The menu item the key stands for; its handler runs.
+    std::optional<ActionId> Action;
+    // A key of its own, given the modifiers held; empty with no Action: not built, the title only.
+    std::function<view::KeyEffect(Qt::KeyboardModifiers)> Handler;
+  };
+  std::vector<KeyRow> KeyTable();
+  // The first row for this key and these modifiers whose needs the workspace gives.
+  const KeyRow* Find(view::KeyId key, Qt::KeyboardModifiers modifiers) const;
+  bool Built(const KeyRow& row) const;
   // A space shows two channels; every character draws the picture again.
   void CharacterTyped(const QString& text);
   void Apply(view::KeyEffect effect);
@@ -44,6 +62,7 @@ class KeyCommands {
   void ShowChannelList();
 
   MainWindow& window_;
+  std::vector<KeyRow> rows_;
 };
 
 }  // namespace zet::app

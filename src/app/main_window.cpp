@@ -1,12 +1,14 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,7 +47,8 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       keys_(*this),
       mouse_(*this),
       approximation_(*this),
-      period_(*this) {
+      period_(*this),
+      longTask_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
   setWindowTitle(base::ProgramTitle);
@@ -73,17 +76,6 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   polynomial_ = new PolynomialDialog(this);
   periodogram_ = new PeriodogramDialog(this);
   coefficients_ = new CoefficientsWindow(this);
-  // Both dialogs show the fit's "for all channels" and "use sigma": checking one checks the other.
-  auto mirror = [](QCheckBox* from, QCheckBox* to) {
-    connect(from, &QCheckBox::toggled, to, [to](bool checked) {
-      QSignalBlocker block(to);
-      to->setChecked(checked);
-    });
-  };
-  mirror(polynomial_->AllChannelsBox(), periodogram_->AllChannelsBox());
-  mirror(periodogram_->AllChannelsBox(), polynomial_->AllChannelsBox());
-  mirror(polynomial_->UseSigmaBox(), periodogram_->UsedSigmaBox());
-  mirror(periodogram_->UsedSigmaBox(), polynomial_->UseSigmaBox());
   SyncErrorPairItems();
 
   qApp->installEventFilter(this);
@@ -110,8 +102,9 @@ void MainWindow::BuildPanels() {
   spinner_->setFocusPolicy(Qt::NoFocus);
   if (auto* field = spinner_->findChild<QLineEdit*>()) field->setReadOnly(true);
   spinner_->setToolTip("Shown channels");
-  connect(spinner_, &QSpinBox::valueChanged, this,
-          [this](int value) { RunCommand([this, value] { view_.ShownChannelsChanged(value); }); });
+  connect(spinner_, &QSpinBox::valueChanged, this, [this](int value) {
+    RunCommand([this, value] { view_.ShownChannelsChanged(value); }, Need::Data);
+  });
 
   picture_ = new PlotPicture(central);
   picture_->SetResized([this] { PictureResized(); });
@@ -185,19 +178,20 @@ void MainWindow::BuildActions() {
       action->setChecked(row.CheckState == Check::Checked);
     }
     const bool built = static_cast<bool>(row.Handler);
-    action->setEnabled(built && row.Available == Availability::Always);
-    if (built && row.Available == Availability::AfterPicture) pictureActions_.push_back(row.Id);
+    action->setEnabled(built && row.Available.When == Enabled::Always);
+    if (built && row.Available.When == Enabled::AfterPicture) pictureActions_.push_back(row.Id);
     if (built) {
-      std::function<void()> handler = row.Handler;
-      connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {
+      const ActionId id = row.Id;
+      connect(action, &QAction::triggered, this, [this, action, id](bool checked) {
         // The command owns its check mark; undo the toggle the platform did on the click.
         if (action->isCheckable()) {
           QSignalBlocker block(action);
           action->setChecked(!checked);
         }
-        RunCommand(handler);
+        RunAction(id);
       });
     }
+    actionRows_[row.Id] = row;
     actions_[row.Id] = action;
     return action;
   };
@@ -248,6 +242,10 @@ void MainWindow::BuildActions() {
 
 QAction* MainWindow::Action(ActionId id) const {
   return actions_.at(id);
+}
+
+bool MainWindow::Built(ActionId id) const {
+  return static_cast<bool>(actionRows_.at(id).Handler);
 }
 
 QWidget* MainWindow::ToolButton(ActionId id) const {
@@ -335,6 +333,20 @@ void MainWindow::CleanPicture() {
 }
 
 void MainWindow::Redraw() {
+  if (!running_.empty())
+    running_.back().End = Ending::Redraw;
+  else
+    DrawPicture();
+}
+
+void MainWindow::RedrawCursor() {
+  if (running_.empty())
+    mouse_.RedrawCursor();
+  else if (running_.back().End == Ending::Nothing)
+    running_.back().End = Ending::CursorRedraw;
+}
+
+void MainWindow::DrawPicture() {
   if (work_.DataLoaded) {
     SyncPictureSize();
     view::PictureInputs inputs;
@@ -371,20 +383,59 @@ void MainWindow::PictureResized() {
     ClearPicture();
     return;
   }
+  // The same picture at another size: a saved picture stays saved.
+  const bool saved = work_.PictureSaved;
   RunCommand([this] {
     Rescale();
     Redraw();
   });
+  work_.PictureSaved = saved;
 }
 
-void MainWindow::RunCommand(const std::function<void()>& command) {
+void MainWindow::Guarded(const std::function<void()>& call) {
   try {
-    command();
+    call();
   } catch (const base::IoError& error) {
     prompter_.ShowError("ZET", QString::fromStdString(error.what()));
   } catch (const base::ConversionError& error) {
     prompter_.ShowError("ZET", QString::fromStdString(error.what()));
+  } catch (const std::exception& error) {
+    // Memory, threads, lengths: the command stops, the data and the window stay.
+    prompter_.ShowError("ZET", QString::fromStdString(base::UnexpectedFailureText(error)));
   }
+}
+
+void MainWindow::RunCommand(const std::function<void()>& command, Need needs) {
+  // A long task runs its own event loop; nothing else may change the records under it.
+  if (longTask_.Running()) return;
+  if (!NeedsMet(needs, work_)) return;
+  const int loopLevel = QThread::currentThread()->loopLevel();
+  const bool own = running_.empty() || running_.back().LoopLevel < loopLevel;
+  if (own) {
+    // The functions that rescale take the picture's size from the view.
+    SyncPictureSize();
+    running_.push_back({loopLevel});
+  }
+  Guarded(command);
+  if (!own) return;
+  const Ending ending = running_.back().End;
+  running_.pop_back();
+  // What the command changed before a failure stays changed, and is shown.
+  Guarded([this, ending] { EndCommand(ending); });
+}
+
+void MainWindow::RunAction(ActionId id) {
+  const ActionRow& row = actionRows_.at(id);
+  if (row.Handler) RunCommand(row.Handler, row.Available.Needs);
+}
+
+void MainWindow::EndCommand(Ending ending) {
+  if (ended_) return;
+  if (ending == Ending::Redraw)
+    DrawPicture();
+  else if (ending == Ending::CursorRedraw)
+    mouse_.RedrawCursor();
+  SyncChannelSpinner();
 }
 
 void MainWindow::Activate() {
@@ -407,8 +458,12 @@ void MainWindow::Activate() {
   verticalTitle_->setText("m");
   horizontalTitle_->setText("Time");
   PlaceAxisTitles();
-  if (!commandLineFile_.isEmpty() && !work_.CommandLineDone)
+  if (!commandLineFile_.isEmpty() && !work_.CommandLineDone) {
+    // The first drawing of the program's file is where the picture starts, not a change of it.
+    const bool saved = work_.PictureSaved;
     RunCommand([this] { file_.OpenCommandLineFile(commandLineFile_); });
+    work_.PictureSaved = saved;
+  }
 }
 
 void MainWindow::EndProgram() {
@@ -435,6 +490,12 @@ bool MainWindow::event(QEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Every key press starts with its shortcut check and ends with its release: from there on a
+  // press is a new one, even when the platform hands it over in the memory of the last.
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyRelease) {
+    lastKey_ = nullptr;
+    lastKeyReceiver_ = nullptr;
+  }
   // A key of the table held with Alt is the table's, not a menu's mnemonic.
   if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this &&
@@ -444,14 +505,37 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
     auto* receiver = static_cast<QWidget*>(watched);
+    auto* key = static_cast<QKeyEvent*>(event);
     const bool passedUp =
         event == lastKey_ && lastKeyReceiver_ && lastKeyReceiver_->parentWidget() == receiver;
     lastKey_ = event;
     lastKeyReceiver_ = receiver;
-    if (!passedUp && receiver->window() == this)
-      return keys_.Handle(*static_cast<QKeyEvent*>(event));
+    if (passedUp || receiver->window() != this) return QMainWindow::eventFilter(watched, event);
+    // A lone Alt tap, or a menu closed with Esc, leaves the keyboard with the menu bar, which
+    // would take a plain letter as a mnemonic. Letters are the picture's keys: the menu bar
+    // lets go of the keyboard and the key goes to the table.
+    if (receiver == menuBar() && !QApplication::activePopupWidget() &&
+        !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) &&
+        KeyCommands::TypesALetterOrDigit(*key)) {
+      menuBar()->clearFocus();
+      keys_.Handle(*key);
+      return true;
+    }
+    return keys_.Handle(*key);
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  bool close = ended_;
+  // A failed save or a running long task keeps the window: `close` stays false then.
+  if (!close) RunCommand([this, &close] { close = file_.MayEnd(); });
+  if (!close) {
+    event->ignore();
+    return;
+  }
+  if (!ended_) EndProgram();
+  QMainWindow::closeEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -18,6 +18,7 @@
 #include "app/file_commands.h"
 #include "app/form_commands.h"
 #include "app/key_commands.h"
+#include "app/long_task.h"
 #include "app/mouse_commands.h"
 #include "app/period_commands.h"
 #include "app/prompter.h"
@@ -42,7 +43,6 @@ class ScaleAxesDialog;
 
 class MainWindow : public QMainWindow {
  public:
-
   static constexpr int TopPanelHeight = 25;
   static constexpr int BottomPanelHeight = 38;
 
@@ -59,19 +59,31 @@ class MainWindow : public QMainWindow {
   ApproximationCommands& Approximation() { return approximation_; }
   PeriodCommands& Period() { return period_; }
   MouseCommands& Mouse() { return mouse_; }
+  LongTask& LongWork() { return longTask_; }
 
   // The pipeline every command that changes the data ends with.
   void SyncPictureSize();  // the view learns the picture size the renderers draw at
   void Rescale();
-  void Redraw();        // Pictures, then the title, status texts and enabled commands
+  // Inside a command: the command's end draws the picture again, once. Outside one: at once.
+  void Redraw();
+  // Inside a command: its end draws the cursor and the status line again (unless it redraws).
+  void RedrawCursor();
+  // Pictures now, then the title, status texts and enabled commands; for a command that draws
+  // over the fresh picture.
+  void DrawPicture();
   void ClearPicture();  // the blank picture, nothing else changes
   // "Clean": the blank picture stays, also through a resize, until a command draws again.
   void CleanPicture();
   // A message shown after the next picture is drawn (what a load left out).
   void ReportAfterDrawing(const QString& text) { pendingReport_ = text; }
 
-  // Runs one command; file and conversion errors end it with a message, the window stays usable.
-  void RunCommand(const std::function<void()>& command);
+  // The one boundary of every command, menu, key, mouse or spinner: runs `command` when the
+  // workspace gives what it needs; any failure ends it with a message and the window stays
+  // usable; while a long task runs, no command runs. The outermost command ends through one
+  // epilogue: the drawing it asked for, the channel spinner, the title.
+  void RunCommand(const std::function<void()>& command, Need needs = Need::Nothing);
+  // The handler of an item of the action table, as choosing the item runs it.
+  void RunAction(ActionId id);
 
   // The defaults of every activation, and the command-line file on the first one.
   void Activate();
@@ -80,6 +92,7 @@ class MainWindow : public QMainWindow {
   bool Ended() const { return ended_; }
 
   QAction* Action(ActionId id) const;
+  bool Built(ActionId id) const;  // the item has a handler
   bool Checked(ActionId id) const;
   void SetChecked(ActionId id, bool checked);
   void SetPictureCommandsEnabled(bool enabled);
@@ -127,10 +140,16 @@ class MainWindow : public QMainWindow {
   // Keys reach the key table before the controls of the window.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // A close from the window manager is an exit too: unsaved data are asked about first.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  enum class Ending { Nothing, CursorRedraw, Redraw };
   void BuildPanels();
   void BuildActions();
+  void EndCommand(Ending ending);
+  // Runs `call`; a failure that escapes it is shown as a message.
+  void Guarded(const std::function<void()>& call);
   void PictureResized();
   void PlaceAxisTitles();
 
@@ -141,6 +160,13 @@ class MainWindow : public QMainWindow {
   bool ended_ = false;
   bool activatedOnce_ = false;
   bool cleaned_ = false;
+  // The commands running, one for each event loop they started in: a command called by another
+  // belongs to it, one run from a dialog's own loop (a resize, a button) is a command of its own.
+  struct RunningCommand {
+    int LoopLevel;
+    Ending End = Ending::Nothing;  // what its end draws
+  };
+  std::vector<RunningCommand> running_;
   // A key that no control takes travels up to the parents; the key table sees it only once.
   const QEvent* lastKey_ = nullptr;
   QPointer<QWidget> lastKeyReceiver_;
@@ -153,7 +179,9 @@ class MainWindow : public QMainWindow {
   MouseCommands mouse_;
   ApproximationCommands approximation_;
   PeriodCommands period_;
+  LongTask longTask_;
 
+  std::map<ActionId, ActionRow> actionRows_;
   std::map<ActionId, QAction*> actions_;
   std::map<ActionId, QWidget*> toolButtons_;
   std::vector<ActionId> pictureActions_;

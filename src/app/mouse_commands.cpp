@@ -26,15 +26,17 @@ void MouseCommands::Press(const QMouseEvent& event) {
     window_.SyncPictureSize();
     const Qt::KeyboardModifiers mods = event.modifiers();
     if (mods & Qt::AltModifier) {
-      view::StartSelection(work.View, work.Table, at.x(), at.y());
+      view::StartSelection(work.View, work.Buffers.Layout, at.x(), at.y());
       selecting_ = true;
       DrawSelection();
       return;
     }
+    // The press is on the picture on screen: it maps through that picture's layout.
+    const view::PictureLayout& layout = work.Buffers.Layout;
     if (mods & Qt::ControlModifier)
-      view::DeleteRangeByClick(work.View, work.Table, at.x(), at.y());
+      view::DeleteRangeByClick(work.View, layout, work.Table, at.x(), at.y());
     else
-      view::PickNearestPoint(work.View, work.Table, at.x(), at.y());
+      view::PickNearestPoint(work.View, layout, work.Table, at.x(), at.y());
     window_.Redraw();
   });
 }
@@ -48,7 +50,7 @@ void MouseCommands::Move(const QMouseEvent& event) {
   }
   Workspace& work = window_.Work();
   std::optional<view::PointerReadout> readout =
-      view::ReadPointer(work.View, work.Table, at.x(), at.y(), work.DecimalPoint);
+      view::ReadPointer(work.Buffers.Layout, work.Table, at.x(), at.y(), work.DecimalPoint);
   if (!readout) return;
   work.Keys.MouseValue = readout->Value;
   window_.PointerTimeLabel()->setText(QString::fromStdString(readout->TimeText));
@@ -65,7 +67,8 @@ void MouseCommands::Release(const QMouseEvent& event) {
 void MouseCommands::GrowSelection(QPoint pointer) {
   Workspace& work = window_.Work();
   PaintSelection([&] {
-    view::UpdateSelection(work.View, work.Table, press_.x(), press_.y(), pointer.x(), pointer.y());
+    view::UpdateSelection(work.View, work.Buffers.Layout, press_.x(), press_.y(), pointer.x(),
+                          pointer.y());
   });
   ShowSelectionReadout();
 }

@@ -1,19 +1,11 @@
 #include "app/period_commands.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QEventLoop>
-#include <QTimer>
-#include <atomic>
-#include <exception>
 #include <optional>
-#include <thread>
 
 #include "analysis/periodogram.h"
 #include "analysis/polynomial_fit.h"
 #include "app/approximation_commands.h"
 #include "app/dialogs/periodogram_dialog.h"
-#include "app/dialogs/polynomial_dialog.h"
 #include "app/main_window.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
@@ -22,15 +14,6 @@
 namespace zet::app {
 
 namespace {
-
-// The busy cursor for as long as the scan runs, whatever way it ends.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The lines of "table.obs"; nullopt when there is no such file (the list stays as it is).
 std::optional<std::vector<std::string>> ReadNightList() {
@@ -49,133 +32,45 @@ QString SecondsPassed(double seconds) {
 
 }  // namespace
 
-analysis::PeriodogramCheck PeriodCommands::Check(bool showMessages) {
-  Workspace& work = window_.Work();
-  PeriodogramDialog& dialog = window_.PeriodogramParameters();
-  const analysis::PeriodogramFields fields = dialog.Fields();
-  std::vector<std::string> messages;
-  const base::Real deltaT = fields.BatchMode ? analysis::BatchTimeSpan(dialog.ListLines(), messages)
-                                             : analysis::TableTimeSpan(work.Table);
-  analysis::PeriodogramCheck check =
-      analysis::CheckPeriodogramFields(fields, deltaT, work.DecimalPoint);
-  dialog.ShowCheck(check);
-  if (showMessages)
-    for (const std::string& message : messages)
-      window_.Ask().Inform("ZET", QString::fromStdString(message));
-  return check;
-}
-
 void PeriodCommands::Periodogram() {
   Workspace& work = window_.Work();
-  if (!work.Document.Opened) return;
   window_.Approximation().TakeSessionSettings();
-  PeriodogramDialog& dialog = window_.PeriodogramParameters();
-
+  PeriodogramDialog::Context context;
+  context.Current = work.Periodogram;
+  context.DocumentSpan = analysis::TableTimeSpan(work.Table);
+  context.DecimalPoint = work.DecimalPoint;
   // "used sigma" is there only for error pairs; without them neither dialog weights by sigma.
-  const bool errors = work.Table.ErrorPairsOn;
-  dialog.UsedSigmaBox()->setEnabled(errors);
-  dialog.UsedSigmaBox()->setChecked(errors);
-  if (!errors) window_.PolynomialSettings().UseSigmaBox()->setChecked(false);
-  dialog.AllChannelsBox()->setChecked(work.Fit.AllChannels);
-  if (const auto nights = ReadNightList()) dialog.SetListLines(*nights);
-  dialog.SetLaflerClicked(
-      [this](bool checked) { window_.Ask().Inform("ZET", checked ? "true" : "false"); });
-  dialog.SetChanged([this](bool batchToggled) { Check(batchToggled); });
-  Check(true);
-  const int result = dialog.exec();
-  dialog.SetChanged({});
-  dialog.SetLaflerClicked({});
+  context.ErrorPairsOn = work.Table.ErrorPairsOn;
+  context.FitAllChannels = work.Fit.AllChannels;
+  context.NightList = ReadNightList();
+  const std::optional<PeriodogramDialog::Confirmed> confirmed =
+      window_.PeriodogramParameters().Ask(context, work.DialogSwitches, window_.Ask());
+  if (!confirmed) return;
 
-  if (result != QDialog::Accepted) {
-    // Nothing the dialog showed is kept: the fields show the settings in force again.
-    analysis::PeriodogramFields fields = analysis::FieldsOf(work.Periodogram);
-    fields.BatchMode = work.Periodogram.BatchMode;
-    dialog.SetFields(fields);
-    return;
-  }
-  const analysis::PeriodogramCheck check = Check(false);
-  if (!check.Stored || !check.OkEnabled) return;
   const analysis::PeriodogramSettings previous = work.Periodogram;
   const bool previousUseSigma = work.Fit.UseSigma, previousAllChannels = work.Fit.AllChannels;
-  work.Periodogram = check.Values;
-  work.Periodogram.BatchMode = dialog.BatchModeBox()->isChecked();
-  work.Fit.UseSigma = dialog.UsedSigmaBox()->isChecked();
-  work.Fit.AllChannels = dialog.AllChannelsBox()->isChecked();
+  work.Periodogram = confirmed->Settings;
+  work.Fit.UseSigma = confirmed->UseSigma;
+  work.Fit.AllChannels = confirmed->AllChannels;
 
   bool completed = false;
-  {
-    BusyCursor busy;
-    try {
-      completed = work.Periodogram.BatchMode ? ScanNights(dialog.ListLines()) : ScanDocument();
-    } catch (...) {
-      // A scan that failed on a file still ran with these settings: they are kept.
-      window_.Approximation().SaveSessionSettings();
-      throw;
-    }
+  try {
+    completed = work.Periodogram.BatchMode ? ScanNights(confirmed->Nights) : ScanDocument();
+  } catch (...) {
+    // A scan that failed on a file still ran with these settings: they are kept.
+    window_.Approximation().SaveSessionSettings();
+    throw;
   }
   if (!completed) {
     // A cancelled scan leaves no trace: neither files nor changed settings.
     work.Periodogram = previous;
     work.Fit.UseSigma = previousUseSigma;
     work.Fit.AllChannels = previousAllChannels;
-    analysis::PeriodogramFields fields = analysis::FieldsOf(previous);
-    fields.BatchMode = previous.BatchMode;
-    dialog.SetFields(fields);
+    window_.PeriodogramParameters().Show(previous);
     return;
   }
   window_.Approximation().SaveSessionSettings();
   window_.Ask().Inform("ZET", finishedMessage_);
-}
-
-void PeriodCommands::RunWithProgress(
-    const QString& label, const std::function<void(const std::function<bool(int, int)>&)>& scan) {
-  QProgressDialog progress(label, "Cancel", 0, 0, &window_);
-  progress.setWindowTitle("ZET");
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(0);
-  progress.setAutoClose(false);
-  progress.setAutoReset(false);
-  std::atomic<bool> stop{false};
-  std::atomic<int> done{0}, total{0};
-  QObject::connect(&progress, &QProgressDialog::canceled, [&stop] { stop = true; });
-  progress.show();
-  if (progressShown_) progressShown_(progress);
-  if (progress.wasCanceled()) stop = true;
-
-  std::atomic<bool> finished{false};
-  std::exception_ptr failure;
-  // Asked from the scan's threads, several at once: the count only grows.
-  auto goOn = [&](int piecesDone, int pieces) {
-    total = pieces;
-    int seen = done;
-    while (piecesDone > seen && !done.compare_exchange_weak(seen, piecesDone)) {
-    }
-    return !stop.load();
-  };
-  std::thread worker([&] {
-    try {
-      scan(goOn);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    finished = true;
-  });
-  QEventLoop loop;
-  QTimer poll;
-  poll.setInterval(25);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (total > 0) {
-      progress.setMaximum(total);
-      progress.setValue(done);
-    }
-    if (progress.wasCanceled()) stop = true;
-    if (finished) loop.quit();
-  });
-  poll.start();
-  if (!finished) loop.exec();
-  worker.join();
-  progress.hide();
-  if (failure) std::rethrow_exception(failure);
 }
 
 bool PeriodCommands::ScanDocument() {
@@ -189,7 +84,7 @@ bool PeriodCommands::ScanDocument() {
   analysis::FitShown shown = work.FitShown;
   const analysis::PeriodogramSettings settings = work.Periodogram;
   std::optional<analysis::PeriodogramResult> result;
-  RunWithProgress("periodogram", [&](const analysis::ScanProgress& goOn) {
+  window_.LongWork().Run("periodogram", [&](const LongTask::Progress& goOn) {
     result = analysis::ScanPeriodogram(work.Table, rows, channels, fit, settings, shown, stem,
                                        base::CoreCount(), goOn);
   });
@@ -210,7 +105,7 @@ bool PeriodCommands::ScanNights(const std::vector<std::string>& nights) {
   analysis::FitShown shown = work.FitShown;
   const analysis::PeriodogramSettings settings = work.Periodogram;
   std::optional<analysis::BatchResult> batch;
-  RunWithProgress("periodogram of the nights", [&](const analysis::ScanProgress& goOn) {
+  window_.LongWork().Run("periodogram of the nights", [&](const LongTask::Progress& goOn) {
     batch = analysis::ScanBatch(night, nights, fit, settings, shown, BatchSummaryFile,
                                 base::CoreCount(), goOn);
   });
@@ -230,7 +125,7 @@ void PeriodCommands::OpenPeriodogram() {
   const std::string file = work.LastPeriodogramFile;
   if (!base::FileCanBeRead(file)) return;
   work.Document.DocumentFiles = {file};
-  window_.File().Reload();
+  window_.RunAction(ActionId::Reload);  // as "reLoad" does, once a document is open
 }
 
 }  // namespace zet::app

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 namespace zet::app {
 
@@ -30,5 +31,9 @@ class PlotPicture : public QWidget {
   std::function<void()> resized_;
   MouseHandler press_, move_, release_;
 };
+
+// Writes `image` in `format` ("BMP", "JPG", ...) through a replacing file, so a failed write
+// keeps the old file; throws base::IoError with the system's reason.
+void SavePicture(const QImage& image, const std::string& fileName, const char* format);
 
 }  // namespace zet::app

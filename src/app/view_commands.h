@@ -1,6 +1,7 @@
 #pragma once
 // The commands of the View menu, the view's tool buttons (zoom, unzoom, shift) and the
-// shown-channel spinner. Each calls one function of the view and redraws.
+// shown-channel spinner. Each calls one function of the view and asks for the redraw; the
+// action table says which need data.
 namespace zet::app {
 
 class MainWindow;
@@ -32,7 +33,6 @@ class ViewCommands {
   void LinesForUnmarkChannel();
 
  private:
-  bool Loaded() const;
   MainWindow& window_;
 };
 

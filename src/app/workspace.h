@@ -2,6 +2,7 @@
 // Everything the program holds for the whole run, in one place: the table, the view, the
 // document and its settings, and the window's own state. Owned by the MainWindow, created empty
 // at start, changed in place by the commands, alive until exit.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "analysis/normal_system.h"
 #include "analysis/periodogram_settings.h"
 #include "analysis/polynomial_fit.h"
+#include "app/dialogs/shared_switches.h"
 #include "table/document.h"
 #include "table/key_files.h"
 #include "table/observation_table.h"
@@ -42,6 +44,8 @@ struct Workspace {
   table::KeyOnlyState Keys;
 
   bool PictureSaved = true;  // the picture has not changed since start or its last save
+  // table::DataDigest of the data as last loaded or saved whole.
+  std::uint64_t SavedDataDigest = 0;
   char DecimalPoint = '.';
   bool CommandLineDone = false;
   // Something was loaded and drawn; view commands and keys act only then.
@@ -55,6 +59,7 @@ struct Workspace {
   analysis::FitShown FitShown;
   analysis::PhaseRanges PhaseRanges;
   analysis::PeriodogramSettings Periodogram;
+  SharedSwitches DialogSwitches;
   // The settings-file numbers the fit and periodogram records were last taken from: a read of
   // zet.ini that changed them since hands them over again.
   table::SessionSettings AnalysisSettingsSeen;

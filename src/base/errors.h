@@ -1,5 +1,7 @@
 #pragma once
-// The two failures that cross a layer: the app catches them at the command boundary.
+// The two failures that cross a layer: the app catches them at the command boundary, with
+// every other std::exception.
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -21,5 +23,13 @@ class ConversionError : public std::runtime_error {
 
 // The IoError for the current errno.
 [[noreturn]] void ThrowIoError(const std::string& fileName);
+
+// The message a command boundary gives for a failure that is none of the above (memory, a
+// thread that cannot start, a length past a container's limit): it stops the command only.
+inline std::string UnexpectedFailureText(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error))
+    return "not enough memory for this command; nothing after the failure was done";
+  return std::string("the command stopped: ") + error.what();
+}
 
 }  // namespace zet::base

@@ -99,4 +99,10 @@ std::string FixedPrecisionText(Real x, int precision, int decimals) {
   return FixedRaw(x, decimals);
 }
 
+std::string WithDecimalSeparator(std::string text, char separator) {
+  for (char& ch : text)
+    if (ch == '.' || ch == ',') ch = separator;
+  return text;
+}
+
 }  // namespace zet::base

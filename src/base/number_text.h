@@ -23,4 +23,8 @@ std::string GeneralText(Real x);
 // point, then the general scientific form.
 std::string FixedPrecisionText(Real x, int precision, int decimals);
 
+// The text with every decimal point, "." or ",", written as `separator`: the user's separator in
+// what the window shows, "." where the system always shows a point.
+std::string WithDecimalSeparator(std::string text, char separator);
+
 }  // namespace zet::base

@@ -33,7 +33,8 @@ void PrintUsage(std::ostream& out) {
 
 }  // namespace
 
-int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const std::vector<SubCommand>& commands) {
   if (args.empty()) {
     PrintUsage(err);
     return 2;
@@ -42,7 +43,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     PrintUsage(out);
     return 0;
   }
-  for (const SubCommand& command : SubCommands()) {
+  for (const SubCommand& command : commands) {
     if (args[0] != command.Name) continue;
     std::vector<std::string> rest(args.begin() + 1, args.end());
     for (const std::string& word : rest)
@@ -61,6 +62,9 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
       return 1;
     } catch (const base::ConversionError& error) {
       err << "zet-batch " << command.Name << ": " << error.what() << "\n";
+      return 1;
+    } catch (const std::exception& error) {
+      err << "zet-batch " << command.Name << ": " << base::UnexpectedFailureText(error) << "\n";
       return 1;
     }
   }

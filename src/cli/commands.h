@@ -18,7 +18,9 @@ struct SubCommand {
 
 const std::vector<SubCommand>& SubCommands();
 
-// The whole program: dispatches to a sub-command, prints usage and errors; returns the exit code.
-int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The whole program: dispatches to a sub-command of `commands`, prints usage and errors; returns
+// the exit code. Any failure of a sub-command is a message and status 1, never an abort.
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const std::vector<SubCommand>& commands = SubCommands());
 
 }  // namespace zet::cli

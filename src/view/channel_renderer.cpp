@@ -14,7 +14,6 @@
 
 #include "base/number_text.h"
 #include "base/thread_pool.h"
-#include "view/scaling.h"
 
 namespace zet::view {
 namespace {
@@ -44,11 +43,6 @@ void LabelText(QPainter& painter, int left, int top, const std::string& text, co
   painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, label);
 }
 
-std::string PointDecimal(std::string text) {
-  std::replace(text.begin(), text.end(), ',', '.');
-  return text;
-}
-
 // The filled circle of radius s, and for a marked channel the small ellipse inside it.
 void DrawSymbolDisc(QPainter& painter, int x, int y, int s, bool marked) {
   painter.drawEllipse(QRect(x - s, y - s, 2 * s, 2 * s));
@@ -56,7 +50,8 @@ void DrawSymbolDisc(QPainter& painter, int x, int y, int s, bool marked) {
 }
 
 // Draws the time ticks and labels; returns the length of the last tick drawn (0 when none).
-int DrawTimeTicks(QPainter& painter, const ViewState& view, int shown, const QColor& drawing) {
+int DrawTimeTicks(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                  const QColor& drawing) {
   const Real width = view.TimeWidth == 0 ? 1 : view.TimeWidth;
   if (!(width > 0) || !std::isfinite(static_cast<double>(width))) return 0;
   const Real l = std::log10(width) - 0.01L;
@@ -82,19 +77,19 @@ int DrawTimeTicks(QPainter& painter, const ViewState& view, int shown, const QCo
   }
   const int d = static_cast<int>(std::trunc(std::log10((step + 0.01L) * n)));
   const int labelWidth = d >= 0 ? d : 3 - d;
-  const Real ppt = view.PixelsPerTime;
+  const Real ppt = layout.PixelsPerTime;
   const Real kFirst = std::trunc((view.TimeStart - 5 / ppt) / step + 0.001L);
   const Real kLast = std::trunc((view.TimeEnd + 5 / ppt) / step);
   // A window of any width holds some tens of ticks; anything else is not a usable axis.
   if (!(kLast - kFirst < 100000) || !(kLast >= kFirst)) return 0;
-  const int top = view.PanelTop[0] - 2;
-  const int bottom = view.PanelTop[shown] - 2;
+  const int top = layout.PanelTop[0] - 2;
+  const int bottom = layout.PanelTop[layout.Shown] - 2;
   int lastLength = 0;
   bool first = true;
   for (Real k = kFirst; k <= kLast; k += 1) {
     const Real t = k * step;
     if (t < view.TimeStart || t > view.TimeEnd) continue;
-    const int x = static_cast<int>(std::trunc(view.PlotLeft + (t - view.TimeStart) * ppt));
+    const int x = static_cast<int>(std::trunc(layout.PlotLeft + (t - view.TimeStart) * ppt));
     const long long kk = static_cast<long long>(k);
     const bool labelled = kk % n == 0;
     const int length = labelled ? 7 : 4;
@@ -104,8 +99,8 @@ int DrawTimeTicks(QPainter& painter, const ViewState& view, int shown, const QCo
     Line(painter, x, bottom, x, bottom - length + 1);
     lastLength = length;
     if (labelled) {
-      const std::string text = PointDecimal(base::GeneralText(t));
-      LabelText(painter, x - (3 * labelWidth) / 2, view.PanelTop[shown], text, drawing);
+      const std::string text = base::WithDecimalSeparator(base::GeneralText(t), '.');
+      LabelText(painter, x - (3 * labelWidth) / 2, layout.PanelTop[layout.Shown], text, drawing);
     }
   }
   return lastLength;
@@ -216,12 +211,12 @@ class CentreBitmap {
 // double's rounding errors.
 class YMapping {
  public:
-  YMapping(const ViewState& view, const ObservationTable& table, int c)
-      : nonReversed_(AxisNonReversed(view, table, c)),
-        top_(view.PanelTop[c - 1]),
-        ppv_(view.PixelsPerValue),
-        low_(view.ValueMin[c]),
-        high_(view.ValueMax[c]),
+  YMapping(const PictureLayout& layout, int c)
+      : nonReversed_(layout.NonReversed[c]),
+        top_(layout.AxisTop[c]),
+        ppv_(layout.PixelsPerValue),
+        low_(layout.AxisMin[c]),
+        high_(layout.AxisMax[c]),
         topD_(static_cast<double>(top_)),
         baseD_(static_cast<double>(nonReversed_ ? high_ : low_)),
         ppvD_(static_cast<double>(nonReversed_ ? -ppv_ : ppv_)),
@@ -248,9 +243,10 @@ class YMapping {
 
 class PointPainter {
  public:
-  PointPainter(QPainter& painter, ViewState& view, const ObservationTable& table,
-               const ChannelPictureInputs& inputs, QSize size)
+  PointPainter(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+               const ObservationTable& table, const ChannelPictureInputs& inputs)
       : painter_(painter),
+        layout_(layout),
         view_(view),
         table_(table),
         inputs_(inputs),
@@ -258,19 +254,20 @@ class PointPainter {
         radius_(std::clamp(inputs.Symbol.Radius, 0, 1000)),
         image_(DirectImage(painter)),
         bits_(image_ != nullptr ? image_->bits() : nullptr),
-        centres_(size.width(), size.height(), 2 * radius_ + 4) {}
+        centres_(layout.Width, layout.Height, 2 * radius_ + 4) {}
 
   QColor LastColour() const { return lastColour_; }
 
-  void DrawAll(int shown) {
+  void DrawAll() {
+    const int shown = layout_.Shown;
     const int first = view_.FirstRow;
     const int last = std::min(view_.LastRow, table_.RowCount);
     if (last < first) return;
     // x depends on the row alone, so it is computed once for all channels.
     xs_.resize(static_cast<std::size_t>(last - first + 1));
-    const Real left = view_.PlotLeft;
-    const Real start = view_.TimeStart;
-    const Real ppt = view_.PixelsPerTime;
+    const Real left = layout_.PlotLeft;
+    const Real start = layout_.TimeStart;
+    const Real ppt = layout_.PixelsPerTime;
     for (int r = first; r <= last; ++r)
       xs_[r - first] = RoundHalfEven(left + (table_.Time[r] - start) * ppt);
 
@@ -289,8 +286,11 @@ class PointPainter {
         isGathered[c] = 1;
       });
     }
-    for (int c = 1; c <= shown; ++c)
+    for (int c = 1; c <= shown; ++c) {
+      ClipToPanel(c);
       DrawChannel(c, first, last, isGathered[c] ? &gathered[c] : nullptr);
+    }
+    painter_.setClipping(false);
   }
 
  private:
@@ -304,7 +304,7 @@ class PointPainter {
     const auto& flags = table_.Channels[c].PointFlag;
     const auto& values = table_.Channels[c].Value;
     const int end = std::min<int>(last, static_cast<int>(flags.size()) - 1);
-    const YMapping yOf(view_, table_, c);
+    const YMapping yOf(layout_, c);
     CentreBitmap centres(centres_);
     centres.Clear();
     for (int r = first; r <= end; ++r) {
@@ -330,7 +330,7 @@ class PointPainter {
     SetColour(painter_, style.PointColour);
     lastColour_ = style.PointColour;
 
-    const YMapping yOf(view_, table_, c);
+    const YMapping yOf(layout_, c);
 
     const bool direct = oneColour && image_ != nullptr && (style.Circles || style.Pixel);
     const std::vector<QPoint> stamp = !direct         ? std::vector<QPoint>()
@@ -435,12 +435,24 @@ class PointPainter {
     }
   }
 
+  // Channel c draws inside its panel only: the painter clips, and the stamps written straight
+  // into the image keep to the same pixels.
+  void ClipToPanel(int c) {
+    painter_.setClipRect(PanelClip(layout_, c));
+    if (image_ == nullptr) return;  // no stamps without the image's pixels
+    const PixelArea panel = PanelArea(layout_, c);
+    clip_.Left = std::max(panel.Left, 0);
+    clip_.Top = std::max(panel.Top, 0);
+    clip_.Right = std::min(panel.Right, image_->width() - 1);
+    clip_.Bottom = std::min(panel.Bottom, image_->height() - 1);
+  }
+
   void Stamp(const std::vector<QPoint>& offsets, int x, int y, QRgb rgb) {
-    const int width = image_->width();
-    const int height = image_->height();
     const qsizetype stride = image_->bytesPerLine();
     const int reach = 2 * radius_ + 4;  // the stamp lies within this distance of its centre
-    if (x >= reach && y >= reach && x + reach < width && y + reach < height) {
+    const PixelArea& a = clip_;
+    if (x - reach >= a.Left && y - reach >= a.Top && x + reach <= a.Right &&
+        y + reach <= a.Bottom) {
       uchar* centre = bits_ + y * stride + static_cast<qsizetype>(x) * 4;
       for (const qsizetype offset : linearOffsets_) *reinterpret_cast<QRgb*>(centre + offset) = rgb;
       return;
@@ -448,13 +460,14 @@ class PointPainter {
     for (const QPoint& o : offsets) {
       const int px = x + o.x();
       const int py = y + o.y();
-      if (px < 0 || py < 0 || px >= width || py >= height) continue;
+      if (px < a.Left || py < a.Top || px > a.Right || py > a.Bottom) continue;
       reinterpret_cast<QRgb*>(bits_ + py * stride)[px] = rgb;
     }
   }
 
   QPainter& painter_;
-  ViewState& view_;
+  const PictureLayout& layout_;
+  const ViewState& view_;
   const ObservationTable& table_;
   const ChannelPictureInputs& inputs_;
   QColor drawing_;
@@ -468,71 +481,64 @@ class PointPainter {
   int runHigh_ = 0;
   int runPoints_ = 0;
   std::vector<qsizetype> linearOffsets_;  // byte offsets of the current stamp's pixels
+  PixelArea clip_;                        // the current channel's panel within the image
   QColor lastColour_ = BlackColour;
 };
 
 }  // namespace
 
-bool DrawChannelPicture(QPainter& painter, QSize size, ViewState& view,
+bool DrawChannelPicture(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                         const ObservationTable& table, const ChannelPictureInputs& inputs) {
   if (table.RowCount < 1) return false;
-  LocateWindow(view, table);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.fillRect(QRect(QPoint(0, 0), size), WhiteColour);
+  painter.fillRect(QRect(0, 0, layout.Width, layout.Height), WhiteColour);
 
-  const int shown = std::clamp(table.ShownChannels, 0, MaxChannels);
+  const int shown = layout.Shown;
   const QColor drawing = ToQColor(inputs.Symbol.DrawingColour);
-  view.PlotLeft = 50;
-  view.PlotRight = size.width() - 11;
-  view.PlotTop = view.PanelTop[0];
-  view.PlotBottom = view.PanelTop[shown];
-  const int leftFrame = 43;
-  const int rightFrame = view.PlotRight + 7;
+  const int leftFrame = layout.LeftFrame;
+  const int rightFrame = layout.RightFrame;
 
   SetColour(painter, BlackColour);
-  Line(painter, leftFrame, view.PlotTop - 2, leftFrame, view.PlotBottom);
-  Line(painter, rightFrame, view.PlotTop - 2, rightFrame, view.PlotBottom);
+  Line(painter, leftFrame, layout.PlotTop - 2, leftFrame, layout.PlotBottom);
+  Line(painter, rightFrame, layout.PlotTop - 2, rightFrame, layout.PlotBottom);
 
-  const Real width = view.TimeWidth == 0 ? 1 : view.TimeWidth;
-  view.PixelsPerTime = (view.PlotRight - view.PlotLeft) / width;
-  const Real rangeSum = view.RangeSum == 0 ? 1e-30L : view.RangeSum;
-  view.PixelsPerValue = (view.PlotBottom - view.PlotTop - 14 - 4 * shown) / rangeSum;
-
-  int tickLength = DrawTimeTicks(painter, view, shown, drawing);
+  int tickLength = DrawTimeTicks(painter, layout, view, drawing);
   if (tickLength == 0) tickLength = 4;
 
   // Separators, then the zero line of every channel whose range spans zero.
   painter.setPen(QPen(BlueColour, 1));
   for (int i = 0; i <= shown; ++i)
-    Line(painter, leftFrame, view.PanelTop[i] - 2, rightFrame, view.PanelTop[i] - 2);
+    Line(painter, leftFrame, layout.PanelTop[i] - 2, rightFrame, layout.PanelTop[i] - 2);
   painter.setPen(QPen(YellowColour, 1));
   for (int c = 1; c <= shown; ++c) {
     if (!(view.ValueMin[c] * view.ValueMax[c] < 0)) continue;
-    const int y = YOfValue(view, table, c, 0);
+    const int y = YOfValue(layout, c, 0);
     Line(painter, leftFrame, y, rightFrame, y);
   }
 
   // Range marks and labels.
   for (int c = 1; c <= shown; ++c) {
     painter.setPen(QPen(BlueColour, 1));
-    for (int y : {view.PanelTop[c - 1], view.PanelTop[c] - 4}) {
+    for (int y : {layout.PanelTop[c - 1], layout.PanelTop[c] - 4}) {
       Line(painter, leftFrame, y, leftFrame + tickLength - 1, y);
       Line(painter, rightFrame, y, rightFrame - tickLength + 1, y);
     }
-    const bool nonReversed = AxisNonReversed(view, table, c);
+    const bool nonReversed = layout.NonReversed[c];
     const Real bottomValue = nonReversed ? view.ValueMin[c] : view.ValueMax[c];
     const Real topValue = nonReversed ? view.ValueMax[c] : view.ValueMin[c];
-    LabelText(painter, 0, view.PanelTop[c] - 13,
-              PointDecimal(base::FixedPrecisionText(bottomValue, 9, 4)), BlueColour);
-    LabelText(painter, 0, view.PanelTop[c - 1],
-              PointDecimal(base::FixedPrecisionText(topValue, 9, 4)), BlueColour);
+    LabelText(painter, 0, layout.PanelTop[c] - 13,
+              base::WithDecimalSeparator(base::FixedPrecisionText(bottomValue, 9, 4), '.'),
+              BlueColour);
+    LabelText(painter, 0, layout.PanelTop[c - 1],
+              base::WithDecimalSeparator(base::FixedPrecisionText(topValue, 9, 4), '.'),
+              BlueColour);
   }
 
-  PointPainter points(painter, view, table, inputs, size);
-  points.DrawAll(shown);
+  PointPainter points(painter, layout, view, table, inputs);
+  points.DrawAll();
 
-  OverlayContext context{painter, view, table, points.LastColour(), drawing};
+  OverlayContext context{painter, layout, view, table, points.LastColour(), drawing};
   for (const OverlayPainter* overlay :
        {&inputs.Overlays.Extremum, &inputs.Overlays.LineIntervals, &inputs.Overlays.Fit,
         &inputs.Overlays.RunningMeans, &inputs.Overlays.PhaseCurve}) {
@@ -546,18 +552,25 @@ bool DrawChannelPicture(QPainter& painter, QSize size, ViewState& view,
   return true;
 }
 
-void DrawCursor(QPainter& painter, const ViewState& view, const ObservationTable& table,
-                const SymbolSettings& symbol) {
+void DrawCursor(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                const ObservationTable& table, const SymbolSettings& symbol) {
   if (table.RowCount < 1) return;
   const int row = std::clamp(view.CursorRow, 1, table.RowCount);
   const int channel = std::clamp(view.CursorChannel, 1, MaxChannels);
   const auto& values = table.Channels[channel].Value;
   const Real v = static_cast<std::size_t>(row) < values.size() ? values[row] : 0;
-  const int x = XOfTime(view, table.Time[row]);
-  const int y = YOfValue(view, table, channel, v);
+  const int x = XOfTime(layout, table.Time[row]);
+  const int y = YOfValue(layout, channel, v);
   const int s = std::clamp(symbol.Radius, 0, 1000);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setClipRect(PanelClip(layout, channel));
+  // A white and, inside it, a black ring, laid as discs under the red one so that they close
+  // without gaps: the disc stands out on points of any colour.
+  SetColour(painter, WhiteColour);
+  painter.drawEllipse(QRect(x - 2 * s - 2, y - 2 * s - 2, 4 * s + 4, 4 * s + 4));
+  SetColour(painter, BlackColour);
+  painter.drawEllipse(QRect(x - 2 * s - 1, y - 2 * s - 1, 4 * s + 2, 4 * s + 2));
   SetColour(painter, RedColour);
   painter.drawEllipse(QRect(x - 2 * s, y - 2 * s, 4 * s, 4 * s));
   painter.drawEllipse(QRect(x - 2 * s + 1, y - 2 * s + 1, 4 * s - 2, 4 * s - 2));

@@ -4,10 +4,11 @@
 // A function of a QPainter, so the window, the picture export and the tests draw the same.
 #include <QColor>
 #include <QPainter>
-#include <QSize>
+#include <QRect>
 #include <functional>
 
 #include "table/observation_table.h"
+#include "view/picture_layout.h"
 #include "view/symbol_settings.h"
 #include "view/view_state.h"
 
@@ -15,6 +16,12 @@ namespace zet::view {
 
 inline QColor ToQColor(const Rgb& c) {
   return QColor(c.R, c.G, c.B);
+}
+
+// The clip of everything drawn for channel c: its panel (PanelArea).
+inline QRect PanelClip(const PictureLayout& layout, int channel) {
+  const PixelArea area = PanelArea(layout, channel);
+  return QRect(QPoint(area.Left, area.Top), QPoint(area.Right, area.Bottom));
 }
 
 inline const QColor BlueColour{0, 0, 255};
@@ -25,10 +32,12 @@ inline const QColor GreenColour{0, 128, 0};
 inline const QColor WhiteColour{255, 255, 255};
 inline const QColor BlackColour{0, 0, 0};
 
-// What an overlay painter gets: the painter, the view with its finished mapping, the table,
-// the colour of the last drawn point (the extremum mark uses it) and the drawing colour.
+// What an overlay painter gets: the painter, the picture's layout with its mapping, the view, the
+// table, the colour of the last drawn point (the extremum mark uses it) and the drawing colour.
+// An overlay draws each channel's part clipped to that channel's panel (PanelClip).
 struct OverlayContext {
   QPainter& Painter;
+  const PictureLayout& Layout;
   const ViewState& View;
   const table::ObservationTable& Table;
   QColor LastPointColour;
@@ -54,13 +63,13 @@ struct ChannelPictureInputs {
   bool SkipRepeatedCentres = true;
 };
 
-// Locates the window, sets the plot geometry and scales in `view`, and draws everything except
-// the cursor into a `size` picture. False (nothing drawn) without data.
-bool DrawChannelPicture(QPainter& painter, QSize size, ViewState& view,
+// Draws everything except the cursor into a picture of the layout's size, with the layout's
+// geometry, over a window already located (LocateWindow). False (nothing drawn) without data.
+bool DrawChannelPicture(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                         const table::ObservationTable& table, const ChannelPictureInputs& inputs);
 
-// The red cursor disc at the cursor cell.
-void DrawCursor(QPainter& painter, const ViewState& view, const table::ObservationTable& table,
-                const SymbolSettings& symbol);
+// The red cursor disc at the cursor cell, ringed in black and white, within its channel's panel.
+void DrawCursor(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                const table::ObservationTable& table, const SymbolSettings& symbol);
 
 }  // namespace zet::view

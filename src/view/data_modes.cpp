@@ -138,7 +138,7 @@ void DropDifferenceDeletions(ObservationTable& table, const ViewState& view) {
 }  // namespace
 
 bool EnterDifferencies(ViewState& view, ObservationTable& table) {
-  const DataMode mode = CurrentDataMode(view);
+  const DataMode mode = view.Mode;
   const int n = table.ChannelCount;
   if (mode == DataMode::Differencies || n <= 1) return false;
   if (mode == DataMode::OriginalData || !table.SavedTable) {
@@ -152,14 +152,14 @@ bool EnterDifferencies(ViewState& view, ObservationTable& table) {
   table.ShownChannels = n - 1;
   view.ShownChannelLimit = n - 1;
   view.CursorChannel = std::clamp(view.CursorChannel, 1, n - 1);
-  view.ModeName = DifferenciesName;
+  view.Mode = DataMode::Differencies;
   LocateWindow(view, table);
   Rescale(view, table);
   return true;
 }
 
 bool EnterSingleChanel(ViewState& view, ObservationTable& table) {
-  const DataMode mode = CurrentDataMode(view);
+  const DataMode mode = view.Mode;
   if (mode == DataMode::SingleChanel || table.RowCount < 1) return false;
   view.SingleChannel = std::clamp(view.CursorChannel, 1, MaxChannels);
   if (mode == DataMode::OriginalData || !table.SavedTable) SaveLive(table);
@@ -169,14 +169,14 @@ bool EnterSingleChanel(ViewState& view, ObservationTable& table) {
   view.CursorChannel = 1;
   view.ShownChannelLimit = 1;
   table.ShownChannels = 1;
-  view.ModeName = SingleChanelName;
+  view.Mode = DataMode::SingleChanel;
   LocateWindow(view, table);
   Rescale(view, table);
   return true;
 }
 
 bool EnterOriginalData(ViewState& view, ObservationTable& table) {
-  const DataMode mode = CurrentDataMode(view);
+  const DataMode mode = view.Mode;
   if (mode == DataMode::OriginalData) return false;
   const int n = table.ChannelCount;
   const int shownBefore = table.ShownChannels;
@@ -193,7 +193,7 @@ bool EnterOriginalData(ViewState& view, ObservationTable& table) {
   view.ShownChannelLimit = n;
   table.ShownChannels = mode == DataMode::Differencies ? std::min(n, shownBefore + 1) : n;
   view.CursorChannel = std::clamp(view.CursorChannel, 1, std::max(n, 1));
-  view.ModeName = OriginalDataName;
+  view.Mode = DataMode::OriginalData;
   LocateWindow(view, table);
   Rescale(view, table);
   return true;

@@ -8,7 +8,6 @@
 
 #include "analysis/polynomial_fit.h"
 #include "base/thread_pool.h"
-#include "view/scaling.h"
 
 namespace zet::view {
 namespace {
@@ -46,6 +45,7 @@ int Squeeze(std::vector<QPoint>& points) {
 
 void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settings,
                     const analysis::NormalSystem& system, int channels) {
+  const PictureLayout& layout = context.Layout;
   const ViewState& view = context.View;
   const table::ObservationTable& table = context.Table;
   QPainter& painter = context.Painter;
@@ -75,17 +75,18 @@ void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settin
     for (int k = piece * count / Pieces, end = (piece + 1) * count / Pieces; k < end; ++k) {
       const Real t = grid.TimeAt(k);
       const auto [value, sigma] = analysis::SampleFit(settings, system, c, t);
-      const int x = XOfTime(view, t);
+      const int x = XOfTime(layout, t);
       const Real values[5] = {value, value + sigma, value - sigma, value + 2 * sigma,
                               value - 2 * sigma};
       for (int i = 0; i < 5; ++i)
-        track.Lines[i][k] = QPoint(x, ClampY(YOfValue(view, table, c, values[i])));
+        track.Lines[i][k] = QPoint(x, ClampY(YOfValue(layout, c, values[i])));
     }
   });
 
   const QColor startColour = painter.pen().color();
   bool firstSegment = true;
   for (ChannelLines& track : tracks) {
+    painter.setClipRect(PanelClip(layout, track.Channel));
     auto& curve = track.Lines[0];
     if (firstSegment) {
       // The very first segment keeps the colour the overlay starts with.
@@ -101,6 +102,7 @@ void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settin
     painter.setPen(QPen(GreenColour, 1));
     for (int i : {3, 4}) painter.drawPolyline(track.Lines[i].data(), Squeeze(track.Lines[i]));
   }
+  painter.setClipping(false);
 }
 
 OverlayPainter FitOverlay(const analysis::FitSettings& settings,

@@ -80,7 +80,7 @@ KeyEffect ExtremeVisible(ViewState& view, const table::ObservationTable& table, 
 
 KeyEffect ChangeChannel(ViewState& view, table::ObservationTable& table, int step) {
   if (!HasData(table)) return KeyEffect::None;
-  if (CurrentDataMode(view) == DataMode::SingleChanel && table.SavedTable) {
+  if (view.Mode == DataMode::SingleChanel && table.SavedTable) {
     const int count = std::clamp(table.ChannelCount, 1, MaxChannels);
     table::TableRows& saved = *table.SavedTable;
     const int shown = std::clamp(view.SingleChannel, 1, MaxChannels);
@@ -251,7 +251,7 @@ KeyEffect UndoLastDeletion(ViewState& view, table::ObservationTable& table) {
 KeyEffect DeleteCursorChannel(ViewState& view, table::ObservationTable& table) {
   if (!HasData(table) || view.ShownChannelLimit < 2) return KeyEffect::None;
   table::DeleteChannel(table, view.CursorChannel, view.ShownChannelLimit,
-                       CurrentDataMode(view) == DataMode::OriginalData);
+                       view.Mode == DataMode::OriginalData);
   view.ShownChannelLimit -= 1;
   Rescale(view, table);
   return KeyEffect::Redraw;

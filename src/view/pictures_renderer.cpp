@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include "view/picture_layout.h"
+#include "view/scaling.h"
+
 namespace zet::view {
 namespace {
 
@@ -23,24 +26,27 @@ PicturesResult Pictures(PictureBuffers& buffers, ViewState& view,
   if (table.RowCount < 1 || size.width() < 1 || size.height() < 1) return result;
   if (view.AllInOne && !inputs.AllInOne) return result;
 
+  LocateWindow(view, table);
+  const PictureLayout layout =
+      LayOut(view, table, size.width(), size.height(), ScreenPictureKind(view));
   PrepareImage(buffers.Picture, size);
   bool drawn = false;
   {
     QPainter painter(&buffers.Picture);
-    drawn = view.AllInOne ? inputs.AllInOne(painter, size, view, table, inputs.Channel)
-                          : DrawChannelPicture(painter, size, view, table, inputs.Channel);
+    drawn = view.AllInOne ? inputs.AllInOne(painter, layout, view, table, inputs.Channel)
+                          : DrawChannelPicture(painter, layout, view, table, inputs.Channel);
   }
   if (!drawn) return result;
+  buffers.Layout = layout;
   buffers.CleanCopy = buffers.Picture.copy();
   {
     QPainter painter(&buffers.Picture);
-    DrawCursor(painter, view, table, inputs.Channel.Symbol);
+    DrawCursor(painter, layout, view, table, inputs.Channel.Symbol);
   }
   result.Drawn = true;
   result.Caption = WindowCaption(view, table);
   result.StatusLine = StatusLineText(view, table, inputs.Ephemeris, inputs.DecimalSeparator);
   result.RowsText = view.RowsText;
-  result.Enabled = CommandsAfterDrawing();
   return result;
 }
 
@@ -49,7 +55,7 @@ void RedrawCursor(PictureBuffers& buffers, const ViewState& view,
   if (buffers.CleanCopy.isNull()) return;
   buffers.Picture = buffers.CleanCopy.copy();
   QPainter painter(&buffers.Picture);
-  DrawCursor(painter, view, table, symbol);
+  DrawCursor(painter, buffers.Layout, view, table, symbol);
 }
 
 }  // namespace zet::view

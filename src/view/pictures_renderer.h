@@ -16,12 +16,15 @@ namespace zet::view {
 struct PictureBuffers {
   QImage Picture;    // what the window shows
   QImage CleanCopy;  // the same without the cursor
+  // The geometry both were drawn with: the mouse and the cursor map through it.
+  PictureLayout Layout;
 };
 
 // The all-in-one picture is drawn by a renderer of its own; until one is set, "All in one"
 // draws nothing (the app keeps the switch disabled).
-using AllInOneRenderer = std::function<bool(
-    QPainter&, QSize, ViewState&, const table::ObservationTable&, const ChannelPictureInputs&)>;
+using AllInOneRenderer =
+    std::function<bool(QPainter&, const PictureLayout&, const ViewState&,
+                       const table::ObservationTable&, const ChannelPictureInputs&)>;
 
 struct PictureInputs {
   ChannelPictureInputs Channel;
@@ -31,18 +34,19 @@ struct PictureInputs {
 };
 
 struct PicturesResult {
-  bool Drawn = false;       // false: no data (or no renderer); the window keeps its states
-  std::string Caption;      // the window title
-  std::string StatusLine;   // left label of the lower status panel
-  std::string RowsText;     // right label: "n points a to b"
-  EnabledCommands Enabled;  // apply only when Drawn
+  bool Drawn = false;      // false: no data (or no renderer); the window keeps its states
+  std::string Caption;     // the window title
+  std::string StatusLine;  // left label of the lower status panel
+  std::string RowsText;    // right label: "n points a to b"
 };
 
-// Draws into buffers sized view.PictureWidth x view.PictureHeight.
+// Locates the window (the one change of `view`), lays out a picture of view.PictureWidth x
+// view.PictureHeight and draws it into the buffers, which keep the layout.
 PicturesResult Pictures(PictureBuffers& buffers, ViewState& view,
                         const table::ObservationTable& table, const PictureInputs& inputs);
 
-// Restores the clean copy and draws the cursor at its current cell.
+// Restores the clean copy and draws the cursor at its current cell, where the layout of the
+// buffers puts it.
 void RedrawCursor(PictureBuffers& buffers, const ViewState& view,
                   const table::ObservationTable& table, const SymbolSettings& symbol);
 

@@ -11,15 +11,6 @@
 namespace zet::view {
 namespace {
 
-int ShownCount(const table::ObservationTable& table) {
-  return std::clamp(table.ShownChannels, 0, MaxChannels);
-}
-
-std::string WithSeparator(std::string text, char separator) {
-  std::replace(text.begin(), text.end(), '.', separator);
-  return text;
-}
-
 Real CutToThousandths(Real v) {
   return std::trunc(v * 1000) / 1000;
 }
@@ -33,10 +24,10 @@ int TruncatedPixel(Real p) {
 
 // The panel a press picks in: strictly below a panel's top row, so the top row itself and the
 // gap above it belong to the panel above.
-int PickChannel(const ViewState& view, const table::ObservationTable& table, int y) {
+int PickChannel(const PictureLayout& layout, int y) {
   int channel = 1;
-  for (int c = 2; c <= ShownCount(table); ++c)
-    if (view.PanelTop[c - 1] < y) channel = c;
+  for (int c = 2; c <= layout.Shown; ++c)
+    if (layout.PanelTop[c - 1] < y) channel = c;
   return channel;
 }
 
@@ -47,11 +38,11 @@ struct Nearest {
   Real Distance = 0;
 };
 
-void Consider(const ViewState& view, const table::ObservationTable& table, int channel, int row,
-              Real px, Real py, Nearest& best) {
+void Consider(const PictureLayout& layout, const table::ObservationTable& table, int channel,
+              int row, Real px, Real py, Nearest& best) {
   if (!table.Present(row, channel)) return;
-  const Real dx = ExactXOfTime(view, table.Time[row]) - px;
-  const Real dy = ExactYOnScreen(view, table, channel, table.Channels[channel].Value[row]) - py;
+  const Real dx = ExactXOfTime(layout, table.Time[row]) - px;
+  const Real dy = ExactYOfValue(layout, channel, table.Channels[channel].Value[row]) - py;
   const Real d = dx * dx + dy * dy;
   if (best.Row == 0 || d < best.Distance) best = {row, channel, d};
 }
@@ -64,81 +55,36 @@ int NextPresent(const table::ObservationTable& table, int row, int channel) {
 
 }  // namespace
 
-int ChannelAtPixel(const ViewState& view, const table::ObservationTable& table, int y) {
-  if (view.AllInOne) return 1;
-  int channel = 1;
-  for (int c = 1; c <= ShownCount(table); ++c)
-    if (view.PanelTop[c - 1] <= y) channel = c;
-  return channel;
-}
-
-Real ValueAtPixel(const ViewState& view, const table::ObservationTable& table, int channel, int y) {
-  channel = std::clamp(channel, 1, MaxChannels);
-  if (view.PixelsPerValue == 0) return view.ValueMin[channel];
-  const Real offset = (y - view.PanelTop[channel - 1]) / view.PixelsPerValue;
-  return AxisNonReversed(view, table, channel) ? view.ValueMax[channel] - offset
-                                               : view.ValueMin[channel] + offset;
-}
-
-Real TimeAtPixel(const ViewState& view, int x) {
-  if (view.PixelsPerTime == 0) return view.TimeStart;
-  return view.TimeStart + (x - view.PlotLeft) / view.PixelsPerTime;
-}
-
-Real ExactXOfTime(const ViewState& view, Real t) {
-  return view.PlotLeft + (t - view.TimeStart) * view.PixelsPerTime;
-}
-
-void AllInOneRange(const ViewState& view, const table::ObservationTable& table, Real& low,
-                   Real& high) {
-  const int channels =
-      std::clamp(std::max(table.ChannelCount, table.ShownChannels), 1, MaxChannels);
-  low = view.ValueMin[1];
-  high = view.ValueMax[1];
-  for (int c = 2; c <= channels; ++c) {
-    low = std::min(low, view.ValueMin[c]);
-    high = std::max(high, view.ValueMax[c]);
-  }
-}
-
-Real ExactYOnScreen(const ViewState& view, const table::ObservationTable& table, int channel,
-                    Real v) {
-  if (!view.AllInOne) return ExactYOfValue(view, table, channel, v);
-  Real low, high;
-  AllInOneRange(view, table, low, high);
-  const Real top = view.PanelTop[0];
-  return AxisNonReversed(view, table, std::clamp(channel, 1, MaxChannels))
-             ? top + (high - v) * view.PixelsPerValue
-             : top + (v - low) * view.PixelsPerValue;
-}
-
-std::optional<PointerReadout> ReadPointer(const ViewState& view,
+std::optional<PointerReadout> ReadPointer(const PictureLayout& layout,
                                           const table::ObservationTable& table, int x, int y,
                                           char decimalSeparator) {
-  if (table.RowCount < 1 || view.PixelsPerValue == 0) return std::nullopt;
+  if (table.RowCount < 1 || layout.PixelsPerValue == 0) return std::nullopt;
   PointerReadout out;
-  out.Time = TimeAtPixel(view, x);
-  out.Value = ValueAtPixel(view, table, ChannelAtPixel(view, table, y), y);
-  out.TimeText = WithSeparator(base::FixedPrecisionText(out.Time, 11, 5), decimalSeparator);
-  out.ValueText = WithSeparator(base::FixedPrecisionText(out.Value, 15, 7), decimalSeparator);
+  out.Time = TimeAtPixel(layout, x);
+  out.Value = ValueAtPixel(layout, ChannelAtPixel(layout, y), y);
+  out.TimeText =
+      base::WithDecimalSeparator(base::FixedPrecisionText(out.Time, 11, 5), decimalSeparator);
+  out.ValueText =
+      base::WithDecimalSeparator(base::FixedPrecisionText(out.Value, 15, 7), decimalSeparator);
   return out;
 }
 
-bool PickNearestPoint(ViewState& view, const table::ObservationTable& table, int x, int y) {
+bool PickNearestPoint(ViewState& view, const PictureLayout& layout,
+                      const table::ObservationTable& table, int x, int y) {
   if (table.RowCount < 1) return false;
-  const int shown = std::max(ShownCount(table), 1);
+  const int shown = std::max(std::clamp(table.ShownChannels, 0, MaxChannels), 1);
   const int first = std::max(view.FirstRow, 1);
   const int last = std::min(view.LastRow, table.RowCount);
   Nearest best;
   int fallbackChannel = 1;
-  if (!view.AllInOne && shown > 1) {
-    const int channel = PickChannel(view, table, y);
+  if (layout.Kind != PictureKind::AllInOne && shown > 1) {
+    const int channel = PickChannel(layout, y);
     fallbackChannel = channel;
-    for (int r = first; r <= last; ++r) Consider(view, table, channel, r, x, y, best);
+    for (int r = first; r <= last; ++r) Consider(layout, table, channel, r, x, y, best);
   } else {
-    fallbackChannel = ChannelAtPixel(view, table, y);
+    fallbackChannel = ChannelAtPixel(layout, y);
     for (int r = first; r <= last; ++r)
-      for (int c = 1; c <= shown; ++c) Consider(view, table, c, r, x, y, best);
+      for (int c = 1; c <= shown; ++c) Consider(layout, table, c, r, x, y, best);
   }
   if (best.Row == 0) {
     view.CursorRow = first;
@@ -150,16 +96,17 @@ bool PickNearestPoint(ViewState& view, const table::ObservationTable& table, int
   return true;
 }
 
-RangeDeletion DeleteRangeByClick(ViewState& view, table::ObservationTable& table, int x, int y) {
+RangeDeletion DeleteRangeByClick(ViewState& view, const PictureLayout& layout,
+                                 table::ObservationTable& table, int x, int y) {
   RangeDeletion done;
   if (table.RowCount < 1) return done;
   const int r0 = std::clamp(view.CursorRow, 1, table.RowCount);
   const int c0 = view.CursorChannel;
-  if (!PickNearestPoint(view, table, x, y)) return done;
+  if (!PickNearestPoint(view, layout, table, x, y)) return done;
   const int r1 = view.CursorRow;
   const int c = view.CursorChannel;
   // Rightwards the range ends at the click, not at the picked point.
-  const Real tEnd = r0 < r1 ? TimeAtPixel(view, x) : table.Time[r0];
+  const Real tEnd = r0 < r1 ? TimeAtPixel(layout, x) : table.Time[r0];
   int row = r0 < r1 ? r0 : r1;
   if (c == c0) {
     if (!table.Present(row, c)) row = NextPresent(table, row, c);
@@ -181,28 +128,28 @@ RangeDeletion DeleteRangeByClick(ViewState& view, table::ObservationTable& table
   }
   view.CursorRow = std::clamp(row == 0 ? r1 : row, 1, std::max(table.RowCount, 1));
   LocateWindow(view, table);
-  PickNearestPoint(view, table, x, y);
+  PickNearestPoint(view, layout, table, x, y);
   return done;
 }
 
-void StartSelection(ViewState& view, const table::ObservationTable& table, int x, int y) {
-  UpdateSelection(view, table, x, y, x, y);
+void StartSelection(ViewState& view, const PictureLayout& layout, int x, int y) {
+  UpdateSelection(view, layout, x, y, x, y);
   view.Selection.Valid = false;
 }
 
-void UpdateSelection(ViewState& view, const table::ObservationTable& table, int anchorX,
-                     int anchorY, int pointerX, int pointerY) {
+void UpdateSelection(ViewState& view, const PictureLayout& layout, int anchorX, int anchorY,
+                     int pointerX, int pointerY) {
   MouseSelection& s = view.Selection;
   s.Left = std::min(anchorX, pointerX);
   s.Right = std::max(anchorX, pointerX);
   s.Top = std::min(anchorY, pointerY);
   s.Bottom = std::max(anchorY, pointerY);
-  s.Time1 = std::trunc(TimeAtPixel(view, s.Left));
-  s.Time2 = std::trunc(TimeAtPixel(view, s.Right));
+  // The times keep their fractions: with Julian dates a selection lies within one day.
+  s.Time1 = TimeAtPixel(layout, s.Left);
+  s.Time2 = TimeAtPixel(layout, s.Right);
   s.LowerEdgeValue =
-      CutToThousandths(ValueAtPixel(view, table, ChannelAtPixel(view, table, s.Bottom), s.Bottom));
-  s.UpperEdgeValue =
-      CutToThousandths(ValueAtPixel(view, table, ChannelAtPixel(view, table, s.Top), s.Top));
+      CutToThousandths(ValueAtPixel(layout, ChannelAtPixel(layout, s.Bottom), s.Bottom));
+  s.UpperEdgeValue = CutToThousandths(ValueAtPixel(layout, ChannelAtPixel(layout, s.Top), s.Top));
   s.Valid = true;
 }
 
@@ -213,33 +160,32 @@ std::string SelectionReadout(const MouseSelection& selection, int selectionIndex
          std::to_string(selectionIndex + 1);
 }
 
-bool MoveSelectionTime(ViewState& view, bool firstTime, bool later) {
+bool MoveSelectionTime(ViewState& view, const PictureLayout& layout, bool firstTime, bool later) {
   MouseSelection& s = view.Selection;
   if (!s.Valid) return false;
   Real& t = firstTime ? s.Time1 : s.Time2;
   t += later ? 1 : -1;
-  (firstTime ? s.Left : s.Right) = TruncatedPixel(ExactXOfTime(view, t));
+  (firstTime ? s.Left : s.Right) = TruncatedPixel(ExactXOfTime(layout, t));
   return true;
 }
 
-bool MoveSelectionValue(ViewState& view, const table::ObservationTable& table, bool upperValue,
-                        bool up) {
+bool MoveSelectionValue(ViewState& view, const PictureLayout& layout, bool upperValue, bool up) {
   MouseSelection& s = view.Selection;
   if (!s.Valid) return false;
   Real& v = upperValue ? s.UpperEdgeValue : s.LowerEdgeValue;
   // On a reversed axis smaller values are higher on the screen.
-  const bool reversed = !AxisNonReversed(view, table, 1);
+  const bool reversed = !layout.NonReversed[1];
   v += (up != reversed) ? Real(0.001L) : Real(-0.001L);
-  (upperValue ? s.Top : s.Bottom) = TruncatedPixel(ExactYOnScreen(view, table, 1, v));
+  (upperValue ? s.Top : s.Bottom) = TruncatedPixel(ExactYOfValue(layout, 1, v));
   return true;
 }
 
-void SelectionPixelsFromBounds(ViewState& view, const table::ObservationTable& table) {
+void SelectionPixelsFromBounds(ViewState& view, const PictureLayout& layout) {
   MouseSelection& s = view.Selection;
-  s.Left = TruncatedPixel(ExactXOfTime(view, s.Time1));
-  s.Right = TruncatedPixel(ExactXOfTime(view, s.Time2));
-  s.Bottom = TruncatedPixel(ExactYOnScreen(view, table, 1, s.LowerEdgeValue));
-  s.Top = TruncatedPixel(ExactYOnScreen(view, table, 1, s.UpperEdgeValue));
+  s.Left = TruncatedPixel(ExactXOfTime(layout, s.Time1));
+  s.Right = TruncatedPixel(ExactXOfTime(layout, s.Time2));
+  s.Bottom = TruncatedPixel(ExactYOfValue(layout, 1, s.LowerEdgeValue));
+  s.Top = TruncatedPixel(ExactYOfValue(layout, 1, s.UpperEdgeValue));
 }
 
 void LoadSelectionEntry(ViewState& view, const table::SelectionEntry& entry) {

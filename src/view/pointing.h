@@ -1,44 +1,29 @@
 #pragma once
 // The mouse on the picture, as functions of the view, the table and pixel coordinates: the
 // pointer read-out, picking the nearest point, the Ctrl+click range deletion, and the Alt
-// selection rectangle with its bounds, read-out and key editing. The window delivers the events
-// and redraws; these compute.
+// selection rectangle with its bounds, read-out and key editing. Pixels map through the layout of
+// the picture on screen. The window delivers the events and redraws; these compute.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "table/key_files.h"
 #include "table/observation_table.h"
+#include "view/picture_layout.h"
 #include "view/view_state.h"
 
 namespace zet::view {
 
-// The channel whose panel holds pixel row y: the last shown channel whose panel top lies at or
-// above y, 1 when none (and always 1 in the all-in-one picture).
-int ChannelAtPixel(const ViewState& view, const table::ObservationTable& table, int y);
-
-// The inverse mappings: the value at pixel row y in channel c's panel, the time at column x.
-Real ValueAtPixel(const ViewState& view, const table::ObservationTable& table, int channel, int y);
-Real TimeAtPixel(const ViewState& view, int x);
-
-// The exact drawn position of a point on the picture on screen (stacked or all-in-one).
-Real ExactXOfTime(const ViewState& view, Real t);
-Real ExactYOnScreen(const ViewState& view, const table::ObservationTable& table, int channel,
-                    Real v);
-// The all-in-one picture's common range: the extremes of every loaded channel's range.
-void AllInOneRange(const ViewState& view, const table::ObservationTable& table, Real& low,
-                   Real& high);
-
 // The pointer read-out: time (5 decimals, precision 11) and value (7 decimals, precision 15) in
-// the user's decimal separator. Value is the MouseValue of key U. Nothing without data or while
-// PixelsPerValue is 0.
+// the user's decimal separator. Value is the MouseValue of key U. Nothing without data or before
+// a picture was laid out (PixelsPerValue 0).
 struct PointerReadout {
   Real Time = 0;
   Real Value = 0;
   std::string TimeText;
   std::string ValueText;
 };
-std::optional<PointerReadout> ReadPointer(const ViewState& view,
+std::optional<PointerReadout> ReadPointer(const PictureLayout& layout,
                                           const table::ObservationTable& table, int x, int y,
                                           char decimalSeparator = '.');
 
@@ -46,7 +31,8 @@ std::optional<PointerReadout> ReadPointer(const ViewState& view,
 // within the panel above the press in the stacked picture of several channels, over every shown
 // channel otherwise. Ties keep the earlier row, then the lower channel. With no present visible
 // point the cursor goes to FirstRow in the channel under the press. True when a point was found.
-bool PickNearestPoint(ViewState& view, const table::ObservationTable& table, int x, int y);
+bool PickNearestPoint(ViewState& view, const PictureLayout& layout,
+                      const table::ObservationTable& table, int x, int y);
 
 // Ctrl+click: deletes from the cursor to the clicked point, point by point (logged, so Ctrl+Z
 // restores them one by one) when both are in one channel, whole rows when they are in different
@@ -55,17 +41,18 @@ struct RangeDeletion {
   int PointsDeleted = 0;
   int RowsDeleted = 0;
 };
-RangeDeletion DeleteRangeByClick(ViewState& view, table::ObservationTable& table, int x, int y);
+RangeDeletion DeleteRangeByClick(ViewState& view, const PictureLayout& layout,
+                                 table::ObservationTable& table, int x, int y);
 
 // Alt+press at (x, y): a selection of one pixel begins there; the press point is the anchor.
-void StartSelection(ViewState& view, const table::ObservationTable& table, int x, int y);
+void StartSelection(ViewState& view, const PictureLayout& layout, int x, int y);
 
 // Alt+move with the left button, and the release: the rectangle spans the anchor and the
-// pointer. T1 and T2 are the times at its left and right edges cut to whole units, A and B the
-// values at its lower and upper edges (each in the channel under that edge) cut to three
-// decimals. The selection becomes valid.
-void UpdateSelection(ViewState& view, const table::ObservationTable& table, int anchorX,
-                     int anchorY, int pointerX, int pointerY);
+// pointer. T1 and T2 are the times at its left and right edges, A and B the values at its lower
+// and upper edges (each in the channel under that edge) cut to three decimals. The selection
+// becomes valid.
+void UpdateSelection(ViewState& view, const PictureLayout& layout, int anchorX, int anchorY,
+                     int pointerX, int pointerY);
 
 // "x1=" T1 " x2=" T2 " y1=" A " y2=" B " " entry (SelectionIndex + 1).
 std::string SelectionReadout(const MouseSelection& selection, int selectionIndex);
@@ -73,13 +60,12 @@ std::string SelectionReadout(const MouseSelection& selection, int selectionIndex
 // Alt+Left / Alt+Right (Shift: T1, else T2) by one time unit, and Alt+Up / Alt+Down (Shift: B,
 // else A) by 0.001 up or down on the screen of channel 1; the pixel edge follows. False without
 // a valid selection. The caller erases the old rectangle first and draws the new one.
-bool MoveSelectionTime(ViewState& view, bool firstTime, bool later);
-bool MoveSelectionValue(ViewState& view, const table::ObservationTable& table, bool upperValue,
-                        bool up);
+bool MoveSelectionTime(ViewState& view, const PictureLayout& layout, bool firstTime, bool later);
+bool MoveSelectionValue(ViewState& view, const PictureLayout& layout, bool upperValue, bool up);
 
 // The pixel edges from the bounds with the mapping on screen (channel 1 for the values), for a
 // selection set from a list entry or after the view moved.
-void SelectionPixelsFromBounds(ViewState& view, const table::ObservationTable& table);
+void SelectionPixelsFromBounds(ViewState& view, const PictureLayout& layout);
 
 // An entry of the selection list becomes the selection (valid).
 void LoadSelectionEntry(ViewState& view, const table::SelectionEntry& entry);

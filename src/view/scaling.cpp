@@ -97,8 +97,8 @@ void Rescale(ViewState& view, const table::ObservationTable& table) {
 
   // The stack uses the picture height less 30 pixels.
   const Real usable = view.PictureHeight - 30;
+  // The stack's own factor; the picture's scale comes from the finished stack (LayOut).
   Real k = view.RangeSum == 0 ? 1 : (usable - 4 * (shown - 1)) / view.RangeSum;
-  view.PixelsPerValue = k;
   view.PanelTop[0] = 4;
   for (int c = 1; c <= shown; ++c)
     view.PanelTop[c] = view.PanelTop[c - 1] +
@@ -110,7 +110,6 @@ void Rescale(ViewState& view, const table::ObservationTable& table) {
     }
     view.RangeSum = view.ValueMax[1] - view.ValueMin[1];
     k = view.RangeSum == 0 ? 1 : (usable - 4) / view.RangeSum;
-    view.PixelsPerValue = k;
     view.PanelTop[1] = static_cast<int>(std::trunc(k * view.RangeSum)) + view.PanelTop[0] + 4;
   }
   view.ScaleToWindow = false;
@@ -157,26 +156,9 @@ void LocateWindow(ViewState& view, const table::ObservationTable& table) {
                   std::to_string(last);
 }
 
-int XOfTime(const ViewState& view, Real t) {
-  return RoundHalfEven(view.PlotLeft + (t - view.TimeStart) * view.PixelsPerTime);
-}
-
 bool AxisNonReversed(const ViewState& view, const table::ObservationTable& table, int channel) {
   const bool inverted = channel >= 0 && channel <= MaxChannels && table.InvertY[channel];
   return view.NonReverseYAxis != inverted;
-}
-
-Real ExactYOfValue(const ViewState& view, const table::ObservationTable& table, int channel,
-                   Real v) {
-  channel = std::clamp(channel, 1, MaxChannels);
-  const Real top = view.PanelTop[channel - 1];
-  if (AxisNonReversed(view, table, channel))
-    return top + (view.ValueMax[channel] - v) * view.PixelsPerValue;
-  return top + (v - view.ValueMin[channel]) * view.PixelsPerValue;
-}
-
-int YOfValue(const ViewState& view, const table::ObservationTable& table, int channel, Real v) {
-  return RoundHalfEven(ExactYOfValue(view, table, channel, v));
 }
 
 }  // namespace zet::view

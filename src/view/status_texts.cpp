@@ -7,17 +7,9 @@
 #include "base/version.h"
 
 namespace zet::view {
-namespace {
-
-std::string WithSeparator(std::string text, char separator) {
-  std::replace(text.begin(), text.end(), '.', separator);
-  return text;
-}
-
-}  // namespace
 
 std::string WindowCaption(const ViewState& view, const table::ObservationTable& table) {
-  return base::ProgramTitle + table.Caption(view.CursorChannel) + " " + view.ModeName +
+  return base::ProgramTitle + table.Caption(view.CursorChannel) + " " + ModeName(view.Mode) +
          view.UnitWord;
 }
 
@@ -26,7 +18,7 @@ std::string StatusLineText(const ViewState& view, const table::ObservationTable&
   const int row = view.CursorRow;
   if (table.RowCount < 1 || row < 1 || row > table.RowCount) return {};
   // In "single chanel" the channel lives in live channel 1; the text names its table channel.
-  const bool single = CurrentDataMode(view) == DataMode::SingleChanel;
+  const bool single = view.Mode == DataMode::SingleChanel;
   const int liveChannel = single ? 1 : view.CursorChannel;
   const int shownChannel = single ? view.SingleChannel : view.CursorChannel;
   const Real time = table.Time[row];
@@ -34,11 +26,13 @@ std::string StatusLineText(const ViewState& view, const table::ObservationTable&
   const auto& values = table.Channels[std::clamp(liveChannel, 1, MaxChannels)].Value;
   const Real value = static_cast<std::size_t>(row) < values.size() ? values[row] : 0;
   auto fixed = [&](Real x) {
-    return WithSeparator(base::FixedPrecisionText(x, 15, 7), decimalSeparator);
+    return base::WithDecimalSeparator(base::FixedPrecisionText(x, 15, 7), decimalSeparator);
   };
 
   std::string text = "Current point = " + std::to_string(row) + "   " +
-                     std::to_string(shownChannel) + "  x=" + fixed(time) + " y=" + fixed(value);
+                     std::to_string(shownChannel) + "  x=" + fixed(time) +
+                     // An absent cell holds no measurement; its stored number means nothing.
+                     " y=" + (present ? fixed(value) : std::string("absent"));
   if (present && time != 0) text += "  1/x=" + fixed(1 / time);
   if (view.PhaseCurveOn) {
     const Real savedTime =
@@ -54,15 +48,6 @@ std::string StatusLineText(const ViewState& view, const table::ObservationTable&
   }
   text += "\t" + table.Caption(shownChannel);
   return text;
-}
-
-EnabledCommands CommandsAfterDrawing() {
-  EnabledCommands on;
-  on.PrintFigure = on.Save = on.Zoom = on.Unzoom = on.Approximation = true;
-  on.ShiftLeft = on.ShiftRight = on.Reload = on.Captions = true;
-  on.SaveImageAs = on.Print = on.Polynomial = on.Data = on.Initial = true;
-  on.ReportOnFile = on.AddFig = on.CaptionLabelsVisible = true;
-  return on;
 }
 
 }  // namespace zet::view

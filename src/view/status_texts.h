@@ -1,6 +1,5 @@
 #pragma once
-// The texts the window shows around the picture: its caption, the status line of the cursor, and
-// which commands a finished drawing enables.
+// The texts the window shows around the picture: its caption and the status line of the cursor.
 #include <functional>
 #include <string>
 
@@ -21,31 +20,9 @@ struct StatusEphemeris {
   std::function<Real(Real)> QuadraticCycle;
 };
 
-// "Current point = " ... for the cursor cell; numbers use `decimalSeparator`.
+// "Current point = " ... for the cursor cell ("y=absent" for an absent one); numbers use
+// `decimalSeparator`.
 std::string StatusLineText(const ViewState& view, const table::ObservationTable& table,
                            const StatusEphemeris& ephemeris, char decimalSeparator = '.');
-
-// The commands a drawing of data enables (all of them once anything was drawn).
-struct EnabledCommands {
-  bool PrintFigure = false;
-  bool Save = false;
-  bool Zoom = false;
-  bool Unzoom = false;
-  bool Approximation = false;
-  bool ShiftLeft = false;
-  bool ShiftRight = false;
-  bool Reload = false;
-  bool Captions = false;
-  bool SaveImageAs = false;
-  bool Print = false;
-  bool Polynomial = false;
-  bool Data = false;
-  bool Initial = false;
-  bool ReportOnFile = false;
-  bool AddFig = false;
-  bool CaptionLabelsVisible = false;
-};
-
-EnabledCommands CommandsAfterDrawing();
 
 }  // namespace zet::view

@@ -150,10 +150,11 @@ bool ZoomToSelection(ViewState& view, const table::ObservationTable& table) {
   return true;
 }
 
-void EqualScales(ViewState& view, const table::ObservationTable& table) {
-  if (!HasData(table) || view.PixelsPerValue == 0) return;
-  view.PixelsPerTime = view.PixelsPerValue;
-  view.TimeWidth = (view.PlotRight - view.PlotLeft) / view.PixelsPerValue;
+void EqualScales(ViewState& view, const table::ObservationTable& table,
+                 const PictureLayout& layout) {
+  if (!HasData(table) || layout.PixelsPerValue == 0) return;
+  // The next layout's PixelsPerTime, plot width / TimeWidth, is then the value scale.
+  view.TimeWidth = (layout.PlotRight - layout.PlotLeft) / layout.PixelsPerValue;
 }
 
 void ToggleNonReverseYAxis(ViewState& view, const table::ObservationTable& table) {
@@ -191,7 +192,7 @@ bool ShownChannelsDown(ViewState& view, table::ObservationTable& table) {
 }
 
 void ViewAfterLoad(ViewState& view, table::ObservationTable& table) {
-  view.ModeName = OriginalDataName;
+  view.Mode = DataMode::OriginalData;
   view.NonReverseYAxis = false;
   view.ScaleToWindow = false;
   view.Selection.Valid = false;

@@ -4,6 +4,7 @@
 // InvertY); the caller redraws with Pictures afterwards. None acts without data; those that can
 // decline return false when they did nothing.
 #include "table/observation_table.h"
+#include "view/picture_layout.h"
 #include "view/view_state.h"
 
 namespace zet::view {
@@ -28,8 +29,10 @@ void ScaleToWindowNow(ViewState& view, const table::ObservationTable& table);
 // Window = the selection's times, ranges of the visible rows widened by the selection (key 8);
 // false when no selection is valid. The selection becomes invalid.
 bool ZoomToSelection(ViewState& view, const table::ObservationTable& table);
-// One time unit as many pixels as one value unit (key N); the next Rescale undoes it.
-void EqualScales(ViewState& view, const table::ObservationTable& table);
+// One time unit as many pixels as one value unit of the picture on screen (key N); the next
+// Rescale undoes it.
+void EqualScales(ViewState& view, const table::ObservationTable& table,
+                 const PictureLayout& layout);
 
 void ToggleNonReverseYAxis(ViewState& view, const table::ObservationTable& table);
 void ToggleInvertY(ViewState& view, table::ObservationTable& table);  // of CursorChannel

@@ -2,13 +2,7 @@
 
 namespace zet::view {
 
-DataMode CurrentDataMode(const ViewState& view) {
-  if (view.ModeName == DifferenciesName) return DataMode::Differencies;
-  if (view.ModeName == SingleChanelName) return DataMode::SingleChanel;
-  return DataMode::OriginalData;
-}
-
-const char* DataModeName(DataMode mode) {
+std::string ModeName(DataMode mode) {
   switch (mode) {
     case DataMode::Differencies:
       return DifferenciesName;
@@ -18,10 +12,6 @@ const char* DataModeName(DataMode mode) {
       break;
   }
   return OriginalDataName;
-}
-
-DisplayMode CurrentDisplayMode(const ViewState& view) {
-  return {CurrentDataMode(view), view.AllInOne, view.PhaseCurveOn};
 }
 
 }  // namespace zet::view

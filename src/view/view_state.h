@@ -35,13 +35,6 @@ struct MouseSelection {
 
 enum class DataMode { OriginalData, Differencies, SingleChanel };
 
-// What decides which picture is drawn: the data mode and the two picture switches.
-struct DisplayMode {
-  DataMode Data = DataMode::OriginalData;
-  bool AllInOne = false;
-  bool PhaseCurveOn = false;
-};
-
 struct ViewState {
   // The visible time window and the rows inside it.
   Real TimeStart = 0;
@@ -59,22 +52,15 @@ struct ViewState {
   Real RangeSum = 0;
   std::array<int, MaxChannels + 1> PanelTop{};
 
-  // The data area, set by the renderers.
-  int PlotLeft = 50;
-  int PlotRight = 0;
-  int PlotTop = 0;
-  int PlotBottom = 0;
-  Real PixelsPerTime = 1;
-  Real PixelsPerValue = 1;
-
-  // The size of the picture area; the app sets it from the picture control's client size.
+  // The size of the picture area; the app sets it from the picture control's client size. The
+  // data area and the scales are the picture's own (PictureLayout).
   int PictureWidth = 0;
   int PictureHeight = 0;
 
   bool ScaleToWindow = false;    // one-shot: the next Rescale scans only the visible rows
   bool LastShiftForward = true;  // direction of the search when the window holds no row
 
-  std::string ModeName = OriginalDataName;
+  DataMode Mode = DataMode::OriginalData;
   int SingleChannel = 1;
   // Size of the table's deletion log when the current data mode was entered: the deletions made
   // since are cells of the mode's working rows.
@@ -98,8 +84,7 @@ struct ViewState {
   std::string RowsText;
 };
 
-DataMode CurrentDataMode(const ViewState& view);
-const char* DataModeName(DataMode mode);
-DisplayMode CurrentDisplayMode(const ViewState& view);
+// The data-mode name of the window caption: "original data", "differencies", "single chanel".
+std::string ModeName(DataMode mode);
 
 }  // namespace zet::view

@@ -1,7 +1,7 @@
 #pragma once
-// The keys of the key table as toolkit-independent identifiers, their Windows virtual-key codes,
-// and the window title every key press leaves behind. The app maps its toolkit's key codes to
-// `KeyId`; everything after that is plain.
+// The keys as toolkit-independent identifiers, their Windows virtual-key codes, and the window
+// title every key press leaves behind. The app maps its toolkit's key codes to `KeyId`;
+// everything after that is plain.
 #include <string>
 
 #include "table/observation_table.h"
@@ -10,7 +10,7 @@
 namespace zet::view {
 
 enum class KeyId {
-  Other,  // a key the table does not use; its code comes from the toolkit
+  Other,  // a key without a code of its own here; its code comes from the toolkit
   Escape,
   Space,
   Left,
@@ -77,12 +77,40 @@ enum class KeyId {
   Backslash,     // backslash
   Comma,         // ,
   Period,        // .
+  // Keys the table does not use; only the title shows their codes.
+  Backspace,
+  Tab,
+  Clear,
+  Return,
+  Shift,
+  Control,
+  Alt,
+  Pause,
+  CapsLock,
+  PageUp,
+  PageDown,
+  PrintScreen,
+  Meta,
+  Menu,
+  NumLock,
+  ScrollLock,
+  Semicolon,
+  Equal,
+  Minus,
+  Slash,
+  Grave,
+  Quote,
+  F1,
+  F24 = F1 + 23,
 };
 
-// The Windows virtual-key code of `key` (Home 36, numpad 0 96, "[" 219, ...); 0 for Other.
+// `first` moved on by `by` keys: Digit0 + 7 is Digit7, F1 + 11 is F12.
+KeyId KeyAfter(KeyId first, int by);
+
+// The Windows virtual-key code of `key` (Home 36, numpad 0 96, "[" 219, F1 112, ...); 0 for Other.
 int VirtualKeyCode(KeyId key);
 
-// The title after a key press: "ZET v1.231020 " + caption of CursorChannel + " " + ModeName +
+// The title after a key press: ProgramTitle + caption of CursorChannel + " " + ModeName +
 // " " + UnitWord + the code in decimal. Without a caption list the caption is empty, which gives
 // the two blanks after the version.
 std::string KeyPressTitle(const ViewState& view, const table::ObservationTable& table,

@@ -6,13 +6,14 @@
 
 #include "analysis/fit_report.h"
 #include "analysis/polynomial_fit.h"
+#include "app/dialog_driver.h"
 #include "app/dialogs/coefficients_window.h"
 #include "app/dialogs/periodogram_dialog.h"
 #include "app/dialogs/polynomial_dialog.h"
 #include "app/key_test_support.h"
 #include "support/near.h"
 #include "table/settings_file.h"
-#include "view/scaling.h"
+#include "view/picture_layout.h"
 
 namespace zet::app::testing {
 namespace {
@@ -38,10 +39,10 @@ class FitWindowTest : public KeyWindowTest {
   void FitThroughDialog(const QString& degree, const QString& period, const QString& harmonics) {
     QTimer::singleShot(0, [=, this] {
       PolynomialDialog& dialog = window_->PolynomialSettings();
-      dialog.DegreeField()->setText(degree);
-      dialog.PeriodField(0)->setText(period);
-      dialog.HarmonicsField(0)->setText(harmonics);
-      dialog.PressOk();
+      Field(dialog, "degree of the polynomial")->setText(degree);
+      Field(dialog, "period 1")->setText(period);
+      Field(dialog, "degree of the trigonometrical polynomial 1")->setText(harmonics);
+      Button(dialog, "Ok")->click();
       if (dialog.isVisible()) dialog.reject();
     });
     Trigger(ActionId::Polynomial);
@@ -49,10 +50,10 @@ class FitWindowTest : public KeyWindowTest {
 
   int CountInFirstPanel(const QColor& colour) {
     const QImage& image = Work().Buffers.CleanCopy;
-    const view::ViewState& view = Work().View;
+    const view::PictureLayout& layout = Work().Buffers.Layout;
     int n = 0;
-    for (int y = view.PanelTop[0]; y < view.PanelTop[1] - 4; ++y)
-      for (int x = view.PlotLeft; x <= view.PlotRight; ++x)
+    for (int y = layout.PanelTop[0]; y < layout.PanelTop[1] - 4; ++y)
+      for (int x = layout.PlotLeft; x <= layout.PlotRight; ++x)
         n += QColor(image.pixel(x, y)) == colour;
     return n;
   }
@@ -62,7 +63,8 @@ class FitWindowTest : public KeyWindowTest {
     const Workspace& work = Work();
     const base::Real f = analysis::FitValue(work.Fit, work.Normal, 1, t);
     const base::Real s = analysis::FitSigma(work.Fit, work.Normal, 1, t);
-    return {view::XOfTime(work.View, t), view::YOfValue(work.View, work.Table, 1, f + band * s)};
+    return {view::XOfTime(work.Buffers.Layout, t),
+            view::YOfValue(work.Buffers.Layout, 1, f + band * s)};
   }
 };
 
@@ -108,9 +110,9 @@ TEST_F(FitWindowTest, ARefusedDialogStaysOpenAndShowsNoFit) {
     bool stayedOpen = false;
     QString caption;
     QTimer::singleShot(0, [&] {
-      dialog.DegreeField()->setText(c.Degree);
-      dialog.HarmonicsField(0)->setText(c.Harmonics);
-      dialog.PressOk();
+      Field(dialog, "degree of the polynomial")->setText(c.Degree);
+      Field(dialog, "degree of the trigonometrical polynomial 1")->setText(c.Harmonics);
+      Button(dialog, "Ok")->click();
       stayedOpen = dialog.isVisible();
       caption = dialog.windowTitle();
       dialog.reject();
@@ -126,7 +128,7 @@ TEST_F(FitWindowTest, ARefusedDialogStaysOpenAndShowsNoFit) {
   QString caption, degree;
   QTimer::singleShot(0, [&] {
     caption = dialog.windowTitle();
-    degree = dialog.DegreeField()->text();
+    degree = Field(dialog, "degree of the polynomial")->text();
     dialog.reject();
   });
   Trigger(ActionId::Polynomial);
@@ -138,7 +140,7 @@ TEST_F(FitWindowTest, OkFitsStoresTheSettingsAndKWritesTheReport) {
   OpenWave();
   FitThroughDialog("1", "-8,0", "1");
   ASSERT_TRUE(Work().FitShown.On);
-  EXPECT_EQ(window_->PolynomialSettings().PeriodField(0)->text(), "8.0");
+  EXPECT_EQ(Field(window_->PolynomialSettings(), "period 1")->text(), "8.0");
   EXPECT_TRUE(Near(Work().Fit.Period[0], 8, 1e-15));
   EXPECT_EQ(Work().Fit.PolynomialDegree, 1);
   // The settings file beside the document holds the model at once.
@@ -266,13 +268,13 @@ TEST_F(FitWindowTest, TheDialogTakesZetIniAndThePeriodOfTheLightElements) {
   QString degree, period, third, harmonics, copied;
   bool sigmaEnabled = true;
   QTimer::singleShot(0, [&] {
-    degree = dialog.DegreeField()->text();
-    period = dialog.PeriodField(0)->text();
-    third = dialog.PeriodField(2)->text();
-    harmonics = dialog.HarmonicsField(2)->text();
-    sigmaEnabled = dialog.UseSigmaBox()->isEnabled();
-    QTest::mouseDClick(dialog.PeriodLabel(1), Qt::LeftButton);
-    copied = dialog.PeriodField(1)->text();
+    degree = Field(dialog, "degree of the polynomial")->text();
+    period = Field(dialog, "period 1")->text();
+    third = Field(dialog, "period 3")->text();
+    harmonics = Field(dialog, "degree of the trigonometrical polynomial 3")->text();
+    sigmaEnabled = Box(dialog, "use sigma")->isEnabled();
+    QTest::mouseDClick(Label(dialog, "2 period"), Qt::LeftButton);
+    copied = Field(dialog, "period 2")->text();
     dialog.reject();
   });
   Trigger(ActionId::Polynomial);
@@ -285,13 +287,22 @@ TEST_F(FitWindowTest, TheDialogTakesZetIniAndThePeriodOfTheLightElements) {
   EXPECT_EQ(copied, "0.123456789012346");
   EXPECT_FALSE(Work().FitShown.On);  // cancelled
 
-  // "for all channels" checked here is checked in the periodogram dialog too.
+  // "for all channels" checked here is held as the one switch both fit dialogs show, also
+  // when the dialog is cancelled.
   QTimer::singleShot(0, [&] {
-    dialog.AllChannelsBox()->setChecked(true);
+    Box(dialog, "for all channels")->setChecked(true);
     dialog.reject();
   });
   Trigger(ActionId::Polynomial);
-  EXPECT_TRUE(window_->PeriodogramParameters().AllChannelsBox()->isChecked());
+  EXPECT_TRUE(Work().DialogSwitches.AllChannels);
+  EXPECT_FALSE(Work().Fit.AllChannels);
+  bool shownAgain = false;
+  QTimer::singleShot(0, [&] {
+    shownAgain = Box(dialog, "for all channels")->isChecked();
+    dialog.reject();
+  });
+  Trigger(ActionId::Polynomial);
+  EXPECT_TRUE(shownAgain);
 }
 
 TEST_F(FitWindowTest, KeyPWithAModelNoDialogAcceptsNotesItAndFitsTheDefault) {

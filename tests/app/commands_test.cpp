@@ -1,6 +1,10 @@
 // The smaller commands of the File, Form and View menus, their shortcuts, and failures at the
 // command boundary.
 #include <QTest>
+#include <QTimer>
+#include <new>
+#include <stdexcept>
+#include <system_error>
 
 #include "app/dialogs/data_dialog.h"
 #include "app/dialogs/image_viewer.h"
@@ -138,6 +142,41 @@ TEST_F(WindowTest, AFailedPictureSaveAtExitKeepsTheProgram) {
   EXPECT_FALSE(Work().PictureSaved);
 }
 
+TEST_F(WindowTest, ThePictureAtExitIsWrittenInPlaceOfTheOldFileOrNotAtAll) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  // A folder where the picture would go: the system's reason, and nothing left behind.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("taken.bmp"));
+  struct Case {
+    QString Name;
+    QString Reason;
+  };
+  const Case failures[] = {
+      {Path("no/such/folder/picture"), "No such file or directory"},
+      {Path("taken"), "Is a directory"},
+  };
+  for (const Case& c : failures) {
+    prompter_.QuestionAnswers = {Answer::Yes};
+    prompter_.SaveAnswers = {c.Name};
+    Trigger(ActionId::Exit);
+    ASSERT_NE(prompter_.Last("error"), nullptr);
+    EXPECT_TRUE(prompter_.Last("error")->Text.contains(c.Reason))
+        << prompter_.Last("error")->Text.toStdString();
+    EXPECT_TRUE(prompter_.Last("error")->Text.contains(c.Name.section('/', -1) + ".bmp"));
+    EXPECT_EQ(ended_, 0);
+  }
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"star.dat"});
+
+  // An old file of that name is replaced by the picture.
+  Write("old.bmp", "not a picture");
+  prompter_.QuestionAnswers = {Answer::Yes};
+  prompter_.SaveAnswers = {Path("old")};
+  Trigger(ActionId::Exit);
+  EXPECT_EQ(ended_, 1);
+  const QImage saved(Path("old.bmp"));
+  EXPECT_EQ(saved.size(), window_->Picture()->Image().size());
+}
+
 TEST_F(WindowTest, ReloadBeforeAnyOpenDoesNothing) {
   Start();
   Trigger(ActionId::Reload);
@@ -147,6 +186,82 @@ TEST_F(WindowTest, ReloadBeforeAnyOpenDoesNothing) {
   EXPECT_EQ(window_->windowTitle(), base::ProgramTitle);
 }
 
+// Failures that are not the program's own, thrown from inside a command's handler.
+struct Failure {
+  const char* Name;
+  std::function<void()> Throw;
+  const char* Says;  // a part of the message shown
+};
+
+const Failure Failures[] = {
+    {"memory", [] { throw std::bad_alloc(); }, "not enough memory"},
+    {"length", [] { throw std::length_error("vector::reserve"); }, "vector::reserve"},
+    {"thread",
+     [] {
+       throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                               "thread");
+     },
+     "thread"},
+};
+
+TEST_F(WindowTest, AFailureOfMemoryOrThreadsEndsOnlyTheCommand) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  for (const Failure& failure : Failures) {
+    // The file chooser of the command throws, as a failed allocation in it would.
+    prompter_.OnAsked = [&failure](const Asked& asked) {
+      if (asked.Kind == "open") failure.Throw();
+    };
+    const int errors = prompter_.Count("error");
+    Trigger(ActionId::AddData);                                  // a menu command
+    QTest::keyClick(window_.get(), Qt::Key_O, Qt::AltModifier);  // a key command
+    prompter_.OnAsked = {};
+    ASSERT_EQ(prompter_.Count("error"), errors + 2) << failure.Name;
+    EXPECT_TRUE(prompter_.Last("error")->Text.contains(failure.Says))
+        << prompter_.Last("error")->Text.toStdString();
+    EXPECT_EQ(ended_, 0);
+    EXPECT_EQ(Work().Table.RowCount, 10);
+  }
+  // Still usable: keys and menus run.
+  QTest::keyClick(window_.get(), Qt::Key_Right);
+  EXPECT_EQ(Work().View.CursorRow, 2);
+  Trigger(ActionId::ToolZoom);
+  EXPECT_TRUE(Near(Work().View.TimeWidth, 0.45L, 1e-9));
+}
+
+TEST_F(WindowTest, CommandsThatNeedDataDoNothingBeforeALoad) {
+  Start();
+  bool dialogShown = false;
+  const ActionId needData[] = {
+      ActionId::OriginalData,       ActionId::Differencies,     ActionId::SingleChanel,
+      ActionId::NonReverseYAxis,    ActionId::LeftEdgeOnCursor, ActionId::RightEdgeOnCursor,
+      ActionId::CenterOnCursor,     ActionId::ScaleAxes,        ActionId::InverseYCurrentChannel,
+      ActionId::EvenChannelIsError, ActionId::MarkAll,          ActionId::UnmarkAll,
+      ActionId::InvertMarkAll,      ActionId::DeTrending,       ActionId::DeTrendingPolynomial,
+      ActionId::Polynomial,         ActionId::Initial,          ActionId::ToolZoom,
+      ActionId::ToolShiftLeft,      ActionId::Reload,           ActionId::AddNewChannel,
+      ActionId::Periodogram,
+  };
+  for (ActionId id : needData) {
+    // A dialog that opens would be a command run without data; close it and say so.
+    QTimer::singleShot(0, [&dialogShown] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        dialogShown = true;
+        modal->close();
+      }
+    });
+    window_->RunAction(id);
+    QApplication::processEvents();
+    EXPECT_FALSE(dialogShown) << static_cast<int>(id);
+    dialogShown = false;
+  }
+  EXPECT_TRUE(prompter_.Log.empty());
+  EXPECT_EQ(window_->windowTitle(), base::ProgramTitle);
+  EXPECT_FALSE(window_->Checked(ActionId::NonReverseYAxis));
+  EXPECT_FALSE(window_->Checked(ActionId::EvenChannelIsError));
+  EXPECT_FALSE(Work().Table.ChannelMark[1]);
+}
+
 TEST_F(WindowTest, ResizingRedrawsAtTheNewSize) {
   Start();
   OpenThroughMenu(WriteStar());
@@ -154,7 +269,23 @@ TEST_F(WindowTest, ResizingRedrawsAtTheNewSize) {
   QApplication::processEvents();
   EXPECT_EQ(window_->Picture()->Image().size(), window_->Picture()->size());
   EXPECT_EQ(Work().View.PictureHeight, window_->Picture()->height());
-  EXPECT_EQ(Work().View.PlotRight, window_->Picture()->width() - 11);
+  EXPECT_EQ(Work().Buffers.Layout.PlotRight, window_->Picture()->width() - 11);
+}
+
+TEST_F(WindowTest, AResizeWhileACommandsDialogIsOpenRedrawsAtOnce) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  QSize drawn, shown;
+  QTimer::singleShot(0, [&] {
+    window_->resize(900, 640);
+    QApplication::processEvents();
+    drawn = window_->Picture()->Image().size();
+    shown = window_->Picture()->size();
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  Trigger(ActionId::ScaleAxes);
+  EXPECT_EQ(drawn, shown);
+  EXPECT_EQ(window_->Picture()->Image().size(), window_->Picture()->size());
 }
 
 }  // namespace

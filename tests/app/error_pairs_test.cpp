@@ -1,6 +1,7 @@
 // "even channel is error" and the error-bar items in the window.
 #include <QTimer>
 
+#include "app/dialog_driver.h"
 #include "app/dialogs/error_bar_settings_dialog.h"
 #include "app/file_commands.h"
 #include "app/window_fixture.h"
@@ -77,12 +78,12 @@ TEST_F(ErrorPairsTest, ErrorLimitRemovesSmallErrorsAndKeepsTheDialogOpen) {
   ErrorBarSettingsDialog& dialog = window_->ErrorBarSettings();
   bool openAfterOk = false;
   QTimer::singleShot(0, [&] {
-    EXPECT_EQ(dialog.Field()->text(), "1");
-    dialog.Field()->setText("x");
-    dialog.PressOk();  // does not parse: nothing happens
+    EXPECT_EQ(Field(dialog, "limit")->text(), "1");
+    Field(dialog, "limit")->setText("x");
+    Button(dialog, "Ok")->click();  // does not parse: nothing happens
     for (int r = 1; r <= 6; ++r) EXPECT_TRUE(Work().Table.Present(r, 1));
-    dialog.Field()->setText("0,035");
-    dialog.PressOk();
+    Field(dialog, "limit")->setText("0,035");
+    Button(dialog, "Ok")->click();
     openAfterOk = dialog.isVisible();
     dialog.reject();
   });

@@ -1,7 +1,11 @@
 // The key table through the real window: keys as the toolkit delivers them.
+#include <QComboBox>
 #include <QDir>
+#include <QListWidget>
+#include <QTest>
 #include <QTimer>
 
+#include "app/dialog_driver.h"
 #include "app/dialogs/channel_list_window.h"
 #include "app/dialogs/line_catalogue_dialog.h"
 #include "app/key_test_support.h"
@@ -178,6 +182,7 @@ TEST_F(KeyWindowTest, TheTitleShowsTheVirtualKeyCode) {
       {Qt::Key_Up, Qt::NoModifier, "38"},  // after its redraw
       {Qt::Key_Insert, Qt::NoModifier, "45"},
       {Qt::Key_Shift, Qt::ShiftModifier, "16"},
+      {Qt::Key_PageUp, Qt::NoModifier, "33"},
       {Qt::Key_F12, Qt::NoModifier, "123"},
   };
   for (const Case& c : cases) {
@@ -190,6 +195,46 @@ TEST_F(KeyWindowTest, TheTitleShowsTheVirtualKeyCode) {
   Key(Qt::Key_B);
   EXPECT_EQ(window_->windowTitle(), Title(Path("star.dat") + "  1", "original data"))
       << window_->windowTitle().toStdString();
+}
+
+TEST_F(KeyWindowTest, KeysWithAMenuItemRunTheItem) {
+  struct Case {
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    ActionId Item;
+  };
+  const Case cases[] = {
+      {Qt::Key_E, Qt::NoModifier, ActionId::CenterOnCursor},
+      {Qt::Key_BracketLeft, Qt::NoModifier, ActionId::LeftEdgeOnCursor},
+      {Qt::Key_BracketRight, Qt::NoModifier, ActionId::RightEdgeOnCursor},
+      {Qt::Key_Slash, Qt::KeypadModifier, ActionId::NonReverseYAxis},
+      {Qt::Key_Slash, Qt::KeypadModifier | Qt::ControlModifier, ActionId::InverseYCurrentChannel},
+  };
+  OpenStar();
+  for (const Case& c : cases) {
+    // From the same zoomed state, once by the key and once by the menu item.
+    auto state = [this] {
+      const view::ViewState& v = Work().View;
+      return std::vector<double>{double(v.TimeStart), double(v.TimeEnd), double(v.NonReverseYAxis),
+                                 double(Work().Table.InvertY[2])};
+    };
+    auto prepare = [this] {
+      Trigger(ActionId::Initial);
+      Trigger(ActionId::ToolZoom);
+      Work().View.CursorRow = 8;
+      Work().View.CursorChannel = 2;
+    };
+    prepare();
+    const std::vector<double> before = state();
+    Key(c.Key, c.Modifiers);
+    const std::vector<double> byKey = state();
+    Trigger(c.Item);  // toggles back what toggles
+    prepare();
+    Trigger(c.Item);
+    EXPECT_NE(byKey, before) << static_cast<int>(c.Item);
+    EXPECT_EQ(byKey, state()) << static_cast<int>(c.Item);
+    Trigger(c.Item);
+  }
 }
 
 TEST_F(KeyWindowTest, SpaceShowsTwoChannels) {
@@ -210,9 +255,11 @@ TEST_F(KeyWindowTest, AMarksTheCursorChannelAndAltLChoosesAChannel) {
   Key(Qt::Key_L, Qt::AltModifier);
   ChannelListWindow& list = window_->ChannelList();
   ASSERT_TRUE(list.isVisible());
-  ASSERT_EQ(list.List()->count(), 3);
+  auto* lines = list.findChild<QListWidget*>();
+  ASSERT_EQ(lines->count(), 3);
   EXPECT_EQ(list.windowTitle(), "list of file names");
-  list.Choose(2);
+  QTest::mouseClick(lines->viewport(), Qt::LeftButton, {},
+                    lines->visualItemRect(lines->item(2)).center());
   EXPECT_EQ(Channel(), 3);
 }
 
@@ -326,10 +373,10 @@ TEST_F(SelectionListTest, AltSWithoutAListMeasuresWithACatalogueLine) {
   LineCatalogueDialog& dialog = window_->LineCatalogue();
   QTimer::singleShot(0, [&] {
     EXPECT_EQ(dialog.windowTitle(), "Form38");
-    ASSERT_EQ(dialog.List()->count(), 2);
-    QTest::keyClicks(dialog.Field(), "y");
-    EXPECT_EQ(dialog.List()->currentIndex(), 1);
-    dialog.PressOk();
+    ASSERT_EQ(dialog.findChild<QComboBox*>()->count(), 2);
+    QTest::keyClicks(Field(dialog, "line"), "y");
+    EXPECT_EQ(dialog.findChild<QComboBox*>()->currentIndex(), 1);
+    Button(dialog, "Ok")->click();
   });
   Key(Qt::Key_S, Qt::AltModifier);
   EXPECT_EQ(prompter_.Count("open"), 2);  // the data file, then the catalogue
@@ -338,6 +385,114 @@ TEST_F(SelectionListTest, AltSWithoutAListMeasuresWithACatalogueLine) {
   EXPECT_EQ(lines[0], "01) Fe5270;\r");
   EXPECT_TRUE(lines[1].startsWith("  5270.0, 0.2, 2455000, 2455001")) << lines[1].toStdString();
   EXPECT_EQ(Work().Keys.MeasurementCounter, 1);
+}
+
+}  // namespace
+}  // namespace zet::app::testing
+
+namespace zet::app::testing {
+namespace {
+
+// Keys as the platform delivers them: to the window system's window, from there to the focus
+// widget or the open menu, with the shortcut check before each.
+class PlatformKeyTest : public KeyWindowTest {
+ protected:
+  void PlatformKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(window_->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+    QApplication::processEvents();
+  }
+  static QString MenuShown() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu ? menu->title() : QString();
+  }
+};
+
+TEST_F(PlatformKeyTest, TheFirstKeyAfterAMenuChosenByKeyboardRuns) {
+  OpenStar();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  PlatformKey(Qt::Key_Right);
+  ASSERT_EQ(Row(), 2);
+  PlatformKey(Qt::Key_V, Qt::AltModifier);  // opens "&View"
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  PlatformKey(Qt::Key_I);  // "D&ifferencies"
+  ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_TRUE(window_->windowTitle().contains(" differencies "))
+      << window_->windowTitle().toStdString();
+  PlatformKey(Qt::Key_Delete);
+  EXPECT_EQ(Work().Table.DeletionLog.size(), 1u);
+}
+
+TEST_F(PlatformKeyTest, PlainLettersArePictureKeysAfterALoneAltTapAndAfterAClosedMenu) {
+  OpenStar();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  struct Case {
+    const char* Before;  // what put the menu bar into keyboard mode
+    std::function<void()> Enter;
+  };
+  const Case cases[] = {
+      {"a lone Alt tap", [this] { PlatformKey(Qt::Key_Alt, Qt::AltModifier); }},
+      {"Alt+V, then Esc",
+       [this] {
+         PlatformKey(Qt::Key_V, Qt::AltModifier);
+         PlatformKey(Qt::Key_Escape);
+       }},
+  };
+  for (const Case& c : cases) {
+    c.Enter();
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << c.Before;
+    const bool marked = Work().Table.ChannelMark[1];
+    PlatformKey(Qt::Key_A);  // "&Approximation" as a mnemonic; the mark key on the picture
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.Before;
+    EXPECT_NE(Work().Table.ChannelMark[1], marked) << c.Before;
+    PlatformKey(Qt::Key_F);  // "&File"
+    PlatformKey(Qt::Key_X);  // "E&xit" in it
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.Before;
+    EXPECT_EQ(prompter_.Count("question"), 0) << c.Before;
+    // X typed a character on the picture: drawn again, with the plain title.
+    EXPECT_EQ(window_->windowTitle(), Title(Path("star.dat") + "  1", "original data"));
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+  // The menu keys stay: Alt+letter and F3 open their menus.
+  PlatformKey(Qt::Key_V, Qt::AltModifier);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(MenuShown(), "&View");
+  PlatformKey(Qt::Key_Escape);
+  PlatformKey(Qt::Key_Escape);
+  PlatformKey(Qt::Key_F3);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(MenuShown(), "&File");
+  QApplication::activePopupWidget()->close();
+}
+
+TEST_F(PlatformKeyTest, KeysWithAControlCharacterStillLeaveTheirCodeInTheTitle) {
+  OpenStar();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  struct Case {
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    const char* Text;  // what the platform types with it
+    const char* Code;
+  };
+  const Case cases[] = {
+      {Qt::Key_Delete, Qt::NoModifier, "\x7f", "46"},
+      {Qt::Key_Z, Qt::ControlModifier, "\x1a", "90"},
+      {Qt::Key_Backspace, Qt::NoModifier, "\b", "8"},
+      {Qt::Key_Return, Qt::NoModifier, "\r", "13"},
+      {Qt::Key_Tab, Qt::NoModifier, "\t", "9"},
+  };
+  for (const Case& c : cases) {
+    QKeyEvent press(QEvent::KeyPress, c.Key, c.Modifiers, QString::fromLatin1(c.Text));
+    QApplication::sendEvent(window_.get(), &press);
+    EXPECT_TRUE(window_->windowTitle().endsWith(" magnitude " + QString(c.Code)))
+        << c.Code << ": " << window_->windowTitle().toStdString();
+  }
+  // The key itself ran: Delete took the point, Ctrl+Z gave it back.
+  EXPECT_TRUE(Work().Table.DeletionLog.empty());
+  EXPECT_TRUE(Present(1));
+  // A printable character still draws the picture again, with the plain title.
+  QKeyEvent b(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b");
+  QApplication::sendEvent(window_.get(), &b);
+  EXPECT_EQ(window_->windowTitle(), Title(Path("star.dat") + "  1", "original data"));
 }
 
 }  // namespace

@@ -51,11 +51,11 @@ class KeyWindowTest : public WindowTest {
 
   // Where the point of (row, channel) is drawn.
   QPoint PointAt(int row, int channel) {
-    const view::ViewState& view = Work().View;
+    const view::PictureLayout& layout = Work().Buffers.Layout;
     const table::ObservationTable& table = Work().Table;
-    return QPoint(static_cast<int>(view::ExactXOfTime(view, table.Time[row])),
-                  static_cast<int>(view::ExactYOnScreen(view, table, channel,
-                                                        table.Channels[channel].Value[row])));
+    return QPoint(
+        static_cast<int>(view::ExactXOfTime(layout, table.Time[row])),
+        static_cast<int>(view::ExactYOfValue(layout, channel, table.Channels[channel].Value[row])));
   }
 
   int Row() { return Work().View.CursorRow; }

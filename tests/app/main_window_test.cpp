@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <set>
 
+#include "app/dialog_driver.h"
 #include "app/dialogs/help_window.h"
 #include "app/dialogs/save_data_settings_dialog.h"
 #include "app/dialogs/scale_axes_dialog.h"
@@ -268,7 +269,7 @@ TEST_F(WindowTest, DataModesRoundTripThroughTheMenu) {
   const auto original = Work().Table.Channels;
 
   Trigger(ActionId::Differencies);
-  EXPECT_EQ(Work().View.ModeName, "differencies");
+  EXPECT_EQ(view::ModeName(Work().View.Mode), "differencies");
   EXPECT_EQ(Work().Table.ShownChannels, 2);
   EXPECT_EQ(window_->ChannelSpinner()->maximum(), 2);
   EXPECT_TRUE(window_->windowTitle().endsWith(" differencies magnitude "));
@@ -276,12 +277,12 @@ TEST_F(WindowTest, DataModesRoundTripThroughTheMenu) {
       Near(Work().Table.Channels[1].Value[3], original[1].Value[3] - original[2].Value[3], 1e-12));
 
   Trigger(ActionId::OriginalData);
-  EXPECT_EQ(Work().View.ModeName, "original data");
+  EXPECT_EQ(view::ModeName(Work().View.Mode), "original data");
   EXPECT_EQ(Work().Table.ShownChannels, 3);
   EXPECT_EQ(window_->ChannelSpinner()->maximum(), 3);
 
   Trigger(ActionId::SingleChanel);
-  EXPECT_EQ(Work().View.ModeName, "single chanel");
+  EXPECT_EQ(view::ModeName(Work().View.Mode), "single chanel");
   EXPECT_EQ(window_->ChannelSpinner()->value(), 1);
   EXPECT_EQ(window_->ChannelSpinner()->maximum(), 1);
   EXPECT_TRUE(window_->windowTitle().endsWith(" single chanel magnitude "));
@@ -455,7 +456,7 @@ TEST_F(WindowTest, AFileErrorIsShownAndTheWindowStaysUsable) {
   EXPECT_EQ(Work().Table.RowCount, 0);
   EXPECT_FALSE(window_->Action(ActionId::ToolZoom)->isEnabled());
   Trigger(ActionId::Differencies);
-  EXPECT_EQ(Work().View.ModeName, "original data");
+  EXPECT_EQ(view::ModeName(Work().View.Mode), "original data");
 }
 
 TEST_F(WindowTest, CommandLineFileIsOpenedOnce) {
@@ -527,12 +528,12 @@ TEST_F(WindowTest, ScaleAxesKeepsTheDialogOpenUntilTheFieldsParse) {
   ScaleAxesDialog& dialog = window_->ScaleAxes();
   bool stayedOpen = false;
   QTimer::singleShot(0, [&] {
-    dialog.Field(0)->setText("abc");
-    dialog.PressOk();
+    Field(dialog, "Time start")->setText("abc");
+    Button(dialog, "Ok")->click();
     stayedOpen = dialog.isVisible();
-    dialog.Field(0)->setText("2455000,3");
-    dialog.Field(1)->setText("2455000.6");
-    dialog.PressOk();
+    Field(dialog, "Time start")->setText("2455000,3");
+    Field(dialog, "Time end")->setText("2455000.6");
+    Button(dialog, "Ok")->click();
   });
   Trigger(ActionId::ScaleAxes);
   EXPECT_TRUE(stayedOpen);
@@ -573,7 +574,7 @@ TEST_F(WindowTest, SaveDataSettingsOkStoresTheTokenInZetIni) {
   Start();
   OpenThroughMenu(WriteStar());
   QTimer::singleShot(0, [&] {
-    QComboBox* choice = window_->SaveDataSettings().Choice();
+    QComboBox* choice = window_->SaveDataSettings().findChild<QComboBox*>();
     EXPECT_EQ(choice->currentText(), "r");
     choice->setCurrentIndex(1);
     emit choice->activated(1);
@@ -592,16 +593,24 @@ TEST_F(WindowTest, SaveDataSettingsCancelReadsZetIniAgain) {
   table::SessionSettings stored;
   stored.Comparison.ComparisonChannel = 3;
   table::saveini(LocalName(Path("zet.ini")), stored);
-  QTimer::singleShot(0, [&] {
-    QComboBox* choice = window_->SaveDataSettings().Choice();
-    choice->setCurrentIndex(1);
-    emit choice->activated(1);
-    EXPECT_EQ(Work().Settings.DeletedPointToken, "99.9999");  // in force at once
-    window_->SaveDataSettings().reject();
-  });
-  Trigger(ActionId::SaveDataAsSettings);
+  // Chooses "99.9999" and cancels.
+  auto chooseAndCancel = [this] {
+    QTimer::singleShot(0, [this] {
+      QComboBox* choice = window_->SaveDataSettings().findChild<QComboBox*>();
+      choice->setCurrentIndex(1);
+      emit choice->activated(1);
+      window_->SaveDataSettings().reject();
+    });
+    Trigger(ActionId::SaveDataAsSettings);
+  };
+  chooseAndCancel();
   EXPECT_EQ(Work().Settings.DeletedPointToken, "r");
   EXPECT_EQ(Work().Settings.Comparison.ComparisonChannel, 3);
+
+  // The chosen entry is in force at once: without a settings file to read again it stays.
+  QFile::remove(Path("zet.ini"));
+  chooseAndCancel();
+  EXPECT_EQ(Work().Settings.DeletedPointToken, "99.9999");
 }
 
 TEST_F(WindowTest, ReloadAndAddFigReadTheFilesAgain) {

@@ -1,7 +1,9 @@
 // The mouse on the real window's picture: the read-out, picking, Ctrl+click deletions, the Alt
 // selection and the draggable captions.
 #include "app/key_test_support.h"
+#include "base/number_text.h"
 #include "support/near.h"
+#include "view/channel_renderer.h"
 
 namespace zet::app::testing {
 namespace {
@@ -93,7 +95,7 @@ TEST_F(KeyWindowTest, ThePointerIsReadOutAndUUsesItsValue) {
   OpenStar();
   const QPoint at = PointAt(4, 1) + QPoint(0, 20);
   Hover(at);
-  const base::Real expected = view::ValueAtPixel(Work().View, Work().Table, 1, at.y());
+  const base::Real expected = view::ValueAtPixel(Work().Buffers.Layout, 1, at.y());
   EXPECT_TRUE(Near(Work().Keys.MouseValue, expected, 1e-9));
   EXPECT_GT(Work().Keys.MouseValue, Value(4));  // lower on a reversed axis
   bool ok = false;
@@ -118,6 +120,110 @@ TEST_F(KeyWindowTest, CaptionLabelsFollowTheDragAndKeepTheirPlace) {
   EXPECT_EQ(title->pos(), target);
   Key(Qt::Key_7);  // a redraw
   EXPECT_EQ(title->pos(), target);
+}
+
+// Pixels of `colour` in the clean picture inside channel c's panel, away from the frame and from
+// the ticks at the top and the bottom of the stack.
+int CountInPanel(const Workspace& work, int c, const QColor& colour) {
+  const view::PictureLayout& layout = work.Buffers.Layout;
+  const view::PixelArea area = view::PanelArea(layout, c);
+  int n = 0;
+  for (int y = std::max(area.Top, layout.PanelTop[0] + 8);
+       y <= std::min(area.Bottom, layout.PanelTop[layout.Shown] - 10); ++y)
+    for (int x = area.Left + 8; x <= area.Right - 8; ++x)
+      n += QColor(work.Buffers.CleanCopy.pixel(x, y)) == colour;
+  return n;
+}
+
+TEST_F(KeyWindowTest, AnAltSelectionWithinOneNightKeepsItsJulianDatesForTheZoom) {
+  OpenStar();  // one row every 0.1 day from 2455000.1
+  const QPoint from = PointAt(3, 1) + QPoint(-5, -8);
+  const QPoint to = PointAt(6, 1) + QPoint(5, 8);
+  Press(from, Qt::AltModifier);
+  Drag(to, Qt::AltModifier);
+  Release(to, Qt::AltModifier);
+  const view::MouseSelection& s = Work().View.Selection;
+  ASSERT_TRUE(s.Valid);
+  const auto& time = Work().Table.Time;
+  EXPECT_TRUE(Near(s.Time1, view::TimeAtPixel(Work().Buffers.Layout, from.x()), 1e-9));
+  EXPECT_TRUE(time[2] < s.Time1 && s.Time1 < time[3]) << static_cast<double>(s.Time1);
+  EXPECT_TRUE(time[6] < s.Time2 && s.Time2 < time[7]) << static_cast<double>(s.Time2);
+  const QString readout = window_->StatusLineLabel()->text();
+  const std::string bounds =
+      "x1=" + base::GeneralText(s.Time1) + " x2=" + base::GeneralText(s.Time2) + " ";
+  EXPECT_TRUE(readout.startsWith(QString::fromStdString(bounds))) << readout.toStdString();
+  EXPECT_FALSE(readout.startsWith("x1=2455000 ")) << readout.toStdString();
+  // Key 8 zooms to the four rows inside, not to the whole data.
+  const base::Real t1 = s.Time1, t2 = s.Time2;
+  Key(Qt::Key_8);
+  EXPECT_TRUE(Near(Work().View.TimeStart, t1, 1e-9));
+  EXPECT_TRUE(Near(Work().View.TimeEnd, t2, 1e-9));
+  EXPECT_EQ(Work().View.FirstRow, 3);
+  EXPECT_EQ(Work().View.LastRow, 6);
+  EXPECT_EQ(window_->RowsLabel()->text(), "4 points 3 to 6");
+}
+
+TEST_F(KeyWindowTest, AfterAltKEveryPanelKeepsItsPointsToItself) {
+  // Three stars on alike ranges, 0.05 apart.
+  QByteArray text;
+  for (int i = 0; i < 10; ++i) {
+    const double v = 12.0 + 0.05 * i;
+    text += QByteArray::number(2455000.1 + 0.1 * i, 'f', 5) + " " + QByteArray::number(v, 'f', 4) +
+            " " + QByteArray::number(v - 0.05, 'f', 4) + " " +
+            QByteArray::number(v + 0.05, 'f', 4) + "\n";
+  }
+  Start();
+  OpenThroughMenu(Write("alike.dat", text));
+  const QPoint from = PointAt(3, 1) + QPoint(-5, -3);
+  const QPoint to = PointAt(8, 1) + QPoint(5, 3);
+  Press(from, Qt::AltModifier);
+  Drag(to, Qt::AltModifier);
+  Release(to, Qt::AltModifier);
+  // Every panel takes channel 1's selected range, on the stack of the whole data: channel 1's
+  // points would run down into the panels below, channel 2's up into panel 1.
+  Key(Qt::Key_K, Qt::AltModifier);
+  const Workspace& work = Work();
+  const view::PictureLayout& layout = work.Buffers.Layout;
+  ASSERT_EQ(work.View.ValueMin[2], work.View.ValueMin[1]);
+  ASSERT_GT(view::YOfValue(layout, 1, Value(8)), layout.PanelTop[1] + 10);
+  const int spilled = view::YOfValue(layout, 2, Value(3, 2));
+  ASSERT_TRUE(spilled > layout.PanelTop[0] + 10 && spilled < layout.PanelTop[1] - 10) << spilled;
+  auto variable = [&](int c) {
+    return CountInPanel(work, c, view::RedColour) + CountInPanel(work, c, view::DarkRedColour);
+  };
+  EXPECT_GT(variable(1), 0);
+  EXPECT_EQ(variable(2), 0);
+  EXPECT_EQ(variable(3), 0);
+  EXPECT_EQ(CountInPanel(work, 1, view::BlackColour), 0);  // the comparison stars
+}
+
+TEST_F(KeyWindowTest, AnAbsentCursorCellReadsAbsentAndTheCursorIsRinged) {
+  Start();
+  OpenThroughMenu(Write("gap.dat",
+                        "2455000.1 r 11.5\n2455000.2 12.1 11.6\n2455000.3 12.2 11.4\n"
+                        "2455000.4 12.3 11.5\n2455000.5 12.15 11.6\n"));
+  ASSERT_EQ(Row(), 1);
+  ASSERT_FALSE(Present(1));
+  const QString absent = window_->StatusLineLabel()->text();
+  EXPECT_TRUE(absent.contains("x=2455000.1000000 y=absent")) << absent.toStdString();
+  EXPECT_FALSE(absent.contains("y=0.0")) << absent.toStdString();
+  // On a measurement the value returns, and the disc has a black ring and a white one around it.
+  Press(PointAt(3, 1));
+  ASSERT_EQ(Row(), 3);
+  const QString present = window_->StatusLineLabel()->text();
+  EXPECT_TRUE(present.contains(" y=12.2000000  1/x=")) << present.toStdString();
+  const view::PictureLayout& layout = Work().Buffers.Layout;
+  const int x = view::XOfTime(layout, Work().Table.Time[3]);
+  const int y = view::YOfValue(layout, 1, Value(3));
+  const int r = 2 * Work().Symbol.Radius;
+  const QImage& shown = Picture()->Image();
+  for (int side : {-1, 1}) {
+    EXPECT_EQ(shown.pixelColor(x + side * r, y), view::RedColour) << side;
+    EXPECT_EQ(shown.pixelColor(x + side * (r + 1), y), view::BlackColour) << side;
+    EXPECT_EQ(shown.pixelColor(x + side * (r + 2), y), view::WhiteColour) << side;
+    EXPECT_EQ(shown.pixelColor(x, y + side * (r + 1)), view::BlackColour) << side;
+    EXPECT_EQ(shown.pixelColor(x, y + side * (r + 2)), view::WhiteColour) << side;
+  }
 }
 
 TEST_F(KeyWindowTest, TheMouseDoesNothingBeforeData) {

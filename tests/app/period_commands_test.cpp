@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "app/dialog_driver.h"
 #include "app/dialogs/periodogram_dialog.h"
 #include "app/dialogs/polynomial_dialog.h"
 #include "app/key_test_support.h"
@@ -27,12 +28,24 @@ class PeriodWindowTest : public KeyWindowTest {
       PeriodogramDialog& dialog = Dialog();
       fill(dialog);
       if (!dialog.isVisible()) return;
-      if (dialog.OkButton()->isEnabled())
-        dialog.OkButton()->click();
+      if (Button(dialog, "OK")->isEnabled())
+        Button(dialog, "OK")->click();
       else
         dialog.reject();
     });
     Trigger(ActionId::Periodogram);
+  }
+
+  // Whether the Polynomial dialog, opened and cancelled, shows the check box checked.
+  bool PolynomialShowsChecked(const QString& caption) {
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+      PolynomialDialog& dialog = window_->PolynomialSettings();
+      checked = Box(dialog, caption)->isChecked();
+      dialog.reject();
+    });
+    Trigger(ActionId::Polynomial);
+    return checked;
   }
 
   static int Lines(const QByteArray& text) { return static_cast<int>(text.count("\r\n")); }
@@ -49,14 +62,14 @@ TEST_F(PeriodWindowTest, TheCheckShowsTheSpanAndHoldsOkBackWhileDPhiIsTooLarge) 
   bool okAtFirst = false, okWithFewFrequencies = true;
   QString deltaT, dPhi, hint, hintAfter;
   RunPeriodogram([&](PeriodogramDialog& dialog) {
-    okAtFirst = dialog.OkButton()->isEnabled();
-    deltaT = dialog.DeltaTLabel()->text();
-    dialog.FrequencyCountField()->setText("10");  // D_phi = 0.9 * 9 / 10
-    okWithFewFrequencies = dialog.OkButton()->isEnabled();
-    dPhi = dialog.DPhiLabel()->text();
-    hint = dialog.HintLabel()->text();
-    dialog.FrequencyCountField()->setText("90");
-    hintAfter = dialog.HintLabel()->text();
+    okAtFirst = Button(dialog, "OK")->isEnabled();
+    deltaT = Label(dialog, "Delta t")->text();
+    Field(dialog, "Number of test frequences")->setText("10");  // D_phi = 0.9 * 9 / 10
+    okWithFewFrequencies = Button(dialog, "OK")->isEnabled();
+    dPhi = Label(dialog, "D_phi")->text();
+    hint = Label(dialog, "hint")->text();
+    Field(dialog, "Number of test frequences")->setText("90");
+    hintAfter = Label(dialog, "hint")->text();
     dialog.reject();
   });
   EXPECT_TRUE(okAtFirst);
@@ -66,20 +79,20 @@ TEST_F(PeriodWindowTest, TheCheckShowsTheSpanAndHoldsOkBackWhileDPhiIsTooLarge) 
   EXPECT_EQ(dPhi,
             QString::fromStdString("D_phi=" + base::GeneralText(span * 9 / 10) + "  must be <0.1"));
   EXPECT_EQ(hint, "Increase number of points or decrease period interval");
-  EXPECT_EQ(Dialog().HintLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+  EXPECT_EQ(Label(Dialog(), "hint")->palette().color(QPalette::WindowText), QColor(Qt::red));
   EXPECT_EQ(hintAfter, "");
-  EXPECT_TRUE(Dialog().OkButton()->isEnabled());
+  EXPECT_TRUE(Button(Dialog(), "OK")->isEnabled());
   // Cancelled: nothing written, the settings and the shown fields as they were.
   EXPECT_FALSE(QFile::exists(Path("starp0t1.dat")));
   EXPECT_EQ(Work().Periodogram.FrequencyCount, 1000);
-  EXPECT_EQ(Dialog().FrequencyCountField()->text(), "1000");
+  EXPECT_EQ(Field(Dialog(), "Number of test frequences")->text(), "1000");
 }
 
 TEST_F(PeriodWindowTest, AScanWritesItsFilesShowsItsTimeAndOpensAsATable) {
   OpenStar();
   RunPeriodogram([](PeriodogramDialog& dialog) {
-    dialog.MinPeriodField()->setText("0,2");
-    dialog.FrequencyCountField()->setText("200");
+    Field(dialog, "Minimal period")->setText("0,2");
+    Field(dialog, "Number of test frequences")->setText("200");
   });
   EXPECT_EQ(prompter_.Count("error"), 0);
   EXPECT_TRUE(TimingShown())
@@ -89,7 +102,7 @@ TEST_F(PeriodWindowTest, AScanWritesItsFilesShowsItsTimeAndOpensAsATable) {
   ASSERT_EQ(Lines(periodogram), 201);
   EXPECT_TRUE(periodogram.startsWith(" 1.00000000000000E+0000 "));  // 1 / P_max first
   EXPECT_TRUE(Near(Work().Periodogram.MinPeriod, 0.2L, 1e-18));
-  EXPECT_EQ(Dialog().MinPeriodField()->text(), "0.2");
+  EXPECT_EQ(Field(Dialog(), "Minimal period")->text(), "0.2");
   table::SessionSettings stored;
   table::loadini(LocalName(Path("zet.ini")), stored);
   EXPECT_EQ(stored.Periodogram.FrequencyCount, 200);
@@ -107,14 +120,14 @@ TEST_F(PeriodWindowTest, ACancelledScanWritesNothingAndKeepsTheSettings) {
   Key(Qt::Key_P);  // a fit is shown and must stay shown
   ASSERT_TRUE(Work().FitShown.On);
   int progressShown = 0;
-  window_->Period().SetProgressShown([&](QProgressDialog& progress) {
+  window_->LongWork().SetProgressShown([&](QProgressDialog& progress) {
     ++progressShown;
     EXPECT_EQ(progress.labelText(), "periodogram");
     progress.cancel();
   });
   RunPeriodogram([](PeriodogramDialog& dialog) {
-    dialog.FrequencyCountField()->setText("300");
-    dialog.AllChannelsBox()->setChecked(true);
+    Field(dialog, "Number of test frequences")->setText("300");
+    Box(dialog, "for all channels")->setChecked(true);
   });
   EXPECT_EQ(progressShown, 1);
   EXPECT_FALSE(QFile::exists(Path("starp0t1.dat")));
@@ -124,10 +137,10 @@ TEST_F(PeriodWindowTest, ACancelledScanWritesNothingAndKeepsTheSettings) {
   EXPECT_EQ(Work().Periodogram.FrequencyCount, 1000);
   EXPECT_FALSE(Work().Fit.AllChannels);
   EXPECT_TRUE(Work().FitShown.On);
-  EXPECT_EQ(Dialog().FrequencyCountField()->text(), "1000");
+  EXPECT_EQ(Field(Dialog(), "Number of test frequences")->text(), "1000");
 
   // The next scan runs to its end.
-  window_->Period().SetProgressShown({});
+  window_->LongWork().SetProgressShown({});
   RunPeriodogram([](PeriodogramDialog&) {});
   EXPECT_TRUE(QFile::exists(Path("starp0t1.dat")));
   EXPECT_TRUE(TimingShown());
@@ -148,10 +161,10 @@ TEST_F(PeriodWindowTest, BatchModeScansTheNightsOfTheListAndKeepsTheDocument) {
   int listed = 0;
   QString deltaT;
   RunPeriodogram([&](PeriodogramDialog& dialog) {
-    listed = dialog.List()->count();
-    dialog.FrequencyCountField()->setText("400");
-    dialog.BatchModeBox()->setChecked(true);
-    deltaT = dialog.DeltaTLabel()->text();
+    listed = dialog.findChild<QListWidget*>()->count();
+    Field(dialog, "Number of test frequences")->setText("400");
+    Box(dialog, "Batch mode")->setChecked(true);
+    deltaT = Label(dialog, "Delta t")->text();
   });
   EXPECT_EQ(listed, 2);
   EXPECT_EQ(deltaT, "Delta t=0.9");
@@ -172,14 +185,14 @@ TEST_F(PeriodWindowTest, SharedSwitchesAndLaflerKinmanKholopov) {
   OpenStar();
   bool sigmaEnabled = true;
   RunPeriodogram([&](PeriodogramDialog& dialog) {
-    sigmaEnabled = dialog.UsedSigmaBox()->isEnabled();
-    dialog.AllChannelsBox()->setChecked(true);
-    dialog.LaflerBox()->click();
-    dialog.LaflerBox()->click();
+    sigmaEnabled = Box(dialog, "used sigma")->isEnabled();
+    Box(dialog, "for all channels")->setChecked(true);
+    Box(dialog, "Lafler-Kinman-Kholopov")->click();
+    Box(dialog, "Lafler-Kinman-Kholopov")->click();
     dialog.reject();
   });
   EXPECT_FALSE(sigmaEnabled);
-  EXPECT_TRUE(window_->PolynomialSettings().AllChannelsBox()->isChecked());
+  EXPECT_TRUE(PolynomialShowsChecked("for all channels"));
   ASSERT_EQ(prompter_.Count("inform"), 2);
   EXPECT_EQ(prompter_.Log[prompter_.Log.size() - 2].Text, "true");
   EXPECT_EQ(prompter_.Last("inform")->Text, "false");
@@ -187,13 +200,14 @@ TEST_F(PeriodWindowTest, SharedSwitchesAndLaflerKinmanKholopov) {
 
 TEST_F(PeriodWindowTest, ForAllChannelsEveryLineHasAThetaPerShownChannel) {
   OpenStar();
-  RunPeriodogram([](PeriodogramDialog& dialog) { dialog.AllChannelsBox()->setChecked(true); });
+  RunPeriodogram(
+      [](PeriodogramDialog& dialog) { Box(dialog, "for all channels")->setChecked(true); });
   const QList<QByteArray> lines = ReadAll(Path("starp0t1.dat")).split('\n');
   ASSERT_GE(lines.size(), 1001);
   for (int k : {0, 500, 1000})
     EXPECT_EQ(lines[k].simplified().split(' ').size(), 4) << k;  // frequency and 3 channels
   EXPECT_TRUE(Work().Fit.AllChannels);
-  EXPECT_TRUE(window_->PolynomialSettings().AllChannelsBox()->isChecked());
+  EXPECT_TRUE(PolynomialShowsChecked("for all channels"));
 }
 
 TEST_F(PeriodWindowTest, UsedSigmaFollowsTheErrorPairs) {
@@ -208,10 +222,10 @@ TEST_F(PeriodWindowTest, UsedSigmaFollowsTheErrorPairs) {
   ASSERT_TRUE(Work().Table.ErrorPairsOn);
   bool enabled = false, checked = false, polynomialChecked = false;
   RunPeriodogram([&](PeriodogramDialog& dialog) {
-    enabled = dialog.UsedSigmaBox()->isEnabled();
-    checked = dialog.UsedSigmaBox()->isChecked();
-    polynomialChecked = window_->PolynomialSettings().UseSigmaBox()->isChecked();
+    enabled = Box(dialog, "used sigma")->isEnabled();
+    checked = Box(dialog, "used sigma")->isChecked();
   });
+  polynomialChecked = PolynomialShowsChecked("use sigma");
   EXPECT_TRUE(enabled);
   EXPECT_TRUE(checked);
   EXPECT_TRUE(polynomialChecked);

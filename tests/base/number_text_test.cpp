@@ -14,10 +14,17 @@ struct TextCase {
 
 TEST(NumberText, GeneralForm) {
   const TextCase cases[] = {
-      {0.5L, "0.5"},           {2455000.12345L, "2455000.12345"}, {100, "100"},
-      {0.000001L, "1E-6"},     {1e20L, "1E20"},                   {-2.5e-7L, "-2.5E-7"},
-      {0, "0"},                {0.00001L, "0.00001"},             {-3, "-3"},
-      {1.0L / 3, "0.333333333333333"}, {123456789012345.0L, "123456789012345"},
+      {0.5L, "0.5"},
+      {2455000.12345L, "2455000.12345"},
+      {100, "100"},
+      {0.000001L, "1E-6"},
+      {1e20L, "1E20"},
+      {-2.5e-7L, "-2.5E-7"},
+      {0, "0"},
+      {0.00001L, "0.00001"},
+      {-3, "-3"},
+      {1.0L / 3, "0.333333333333333"},
+      {123456789012345.0L, "123456789012345"},
       {1234567890123456.0L, "1.23456789012346E15"},
   };
   for (const auto& c : cases) EXPECT_EQ(GeneralText(c.Value), c.Expected) << c.Expected;
@@ -48,6 +55,22 @@ TEST(NumberText, FixedWithPrecision) {
   EXPECT_EQ(FixedPrecisionText(2455000.123456789L, 15, 7), "2455000.1234568");
   EXPECT_EQ(FixedPrecisionText(1e20L, 15, 7), "1E20");
   EXPECT_EQ(FixedPrecisionText(0.5L, 15, 2), "0.50");
+}
+
+TEST(NumberText, DecimalSeparatorReplacesEitherPoint) {
+  struct SeparatorCase {
+    const char* Text;
+    char Separator;
+    const char* Expected;
+  };
+  const SeparatorCase cases[] = {
+      {"2455000.1234568", ',', "2455000,1234568"},
+      {"0,5", '.', "0.5"},
+      {"1.5 2,5", ';', "1;5 2;5"},
+      {"1E-6", ',', "1E-6"},
+      {"", ',', ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithDecimalSeparator(c.Text, c.Separator), c.Expected);
 }
 
 TEST(NumberText, IgnoresProcessLocale) {

@@ -39,8 +39,9 @@ TEST_F(ChannelRenderer, GeometryFrameSeparatorsAndZeroLine) {
   ASSERT_TRUE(result.Drawn);
   const QImage& image = buffers.Picture;
   EXPECT_EQ(image.size(), QSize(400, 330));
-  EXPECT_EQ(view.PlotLeft, 50);
-  EXPECT_EQ(view.PlotRight, 389);
+  const PictureLayout& layout = buffers.Layout;
+  EXPECT_EQ(layout.PlotLeft, 50);
+  EXPECT_EQ(layout.PlotRight, 389);
   const int middle = (view.PanelTop[0] + view.PanelTop[1]) / 2;
   EXPECT_EQ(PixelAt(image, 43, middle), BlackColour);
   EXPECT_EQ(PixelAt(image, 396, middle), BlackColour);
@@ -48,24 +49,24 @@ TEST_F(ChannelRenderer, GeometryFrameSeparatorsAndZeroLine) {
   for (int i = 0; i <= 2; ++i)
     EXPECT_EQ(PixelAt(image, 392, view.PanelTop[i] - 2), BlueColour) << i;
   // Channel 2 spans [-1, 2]: a yellow zero line; channel 1 has none.
-  const int zero = YOfValue(view, table, 2, 0);
+  const int zero = YOfValue(buffers.Layout, 2, 0);
   EXPECT_EQ(PixelAt(image, 392, zero), YellowColour);
   for (int y = view.PanelTop[0]; y < view.PanelTop[1] - 4; ++y)
     EXPECT_NE(PixelAt(image, 392, y), YellowColour) << y;
   // The data scale leaves 14 + 4N pixels of the stack free.
-  EXPECT_EQ(view.PixelsPerValue, (view.PanelTop[2] - view.PanelTop[0] - 14 - 8) / Real(5));
+  EXPECT_EQ(layout.PixelsPerValue, (view.PanelTop[2] - view.PanelTop[0] - 14 - 8) / Real(5));
 }
 
 TEST_F(ChannelRenderer, PointsWhereTheMappingSaysInTheirColours) {
   Draw();
-  const int x = XOfTime(view, 2);
-  const int y = YOfValue(view, table, 2, 1);  // row 3, channel 2: 2 % 4 - 1
+  const int x = XOfTime(buffers.Layout, 2);
+  const int y = YOfValue(buffers.Layout, 2, 1);  // row 3, channel 2: 2 % 4 - 1
   EXPECT_EQ(PixelAt(buffers.Picture, x, y), BlackColour);
   EXPECT_EQ(PixelAt(buffers.Picture, x + 2, y), BlackColour);  // radius 2
   EXPECT_EQ(PixelAt(buffers.Picture, x + 4, y), WhiteColour);
   // The cursor channel (1) is dark red while unmarked, red once marked; marked channels blue.
-  const int x1 = XOfTime(view, 4);
-  const int y1 = YOfValue(view, table, 1, 11);
+  const int x1 = XOfTime(buffers.Layout, 4);
+  const int y1 = YOfValue(buffers.Layout, 1, 11);
   EXPECT_EQ(PixelAt(buffers.Picture, x1, y1), DarkRedColour);
   table.ChannelMark[1] = true;
   table.ChannelMark[2] = true;
@@ -77,28 +78,34 @@ TEST_F(ChannelRenderer, PointsWhereTheMappingSaysInTheirColours) {
 TEST_F(ChannelRenderer, RedCursorOverACleanCopy) {
   view.CursorRow = 6;  // t = 5, value 12
   Draw();
-  const int x = XOfTime(view, 5);
-  const int y = YOfValue(view, table, 1, 12);
+  const int x = XOfTime(buffers.Layout, 5);
+  const int y = YOfValue(buffers.Layout, 1, 12);
   EXPECT_EQ(PixelAt(buffers.Picture, x, y), RedColour);
   EXPECT_EQ(PixelAt(buffers.Picture, x + 3, y), RedColour);  // twice the symbol radius
   EXPECT_EQ(PixelAt(buffers.CleanCopy, x, y), DarkRedColour);
   EXPECT_EQ(PixelAt(buffers.CleanCopy, x + 3, y), WhiteColour);
 
+  // A black ring just outside the disc and a white one outside that, on every side.
+  for (const QPoint& step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+    EXPECT_EQ(PixelAt(buffers.Picture, x + 4 * step.x(), y + 4 * step.y()), RedColour);
+    EXPECT_EQ(PixelAt(buffers.Picture, x + 5 * step.x(), y + 5 * step.y()), BlackColour);
+    EXPECT_EQ(PixelAt(buffers.Picture, x + 6 * step.x(), y + 6 * step.y()), WhiteColour);
+  }
+  EXPECT_EQ(PixelAt(buffers.CleanCopy, x + 5, y), WhiteColour);
+
   view.CursorRow = 9;  // t = 8, value 12
   RedrawCursor(buffers, view, table, inputs.Channel.Symbol);
   EXPECT_EQ(PixelAt(buffers.Picture, x + 3, y), WhiteColour);
-  EXPECT_EQ(PixelAt(buffers.Picture, XOfTime(view, 8), y), RedColour);
+  EXPECT_EQ(PixelAt(buffers.Picture, XOfTime(buffers.Layout, 8), y), RedColour);
 }
 
-TEST_F(ChannelRenderer, ResultCarriesCaptionStatusAndCommands) {
+TEST_F(ChannelRenderer, ResultCarriesCaptionStatusAndRows) {
   const PicturesResult result = Draw();
   EXPECT_EQ(result.Caption, "ZET v1.231020 star1.dat  0 original data magnitude ");
   EXPECT_EQ(result.RowsText, "11 points 1 to 11");
   EXPECT_EQ(result.StatusLine.rfind("Current point = 1   1  x=0.0000000", 0), 0u)
       << result.StatusLine;
-  EXPECT_TRUE(result.Enabled.Zoom);
-  EXPECT_TRUE(result.Enabled.SaveImageAs);
-  EXPECT_TRUE(result.Enabled.CaptionLabelsVisible);
+  EXPECT_TRUE(result.Drawn);
 
   table::ObservationTable empty;
   ViewState emptyView;
@@ -107,18 +114,51 @@ TEST_F(ChannelRenderer, ResultCarriesCaptionStatusAndCommands) {
   PictureBuffers untouched;
   const PicturesResult nothing = Pictures(untouched, emptyView, empty, inputs);
   EXPECT_FALSE(nothing.Drawn);
-  EXPECT_FALSE(nothing.Enabled.Zoom);
   EXPECT_TRUE(untouched.Picture.isNull());
+}
+
+// How many pixels of `colour` lie in channel c's panel, away from the frame and from the ticks at
+// the top and the bottom of the stack.
+int CountInPanel(const QImage& image, const PictureLayout& layout, int c, const QColor& colour) {
+  const PixelArea area = PanelArea(layout, c);
+  int n = 0;
+  for (int y = std::max(area.Top, layout.PanelTop[0] + 8);
+       y <= std::min(area.Bottom, layout.PanelTop[layout.Shown] - 10); ++y)
+    for (int x = area.Left + 8; x <= area.Right - 8; ++x) n += PixelAt(image, x, y) == colour;
+  return n;
+}
+
+TEST_F(ChannelRenderer, PointsAndCursorStayInTheirOwnPanel) {
+  // Ranges that leave points beyond their panels, as Alt+K may set them: channel 1's values up
+  // to 12 lie below its panel, channel 2's from -1 above its own.
+  view.ValueMin[1] = 9;
+  view.ValueMax[1] = 10.5L;
+  view.ValueMin[2] = 2;
+  view.ValueMax[2] = 3;
+  view.CursorRow = 3;  // t = 2, channel 1's value 12: outside its panel
+  Draw();
+  const PictureLayout& layout = buffers.Layout;
+  ASSERT_GT(YOfValue(layout, 1, 12), layout.PanelTop[1] + 8);  // would land in panel 2
+  ASSERT_LT(YOfValue(layout, 2, 0), layout.PanelTop[1] - 20);  // would land in panel 1
+  EXPECT_GT(CountInPanel(buffers.CleanCopy, layout, 1, DarkRedColour), 0);
+  EXPECT_GT(CountInPanel(buffers.CleanCopy, layout, 2, BlackColour), 0);
+  EXPECT_EQ(CountInPanel(buffers.CleanCopy, layout, 2, DarkRedColour), 0);
+  EXPECT_EQ(CountInPanel(buffers.CleanCopy, layout, 1, BlackColour), 0);
+  // The separators stay whole, and the cursor on the point below its panel is not drawn at all.
+  for (int x = layout.PlotLeft; x <= layout.PlotRight; ++x)
+    EXPECT_EQ(PixelAt(buffers.CleanCopy, x, layout.PanelTop[1] - 2), BlueColour) << x;
+  EXPECT_TRUE(buffers.Picture == buffers.CleanCopy);
 }
 
 TEST_F(ChannelRenderer, AllInOneGoesToItsOwnRenderer) {
   view.AllInOne = true;
   EXPECT_FALSE(Draw().Drawn);  // no renderer of its own yet: nothing is drawn
   int calls = 0;
-  inputs.AllInOne = [&](QPainter& painter, QSize size, ViewState&, const table::ObservationTable&,
-                        const ChannelPictureInputs&) {
+  inputs.AllInOne = [&](QPainter& painter, const PictureLayout& layout, const ViewState&,
+                        const table::ObservationTable&, const ChannelPictureInputs&) {
     ++calls;
-    painter.fillRect(QRect(QPoint(0, 0), size), GreenColour);
+    EXPECT_EQ(layout.Kind, PictureKind::AllInOne);
+    painter.fillRect(QRect(0, 0, layout.Width, layout.Height), GreenColour);
     return true;
   };
   EXPECT_TRUE(Draw().Drawn);
@@ -160,7 +200,7 @@ TEST(ChannelRendererTicks, WidthSevenLabelsEveryFourthHalfUnit) {
   Pictures(buffers, view, table, {});
   const QImage& image = buffers.Picture;
   const int top = view.PanelTop[0] - 2;
-  auto tickX = [&](Real t) { return static_cast<int>(50 + t * view.PixelsPerTime); };
+  auto tickX = [&](Real t) { return static_cast<int>(50 + t * buffers.Layout.PixelsPerTime); };
   // t = 2 (k = 4) is labelled and 7 pixels long; t = 0.5 and 2.5 are 4 long.
   EXPECT_EQ(PixelAt(image, tickX(2), top + 6), BlackColour);
   EXPECT_EQ(PixelAt(image, tickX(2), top + 7), WhiteColour);
@@ -183,8 +223,8 @@ struct IdentityCase {
 
 void PrintTo(const IdentityCase& c, std::ostream* out) {
   *out << c.Symbol << " radius " << c.Radius << (c.MarkFirst ? " marked" : "")
-       << (c.LinesForUnmark ? " lines for unmarked" : "")
-       << (c.NarrowRanges ? " beyond edges" : "") << " " << c.Rows << " rows";
+       << (c.LinesForUnmark ? " lines for unmarked" : "") << (c.NarrowRanges ? " beyond edges" : "")
+       << " " << c.Rows << " rows";
 }
 
 class SkipIdentity : public ::testing::TestWithParam<IdentityCase> {};
@@ -279,9 +319,9 @@ class PointStyles : public ::testing::Test {
 TEST_F(PointStyles, LinesForUnmarkedChannelsReplaceTheCircles) {
   view.LinesForUnmarkChannel = true;
   const QImage& image = Draw();
-  const int x0 = XOfTime(view, 0);
-  const int x1 = XOfTime(view, 1);
-  const int y = YOfValue(view, table, 1, 5);
+  const int x0 = XOfTime(buffers.Layout, 0);
+  const int x1 = XOfTime(buffers.Layout, 1);
+  const int y = YOfValue(buffers.Layout, 1, 5);
   EXPECT_EQ(PixelAt(image, (x0 + x1) / 2, y), BlackColour);  // the polyline
   EXPECT_EQ(PixelAt(image, x1, y + 2), WhiteColour);         // no circle
   table.ChannelMark[1] = true;                               // marked: circles, no line
@@ -302,7 +342,7 @@ TEST_F(PointStyles, LineOfPointsOnOnePixelMatchesDrawingEverySegment) {
   Pictures(every, everyView, table, everyInputs);
   const QImage& fast = Draw();
   EXPECT_TRUE(fast == every.CleanCopy);
-  EXPECT_EQ(PixelAt(fast, XOfTime(view, 0), YOfValue(view, table, 1, 6)), BlackColour);
+  EXPECT_EQ(PixelAt(fast, XOfTime(buffers.Layout, 0), YOfValue(buffers.Layout, 1, 6)), BlackColour);
 }
 
 TEST_F(PointStyles, PointSymbolIsOnePixelInTheDrawingColour) {
@@ -310,8 +350,8 @@ TEST_F(PointStyles, PointSymbolIsOnePixelInTheDrawingColour) {
   inputs.Channel.Symbol.DrawingColour = {0, 90, 0};
   table.ChannelMark[1] = true;
   const QImage& image = Draw();
-  const int x = XOfTime(view, 1);
-  const int y = YOfValue(view, table, 1, 5);
+  const int x = XOfTime(buffers.Layout, 1);
+  const int y = YOfValue(buffers.Layout, 1, 5);
   EXPECT_EQ(PixelAt(image, x, y), QColor(0, 90, 0));
   EXPECT_EQ(PixelAt(image, x + 1, y), WhiteColour);
 }
@@ -324,12 +364,12 @@ TEST_F(PointStyles, ErrorBarsAsLinesOrEndPixels) {
   table.ChannelMark[1] = true;  // blue points, so the two colours differ
   Rescale(view, table);
   const QImage& bars = Draw();
-  const int x = XOfTime(view, 1);
-  const int low = YOfValue(view, table, 1, 4.5L);
-  const int high = YOfValue(view, table, 1, 5.5L);
+  const int x = XOfTime(buffers.Layout, 1);
+  const int low = YOfValue(buffers.Layout, 1, 4.5L);
+  const int high = YOfValue(buffers.Layout, 1, 5.5L);
   ASSERT_GT(high - low, 8);
   EXPECT_EQ(PixelAt(bars, x, low), BlueColour);
-  EXPECT_EQ(PixelAt(bars, x, (low + YOfValue(view, table, 1, 5)) / 2 - 2), BlueColour);
+  EXPECT_EQ(PixelAt(bars, x, (low + YOfValue(buffers.Layout, 1, 5)) / 2 - 2), BlueColour);
   EXPECT_EQ(PixelAt(bars, x, high), BlueColour);
   view.ErrorBarElsePoint = false;
   const QImage& ends = Draw();

@@ -36,7 +36,7 @@ class DataModes : public ::testing::Test {
 
 TEST_F(DataModes, DifferencesOfNeighbouringChannels) {
   ASSERT_TRUE(EnterDifferencies(view, table));
-  EXPECT_EQ(view.ModeName, "differencies");
+  EXPECT_EQ(ModeName(view.Mode), "differencies");
   EXPECT_EQ(table.ShownChannels, 2);
   EXPECT_EQ(view.ShownChannelLimit, 2);
   ASSERT_TRUE(table.SavedTable);
@@ -54,7 +54,7 @@ TEST_F(DataModes, EditsToDifferencesAreDroppedOnReturn) {
   table.SetPresent(1, 1, false);
   table.Channels[2].Value[3] = 99;
   ASSERT_TRUE(EnterOriginalData(view, table));
-  EXPECT_EQ(view.ModeName, "original data");
+  EXPECT_EQ(ModeName(view.Mode), "original data");
   EXPECT_FALSE(table.SavedTable);  // the copy exists only while it is needed
   EXPECT_EQ(table.ShownChannels, 3);
   EXPECT_EQ(view.ShownChannelLimit, 3);
@@ -65,7 +65,7 @@ TEST_F(DataModes, EditsToDifferencesAreDroppedOnReturn) {
 TEST_F(DataModes, EditsToTheSingleChannelAreKept) {
   view.CursorChannel = 2;
   ASSERT_TRUE(EnterSingleChanel(view, table));
-  EXPECT_EQ(view.ModeName, "single chanel");
+  EXPECT_EQ(ModeName(view.Mode), "single chanel");
   EXPECT_EQ(view.SingleChannel, 2);
   EXPECT_EQ(view.CursorChannel, 1);
   EXPECT_EQ(table.ShownChannels, 1);
@@ -155,7 +155,7 @@ TEST(DataModesEdges, OneChannelHasNoDifferences) {
   Fill(table, {{1, {1}}, {2, {2}}});
   ViewState view = testing::LoadedView(table);
   EXPECT_FALSE(EnterDifferencies(view, table));
-  EXPECT_EQ(view.ModeName, "original data");
+  EXPECT_EQ(ModeName(view.Mode), "original data");
   EXPECT_FALSE(table.SavedTable);
 }
 

@@ -57,13 +57,14 @@ class FitOverlay : public ::testing::Test {
     const Real t = view.TimeStart + (view.TimeEnd - view.TimeStart) * k / 10000;
     const Real f = analysis::FitValue(settings, system, c, t);
     const Real s = analysis::FitSigma(settings, system, c, t);
-    return {XOfTime(view, t), YOfValue(view, table, c, f + band * s)};
+    return {XOfTime(buffers.Layout, t), YOfValue(buffers.Layout, c, f + band * s)};
   }
 
   int Count(const QImage& image, int c, const QColor& colour) const {
     int n = 0;
     for (int y = view.PanelTop[c - 1]; y < view.PanelTop[c] - 4; ++y)
-      for (int x = view.PlotLeft; x <= view.PlotRight; ++x) n += PixelAt(image, x, y) == colour;
+      for (int x = buffers.Layout.PlotLeft; x <= buffers.Layout.PlotRight; ++x)
+        n += PixelAt(image, x, y) == colour;
     return n;
   }
 
@@ -118,6 +119,23 @@ TEST_F(FitOverlay, OnlyTheFittedChannelsAsAskedAreDrawn) {
   const QImage& failed = Draw(2);
   EXPECT_EQ(Count(failed, 2, GreenColour), 0);
   EXPECT_GT(Count(failed, 1, GreenColour), 500);
+}
+
+TEST_F(FitOverlay, TheCurveStaysInItsChannelsPanel) {
+  Fit(1);
+  // Channel 1's panel now shows the values 7..8: its curve near 10 would run through panel 2.
+  view.ValueMin[1] = 7;
+  view.ValueMax[1] = 8;
+  const QImage& image = Draw(1);
+  ASSERT_GT(SamplePixel(1, 5000, 0).y(), view.PanelTop[1] + 10);
+  ASSERT_LT(SamplePixel(1, 5000, 0).y(), view.PanelTop[2] - 10);
+  EXPECT_EQ(Count(image, 2, RedColour), 0);
+  EXPECT_EQ(Count(image, 2, GreenColour), 0);
+  // Where the fitted values fall inside panel 1, the bands are drawn there.
+  view.ValueMax[1] = 10.2L;
+  const QImage& partly = Draw(1);
+  EXPECT_GT(Count(partly, 1, RedColour), 100);
+  EXPECT_EQ(Count(partly, 2, RedColour), 0);
 }
 
 TEST_F(FitOverlay, SamplesSpanTheWindowNotTheData) {

@@ -156,7 +156,7 @@ TEST_F(Moves, ControlUpAndDownWrapOverTheShownChannels) {
 TEST_F(Moves, ControlDownInSingleChanelShowsTheNextTableChannelAndKeepsEdits) {
   Load({1, 2, 3});
   table.SavedTable = std::make_unique<table::TableRows>(static_cast<table::TableRows&>(table));
-  view.ModeName = SingleChanelName;
+  view.Mode = DataMode::SingleChanel;
   view.SingleChannel = 1;
   table.Channels[1].Value[2] = 42;  // an edit of the shown channel
   NextChannel(view, table);
@@ -371,9 +371,21 @@ TEST(VirtualKeys, CodesOfTheKeyTable) {
       {KeyId::RightBracket, 221},
       {KeyId::Comma, 188},
       {KeyId::Period, 190},
+      {KeyId::Backspace, 8},
+      {KeyId::Tab, 9},
+      {KeyId::Return, 13},
+      {KeyId::Shift, 16},
+      {KeyId::PageUp, 33},
+      {KeyId::PageDown, 34},
+      {KeyId::F1, 112},
+      {KeyId::F24, 135},
+      {KeyId::Semicolon, 186},
+      {KeyId::Quote, 222},
       {KeyId::Other, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(VirtualKeyCode(c.Key), c.Code) << int(c.Key);
+  EXPECT_EQ(VirtualKeyCode(KeyAfter(KeyId::F1, 11)), 123);
+  EXPECT_EQ(VirtualKeyCode(KeyAfter(KeyId::Numpad0, 7)), 103);
 }
 
 TEST(VirtualKeys, TitleAfterAKey) {

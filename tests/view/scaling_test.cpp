@@ -161,58 +161,5 @@ TEST_F(LocateTest, NoDataChangesNothing) {
   EXPECT_EQ(view.RowsText, "kept");
 }
 
-struct XCase {
-  Real Time;
-  int X;
-};
-
-TEST(Mapping, XRoundsHalvesToEven) {
-  ViewState view;
-  view.PlotLeft = 50;
-  view.TimeStart = 0;
-  view.PixelsPerTime = 1;
-  const XCase cases[] = {{0.5L, 50},  {1.5L, 52},  {2.5L, 52}, {-0.5L, 50},
-                         {0.49L, 50}, {0.51L, 51}, {3.25L, 53}};
-  for (const XCase& c : cases) EXPECT_EQ(XOfTime(view, c.Time), c.X) << static_cast<double>(c.Time);
-}
-
-TEST(Mapping, RoundingOfHalvesAndNearHalves) {
-  const XCase cases[] = {{-0.5L, 0},         {-1.5L, -2},     {-2.5L, -2},
-                         {0.5L, 0},          {1.5L, 2},       {1e6L + 0.5L, 1000000},
-                         {-7.49999L, -7},    {3.5000001L, 4}, {0, 0},
-                         {123456.5L, 123456}};
-  for (const XCase& c : cases) EXPECT_EQ(RoundHalfEven(c.Time), c.X) << static_cast<double>(c.Time);
-}
-
-struct YCase {
-  bool NonReverse;
-  bool Invert;
-  Real Value;
-  int Y;
-};
-
-TEST(Mapping, YFollowsTheAxisDirectionOfEachChannel) {
-  table::ObservationTable table;
-  ViewState view;
-  view.PanelTop[0] = 4;
-  view.ValueMin[1] = 10;
-  view.ValueMax[1] = 20;
-  view.PixelsPerValue = 2;
-  const YCase cases[] = {
-      {false, false, 12, 8},      // reversed: larger values lower
-      {true, false, 12, 20},      // non-reversed: from the top value
-      {false, true, 12, 20},      // the channel's inversion alone
-      {true, true, 12, 8},        // both cancel
-      {false, false, 10.25L, 4},  // 4.5 -> 4
-      {false, false, 10.75L, 6},  // 5.5 -> 6
-  };
-  for (const YCase& c : cases) {
-    view.NonReverseYAxis = c.NonReverse;
-    table.InvertY[1] = c.Invert;
-    EXPECT_EQ(YOfValue(view, table, 1, c.Value), c.Y)
-        << c.NonReverse << c.Invert << static_cast<double>(c.Value);
-  }
-}
-
 }  // namespace
 }  // namespace zet::view

@@ -38,10 +38,13 @@ TEST_F(StatusTexts, PresentPointWithInverseTime) {
             "Current point = 2   1  x=2,5000000 y=10,2500000  1/x=0,4000000\tstar1.dat  0");
 }
 
-TEST_F(StatusTexts, AbsentPointOrZeroTimeOmitsTheInverse) {
+TEST_F(StatusTexts, AbsentPointReadsAbsentAndZeroTimeOmitsTheInverse) {
   view.CursorChannel = 2;
   EXPECT_EQ(StatusLineText(view, table, none),
-            "Current point = 2   2  x=2.5000000 y=0.0000000\tstar2.dat  0");
+            "Current point = 2   2  x=2.5000000 y=absent\tstar2.dat  0");
+  table.Channels[2].Value[2] = 4.25L;  // what an absent cell stores is not shown either
+  EXPECT_EQ(StatusLineText(view, table, none, ','),
+            "Current point = 2   2  x=2,5000000 y=absent\tstar2.dat  0");
   view.CursorRow = 1;
   view.CursorChannel = 1;
   EXPECT_EQ(StatusLineText(view, table, none),
@@ -80,7 +83,7 @@ TEST_F(StatusTexts, SingleChannelReportsItsTableChannel) {
   view.CursorRow = 3;
   table.SetPresent(3, 1, false);  // deleted while shown alone
   EXPECT_EQ(StatusLineText(view, table, none),
-            "Current point = 3   2  x=4.0000000 y=7.0000000\tstar2.dat  0");
+            "Current point = 3   2  x=4.0000000 y=absent\tstar2.dat  0");
 }
 
 }  // namespace

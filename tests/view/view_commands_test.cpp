@@ -38,7 +38,7 @@ TEST_F(ViewCommands, AfterLoadTheWholeDataIsShown) {
   ExpectWindow(0, 10);
   EXPECT_EQ(table.ShownChannels, 2);
   EXPECT_EQ(view.ShownChannelLimit, 2);
-  EXPECT_EQ(view.ModeName, "original data");
+  EXPECT_EQ(ModeName(view.Mode), "original data");
   EXPECT_EQ(view.ValueMin[1], 100);
   EXPECT_EQ(view.ValueMax[2], 0);
 }
@@ -167,11 +167,15 @@ TEST_F(ViewCommands, ZoomToSelection) {
 }
 
 TEST_F(ViewCommands, EqualScalesGivesOneUnitTheSamePixelsOnBothAxes) {
-  view.PlotLeft = 50;
-  view.PlotRight = 150;
-  view.PixelsPerValue = 4;
-  EqualScales(view, table);
-  EXPECT_EQ(view.PixelsPerTime, 4);
+  // A 161 x 129 picture: plot x from 50 to 150; two panels of range 10 stacked down to y = 106
+  // give (106 - 4 - 14 - 8) / 20 = 4 pixels per value.
+  view = LoadedView(table, 161, 129);
+  const PictureLayout layout = LayOut(view, table, 161, 129, PictureKind::Stacked);
+  ASSERT_EQ(layout.PlotLeft, 50);
+  ASSERT_EQ(layout.PlotRight, 150);
+  ASSERT_EQ(layout.PixelsPerValue, 4);
+  EqualScales(view, table, layout);
+  EXPECT_EQ(LayOut(view, table, 161, 129, PictureKind::Stacked).PixelsPerTime, 4);
   EXPECT_EQ(view.TimeWidth, 25);
   ExpectWindow(0, 10);
   Rescale(view, table);

@@ -12,17 +12,18 @@ ChannelListWindow::ChannelListWindow(QWidget* parent) : QDialog(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(list_);
   resize(480, 260);
-  connect(list_, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { Choose(list_->row(item)); });
+  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    if (chosen_) chosen_(list_->row(item) + 1);
+  });
 }
 
-void ChannelListWindow::SetCaptions(const std::vector<std::string>& captions) {
+void ChannelListWindow::Show(const std::vector<std::string>& captions,
+                             std::function<void(int)> chosen) {
   list_->clear();
   for (const std::string& caption : captions) list_->addItem(QString::fromLocal8Bit(caption));
-}
-
-void ChannelListWindow::Choose(int row) {
-  if (row >= 0 && row < list_->count() && chosen_) chosen_(row + 1);
+  chosen_ = std::move(chosen);
+  show();
+  raise();
 }
 
 }  // namespace zet::app

@@ -12,11 +12,9 @@ namespace zet::app {
 class ChannelListWindow : public QDialog {
  public:
   explicit ChannelListWindow(QWidget* parent);
-  void SetCaptions(const std::vector<std::string>& captions);
-  // Runs with the channel (from 1) of the clicked line.
-  void SetChosen(std::function<void(int)> chosen) { chosen_ = std::move(chosen); }
-  QListWidget* List() const { return list_; }
-  void Choose(int row);  // what a click on the line `row` (from 0) does
+  // Shows the captions; a click on a line runs `chosen` with its channel (from 1) for as long as
+  // the window shows these captions.
+  void Show(const std::vector<std::string>& captions, std::function<void(int)> chosen);
 
  private:
   QListWidget* list_;

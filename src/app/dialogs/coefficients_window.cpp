@@ -18,9 +18,10 @@ CoefficientsWindow::CoefficientsWindow(QWidget* parent) : QDialog(parent) {
   resize(900, 420);
 }
 
-void CoefficientsWindow::SetText(const QString& text) {
+void CoefficientsWindow::ShowReport(const QString& text) {
   text_->clear();
   text_->setPlainText(text);
+  exec();
 }
 
 }  // namespace zet::app

@@ -8,7 +8,8 @@ namespace zet::app {
 class CoefficientsWindow : public QDialog {
  public:
   explicit CoefficientsWindow(QWidget* parent);
-  void SetText(const QString& text);
+  // Shows the report lines and waits until the window is closed.
+  void ShowReport(const QString& text);
   QString Text() const { return text_->toPlainText(); }
 
  private:

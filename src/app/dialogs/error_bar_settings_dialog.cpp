@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "view/error_bar_settings.h"
 
@@ -11,6 +12,7 @@ ErrorBarSettingsDialog::ErrorBarSettingsDialog(QWidget* parent) : QDialog(parent
   setWindowTitle("error bar setings");
   limiting_ = new QCheckBox("limiting value of sigma", this);  // shown; no command reads it
   field_ = new QLineEdit(view::ErrorLimitDefaultText, this);
+  field_->setAccessibleName("limit");
   auto* ok = new QPushButton("Ok", this);
   connect(ok, &QPushButton::clicked, this, &ErrorBarSettingsDialog::PressOk);
   auto* layout = new QVBoxLayout(this);
@@ -19,8 +21,15 @@ ErrorBarSettingsDialog::ErrorBarSettingsDialog(QWidget* parent) : QDialog(parent
   layout->addWidget(ok);
 }
 
+std::vector<base::Real> ErrorBarSettingsDialog::Ask() {
+  limits_.clear();
+  exec();
+  return std::exchange(limits_, {});
+}
+
 void ErrorBarSettingsDialog::PressOk() {
-  if (ok_) ok_(field_->text());
+  if (const auto limit = view::ParseErrorLimitField(field_->text().toStdString()))
+    limits_.push_back(*limit);
 }
 
 }  // namespace zet::app

@@ -1,24 +1,28 @@
 #pragma once
-// "error bar setings": a limit for the errors. "Ok" runs the command's rule and leaves the
-// dialog open; it closes only by its window button.
+// "error bar setings": a limit for the errors. "Ok" takes the limit when it parses
+// (view::ParseErrorLimitField) and leaves the dialog open; it closes only by its window button.
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <functional>
+#include <vector>
+
+#include "base/real.h"
 
 namespace zet::app {
 
 class ErrorBarSettingsDialog : public QDialog {
  public:
   explicit ErrorBarSettingsDialog(QWidget* parent);
-  void SetOk(std::function<void(const QString&)> ok) { ok_ = std::move(ok); }
-  QLineEdit* Field() const { return field_; }
-  void PressOk();
+  // Runs until closed; the limits "Ok" took, in the order they were taken. The field keeps its
+  // text between openings.
+  std::vector<base::Real> Ask();
 
  private:
+  void PressOk();
+
   QCheckBox* limiting_;
   QLineEdit* field_;
-  std::function<void(const QString&)> ok_;
+  std::vector<base::Real> limits_;
 };
 
 }  // namespace zet::app

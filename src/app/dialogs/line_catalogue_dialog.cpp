@@ -13,6 +13,7 @@ LineCatalogueDialog::LineCatalogueDialog(QWidget* parent) : QDialog(parent) {
   setModal(true);
   auto* label = new QLabel(QString::fromUtf8("введите  линию"), this);
   field_ = new QLineEdit(this);
+  field_->setAccessibleName("line");
   list_ = new QComboBox(this);
   list_->setMinimumWidth(360);
   auto* ok = new QPushButton("Ok", this);
@@ -24,7 +25,7 @@ LineCatalogueDialog::LineCatalogueDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(ok, 2, 0);
   layout->addWidget(reload, 2, 1);
   ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &LineCatalogueDialog::PressOk);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(reload, &QPushButton::clicked, this, &LineCatalogueDialog::PressReload);
   connect(field_, &QLineEdit::textEdited, this, &LineCatalogueDialog::Typed);
 }
@@ -35,15 +36,27 @@ void LineCatalogueDialog::SetLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines_) list_->addItem(QString::fromLocal8Bit(line));
 }
 
-std::string LineCatalogueDialog::ChosenLine() const {
+std::optional<std::string> LineCatalogueDialog::Ask(const std::vector<std::string>& lines,
+                                                    const Loader& load) {
+  load_ = &load;
+  SetLines(lines);
+  if (list_->count() < 2) Load();
+  const int result = exec();
+  load_ = nullptr;
   const int index = list_->currentIndex();
-  if (index < 0 || index >= static_cast<int>(lines_.size())) return {};
+  if (result != QDialog::Accepted || index < 0 || index >= static_cast<int>(lines_.size()))
+    return std::nullopt;
   return lines_[index];
 }
 
 void LineCatalogueDialog::PressReload() {
   SetLines({});
-  if (loader_) loader_();
+  Load();
+}
+
+void LineCatalogueDialog::Load() {
+  if (!load_) return;
+  if (auto lines = (*load_)()) SetLines(*lines);
 }
 
 void LineCatalogueDialog::Typed(const QString& text) {

@@ -1,11 +1,12 @@
 #pragma once
 // "Form38": the line catalogue of the Alt+S measurement. Typing a line's name selects the first
 // catalogue line holding it; "Ok" closes with success; "reload lines file" asks for the catalogue
-// file again. (The command asks for a catalogue of fewer than two lines before it shows this.)
+// file again.
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,25 +14,24 @@ namespace zet::app {
 
 class LineCatalogueDialog : public QDialog {
  public:
+  // Asks for a catalogue file and returns its lines; nullopt when none was read.
+  using Loader = std::function<std::optional<std::vector<std::string>>()>;
+
   explicit LineCatalogueDialog(QWidget* parent);
-  void SetLines(const std::vector<std::string>& lines);
-  // Asks for a catalogue file and loads it (through SetLines); set by the command.
-  void SetLoader(std::function<void()> loader) { loader_ = std::move(loader); }
-  bool NeedsLines() const { return list_->count() < 2; }
-  QLineEdit* Field() const { return field_; }
-  QComboBox* List() const { return list_; }
-  // The chosen catalogue line; empty when none is chosen.
-  std::string ChosenLine() const;
-  void PressOk() { accept(); }
-  void PressReload();
+  // Shows `lines` (first asking `load` for a catalogue of fewer than two lines) and runs; the
+  // chosen line, or nullopt when closed without "Ok" or with no line chosen.
+  std::optional<std::string> Ask(const std::vector<std::string>& lines, const Loader& load);
 
  private:
+  void SetLines(const std::vector<std::string>& lines);
+  void PressReload();
+  void Load();
   void Typed(const QString& text);
 
   QLineEdit* field_;
   QComboBox* list_;
   std::vector<std::string> lines_;
-  std::function<void()> loader_;
+  const Loader* load_ = nullptr;  // valid while Ask runs
 };
 
 }  // namespace zet::app

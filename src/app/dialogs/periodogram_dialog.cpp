@@ -29,6 +29,7 @@ PeriodogramDialog::PeriodogramDialog(QWidget* parent) : QDialog(parent) {
   auto field = [this, grid](const char* caption, const char* text, int row) {
     grid->addWidget(new QLabel(caption, this), row, 0);
     auto* edit = new QLineEdit(text, this);
+    edit->setAccessibleName(caption);
     grid->addWidget(edit, row, 1);
     return edit;
   };
@@ -46,8 +47,11 @@ PeriodogramDialog::PeriodogramDialog(QWidget* parent) : QDialog(parent) {
     left->addWidget(box);
 
   deltaT_ = new QLabel("Delta t=", this);
+  deltaT_->setAccessibleName("Delta t");
   dPhi_ = new QLabel("D_phi=", this);
+  dPhi_->setAccessibleName("D_phi");
   hint_ = new QLabel(this);
+  hint_->setAccessibleName("hint");
   QPalette red = hint_->palette();
   red.setColor(QPalette::WindowText, Qt::red);
   hint_->setPalette(red);
@@ -66,6 +70,7 @@ PeriodogramDialog::PeriodogramDialog(QWidget* parent) : QDialog(parent) {
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   list_ = new QListWidget(this);
+  list_->setAccessibleName("nights");
   list_->setMinimumWidth(180);
   layout->addWidget(list_);
 
@@ -73,12 +78,74 @@ PeriodogramDialog::PeriodogramDialog(QWidget* parent) : QDialog(parent) {
     connect(edit, &QLineEdit::textChanged, this, [this] { Changed(false); });
   connect(batchMode_, &QCheckBox::toggled, this, [this] { Changed(true); });
   connect(laflerKinmanKholopov_, &QCheckBox::clicked, this, [this](bool checked) {
-    if (lafler_) lafler_(checked);
+    if (prompter_) prompter_->Inform("ZET", checked ? "true" : "false");
   });
 }
 
+std::optional<PeriodogramDialog::Confirmed> PeriodogramDialog::Ask(const Context& context,
+                                                                   SharedSwitches& shared,
+                                                                   Prompter& prompter) {
+  usedSigma_->setEnabled(context.ErrorPairsOn);
+  usedSigma_->setChecked(context.ErrorPairsOn);
+  allChannels_->setChecked(context.FitAllChannels);
+  if (context.NightList) {
+    list_->clear();
+    for (const std::string& line : *context.NightList) list_->addItem(Text(line));
+  }
+  context_ = &context;
+  prompter_ = &prompter;
+  Check(true);
+  const int result = exec();
+  std::optional<Confirmed> confirmed;
+  if (result == QDialog::Accepted) {
+    const analysis::PeriodogramCheck check = Check(false);
+    if (check.Stored && check.OkEnabled) {
+      confirmed.emplace();
+      confirmed->Settings = check.Values;
+      confirmed->Settings.BatchMode = batchMode_->isChecked();
+      confirmed->UseSigma = usedSigma_->isChecked();
+      confirmed->AllChannels = allChannels_->isChecked();
+      confirmed->Nights = ListLines();
+    }
+  } else {
+    // Nothing the dialog showed is kept: the fields show the settings in force again.
+    Show(context.Current);
+  }
+  context_ = nullptr;
+  prompter_ = nullptr;
+  shared.AllChannels = allChannels_->isChecked();
+  return confirmed;
+}
+
+void PeriodogramDialog::Show(const analysis::PeriodogramSettings& settings) {
+  analysis::PeriodogramFields fields = analysis::FieldsOf(settings);
+  fields.BatchMode = settings.BatchMode;
+  SetFields(fields);
+}
+
+analysis::PeriodogramCheck PeriodogramDialog::Check(bool showMessages) {
+  const analysis::PeriodogramFields fields = Fields();
+  std::vector<std::string> messages;
+  const base::Real deltaT =
+      fields.BatchMode ? analysis::BatchTimeSpan(ListLines(), messages) : context_->DocumentSpan;
+  analysis::PeriodogramCheck check =
+      analysis::CheckPeriodogramFields(fields, deltaT, context_->DecimalPoint);
+  showing_ = true;
+  SetText(minPeriod_, Text(check.Shown.MinPeriod));
+  SetText(maxPeriod_, Text(check.Shown.MaxPeriod));
+  showing_ = false;
+  deltaT_->setText(Text(check.DeltaTText));
+  dPhi_->setText(Text(check.DPhiText));
+  hint_->setText(Text(check.Hint));
+  ok_->setEnabled(check.OkEnabled);
+  if (showMessages)
+    for (const std::string& message : messages)
+      prompter_->Inform("ZET", QString::fromStdString(message));
+  return check;
+}
+
 void PeriodogramDialog::Changed(bool batchToggled) {
-  if (!showing_ && changed_) changed_(batchToggled);
+  if (!showing_ && context_) Check(batchToggled);
 }
 
 analysis::PeriodogramFields PeriodogramDialog::Fields() const {
@@ -101,22 +168,6 @@ void PeriodogramDialog::SetFields(const analysis::PeriodogramFields& fields) {
   SetText(frequencyCount_, Text(fields.FrequencyCount));
   batchMode_->setChecked(fields.BatchMode);
   showing_ = false;
-}
-
-void PeriodogramDialog::ShowCheck(const analysis::PeriodogramCheck& check) {
-  showing_ = true;
-  SetText(minPeriod_, Text(check.Shown.MinPeriod));
-  SetText(maxPeriod_, Text(check.Shown.MaxPeriod));
-  showing_ = false;
-  deltaT_->setText(Text(check.DeltaTText));
-  dPhi_->setText(Text(check.DPhiText));
-  hint_->setText(Text(check.Hint));
-  ok_->setEnabled(check.OkEnabled);
-}
-
-void PeriodogramDialog::SetListLines(const std::vector<std::string>& lines) {
-  list_->clear();
-  for (const std::string& line : lines) list_->addItem(Text(line));
 }
 
 std::vector<std::string> PeriodogramDialog::ListLines() const {

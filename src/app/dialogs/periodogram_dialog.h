@@ -1,18 +1,20 @@
 #pragma once
 // "ZET: Periodogram parameters": the scan's fields, the time span and the D_phi line with its red
-// hint, the switches it shares with the Polynomial dialog, and the list of nights for the batch
-// mode. The command runs the check on every change and shows its outcome here.
+// hint, "for all channels" shared with the Polynomial dialog, and the list of nights for the
+// batch mode. Every change runs analysis::CheckPeriodogramFields and shows its outcome.
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/periodogram_settings.h"
+#include "app/dialogs/shared_switches.h"
+#include "app/prompter.h"
 
 namespace zet::app {
 
@@ -20,36 +22,37 @@ class PeriodogramDialog : public QDialog {
  public:
   static constexpr const char* Caption = "ZET: Periodogram parameters";
 
+  struct Context {
+    analysis::PeriodogramSettings Current;  // shown again when the dialog is cancelled
+    base::Real DocumentSpan = 0;            // the time span outside the batch mode
+    char DecimalPoint = '.';
+    bool ErrorPairsOn = false;  // "used sigma" is offered, and checked, only then
+    bool FitAllChannels = false;
+    std::optional<std::vector<std::string>> NightList;  // "table.obs" when there is one
+  };
+  struct Confirmed {
+    analysis::PeriodogramSettings Settings;
+    bool UseSigma = false;
+    bool AllChannels = false;
+    std::vector<std::string> Nights;  // the list as shown
+  };
+
   explicit PeriodogramDialog(QWidget* parent);
 
-  analysis::PeriodogramFields Fields() const;
-  void SetFields(const analysis::PeriodogramFields& fields);
-  // The outcome of the check: normalised period fields, the two lines, the hint, "OK".
-  void ShowCheck(const analysis::PeriodogramCheck& check);
-
-  void SetListLines(const std::vector<std::string>& lines);
-  std::vector<std::string> ListLines() const;
-
-  // Runs when a field the check reads changes; `batchToggled` when it was "Batch mode".
-  void SetChanged(std::function<void(bool batchToggled)> changed) { changed_ = std::move(changed); }
-  void SetLaflerClicked(std::function<void(bool)> clicked) { lafler_ = std::move(clicked); }
-
-  QLineEdit* MinPeriodField() const { return minPeriod_; }
-  QLineEdit* MaxPeriodField() const { return maxPeriod_; }
-  QLineEdit* TrendDegreeField() const { return trendDegree_; }
-  QLineEdit* HarmonicDegreeField() const { return harmonicDegree_; }
-  QLineEdit* FrequencyCountField() const { return frequencyCount_; }
-  QCheckBox* BatchModeBox() const { return batchMode_; }
-  QCheckBox* UsedSigmaBox() const { return usedSigma_; }
-  QCheckBox* AllChannelsBox() const { return allChannels_; }
-  QCheckBox* LaflerBox() const { return laflerKinmanKholopov_; }
-  QLabel* DeltaTLabel() const { return deltaT_; }
-  QLabel* DPhiLabel() const { return dPhi_; }
-  QLabel* HintLabel() const { return hint_; }
-  QPushButton* OkButton() const { return ok_; }
-  QListWidget* List() const { return list_; }
+  // Runs the dialog; nullopt when cancelled. "for all channels" opens as the fit has it and is
+  // left in `shared` as the user leaves it. The check's messages and the answer to
+  // "Lafler-Kinman-Kholopov" go to `prompter`.
+  std::optional<Confirmed> Ask(const Context& context, SharedSwitches& shared, Prompter& prompter);
+  // These settings in the fields, in place of what was typed (a settings file was read, a scan
+  // was cancelled).
+  void Show(const analysis::PeriodogramSettings& settings);
 
  private:
+  analysis::PeriodogramFields Fields() const;
+  void SetFields(const analysis::PeriodogramFields& fields);
+  std::vector<std::string> ListLines() const;
+  // The check of the fields as they stand, shown; its messages only with `showMessages`.
+  analysis::PeriodogramCheck Check(bool showMessages);
   void Changed(bool batchToggled);
 
   QLineEdit* minPeriod_ = nullptr;
@@ -66,9 +69,11 @@ class PeriodogramDialog : public QDialog {
   QLabel* hint_ = nullptr;
   QPushButton* ok_ = nullptr;
   QListWidget* list_ = nullptr;
-  std::function<void(bool)> changed_;
-  std::function<void(bool)> lafler_;
   bool showing_ = false;  // the dialog is writing its own fields: no change to report
+
+  // Valid while Ask runs.
+  const Context* context_ = nullptr;
+  Prompter* prompter_ = nullptr;
 };
 
 }  // namespace zet::app

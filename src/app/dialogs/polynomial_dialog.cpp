@@ -5,6 +5,10 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
+#include <variant>
+
+#include "base/number_text.h"
 
 namespace zet::app {
 
@@ -24,6 +28,7 @@ PolynomialDialog::PolynomialDialog(QWidget* parent) : QDialog(parent) {
 
   grid->addWidget(new QLabel("degree of the polynomial", this), 0, 0);
   degree_ = new QLineEdit("0", this);
+  degree_->setAccessibleName("degree of the polynomial");
   grid->addWidget(degree_, 0, 1);
 
   const char* periodTexts[3] = {"1", "3", "7"};
@@ -36,8 +41,11 @@ PolynomialDialog::PolynomialDialog(QWidget* parent) : QDialog(parent) {
     periodLabels_[p]->installEventFilter(this);
     grid->addWidget(periodLabels_[p], 1, 1 + p);
     periods_[p] = new QLineEdit(periodTexts[p], this);
+    periods_[p]->setAccessibleName("period " + QString::number(p + 1));
     grid->addWidget(periods_[p], 2, 1 + p);
     harmonics_[p] = new QLineEdit(harmonicTexts[p], this);
+    harmonics_[p]->setAccessibleName("degree of the trigonometrical polynomial " +
+                                     QString::number(p + 1));
     grid->addWidget(harmonics_[p], 3, 1 + p);
   }
 
@@ -75,6 +83,28 @@ PolynomialDialog::PolynomialDialog(QWidget* parent) : QDialog(parent) {
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+std::optional<analysis::FitSettings> PolynomialDialog::Ask(const analysis::FitSettings& current,
+                                                           const Context& context,
+                                                           SharedSwitches& shared) {
+  setWindowTitle(Caption);
+  SetFields(analysis::PreparePolynomialFields(Fields()));
+  useSigma_->setEnabled(context.ErrorPairsOn);
+  useSigma_->setChecked(context.ErrorPairsOn);
+  allChannels_->setChecked(shared.AllChannels);
+  current_ = &current;
+  context_ = &context;
+  accepted_.reset();
+  exec();
+  current_ = nullptr;
+  context_ = nullptr;
+  shared.AllChannels = allChannels_->isChecked();
+  return std::exchange(accepted_, std::nullopt);
+}
+
+void PolynomialDialog::Show(const analysis::FitSettings& settings) {
+  SetFields(analysis::FieldsOf(settings));
+}
+
 analysis::PolynomialFields PolynomialDialog::Fields() const {
   analysis::PolynomialFields fields;
   fields.Degree = degree_->text().toStdString();
@@ -101,33 +131,29 @@ void PolynomialDialog::ReadSwitches(analysis::FitSettings& settings) const {
   settings.AllChannels = allChannels_->isChecked();
   settings.VisibleRowsOnly = visibleData_->isChecked();
   for (int p = 0; p < 3; ++p) settings.PeriodCorrection[p] = corrections_[p]->isChecked();
-  settings.DoublePhase = doublePhase_->isChecked();
-}
-
-void PolynomialDialog::ShowSwitches(const analysis::FitSettings& settings) {
-  symmetric_->setChecked(settings.Symmetric);
-  autoMeanTime_->setChecked(settings.AutoMeanTime);
-  roundMeanTime_->setChecked(settings.RoundMeanTime);
-  useSigma_->setChecked(settings.UseSigma);
-  allChannels_->setChecked(settings.AllChannels);
-  visibleData_->setChecked(settings.VisibleRowsOnly);
-  for (int p = 0; p < 3; ++p) corrections_[p]->setChecked(settings.PeriodCorrection[p]);
-  doublePhase_->setChecked(settings.DoublePhase);
 }
 
 void PolynomialDialog::PressOk() {
-  if (!rule_ || rule_()) accept();
-}
-
-void PolynomialDialog::DoubleClickPeriodLabel(int p) {
-  if (labelAction_ && p >= 0 && p < 3) labelAction_(p);
+  if (!current_) return;
+  analysis::FitSettings typed = *current_;
+  ReadSwitches(typed);
+  auto parsed = analysis::ParsePolynomialFields(Fields(), typed, context_->DecimalPoint);
+  if (auto* refused = std::get_if<analysis::PolynomialRefused>(&parsed)) {
+    SetFields(refused->Shown);
+    if (!refused->Caption.empty()) setWindowTitle(Text(refused->Caption));
+    return;
+  }
+  auto& ok = std::get<analysis::PolynomialAccepted>(parsed);
+  SetFields(ok.Shown);
+  accepted_ = ok.Settings;
+  accept();
 }
 
 bool PolynomialDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonDblClick) {
+  if (event->type() == QEvent::MouseButtonDblClick && context_) {
     for (int p = 0; p < 3; ++p)
       if (watched == periodLabels_[p]) {
-        DoubleClickPeriodLabel(p);
+        periods_[p]->setText(Text(base::GeneralText(context_->LightElementsPeriod)));
         return true;
       }
   }

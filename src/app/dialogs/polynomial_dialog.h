@@ -1,15 +1,16 @@
 #pragma once
 // "ZET: Polynomial": the model of the main fit as seven text fields and its switches. The fields
-// keep their texts between openings; whether "Ok" is accepted is decided by the rule the command
-// passes in.
+// and switches keep what was typed between openings; "Ok" is accepted by
+// analysis::ParsePolynomialFields.
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <array>
-#include <functional>
+#include <optional>
 
 #include "analysis/fit_settings.h"
+#include "app/dialogs/shared_switches.h"
 
 namespace zet::app {
 
@@ -17,38 +18,31 @@ class PolynomialDialog : public QDialog {
  public:
   static constexpr const char* Caption = "ZET: Polynomial";
 
+  // What the dialog needs besides the model in force.
+  struct Context {
+    char DecimalPoint = '.';
+    bool ErrorPairsOn = false;           // "use sigma" is offered, and checked, only then
+    base::Real LightElementsPeriod = 1;  // a double click on a period label copies it
+  };
+
   explicit PolynomialDialog(QWidget* parent);
 
-  analysis::PolynomialFields Fields() const;
-  void SetFields(const analysis::PolynomialFields& fields);
-  // The switches of the model as the check boxes show them, into `settings`; and back.
-  void ReadSwitches(analysis::FitSettings& settings) const;
-  void ShowSwitches(const analysis::FitSettings& settings);
-
-  QLineEdit* DegreeField() const { return degree_; }
-  QLineEdit* PeriodField(int p) const { return periods_[p]; }       // p = 0..2
-  QLineEdit* HarmonicsField(int p) const { return harmonics_[p]; }  // p = 0..2
-  QLabel* PeriodLabel(int p) const { return periodLabels_[p]; }
-  QCheckBox* SymmetricBox() const { return symmetric_; }
-  QCheckBox* AutoMeanTimeBox() const { return autoMeanTime_; }
-  QCheckBox* RoundMeanTimeBox() const { return roundMeanTime_; }
-  QCheckBox* UseSigmaBox() const { return useSigma_; }
-  QCheckBox* AllChannelsBox() const { return allChannels_; }
-  QCheckBox* VisibleDataBox() const { return visibleData_; }
-  QCheckBox* CorrectionBox(int p) const { return corrections_[p]; }
-  QCheckBox* DoublePhaseBox() const { return doublePhase_; }
-
-  // Called on "Ok"; the dialog closes only when it returns true.
-  void SetAcceptRule(std::function<bool()> rule) { rule_ = std::move(rule); }
-  void PressOk();
-  // A double click on the label of period p (0..2).
-  void SetPeriodLabelAction(std::function<void(int)> action) { labelAction_ = std::move(action); }
-  void DoubleClickPeriodLabel(int p);
+  // Runs the dialog: `current` with the model typed and the switches shown, or nullopt when
+  // cancelled. `shared` holds the switches the periodogram dialog shows too.
+  std::optional<analysis::FitSettings> Ask(const analysis::FitSettings& current,
+                                           const Context& context, SharedSwitches& shared);
+  // The numbers of a settings file read since, in place of what was typed.
+  void Show(const analysis::FitSettings& settings);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  analysis::PolynomialFields Fields() const;
+  void SetFields(const analysis::PolynomialFields& fields);
+  void ReadSwitches(analysis::FitSettings& settings) const;
+  void PressOk();
+
   QLineEdit* degree_ = nullptr;
   std::array<QLineEdit*, 3> periods_{};
   std::array<QLineEdit*, 3> harmonics_{};
@@ -60,9 +54,12 @@ class PolynomialDialog : public QDialog {
   QCheckBox* allChannels_ = nullptr;
   QCheckBox* visibleData_ = nullptr;
   std::array<QCheckBox*, 3> corrections_{};
-  QCheckBox* doublePhase_ = nullptr;
-  std::function<bool()> rule_;
-  std::function<void(int)> labelAction_;
+  QCheckBox* doublePhase_ = nullptr;  // shown and kept; no computation reads it
+
+  // Valid while Ask runs.
+  const analysis::FitSettings* current_ = nullptr;
+  const Context* context_ = nullptr;
+  std::optional<analysis::FitSettings> accepted_;
 };
 
 }  // namespace zet::app

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace zet::app {
 
@@ -12,9 +13,9 @@ SaveDataSettingsDialog::SaveDataSettingsDialog(QWidget* parent) : QDialog(parent
   setModal(true);
   choice_ = new QComboBox(this);
   choice_->addItems({"r", "99.9999"});
-  connect(choice_, &QComboBox::activated, this, [this](int index) {
-    if (chosen_) chosen_(choice_->itemText(index));
-  });
+  choice_->setAccessibleName("deleted points save as ");
+  connect(choice_, &QComboBox::activated, this,
+          [this](int index) { chosen_ = choice_->itemText(index).toStdString(); });
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel("deleted points save as ", this));
   row->addWidget(choice_);
@@ -29,6 +30,14 @@ SaveDataSettingsDialog::SaveDataSettingsDialog(QWidget* parent) : QDialog(parent
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addLayout(buttons);
+}
+
+SaveDataSettingsDialog::Outcome SaveDataSettingsDialog::Ask() {
+  chosen_.reset();
+  Outcome outcome;
+  outcome.Confirmed = exec() == QDialog::Accepted;
+  outcome.Token = std::exchange(chosen_, std::nullopt);
+  return outcome;
 }
 
 void SaveDataSettingsDialog::showEvent(QShowEvent* event) {

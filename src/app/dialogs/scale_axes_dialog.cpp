@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
+#include <variant>
 
 namespace zet::app {
 
@@ -11,8 +13,10 @@ ScaleAxesDialog::ScaleAxesDialog(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel("Time", this), 0, 0);
   grid->addWidget(new QLabel("Signal", this), 1, 0);
+  const char* names[4] = {"Time start", "Time end", "Signal min", "Signal max"};
   for (int i = 0; i < 4; ++i) {
     edits_[i] = new QLineEdit(this);
+    edits_[i]->setAccessibleName(names[i]);
     grid->addWidget(edits_[i], i / 2, 1 + i % 2);
   }
   auto* ok = new QPushButton("Ok", this);
@@ -21,20 +25,24 @@ ScaleAxesDialog::ScaleAxesDialog(QWidget* parent) : QDialog(parent) {
   grid->addWidget(ok, 2, 2);
 }
 
-void ScaleAxesDialog::SetFields(const Fields& fields, bool valuesEnabled) {
-  for (int i = 0; i < 4; ++i) edits_[i]->setText(fields[i]);
+std::optional<view::ScaleAxesValues> ScaleAxesDialog::Ask(const view::ScaleAxesFields& fields,
+                                                          bool valuesEnabled) {
+  for (int i = 0; i < 4; ++i) edits_[i]->setText(QString::fromStdString(fields[i]));
   edits_[2]->setEnabled(valuesEnabled);
   edits_[3]->setEnabled(valuesEnabled);
-}
-
-ScaleAxesDialog::Fields ScaleAxesDialog::CurrentFields() const {
-  Fields fields;
-  for (int i = 0; i < 4; ++i) fields[i] = edits_[i]->text();
-  return fields;
+  accepted_.reset();
+  exec();
+  return std::exchange(accepted_, std::nullopt);
 }
 
 void ScaleAxesDialog::PressOk() {
-  if (!rule_ || rule_(CurrentFields())) accept();
+  view::ScaleAxesFields typed;
+  for (int i = 0; i < 4; ++i) typed[i] = edits_[i]->text().toStdString();
+  auto parsed = view::ParseScaleAxesFields(typed);
+  if (const auto* values = std::get_if<view::ScaleAxesValues>(&parsed)) {
+    accepted_ = *values;
+    accept();
+  }
 }
 
 }  // namespace zet::app

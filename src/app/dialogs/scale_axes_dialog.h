@@ -1,28 +1,26 @@
 #pragma once
-// "Scale axes": the time window and the first channel's value range as four text fields. Whether
-// "Ok" is accepted is decided by the rule the command passes in.
+// "Scale axes": the time window and the first channel's value range as four text fields. "Ok" is
+// accepted by view::ParseScaleAxesFields; the dialog stays open until they parse.
 #include <QDialog>
 #include <QLineEdit>
 #include <array>
-#include <functional>
+#include <optional>
+
+#include "view/scale_axes.h"
 
 namespace zet::app {
 
 class ScaleAxesDialog : public QDialog {
  public:
-  using Fields = std::array<QString, 4>;  // time start, time end, value min, value max
-
   explicit ScaleAxesDialog(QWidget* parent);
-  void SetFields(const Fields& fields, bool valuesEnabled);
-  Fields CurrentFields() const;
-  // Called on "Ok"; the dialog closes only when it returns true.
-  void SetAcceptRule(std::function<bool(const Fields&)> rule) { rule_ = std::move(rule); }
-  QLineEdit* Field(int i) const { return edits_[i]; }
-  void PressOk();
+  // Shows `fields` (the value fields enabled or not) and runs; nullopt when closed without "Ok".
+  std::optional<view::ScaleAxesValues> Ask(const view::ScaleAxesFields& fields, bool valuesEnabled);
 
  private:
+  void PressOk();
+
   std::array<QLineEdit*, 4> edits_{};
-  std::function<bool(const Fields&)> rule_;
+  std::optional<view::ScaleAxesValues> accepted_;
 };
 
 }  // namespace zet::app

@@ -1,0 +1,100 @@
+// The runner of long commands through the real window: progress dialog, Cancel, failures, and no
+// other command while it runs.
+#include <QApplication>
+#include <QProgressDialog>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "app/window_fixture.h"
+#include "base/errors.h"
+
+namespace zet::app::testing {
+namespace {
+
+class LongTaskTest : public WindowTest {
+ protected:
+  LongTask& Runner() { return window_->LongWork(); }
+};
+
+TEST_F(LongTaskTest, CancelStopsTheWorkAndNoCommandRunsMeanwhile) {
+  Start();
+  bool commandRan = false, runningWhenShown = false, modal = false;
+  QString label;
+  Runner().SetProgressShown([&](QProgressDialog& progress) {
+    runningWhenShown = Runner().Running();
+    label = progress.labelText();
+    modal = progress.isModal() || progress.windowModality() == Qt::WindowModal;
+    window_->RunCommand([&] { commandRan = true; });
+    progress.cancel();
+  });
+  int asked = 0;
+  bool stoppedByCancel = false;
+  Runner().Run("scan", [&](const LongTask::Progress& goOn) {
+    // Without the cancel this would never end.
+    while (goOn(asked, 1000)) {
+      ++asked;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    stoppedByCancel = true;
+  });
+  EXPECT_TRUE(runningWhenShown);
+  EXPECT_EQ(label, "scan");
+  EXPECT_TRUE(modal);
+  EXPECT_FALSE(commandRan);
+  EXPECT_TRUE(stoppedByCancel);
+  EXPECT_FALSE(Runner().Running());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // Once it has ended, commands run again.
+  window_->RunCommand([&] { commandRan = true; });
+  EXPECT_TRUE(commandRan);
+}
+
+TEST_F(LongTaskTest, AWorkThatEndsByItselfRunsOnAnotherThreadToItsEnd) {
+  Start();
+  const std::thread::id caller = std::this_thread::get_id();
+  std::thread::id worker = caller;
+  int pieces = 0;
+  bool goOnAtEnd = false;
+  Runner().Run("work", [&](const LongTask::Progress& goOn) {
+    worker = std::this_thread::get_id();
+    for (pieces = 0; pieces < 5; ++pieces) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      goOnAtEnd = goOn(pieces + 1, 5);
+    }
+  });
+  EXPECT_NE(worker, caller);
+  EXPECT_EQ(pieces, 5);
+  EXPECT_TRUE(goOnAtEnd);
+  EXPECT_FALSE(Runner().Running());
+}
+
+TEST_F(LongTaskTest, WhatTheWorkThrowsReachesTheCallerAndTheWindowStaysUsable) {
+  Start();
+  struct Case {
+    const char* Name;
+    std::function<void()> Throw;
+  };
+  const Case cases[] = {
+      {"io", [] { throw base::IoError("night.dat", "No such file or directory"); }},
+      {"other", [] { throw std::runtime_error("out of memory"); }},
+  };
+  for (const Case& c : cases) {
+    bool caught = false;
+    try {
+      Runner().Run("work", [&](const LongTask::Progress&) { c.Throw(); });
+    } catch (const std::exception&) {
+      caught = true;
+    }
+    EXPECT_TRUE(caught) << c.Name;
+    EXPECT_FALSE(Runner().Running()) << c.Name;
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.Name;
+  }
+  bool ran = false;
+  window_->RunCommand([&] { ran = true; });
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace
+}  // namespace zet::app::testing
