@@ -179,8 +179,8 @@ const char* NotFittedReason(ChannelFitStatus status) {
       return "use sigma: no present point has an error above 0";
     case ChannelFitStatus::NonFinite:
       return "non-finite result";
-    case ChannelFitStatus::TooManyParameters:
-      return "more than 52 parameters";
+    case ChannelFitStatus::ModelRefused:
+      return "a negative degree or more than 52 parameters";
     default:
       return "no fit was run";
   }

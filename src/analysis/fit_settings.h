@@ -22,7 +22,7 @@ enum class ChannelFitStatus {
   Singular,
   NoDegreesOfFreedom,
   NonFinite,
-  TooManyParameters,
+  ModelRefused,
 };
 
 // Why a channel has no fit, for messages and "koef.info".

@@ -34,10 +34,10 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
   // Whatever path the model came by, one beyond the engine's capacity is not fitted.
   if (!ModelRefusal(settings.PolynomialDegree, settings.TrigDegree).empty()) {
     for (int c = 1; c <= channels; ++c) {
-      settings.Status[c] = ChannelFitStatus::TooManyParameters;
+      settings.Status[c] = ChannelFitStatus::ModelRefused;
       if (!outcome.Message.empty()) outcome.Message += "\n";
       outcome.Message += "channel " + std::to_string(c) +
-                         " not fitted: " + NotFittedReason(ChannelFitStatus::TooManyParameters);
+                         " not fitted: " + NotFittedReason(ChannelFitStatus::ModelRefused);
     }
     return outcome;
   }

@@ -262,7 +262,7 @@ TEST(RunFit, ResidualSumIsThePointByPointSumWithoutMeanTimeSubtraction) {
   }
 }
 
-TEST(RunFit, TooManyParametersFromAnyPathAreNotFitted) {
+TEST(RunFit, AModelBeyondTheEngineFromAnyPathIsNotFitted) {
   auto table = MakeTable(EvenTimes(200, 0, 0.1L), {[](Real t) { return std::sin(t); }});
   NormalSystem system;
   FitSettings first = Model(1, {1, 3, 7}, {1, 0, 0});
@@ -275,8 +275,9 @@ TEST(RunFit, TooManyParametersFromAnyPathAreNotFitted) {
     FitSettings s = Model(degree, {1, 3, 7}, harmonics);
     const FitOutcome outcome = RunFit(table, {1, 200}, 1, s, system);
     EXPECT_EQ(outcome.ChannelsFitted, 0) << degree;
-    EXPECT_EQ(s.Status[1], ChannelFitStatus::TooManyParameters) << degree;
-    EXPECT_EQ(outcome.Message, "channel 1 not fitted: more than 52 parameters") << degree;
+    EXPECT_EQ(s.Status[1], ChannelFitStatus::ModelRefused) << degree;
+    EXPECT_EQ(outcome.Message, "channel 1 not fitted: a negative degree or more than 52 parameters")
+        << degree;
     EXPECT_EQ(FindChannel(system, 1)->Coefficient, before);
   }
 }
