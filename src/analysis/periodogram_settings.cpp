@@ -37,8 +37,9 @@ Real TableTimeSpan(const table::ObservationTable& table) {
 }
 
 std::string PeriodogramRefusal(const PeriodogramSettings& settings) {
+  // Both ends of the frequency grid must be numbers.
   if (!(settings.MinPeriod > 0) || !(settings.MaxPeriod > settings.MinPeriod) ||
-      !std::isfinite(settings.MaxPeriod))
+      !std::isfinite(settings.MaxPeriod) || !std::isfinite(TwoPi / settings.MinPeriod))
     return "the periods must be numbers with 0 < minimal period < maximal period";
   if (std::string refusal = ModelRefusal(settings.TrendDegree, {settings.HarmonicDegree, 0, 0});
       !refusal.empty())

@@ -65,8 +65,8 @@ struct SessionSettings {
   bool operator==(const SessionSettings&) const = default;
 };
 
-// The deleted-point tokens the writers offer ("Save Data As Setings"), which the readers take
-// back as absent cells.
+// The deleted-point tokens the writers offer ("Save Data As Setings"): "r", which the readers
+// take back as an absent cell, and the value 99.9999.
 bool IsDeletedPointToken(std::string_view token);
 
 // Reads `fileName` when it can be read, else leaves `settings` as they are. A file that ends early

@@ -390,6 +390,8 @@ TEST(PeriodogramRefusal, EveryLimitOfTheValues) {
       {0, 1, 0, 1, 1000, "the periods must be numbers with 0 < minimal period < maximal period"},
       {1, 1, 0, 1, 1000, "the periods must be numbers with 0 < minimal period < maximal period"},
       {-1, 1, 0, 1, 1000, "the periods must be numbers with 0 < minimal period < maximal period"},
+      {1e-4940L, 1, 0, 1, 1000,
+       "the periods must be numbers with 0 < minimal period < maximal period"},
       {0.1L, 1, -1, 1, 1000, "the degrees must be integers >= 0"},
       {0.1L, 1, 0, -1, 1000, "the degrees must be integers >= 0"},
       {0.1L, 1, 51, 0, 1000, ""},
