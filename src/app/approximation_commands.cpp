@@ -20,15 +20,18 @@ bool ApproximationCommands::Loaded() const {
 
 void ApproximationCommands::TakeSessionSettings() {
   Workspace& work = window_.Work();
+  std::vector<std::string> notes;
   if (work.Settings.Fit != work.AnalysisSettingsSeen.Fit) {
-    analysis::LoadFitSettings(work.Settings, work.Fit);
+    notes = analysis::LoadFitSettings(work.Settings, work.Fit);
     window_.PolynomialSettings().Show(work.Fit);
   }
   if (work.Settings.Periodogram != work.AnalysisSettingsSeen.Periodogram) {
-    analysis::LoadPeriodogramSettings(work.Settings, work.Periodogram);
+    for (std::string& note : analysis::LoadPeriodogramSettings(work.Settings, work.Periodogram))
+      notes.push_back(std::move(note));
     window_.PeriodogramParameters().Show(work.Periodogram);
   }
   work.AnalysisSettingsSeen = work.Settings;
+  for (const std::string& note : notes) window_.Ask().Inform("ZET", QString::fromStdString(note));
 }
 
 void ApproximationCommands::SaveSessionSettings() {

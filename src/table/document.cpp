@@ -32,7 +32,7 @@ void Load(ObservationTable& table, DocumentState& document, SessionSettings& set
 
   // A damaged settings file must not stop the data: what it held before the fault applies.
   try {
-    loadini(document.SessionSettingsFile, settings);
+    loadini(document.SessionSettingsFile, settings, &result.Report.Notes);
   } catch (const base::ConversionError& error) {
     // The message names the file and line already.
     result.Report.Notes.push_back(std::string(error.what()) +
