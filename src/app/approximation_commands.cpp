@@ -19,6 +19,11 @@ bool ApproximationCommands::Loaded() const {
 }
 
 void ApproximationCommands::TakeSessionSettings() {
+  for (const std::string& note : TakeSessionSettingsNotes())
+    window_.Ask().Inform("ZET", QString::fromStdString(note));
+}
+
+std::vector<std::string> ApproximationCommands::TakeSessionSettingsNotes() {
   Workspace& work = window_.Work();
   std::vector<std::string> notes;
   if (work.Settings.Fit != work.AnalysisSettingsSeen.Fit) {
@@ -31,7 +36,7 @@ void ApproximationCommands::TakeSessionSettings() {
     window_.PeriodogramParameters().Show(work.Periodogram);
   }
   work.AnalysisSettingsSeen = work.Settings;
-  for (const std::string& note : notes) window_.Ask().Inform("ZET", QString::fromStdString(note));
+  return notes;
 }
 
 void ApproximationCommands::SaveSessionSettings() {

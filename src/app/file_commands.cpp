@@ -108,8 +108,11 @@ void FileCommands::AfterLoad(const table::LoadResult& result, bool resetView, bo
     work.Table.ErrorPairsOn = false;
     window_.SyncErrorPairItems();
   }
-  if (!result.Report.Empty())
-    window_.ReportAfterDrawing(QString::fromStdString(result.Report.Text()));
+  // Numbers of zet.ini that no dialog would accept belong to what the load reports.
+  table::LoadReport report = result.Report;
+  for (std::string& note : window_.Approximation().TakeSessionSettingsNotes())
+    report.Notes.push_back(std::move(note));
+  if (!report.Empty()) window_.ReportAfterDrawing(QString::fromStdString(report.Text()));
   window_.SyncChannelSpinner();
   window_.Redraw();
 }
