@@ -2,6 +2,10 @@
 // The least-squares engine shared by every fit: normal equations with one system per channel,
 // Gauss-Jordan inversion with full pivoting, the conditioning test, the solution and the error
 // statistics. All arithmetic is in extended precision.
+//
+// Folder analysis/: least squares, fits, periodogram and the computations on a time series.
+// Includes table/ and base/ only; no Qt. Each computation with a dialog and a shell command has
+// them in app/dialogs/ and cli/ under the same basename.
 #include <array>
 #include <memory>
 

@@ -2,6 +2,8 @@
 // The one top-level window: menus and tool buttons built from the action table, the plot
 // picture, the status panels, the dialogs, start-up activation and the exit paths. The commands
 // themselves live in the *_commands files, grouped by menu.
+//
+// Folder app/: the only place that uses QtWidgets; includes every layer below it.
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>

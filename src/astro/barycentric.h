@@ -1,6 +1,10 @@
 #pragma once
 // The light time between the Earth and the solar-system barycentre from a short trigonometric
 // series in time, and the conversion of a table's times with it.
+//
+// Folder astro/: barycentric series, coordinates, name lookup and the stars list. Includes
+// table/, analysis/, base/ and ERFA only; no Qt. Mirrored by app/astro_commands and
+// cli/barycentric_command, cli/resolve_command.
 #include <array>
 #include <vector>
 

@@ -1,5 +1,8 @@
 #pragma once
 // The number type of all arithmetic on data, and the capacities of the table.
+//
+// Folder base/: what every layer shares (Real, capacities, number texts, decimal parsing, text
+// files with safe replacement, errors, the thread pool). Includes only the C++ library and POSIX.
 
 namespace zet::base {
 

@@ -1,3 +1,4 @@
+// "Barycentric correction" from a shell: astro/barycentric, as app/astro_commands runs it.
 #include <ostream>
 
 #include "astro/barycentric.h"

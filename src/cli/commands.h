@@ -1,5 +1,7 @@
 #pragma once
 // The sub-commands of zet-batch. Each lives in its own file and is listed once in commands.cpp.
+//
+// Folder cli/: zet-batch. Includes the plain layers only, never Qt, so it builds without it.
 #include <iosfwd>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// The Reduction menu from a shell: reduction/, as app/reduction_commands runs it.
 #include <ostream>
 
 #include "base/errors.h"

@@ -1,3 +1,4 @@
+// "Polynomial" from a shell: analysis/polynomial_fit, as app/approximation_commands runs it.
 #include <array>
 #include <ostream>
 #include <variant>

@@ -1,3 +1,4 @@
+// "periodogram" from a shell: analysis/periodogram, as app/period_commands runs it.
 #include <ostream>
 
 #include "analysis/fit_settings.h"

@@ -1,3 +1,5 @@
+// The save commands of the File menu from a shell: table/data_file_writer, as
+// app/file_commands runs it.
 #include <ostream>
 
 #include "cli/arguments.h"

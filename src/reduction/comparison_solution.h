@@ -2,6 +2,9 @@
 // The artificial comparison star: its per-channel means and weights, and the rules every
 // reduction command shares (the comparison channel, the report names, the menu caption, the
 // "Choose comparison star" fields).
+//
+// Folder reduction/: the artificial comparison star and the comparison-star statistics. Includes
+// table/ and base/ only; no Qt. Mirrored by app/reduction_commands and cli/comparison_command.
 #include <array>
 #include <functional>
 #include <optional>

@@ -4,6 +4,9 @@
 //
 // Storage is by column and grows with the data: a channel's column exists once a load or an
 // operation touched it, and every existing column has the same length as `Time`.
+//
+// Folder table/: the table and its operations, the data-file reader and writers, the settings,
+// weights, night and key files. Includes base/ only; no Qt.
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -2,6 +2,9 @@
 // The one record every picture is drawn from: the visible time window, the cursor, the value
 // range of every channel, the panel stack, the axis switches and the data mode. The shown-channel
 // count and the per-channel axis inversion are attributes of the table (ShownChannels, InvertY).
+//
+// Folder view/: the plain part (this record, scaling, the picture layout, pointing, key moves,
+// status texts) includes table/, analysis/ and base/ only; the *_renderer files alone use QtGui.
 #include <array>
 #include <string>
 

@@ -3,6 +3,8 @@
 // fields, or looked up by name with "Resolve" and kept in the stars list; the direction of the
 // conversion and the precise mode. Created once; the fields and the list stay between openings.
 // The lookup itself is the command's: the dialog calls what Ask is given.
+// The computation is astro/barycentric; the shell's counterparts cli/barycentric_command and
+// cli/resolve_command.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>

@@ -2,6 +2,7 @@
 // "Choose comparison star": the channel with a known magnitude, the magnitude, and whether the
 // data are reversed magnitudes. "OK" is read by reduction::ParseComparisonFields; the list keeps
 // its choice, and a bad entry's caption stays until the next "OK".
+// The computations are in reduction/; the shell's counterpart cli/comparison_command.
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>

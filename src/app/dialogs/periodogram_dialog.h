@@ -2,6 +2,7 @@
 // "ZET: Periodogram parameters": the scan's fields, the time span and the D_phi line with its red
 // hint, "for all channels" shared with the Polynomial dialog, and the list of nights for the
 // batch mode. Every change runs analysis::CheckPeriodogramFields and shows its outcome.
+// The computation is analysis/periodogram; the shell's counterpart cli/periodogram_command.
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>

@@ -2,6 +2,7 @@
 // "ZET: Polynomial": the model of the main fit as seven text fields and its switches. The fields
 // and switches keep what was typed between openings; "Ok" is accepted by
 // analysis::ParsePolynomialFields.
+// The computation is analysis/polynomial_fit; the shell's counterpart cli/fit_command.
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
