@@ -21,20 +21,24 @@
 #include "app/long_task.h"
 #include "app/mouse_commands.h"
 #include "app/period_commands.h"
+#include "app/phase_commands.h"
 #include "app/prompter.h"
 #include "app/view_commands.h"
 #include "app/workspace.h"
 
 namespace zet::app {
 
+class AllInOneSettingsDialog;
 class ChannelListWindow;
 class CoefficientsWindow;
 class DataDialog;
 class ErrorBarSettingsDialog;
 class HelpWindow;
 class ImageViewer;
+class LightElementsDialog;
 class LineCatalogueDialog;
 class PeriodogramDialog;
+class PhaseColourDialog;
 class PolynomialDialog;
 class PlotPicture;
 class ReportOnFileDialog;
@@ -58,6 +62,7 @@ class MainWindow : public QMainWindow {
   FormCommands& Form() { return form_; }
   ApproximationCommands& Approximation() { return approximation_; }
   PeriodCommands& Period() { return period_; }
+  PhaseCommands& Phase() { return phase_; }
   MouseCommands& Mouse() { return mouse_; }
   LongTask& LongWork() { return longTask_; }
 
@@ -131,6 +136,9 @@ class MainWindow : public QMainWindow {
   PolynomialDialog& PolynomialSettings() const { return *polynomial_; }
   PeriodogramDialog& PeriodogramParameters() const { return *periodogram_; }
   CoefficientsWindow& CoefficientsOfTheFit() const { return *coefficients_; }
+  LightElementsDialog& LightElements() const { return *lightElements_; }
+  AllInOneSettingsDialog& AllInOneSettingsWindow() const { return *allInOneSettings_; }
+  PhaseColourDialog& PhaseColours() const { return *phaseColours_; }
 
   // The picture with the three movable labels' texts burnt in where they are shown.
   QImage LabelledPicture() const;
@@ -177,6 +185,7 @@ class MainWindow : public QMainWindow {
   MouseCommands mouse_;
   ApproximationCommands approximation_;
   PeriodCommands period_;
+  PhaseCommands phase_;
   LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;
@@ -211,6 +220,9 @@ class MainWindow : public QMainWindow {
   PeriodogramDialog* periodogram_ = nullptr;
   CoefficientsWindow* coefficients_ = nullptr;
   ErrorBarSettingsDialog* errorBarSettings_ = nullptr;
+  LightElementsDialog* lightElements_ = nullptr;
+  AllInOneSettingsDialog* allInOneSettings_ = nullptr;
+  PhaseColourDialog* phaseColours_ = nullptr;
 };
 
 }  // namespace zet::app

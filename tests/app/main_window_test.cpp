@@ -113,7 +113,7 @@ TEST_F(WindowTest, UnbuiltCommandsStayDisabledAfterLoading) {
   OpenThroughMenu(WriteStar());
   for (const char* caption :
        {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "&RUN", "Save Image As", "&Print",
-        "Symbol", "All in one", "x=-x", "Barycentric correction"}) {
+        "Symbol", "Compute ephemeris", "x=-x", "Barycentric correction"}) {
     QAction* action = FindMenuItem(window_->menuBar(), caption);
     ASSERT_NE(action, nullptr) << caption;
     EXPECT_FALSE(action->isEnabled()) << caption;

@@ -39,6 +39,8 @@ class WindowTest : public ::testing::Test {
     window_->resize(1000, 700);
     window_->show();
     QApplication::processEvents();
+    // "All in one" starts checked; the picture tests read the stack unless they ask for it.
+    if (!startAllInOne_ && window_->Checked(ActionId::AllInOne)) Trigger(ActionId::AllInOne);
   }
 
   QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -78,6 +80,7 @@ class WindowTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   QString previous_;
+  bool startAllInOne_ = false;
   ScriptedPrompter prompter_;
   std::unique_ptr<MainWindow> window_;
   int ended_ = 0;

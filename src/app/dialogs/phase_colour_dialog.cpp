@@ -1,0 +1,72 @@
+#include "app/dialogs/phase_colour_dialog.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace zet::app {
+
+PhaseColourDialog::PhaseColourDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(Caption);
+  auto* layout = new QVBoxLayout(this);
+  choice_ = new QComboBox(this);
+  choice_->setAccessibleName(ChoiceList);
+  // Each entry is its phrase in double quotes, blanks as they stand.
+  for (const char* entry : {"\" One color\"", "\"Separate cycles \"", "\"Separate dates\"",
+                            "\" Separate years\"", "\"another period\""})
+    choice_->addItem(entry);
+  choice_->setCurrentIndex(static_cast<int>(view::PhaseColourChoice::SeparateCycles));
+  layout->addWidget(choice_);
+  period_ = new QLineEdit("1", this);
+  period_->setAccessibleName(PeriodField);
+  layout->addWidget(period_);
+  auto* buttons = new QHBoxLayout;
+  auto* ok = new QPushButton("Ok", this);
+  ok->setDefault(true);
+  auto* cancel = new QPushButton("Cancel", this);
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  connect(choice_, &QComboBox::currentIndexChanged, this, &PhaseColourDialog::ChoiceChanged);
+  connect(ok, &QPushButton::clicked, this, &PhaseColourDialog::PressOk);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  ChoiceChanged();
+}
+
+std::optional<view::PhaseColourSettings> PhaseColourDialog::Ask(
+    const view::PhaseColourSettings& current) {
+  choice_->setCurrentIndex(static_cast<int>(current.Choice));
+  period_->setText(QString::fromStdString(current.AnotherPeriodText));
+  ChoiceChanged();
+  accepted_.reset();
+  exec();
+  return std::exchange(accepted_, std::nullopt);
+}
+
+void PhaseColourDialog::ChoiceChanged() {
+  period_->setVisible(choice_->currentIndex() ==
+                      static_cast<int>(view::PhaseColourChoice::AnotherPeriod));
+}
+
+void PhaseColourDialog::PressOk() {
+  view::PhaseColourSettings settings;
+  settings.Choice = static_cast<view::PhaseColourChoice>(choice_->currentIndex());
+  settings.AnotherPeriodText = period_->text().toStdString();
+  if (settings.Choice == view::PhaseColourChoice::AnotherPeriod) {
+    const std::optional<view::AnotherPeriodAccepted> period =
+        view::ParseAnotherPeriod(settings.AnotherPeriodText);
+    if (!period) return;  // stays open, no message
+    settings.AnotherPeriod = period->Period;
+    settings.AnotherPeriodText = period->Shown;
+    period_->setText(QString::fromStdString(period->Shown));
+  } else if (const auto period = view::ParseAnotherPeriod(settings.AnotherPeriodText)) {
+    // The field is not read for the other choices; what it holds stays for the next opening.
+    settings.AnotherPeriod = period->Period;
+  }
+  accepted_ = settings;
+  accept();
+}
+
+}  // namespace zet::app
