@@ -148,15 +148,14 @@ namespace {
 using table::ObservationTable;
 using table::TableRows;
 
-// Rows 1..count of `column` rebuilt from the old rows source[1..count]; rows past `count` keep
-// what they held, and the column never shrinks.
+// Rows 1..count of `column` rebuilt from the old rows source[1..count]. Growing, the rows past
+// `count` keep what they held; shrinking, the column ends at `count`.
 template <typename T>
-void Rearrange(std::vector<T>& column, const std::vector<int>& source, int count) {
+void Rearrange(std::vector<T>& column, const std::vector<int>& source, int count, bool shrink) {
   if (column.empty()) return;
-  std::vector<T> out(std::max(column.size(), static_cast<std::size_t>(count) + 1));
-  std::copy(column.begin() + std::min(column.size(), static_cast<std::size_t>(count) + 1),
-            column.end(),
-            out.begin() + std::min(column.size(), static_cast<std::size_t>(count) + 1));
+  const std::size_t rows = static_cast<std::size_t>(count) + 1;
+  std::vector<T> out(shrink ? rows : std::max(column.size(), rows));
+  if (out.size() > rows) std::copy(column.begin() + rows, column.end(), out.begin() + rows);
   for (int p = 1; p <= count; ++p) {
     const auto from = static_cast<std::size_t>(source[p]);
     out[p] = from < column.size() ? column[from] : T{};
@@ -164,12 +163,12 @@ void Rearrange(std::vector<T>& column, const std::vector<int>& source, int count
   column.swap(out);
 }
 
-void RearrangeRows(TableRows& rows, const std::vector<int>& source, int count) {
-  Rearrange(rows.Time, source, count);
-  Rearrange(rows.SavedTime, source, count);
+void RearrangeRows(TableRows& rows, const std::vector<int>& source, int count, bool shrink) {
+  Rearrange(rows.Time, source, count, shrink);
+  Rearrange(rows.SavedTime, source, count, shrink);
   for (table::Channel& channel : rows.Channels) {
-    Rearrange(channel.Value, source, count);
-    Rearrange(channel.PointFlag, source, count);
+    Rearrange(channel.Value, source, count, shrink);
+    Rearrange(channel.PointFlag, source, count, shrink);
   }
 }
 
@@ -235,14 +234,14 @@ bool FoldIntoPhases(ObservationTable& table, const PhaseElements& elements, int&
   band(false, 1, false);
 
   table.ReserveRows(count);
-  RearrangeRows(table, source, count);
+  RearrangeRows(table, source, count, false);
   SetFoldedTimes(table, folded, count);
   if (table.SavedTable) {
-    RearrangeRows(*table.SavedTable, source, count);
+    RearrangeRows(*table.SavedTable, source, count, false);
     SetFoldedTimes(*table.SavedTable, folded, count);
   }
   if (table.ErrorPairsOn)
-    for (std::vector<double>& errors : table.ErrorValues) Rearrange(errors, source, count);
+    for (std::vector<double>& errors : table.ErrorValues) Rearrange(errors, source, count, false);
   FollowRows(table, cursorRow, n, [&](int row) { return sourcePosition[row]; });
   table.RowCount = count;
   return true;
@@ -275,13 +274,11 @@ void UnfoldPhases(ObservationTable& table, int& cursorRow) {
   std::vector<int> position(half + 1);
   for (int q = 1; q <= half; ++q) position[source[q]] = q;
 
-  RearrangeRows(table, source, half);
-  if (table.SavedTable) RearrangeRows(*table.SavedTable, source, half);
+  // The doubled rows are given back: the table is as small as before.
+  RearrangeRows(table, source, half, true);
+  if (table.SavedTable) RearrangeRows(*table.SavedTable, source, half, true);
   if (table.ErrorPairsOn)
-    for (std::vector<double>& errors : table.ErrorValues) {
-      Rearrange(errors, source, half);
-      if (!errors.empty()) errors.resize(static_cast<std::size_t>(half) + 1);
-    }
+    for (std::vector<double>& errors : table.ErrorValues) Rearrange(errors, source, half, true);
   FollowRows(table, cursorRow, count, [&](int row) {
     if (row > half) row = paired ? row - half : 0;
     return row >= 1 ? position[row] : 0;
