@@ -91,14 +91,17 @@ std::string NormaliseNumber(const std::string& text, char decimalSeparator, bool
   return out;
 }
 
-// Read as the double the field names, then widened.
-bool ParseDouble(const std::string& text, Real& value) {
-  if (!base::ParseDecimal(text, value)) return false;
-  value = static_cast<double>(value);
-  return true;
-}
-
 }  // namespace
+
+std::optional<PhaseElements> AcceptLightElements(Real p, Real t0, Real q) {
+  p = static_cast<double>(p);
+  q = static_cast<double>(q);
+  if (p == 0) return std::nullopt;
+  if (p < 0) p = -1 / p;
+  if (!std::isfinite(static_cast<double>(p)) || !std::isfinite(static_cast<double>(q)))
+    return std::nullopt;
+  return MakePhaseElements(p, t0, q);
+}
 
 std::variant<LightElementsAccepted, LightElementsRefused> ParseLightElementFields(
     const LightElementFields& fields, char decimalSeparator) {
@@ -106,13 +109,12 @@ std::variant<LightElementsAccepted, LightElementsRefused> ParseLightElementField
   shown.Period = NormaliseNumber(fields.Period, decimalSeparator, true);
   shown.Epoch = NormaliseNumber(fields.Epoch, decimalSeparator, false);
   Real p = 0, t0 = 0, q = 0;
-  const bool parsed = ParseDouble(shown.Period, p) && base::ParseDecimal(shown.Epoch, t0) &&
-                      ParseDouble(shown.Quadratic, q);
-  if (!parsed || p == 0) return LightElementsRefused{shown};
-  if (p < 0) p = -1 / p;
-  if (!std::isfinite(static_cast<double>(p)) || !std::isfinite(static_cast<double>(q)))
-    return LightElementsRefused{shown};
-  return LightElementsAccepted{MakePhaseElements(p, t0, q), shown};
+  const bool parsed = base::ParseDecimal(shown.Period, p) && base::ParseDecimal(shown.Epoch, t0) &&
+                      base::ParseDecimal(shown.Quadratic, q);
+  const std::optional<PhaseElements> elements =
+      parsed ? AcceptLightElements(p, t0, q) : std::nullopt;
+  if (!elements) return LightElementsRefused{shown};
+  return LightElementsAccepted{*elements, shown};
 }
 
 LightElementFields FieldsOf(const PhaseElements& elements) {

@@ -43,6 +43,10 @@ Real CycleOf(const PhaseElements& elements, Real t);
 // The fractional part of CycleOf in [0, 1); 0 where there is none (no period, a non-finite t).
 Real PhaseOf(const PhaseElements& elements, Real t);
 
+// The elements read from outside, on every path: P and Q to double precision, T0 extended; a
+// negative P is a frequency (P = -1/P). nullopt for P = 0 or a P or Q that is not finite.
+std::optional<PhaseElements> AcceptLightElements(Real p, Real t0, Real q);
+
 // "Light elements": the three fields as typed.
 struct LightElementFields {
   std::string Period = "1";

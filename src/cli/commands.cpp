@@ -16,6 +16,7 @@ const std::vector<SubCommand>& SubCommands() {
        RunFitCommand},
       {"periodogram", "scan trial frequencies as \"periodogram\" does", PeriodogramHelp,
        RunPeriodogramCommand},
+      {"fold", "fold into a phase table as \"Phase Curve     (F)\" does", FoldHelp, RunFoldCommand},
   };
   return commands;
 }
