@@ -145,7 +145,7 @@ TEST_F(PhaseWindowTest, ATableOverHalfTheCapacityCannotBeFolded) {
   for (int r = 11; r <= analysis::MaxFoldRows + 1; ++r) table.Time[r] = table.Time[10] + r;
   table.RowCount = analysis::MaxFoldRows + 1;
   // Refused before the dialog: should it open, it is cancelled rather than left waiting.
-  QTimer::singleShot(0, [this] {
+  QTimer::singleShot(0, window_.get(), [this] {
     if (window_->LightElements().isVisible()) Button(window_->LightElements(), "Cancel")->click();
   });
   Trigger(ActionId::PhaseCurve);
