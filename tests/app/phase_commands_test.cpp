@@ -120,6 +120,20 @@ TEST_F(PhaseWindowTest, KeyFTogglesWithTheElementsInForceOnlyWithAPeriod) {
   EXPECT_EQ(Times(), times);
 }
 
+TEST_F(PhaseWindowTest, OpeningAFileEndsThePhaseCurve) {
+  OpenStar();
+  Work().Settings.LightElements.Period = 0.3L;
+  Key(Qt::Key_F);
+  ASSERT_TRUE(Work().View.PhaseCurveOn);
+  OpenThroughMenu(WriteStar("other.dat"));
+  EXPECT_FALSE(Work().View.PhaseCurveOn);
+  EXPECT_FALSE(window_->Checked(ActionId::PhaseCurve));
+  EXPECT_EQ(Work().Table.RowCount, 10);
+  Work().Settings.LightElements.Period = 0.3L;
+  Key(Qt::Key_F);  // folds the new table rather than halving it
+  EXPECT_EQ(Work().Table.RowCount, 20);
+}
+
 TEST_F(PhaseWindowTest, APointDeletedWhileFoldedStaysDeletedWithItsTwin) {
   OpenStar();
   Work().Settings.LightElements.Period = 0.3L;
