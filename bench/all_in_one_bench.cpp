@@ -4,11 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <cmath>
-#include <cstdint>
 #include <memory>
 
 #include "analysis/ephemeris.h"
+#include "night_table.h"
 #include "view/all_in_one_renderer.h"
 #include "view/scaling.h"
 #include "view/view_commands.h"
@@ -16,31 +15,6 @@
 namespace {
 
 using zet::base::Real;
-
-std::unique_ptr<zet::table::ObservationTable> MakeTable(int rows) {
-  auto t = std::make_unique<zet::table::ObservationTable>();
-  t->ReserveRows(rows);
-  for (int c = 1; c <= 4; ++c) t->UseChannel(c);
-  std::uint64_t seed = 42;
-  auto uniform = [&] {
-    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-    return Real(seed >> 11) / Real(1ULL << 53);
-  };
-  for (int r = 1; r <= rows; ++r) {
-    const Real time = 2455000 + Real(r) * 1e-5L;
-    t->Time[r] = time;
-    for (int c = 1; c <= 4; ++c) {
-      const Real noise = (uniform() + uniform() + uniform() - 1.5L) * 0.02L * c;
-      const Real signal = c == 1 ? 0.4L * std::sin(time / 0.3L * 6.283185307L) : 0;
-      t->Channels[c].Value[r] = 12 + c + signal + noise;
-      t->Channels[c].PointFlag[r] = uniform() < 0.02L ? 0 : 1;
-    }
-  }
-  t->RowCount = rows;
-  t->ChannelCount = t->ShownChannels = 4;
-  t->ChannelCaption = {"var.dat  0", "c1.dat  0", "c2.dat  0", "c3.dat  0"};
-  return t;
-}
 
 zet::view::ViewState AllInOneView(zet::table::ObservationTable& table) {
   zet::view::ViewState view;
@@ -65,14 +39,14 @@ void Redraw(benchmark::State& state, const zet::table::ObservationTable& table,
 }
 
 void BM_AllInOnePictures(benchmark::State& state) {
-  static auto table = MakeTable(zet::base::MaxRows);
+  static auto table = zet::bench::MakeNightTable(zet::base::MaxRows);
   Redraw(state, *table, AllInOneView(*table), {});
 }
 BENCHMARK(BM_AllInOnePictures)->Unit(benchmark::kMillisecond);
 
 void BM_PhasePictureAllInOne(benchmark::State& state) {
   static auto table = [] {
-    auto t = MakeTable(zet::analysis::MaxFoldRows);
+    auto t = zet::bench::MakeNightTable(zet::analysis::MaxFoldRows);
     int cursor = 1;
     zet::analysis::FoldIntoPhases(*t, zet::analysis::MakePhaseElements(0.3L, 2455000, 0), cursor);
     return t;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "base/decimal_text.h"
 #include "base/number_text.h"
@@ -150,28 +152,46 @@ namespace {
 using table::ObservationTable;
 using table::TableRows;
 
-// Rows 1..count of `column` rebuilt from the old rows source[1..count]. Growing, the rows past
+// Rows 1..count of `column` rebuilt from the old rows source[1..count], none above `highest`:
+// those go aside into `scratch` and the column is rewritten in place. Growing, the rows past
 // `count` keep what they held; shrinking, the column ends at `count`.
 template <typename T>
-void Rearrange(std::vector<T>& column, const std::vector<int>& source, int count, bool shrink) {
+void Rearrange(std::vector<T>& column, const std::vector<int>& source, int count, int highest,
+               bool shrink, std::vector<T>& scratch) {
   if (column.empty()) return;
+  const std::size_t kept = std::min(column.size(), static_cast<std::size_t>(highest) + 1);
+  scratch.assign(column.begin(), column.begin() + kept);
   const std::size_t rows = static_cast<std::size_t>(count) + 1;
-  std::vector<T> out(shrink ? rows : std::max(column.size(), rows));
-  if (out.size() > rows) std::copy(column.begin() + rows, column.end(), out.begin() + rows);
+  column.resize(shrink ? rows : std::max(column.size(), rows));
+  if (shrink) column.shrink_to_fit();
   for (int p = 1; p <= count; ++p) {
     const auto from = static_cast<std::size_t>(source[p]);
-    out[p] = from < column.size() ? column[from] : T{};
+    column[p] = from < kept ? scratch[from] : T{};
   }
-  column.swap(out);
+}
+
+int HighestSource(const std::vector<int>& source, int count) {
+  return count < 1 ? 0 : *std::max_element(source.begin() + 1, source.begin() + count + 1);
 }
 
 void RearrangeRows(TableRows& rows, const std::vector<int>& source, int count, bool shrink) {
-  Rearrange(rows.Time, source, count, shrink);
-  Rearrange(rows.SavedTime, source, count, shrink);
+  const int highest = HighestSource(source, count);
+  std::vector<Real> reals;
+  std::vector<std::uint8_t> flags;
+  Rearrange(rows.Time, source, count, highest, shrink, reals);
+  Rearrange(rows.SavedTime, source, count, highest, shrink, reals);
   for (table::Channel& channel : rows.Channels) {
-    Rearrange(channel.Value, source, count, shrink);
-    Rearrange(channel.PointFlag, source, count, shrink);
+    Rearrange(channel.Value, source, count, highest, shrink, reals);
+    Rearrange(channel.PointFlag, source, count, highest, shrink, flags);
   }
+}
+
+void RearrangeErrors(std::vector<std::vector<double>>& errors, const std::vector<int>& source,
+                     int count, bool shrink) {
+  const int highest = HighestSource(source, count);
+  std::vector<double> scratch;
+  for (std::vector<double>& column : errors)
+    Rearrange(column, source, count, highest, shrink, scratch);
 }
 
 // After the rows moved: the real times into SavedTime, the phases into Time.
@@ -187,6 +207,51 @@ void SwapTimes(TableRows& rows, int count) {
   const int n = std::min<int>(count, static_cast<int>(rows.Time.size()) - 1);
   rows.SavedTime.resize(std::max(rows.SavedTime.size(), rows.Time.size()));
   for (int r = 1; r <= n; ++r) std::swap(rows.Time[r], rows.SavedTime[r]);
+}
+
+// An integer pair that orders as the extended value does: the sign, exponent and significand,
+// with the bits of a negative value inverted. Integer comparisons are many times faster than
+// those of the extended type, and this sort is most of a fold.
+struct OrderKey {
+  std::uint64_t High = 0;
+  std::uint64_t Low = 0;
+};
+OrderKey OrderKeyOf(Real x) {
+  if constexpr (std::numeric_limits<Real>::digits == 64 && sizeof(Real) >= 10) {
+    if (x == 0) x = 0;  // -0 and +0 are one time
+    unsigned char bytes[sizeof(Real)] = {};
+    std::memcpy(bytes, &x, sizeof(Real));
+    std::uint64_t significand = 0;
+    std::uint16_t exponent = 0;
+    std::memcpy(&significand, bytes, 8);
+    std::memcpy(&exponent, bytes + 8, 2);
+    if (exponent & 0x8000) return {static_cast<std::uint16_t>(~exponent), ~significand};
+    return {static_cast<std::uint64_t>(exponent) | 0x10000, significand};
+  } else {
+    static_assert(std::numeric_limits<double>::digits == 53);
+    const double d = static_cast<double>(x) == 0 ? 0.0 : static_cast<double>(x);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &d, 8);
+    return {(bits >> 63) ? ~bits : bits | (1ULL << 63), 0};
+  }
+}
+
+// Rows 1..count ordered by key, equal keys in row order.
+std::vector<int> RowsInOrder(const std::vector<Real>& key, int count) {
+  struct Keyed {
+    OrderKey Key;
+    int Row;
+  };
+  std::vector<Keyed> keyed(count);
+  for (int r = 1; r <= count; ++r) keyed[r - 1] = {OrderKeyOf(key[r]), r};
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.Key.High != b.Key.High) return a.Key.High < b.Key.High;
+    if (a.Key.Low != b.Key.Low) return a.Key.Low < b.Key.Low;
+    return a.Row < b.Row;
+  });
+  std::vector<int> rows(count);
+  for (int i = 0; i < count; ++i) rows[i] = keyed[i].Row;
+  return rows;
 }
 
 // Deletion entries and the cursor name rows; `moved(row)` is where a row went, 0 for a row that
@@ -208,11 +273,9 @@ bool FoldIntoPhases(ObservationTable& table, const PhaseElements& elements, int&
   if (!HasPeriod(elements) || n < 1 || n > MaxFoldRows) return false;
   std::vector<Real> phase(n + 1);
   for (int r = 1; r <= n; ++r) phase[r] = PhaseOf(elements, table.Time[r]);
-  // Stable, so that equal phases keep their order in every band and each twin lands exactly N
-  // rows from its source.
-  std::vector<int> sorted(n);
-  std::iota(sorted.begin(), sorted.end(), 1);
-  std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) { return phase[a] < phase[b]; });
+  // Equal phases keep their order in every band, so each twin lands exactly N rows from its
+  // source.
+  const std::vector<int> sorted = RowsInOrder(phase, n);
 
   // The bands in phase order: twins of phases above 0.5 (at phase - 1), the sources below and
   // above 0.5, the twins of phases up to 0.5 (at phase + 1).
@@ -242,8 +305,7 @@ bool FoldIntoPhases(ObservationTable& table, const PhaseElements& elements, int&
     RearrangeRows(*table.SavedTable, source, count, false);
     SetFoldedTimes(*table.SavedTable, folded, count);
   }
-  if (table.ErrorPairsOn)
-    for (std::vector<double>& errors : table.ErrorValues) Rearrange(errors, source, count, false);
+  if (table.ErrorPairsOn) RearrangeErrors(table.ErrorValues, source, count, false);
   FollowRows(table, cursorRow, n, [&](int row) { return sourcePosition[row]; });
   table.RowCount = count;
   return true;
@@ -268,19 +330,15 @@ void UnfoldPhases(ObservationTable& table, int& cursorRow) {
     }
   }
 
-  std::vector<int> source(half + 1);
-  std::iota(source.begin() + 1, source.end(), 1);
-  const std::vector<Real>& time = table.Time;
-  std::stable_sort(source.begin() + 1, source.end(),
-                   [&](int a, int b) { return time[a] < time[b]; });
+  std::vector<int> source = RowsInOrder(table.Time, half);
+  source.insert(source.begin(), 0);
   std::vector<int> position(half + 1);
   for (int q = 1; q <= half; ++q) position[source[q]] = q;
 
   // The doubled rows are given back: the table is as small as before.
   RearrangeRows(table, source, half, true);
   if (table.SavedTable) RearrangeRows(*table.SavedTable, source, half, true);
-  if (table.ErrorPairsOn)
-    for (std::vector<double>& errors : table.ErrorValues) Rearrange(errors, source, half, true);
+  if (table.ErrorPairsOn) RearrangeErrors(table.ErrorValues, source, half, true);
   FollowRows(table, cursorRow, count, [&](int row) {
     if (row > half) row = paired ? row - half : 0;
     return row >= 1 ? position[row] : 0;

@@ -118,16 +118,17 @@ void PhaseCommands::Leave() {
 
 void PhaseCommands::ShiftCycles(analysis::CycleShift shift) {
   Workspace& work = window_.Work();
-  if (!analysis::ShiftCycles(work.Table, work.View.CursorChannel, work.View.CursorRow, shift))
-    return;
-  window_.Rescale();
-  window_.Redraw();
+  Corrected(analysis::ShiftCycles(work.Table, work.View.CursorChannel, work.View.CursorRow, shift));
 }
 
 void PhaseCommands::ShiftPhases() {
   Workspace& work = window_.Work();
-  if (!analysis::ShiftPhasesWithinHalf(work.Table, work.View.CursorChannel, work.View.CursorRow))
-    return;
+  Corrected(
+      analysis::ShiftPhasesWithinHalf(work.Table, work.View.CursorChannel, work.View.CursorRow));
+}
+
+void PhaseCommands::Corrected(bool changed) {
+  if (!changed) return;
   window_.Rescale();
   window_.Redraw();
 }

@@ -107,14 +107,9 @@ bool DrawAllInOnePicture(QPainter& painter, const PictureLayout& layout, const V
   const QColor last = DrawChannelPoints(painter, layout, view, table, inputs, plan);
 
   OverlayContext context{painter, layout, view, table, last, drawing};
-  for (const OverlayPainter* overlay :
-       {&inputs.Overlays.LineIntervals, &inputs.Overlays.Fit, &inputs.Overlays.RunningMeans}) {
-    if (!*overlay) continue;
-    painter.save();
-    SetColour(painter, context.LastPointColour);
-    (*overlay)(context);
-    painter.restore();
-  }
+  // No extremum marker in this picture.
+  DrawOverlays(context, {&inputs.Overlays.LineIntervals, &inputs.Overlays.Fit,
+                         &inputs.Overlays.RunningMeans});
   painter.restore();
   return true;
 }

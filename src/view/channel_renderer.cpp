@@ -576,17 +576,21 @@ bool DrawChannelPicture(QPainter& painter, const PictureLayout& layout, const Vi
   points.DrawAll();
 
   OverlayContext context{painter, layout, view, table, points.LastColour(), drawing};
-  for (const OverlayPainter* overlay :
-       {&inputs.Overlays.Extremum, &inputs.Overlays.LineIntervals, &inputs.Overlays.Fit,
-        &inputs.Overlays.RunningMeans, &inputs.Overlays.PhaseCurve}) {
-    if (!*overlay) continue;
-    painter.save();
-    SetColour(painter, context.LastPointColour);
-    (*overlay)(context);
-    painter.restore();
-  }
+  DrawOverlays(context,
+               {&inputs.Overlays.Extremum, &inputs.Overlays.LineIntervals, &inputs.Overlays.Fit,
+                &inputs.Overlays.RunningMeans, &inputs.Overlays.PhaseCurve});
   painter.restore();
   return true;
+}
+
+void DrawOverlays(OverlayContext& context, std::initializer_list<const OverlayPainter*> overlays) {
+  for (const OverlayPainter* overlay : overlays) {
+    if (!*overlay) continue;
+    context.Painter.save();
+    SetColour(context.Painter, context.LastPointColour);
+    (*overlay)(context);
+    context.Painter.restore();
+  }
 }
 
 QColor DrawChannelPoints(QPainter& painter, const PictureLayout& layout, const ViewState& view,

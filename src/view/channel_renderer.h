@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,9 @@ struct PointPlan {
 QColor DrawChannelPoints(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                          const table::ObservationTable& table, const ChannelPictureInputs& inputs,
                          const PointPlan& plan);
+
+// The overlays that are set, in this order, each starting in the colour of the last point.
+void DrawOverlays(OverlayContext& context, std::initializer_list<const OverlayPainter*> overlays);
 
 // Draws everything except the cursor into a picture of the layout's size, with the layout's
 // geometry, over a window already located (LocateWindow). False (nothing drawn) without data.

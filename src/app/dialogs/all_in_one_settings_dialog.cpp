@@ -1,8 +1,8 @@
 #include "app/dialogs/all_in_one_settings_dialog.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
+
+#include "app/dialogs/ok_cancel_row.h"
 
 namespace zet::app {
 
@@ -11,16 +11,7 @@ AllInOneSettingsDialog::AllInOneSettingsDialog(QWidget* parent) : QDialog(parent
   auto* layout = new QVBoxLayout(this);
   lines_ = new QCheckBox(LinesBox, this);
   layout->addWidget(lines_);
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton("Ok", this);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addLayout(OkCancelRow(*this, "Ok", [this] { accept(); }));
 }
 
 std::optional<view::AllInOneSettings> AllInOneSettingsDialog::Ask(

@@ -1,11 +1,11 @@
 #include "app/dialogs/light_elements_dialog.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <utility>
 #include <variant>
+
+#include "app/dialogs/ok_cancel_row.h"
 
 namespace zet::app {
 namespace {
@@ -32,16 +32,7 @@ LightElementsDialog::LightElementsDialog(QWidget* parent) : QDialog(parent) {
   quadratic_->setToolTip(hint);
   form->addRow(new QLabel(hint, this));
 
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton("OK", this);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  form->addRow(buttons);
-  connect(ok, &QPushButton::clicked, this, &LightElementsDialog::PressOk);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  form->addRow(OkCancelRow(*this, "OK", [this] { PressOk(); }));
 }
 
 std::optional<analysis::PhaseElements> LightElementsDialog::Ask(

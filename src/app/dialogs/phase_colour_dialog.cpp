@@ -1,9 +1,9 @@
 #include "app/dialogs/phase_colour_dialog.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
+
+#include "app/dialogs/ok_cancel_row.h"
 
 namespace zet::app {
 
@@ -21,17 +21,8 @@ PhaseColourDialog::PhaseColourDialog(QWidget* parent) : QDialog(parent) {
   period_ = new QLineEdit("1", this);
   period_->setAccessibleName(PeriodField);
   layout->addWidget(period_);
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton("Ok", this);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  layout->addLayout(OkCancelRow(*this, "Ok", [this] { PressOk(); }));
   connect(choice_, &QComboBox::currentIndexChanged, this, &PhaseColourDialog::ChoiceChanged);
-  connect(ok, &QPushButton::clicked, this, &PhaseColourDialog::PressOk);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   ChoiceChanged();
 }
 
