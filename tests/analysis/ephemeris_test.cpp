@@ -266,6 +266,40 @@ TEST(FoldIntoPhases, AnUndoWhileFoldedBringsThePointBack) {
   EXPECT_EQ(f.Table.Channels[2].Value[1], 21);
 }
 
+TEST(FoldIntoPhases, NegativeTimesComeBackInTheirOrder) {
+  ObservationTable t;
+  const Real times[] = {-1e6L, -2.7L, -1.1L, -1e-30L, 0, 0.4L, 0.4L, 3.3L, 1e6L};
+  t.RowCount = 9;
+  t.ReserveRows(9);
+  t.UseChannel(1);
+  for (int r = 1; r <= 9; ++r) {
+    t.Time[r] = times[r - 1];
+    t.Channels[1].Value[r] = r;
+    t.SetPresent(r, 1, true);
+  }
+  int cursor = 7;
+  ASSERT_TRUE(FoldIntoPhases(t, MakePhaseElements(0.7L, -0.3L, 0), cursor));
+  for (int r = 1; r < 18; ++r) EXPECT_LE(t.Time[r], t.Time[r + 1]) << r;
+  UnfoldPhases(t, cursor);
+  EXPECT_EQ(cursor, 7);
+  for (int r = 1; r <= 9; ++r) {
+    EXPECT_EQ(t.Time[r], times[r - 1]) << r;
+    EXPECT_EQ(t.Channels[1].Value[r], r) << r;  // equal times keep their order
+  }
+}
+
+TEST(UnfoldPhases, ARowDeletedWhileFoldedLeavesHalfTheRowsSorted) {
+  FoldFixture f;
+  int cursor = 3;
+  ASSERT_TRUE(FoldIntoPhases(f.Table, f.Elements, cursor));
+  table::DeleteRow(f.Table, cursor, 1, 14, true);
+  ASSERT_EQ(f.Table.RowCount, 13);
+  UnfoldPhases(f.Table, cursor);
+  ASSERT_EQ(f.Table.RowCount, 6);
+  for (int r = 1; r < 6; ++r) EXPECT_LE(f.Table.Time[r], f.Table.Time[r + 1]) << r;
+  EXPECT_TRUE(cursor >= 1 && cursor <= 6);
+}
+
 TEST(FoldIntoPhases, RefusesWithoutAPeriodOrBeyondHalfTheCapacity) {
   for (Real p : {0.0L, -1.0L, std::numeric_limits<Real>::quiet_NaN(),
                  std::numeric_limits<Real>::infinity()}) {
