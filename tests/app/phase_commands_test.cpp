@@ -247,8 +247,9 @@ TEST_F(AllInOneWindowTest, SettingsDialogsTakeEffectOnOk) {
   EXPECT_EQ(Work().PhaseColours.AnotherPeriod, 4);
   colours(0, "1", "Cancel");
   EXPECT_EQ(Work().PhaseColours.Choice, view::PhaseColourChoice::AnotherPeriod);
-  colours(0, "1", "Ok");
+  colours(0, "abc", "Ok");  // the field is not read for the other choices
   EXPECT_EQ(Work().PhaseColours.Choice, view::PhaseColourChoice::OneColor);
+  EXPECT_EQ(Work().PhaseColours.AnotherPeriod, 4);
 }
 
 }  // namespace

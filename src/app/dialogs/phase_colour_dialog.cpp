@@ -31,6 +31,7 @@ std::optional<view::PhaseColourSettings> PhaseColourDialog::Ask(
   choice_->setCurrentIndex(static_cast<int>(current.Choice));
   period_->setText(QString::fromStdString(current.AnotherPeriodText));
   ChoiceChanged();
+  current_ = current;
   accepted_.reset();
   exec();
   return std::exchange(accepted_, std::nullopt);
@@ -42,7 +43,8 @@ void PhaseColourDialog::ChoiceChanged() {
 }
 
 void PhaseColourDialog::PressOk() {
-  view::PhaseColourSettings settings;
+  // The field is read only for "another period"; otherwise what it holds stays as typed.
+  view::PhaseColourSettings settings = current_;
   settings.Choice = static_cast<view::PhaseColourChoice>(choice_->currentIndex());
   settings.AnotherPeriodText = period_->text().toStdString();
   if (settings.Choice == view::PhaseColourChoice::AnotherPeriod) {
@@ -52,9 +54,6 @@ void PhaseColourDialog::PressOk() {
     settings.AnotherPeriod = period->Period;
     settings.AnotherPeriodText = period->Shown;
     period_->setText(QString::fromStdString(period->Shown));
-  } else if (const auto period = view::ParseAnotherPeriod(settings.AnotherPeriodText)) {
-    // The field is not read for the other choices; what it holds stays for the next opening.
-    settings.AnotherPeriod = period->Period;
   }
   accepted_ = settings;
   accept();

@@ -27,6 +27,7 @@ class PhaseColourDialog : public QDialog {
 
   QComboBox* choice_ = nullptr;
   QLineEdit* period_ = nullptr;
+  view::PhaseColourSettings current_;  // what Ask was given
   std::optional<view::PhaseColourSettings> accepted_;
 };
 
