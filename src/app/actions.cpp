@@ -55,6 +55,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
   PeriodCommands& period = w.Period();
   ReductionCommands& reduction = w.Reduction();
   AstroCommands& astro = w.Astro();
+  PhaseCommands& phase = w.Phase();
 
   // Two items declare the same shortcut twice. Ctrl+A runs "Mark All" (selecting everything is
   // what the key means elsewhere); Ctrl+R runs "Initial", a harmless redraw, rather than the
@@ -163,25 +164,26 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       {A::InverseYCurrentChannel, "&View", "Inverse Y-axis for current channel",
        K(Qt::CTRL | Qt::ALT | Qt::Key_M), {}, Check::None, data,
        [&view] { view.InverseYForCurrentChannel(); }},
-      // Its renderer comes with a later version; until then the stacked picture is shown and
-      // the switch stays off.
-      {A::AllInOne, "&View", "All in one", {}, allInOneKeyShown, Check::Unchecked, always,
-       notBuilt},
-      {A::AllInOneSettings, "&View", "All in one setings", {}, {}, Check::None, always, notBuilt},
+      {A::AllInOne, "&View", "All in one", {}, allInOneKeyShown, Check::Checked, always,
+       [&phase] { phase.AllInOne(); }},
+      {A::AllInOneSettings, "&View", "All in one setings", {}, {}, Check::None, always,
+       [&phase] { phase.AllInOneSettings(); }},
       {A::PhaseColorSettings, "&View", "phase color setings", {}, {}, Check::None, always,
-       notBuilt},
+       [&phase] { phase.PhaseColourSettings(); }},
       {A::ChannelChannel, "&View", "Channel-Channel", {}, {}, Check::None, never, notBuilt},
-      {A::PhaseCurve, "&View", "Phase Curve     (F)", {}, {}, Check::Unchecked, always, notBuilt},
+      {A::PhaseCurve, "&View", "Phase Curve     (F)", {}, {}, Check::Unchecked, data,
+       [&phase] { phase.PhaseCurve(); }},
       {A::PhaseShiftDelta, "&View/Phase Correction", "Shift phases |Delta|<0.5", {}, {},
-       Check::None, always, notBuilt},
+       Check::None, data, [&phase] { phase.ShiftPhases(); }},
       {A::PhasePlusToStart, "&View/Phase Correction", "+1 from current point to the start", {},
-       {}, Check::None, always, notBuilt},
+       {}, Check::None, data, [&phase] { phase.ShiftCycles(analysis::CycleShift::PlusToStart); }},
       {A::PhasePlusToEnd, "&View/Phase Correction", "+1 from current point to the end", {}, {},
-       Check::None, always, notBuilt},
+       Check::None, data, [&phase] { phase.ShiftCycles(analysis::CycleShift::PlusToEnd); }},
       {A::PhaseMinusToStart, "&View/Phase Correction", "-1 from current point to the start", {},
-       {}, Check::None, always, notBuilt},
+       {}, Check::None, data,
+       [&phase] { phase.ShiftCycles(analysis::CycleShift::MinusToStart); }},
       {A::PhaseMinusToEnd, "&View/Phase Correction", "-1 from current point to the end", {}, {},
-       Check::None, always, notBuilt},
+       Check::None, data, [&phase] { phase.ShiftCycles(analysis::CycleShift::MinusToEnd); }},
       {A::YPlusConst, "&View/Data Transform", "y=y+ const", {}, {}, Check::None, always, notBuilt},
       {A::XMinusX, "&View/Data Transform", "x=-x", {}, {}, Check::None, always, notBuilt},
       {A::Day2Cycle, "&View/Data Transform", "day2cycle (x=1/x)", {}, {}, Check::None, always,

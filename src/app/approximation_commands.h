@@ -44,11 +44,11 @@ class ApproximationCommands {
   int FitChannels() const;
   // The fit overlay of the stacked picture while the fit is shown.
   void AddFitOverlay(view::ChannelOverlays& overlays) const;
+  // RunFit on the rows and channels of the settings; reports the channels that were not fitted.
+  void Fit();
 
  private:
   bool Loaded() const;
-  // RunFit on the rows and channels of the settings; reports the channels that were not fitted.
-  void Fit();
   void Detrend(bool trendOnly);
 
   MainWindow& window_;

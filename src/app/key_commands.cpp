@@ -209,7 +209,7 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
        })},
       {K::D, any, any, data, {}, move(view::DeleteCursorChannel)},
       {K::E, any, any, data, A::CenterOnCursor, {}},
-      {K::F, any, any, data, {}, notBuilt},  // the phase picture without its dialog
+      {K::F, any, any, data, {}, only([this] { window_.Phase().PhaseCurveKey(); })},
       {K::G, any, any, data, {}, notBuilt},  // the running means shown or not
       {K::I, any, any, data, {}, kindSwitch(view::SwitchKindOfValues)},
       {K::K, alt, any, selection, {}, move(view::ZoomToSelectionRectangle)},

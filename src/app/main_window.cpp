@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "app/caption_label.h"
+#include "app/dialogs/all_in_one_settings_dialog.h"
 #include "app/dialogs/barycentric_dialog.h"
 #include "app/dialogs/channel_list_window.h"
 #include "app/dialogs/coefficients_window.h"
@@ -23,8 +24,10 @@
 #include "app/dialogs/error_bar_settings_dialog.h"
 #include "app/dialogs/help_window.h"
 #include "app/dialogs/image_viewer.h"
+#include "app/dialogs/light_elements_dialog.h"
 #include "app/dialogs/line_catalogue_dialog.h"
 #include "app/dialogs/periodogram_dialog.h"
+#include "app/dialogs/phase_colour_dialog.h"
 #include "app/dialogs/polynomial_dialog.h"
 #include "app/dialogs/report_on_file_dialog.h"
 #include "app/dialogs/save_data_settings_dialog.h"
@@ -52,6 +55,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       period_(*this),
       reduction_(*this),
       astro_(*this),
+      phase_(*this),
       longTask_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
@@ -62,6 +66,8 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   setPalette(palette);
   BuildPanels();
   BuildActions();
+  // The view's switches start as their menu items show them.
+  work_.View.AllInOne = Checked(ActionId::AllInOne);
   resize(1047, 544 + menuBar()->sizeHint().height());
   setWindowState(Qt::WindowMaximized);
 
@@ -72,6 +78,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
                           QString::fromUtf8("Закрыть"), this);
   imageViewer_ = new ImageViewer(this);
   data_ = new DataDialog(this);
+  lightElements_ = new LightElementsDialog(this);
   saveDataSettings_ = new SaveDataSettingsDialog(this);
   errorBarSettings_ = new ErrorBarSettingsDialog(this);
   scaleAxes_ = new ScaleAxesDialog(this);
@@ -83,6 +90,8 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   comparison_ = new ComparisonDialog(this);
   barycentric_ = new BarycentricDialog(this);
   astro_.LoadStarsList();
+  allInOneSettings_ = new AllInOneSettingsDialog(this);
+  phaseColours_ = new PhaseColourDialog(this);
   SyncErrorPairItems();
 
   qApp->installEventFilter(this);
@@ -359,9 +368,9 @@ void MainWindow::DrawPicture() {
     view::PictureInputs inputs;
     inputs.Channel.Symbol = work_.Symbol;
     inputs.DecimalSeparator = work_.DecimalPoint;
-    inputs.Ephemeris.T0 = work_.Settings.LightElements.InitialEpoch;
-    inputs.Ephemeris.P = work_.Settings.LightElements.Period;
-    inputs.Ephemeris.Q = work_.Settings.LightElements.QuadraticTerm;
+    inputs.Ephemeris = phase_.StatusEphemeris();
+    inputs.AllInOne = view::AllInOnePicture(phase_.AllInOneInputs());
+    inputs.Channel.PhaseOneColour = work_.PhaseColours.Choice == view::PhaseColourChoice::OneColor;
     approximation_.AddFitOverlay(inputs.Channel.Overlays);
     view::PicturesResult result = view::Pictures(work_.Buffers, work_.View, work_.Table, inputs);
     if (result.Drawn) {

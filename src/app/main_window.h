@@ -24,6 +24,7 @@
 #include "app/long_task.h"
 #include "app/mouse_commands.h"
 #include "app/period_commands.h"
+#include "app/phase_commands.h"
 #include "app/prompter.h"
 #include "app/reduction_commands.h"
 #include "app/view_commands.h"
@@ -32,6 +33,7 @@
 namespace zet::app {
 
 class BarycentricDialog;
+class AllInOneSettingsDialog;
 class ChannelListWindow;
 class CoefficientsWindow;
 class ComparisonDialog;
@@ -39,8 +41,10 @@ class DataDialog;
 class ErrorBarSettingsDialog;
 class HelpWindow;
 class ImageViewer;
+class LightElementsDialog;
 class LineCatalogueDialog;
 class PeriodogramDialog;
+class PhaseColourDialog;
 class PolynomialDialog;
 class PlotPicture;
 class ReportOnFileDialog;
@@ -66,6 +70,7 @@ class MainWindow : public QMainWindow {
   PeriodCommands& Period() { return period_; }
   ReductionCommands& Reduction() { return reduction_; }
   AstroCommands& Astro() { return astro_; }
+  PhaseCommands& Phase() { return phase_; }
   MouseCommands& Mouse() { return mouse_; }
   LongTask& LongWork() { return longTask_; }
 
@@ -142,6 +147,9 @@ class MainWindow : public QMainWindow {
   CoefficientsWindow& CoefficientsOfTheFit() const { return *coefficients_; }
   ComparisonDialog& ComparisonStar() const { return *comparison_; }
   BarycentricDialog& BarycentricSettings() const { return *barycentric_; }
+  LightElementsDialog& LightElements() const { return *lightElements_; }
+  AllInOneSettingsDialog& AllInOneSettingsWindow() const { return *allInOneSettings_; }
+  PhaseColourDialog& PhaseColours() const { return *phaseColours_; }
 
   // The picture with the three movable labels' texts burnt in where they are shown.
   QImage LabelledPicture() const;
@@ -192,6 +200,7 @@ class MainWindow : public QMainWindow {
   PeriodCommands period_;
   ReductionCommands reduction_;
   AstroCommands astro_;
+  PhaseCommands phase_;
   LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;
@@ -228,6 +237,9 @@ class MainWindow : public QMainWindow {
   ComparisonDialog* comparison_ = nullptr;
   ErrorBarSettingsDialog* errorBarSettings_ = nullptr;
   BarycentricDialog* barycentric_ = nullptr;
+  LightElementsDialog* lightElements_ = nullptr;
+  AllInOneSettingsDialog* allInOneSettings_ = nullptr;
+  PhaseColourDialog* phaseColours_ = nullptr;
 };
 
 }  // namespace zet::app

@@ -78,12 +78,8 @@ void MouseCommands::RedrawCursor() {
   if (!work.DataLoaded) return;
   view::RedrawCursor(work.Buffers, work.View, work.Table, work.Symbol);
   window_.Picture()->Show(work.Buffers.Picture);
-  view::StatusEphemeris ephemeris;
-  ephemeris.T0 = work.Settings.LightElements.InitialEpoch;
-  ephemeris.P = work.Settings.LightElements.Period;
-  ephemeris.Q = work.Settings.LightElements.QuadraticTerm;
-  QString status = QString::fromStdString(
-      view::StatusLineText(work.View, work.Table, ephemeris, work.DecimalPoint));
+  QString status = QString::fromStdString(view::StatusLineText(
+      work.View, work.Table, window_.Phase().StatusEphemeris(), work.DecimalPoint));
   // The cursor redraw has always spelt the phase this way.
   status.replace(" phase:=", " fase:=");
   window_.StatusLineLabel()->setText(status);

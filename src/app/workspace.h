@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ephemeris.h"
 #include "analysis/fit_settings.h"
 #include "analysis/normal_system.h"
 #include "analysis/periodogram_settings.h"
@@ -16,6 +17,7 @@
 #include "table/key_files.h"
 #include "table/observation_table.h"
 #include "table/settings_file.h"
+#include "view/phase_colours.h"
 #include "view/pictures_renderer.h"
 #include "view/symbol_settings.h"
 #include "view/view_state.h"
@@ -66,6 +68,12 @@ struct Workspace {
   table::SessionSettings AnalysisSettingsSeen;
   // The ".dat" file of the last periodogram scan, for "Open periodogram".
   std::string LastPeriodogramFile;
+
+  // The fit settings the phase-curve mode replaced, to be given back when it ends; the colours
+  // of the phase picture and the lines of the all-in-one picture.
+  analysis::SavedFitSettings PhaseSavedFit;
+  view::PhaseColourSettings PhaseColours;
+  view::AllInOneSettings AllInOneLines;
 };
 
 }  // namespace zet::app

@@ -22,6 +22,7 @@ const std::vector<SubCommand>& SubCommands() {
        RunBarycentric},
       {"resolve", "look a star's coordinates up by name, as \"Resolve\" does", ResolveHelp,
        RunResolve},
+      {"fold", "fold into a phase table as \"Phase Curve     (F)\" does", FoldHelp, RunFoldCommand},
   };
   return commands;
 }

@@ -27,4 +27,7 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
 extern const char* const ResolveHelp;
 int RunResolve(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
+extern const char* const FoldHelp;
+int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 }  // namespace zet::cli

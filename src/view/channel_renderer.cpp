@@ -28,17 +28,22 @@ constexpr int PanelWordPixels = 10;
 // Below this many cells a picture's points are mapped on one thread.
 constexpr long ParallelCells = 200000;
 
+}  // namespace
+
 void SetColour(QPainter& painter, const QColor& colour) {
   painter.setPen(QPen(colour, 1));
   painter.setBrush(colour);
 }
+
+namespace {
 
 // A 1-pixel line from a to b, both ends included.
 void Line(QPainter& painter, int x1, int y1, int x2, int y2) {
   painter.drawLine(x1, y1, x2, y2);
 }
 
-// Text with its top-left corner at (left, top) on a white background.
+}  // namespace
+
 void LabelText(QPainter& painter, int left, int top, const std::string& text, const QColor& pen) {
   const QString label = QString::fromStdString(text);
   const QFontMetrics metrics(painter.font());
@@ -48,15 +53,18 @@ void LabelText(QPainter& painter, int left, int top, const std::string& text, co
   painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, label);
 }
 
+namespace {
+
 // The filled circle of radius s, and for a marked channel the small ellipse inside it.
 void DrawSymbolDisc(QPainter& painter, int x, int y, int s, bool marked) {
   painter.drawEllipse(QRect(x - s, y - s, 2 * s, 2 * s));
   if (marked) painter.drawEllipse(QRect(x - 2, y - 1, 4, 2));
 }
 
-// Draws the time ticks and labels; returns the length of the last tick drawn (0 when none).
+}  // namespace
+
 int DrawTimeTicks(QPainter& painter, const PictureLayout& layout, const ViewState& view,
-                  const QColor& drawing) {
+                  const QColor& drawing, const TimeTickStyle& style) {
   const Real width = view.TimeWidth == 0 ? 1 : view.TimeWidth;
   // Beyond the drawable magnitude the tick arithmetic below would overflow; no axis is drawn.
   if (!(width > 0) || !Drawable(width) || !Drawable(view.TimeStart) || !Drawable(view.TimeEnd) ||
@@ -86,7 +94,7 @@ int DrawTimeTicks(QPainter& painter, const PictureLayout& layout, const ViewStat
   const int d = static_cast<int>(std::trunc(std::log10((step + 0.01L) * n)));
   const int labelWidth = d >= 0 ? d : 3 - d;
   const Real ppt = layout.PixelsPerTime;
-  const Real kFirst = std::trunc((view.TimeStart - 5 / ppt) / step + 0.001L);
+  const Real kFirst = std::trunc((view.TimeStart - 5 / ppt) / step + style.FirstIndexOffset);
   const Real kLast = std::trunc((view.TimeEnd + 5 / ppt) / step);
   // A window of any width holds some tens of ticks; anything else is not a usable axis.
   if (!(kLast - kFirst < 100000) || !(kLast >= kFirst)) return 0;
@@ -104,7 +112,7 @@ int DrawTimeTicks(QPainter& painter, const PictureLayout& layout, const ViewStat
         static_cast<int>(std::trunc(ClampedPixel(layout.PlotLeft + (t - view.TimeStart) * ppt)));
     // k may lie far beyond any integer type (a narrow window at a large time).
     const bool labelled = std::fmod(k, static_cast<Real>(n)) == 0;
-    const int length = labelled ? 7 : 4;
+    const int length = labelled ? 7 : style.MinorLength;
     painter.setPen(QPen(first ? BlackColour : drawing, 1));
     first = false;
     Line(painter, x, top, x, top + length - 1);
@@ -117,6 +125,8 @@ int DrawTimeTicks(QPainter& painter, const PictureLayout& layout, const ViewStat
   }
   return lastLength;
 }
+
+namespace {
 
 // Each panel's word at its top right, small and in the drawing colour, within its panel; drawn
 // before the points so that none is hidden. Without antialiasing every pixel is that colour.
@@ -294,7 +304,8 @@ class YMapping {
 class PointPainter {
  public:
   PointPainter(QPainter& painter, const PictureLayout& layout, const ViewState& view,
-               const ObservationTable& table, const ChannelPictureInputs& inputs)
+               const ObservationTable& table, const ChannelPictureInputs& inputs,
+               const PointPlan* plan = nullptr)
       : painter_(painter),
         layout_(layout),
         view_(view),
@@ -304,12 +315,20 @@ class PointPainter {
         radius_(std::clamp(inputs.Symbol.Radius, 0, 1000)),
         image_(DirectImage(painter)),
         bits_(image_ != nullptr ? image_->bits() : nullptr),
-        centres_(layout.Width, layout.Height, 2 * radius_ + 4) {}
+        centres_(layout.Width, layout.Height, 2 * radius_ + 4),
+        plan_(plan) {}
 
   QColor LastColour() const { return lastColour_; }
 
   void DrawAll() {
-    const int shown = layout_.Shown;
+    std::vector<int> order;
+    if (plan_ != nullptr) {
+      order = plan_->Channels;
+    } else {
+      for (int c = 1; c <= layout_.Shown; ++c) order.push_back(c);
+    }
+    int highest = 0;
+    for (int c : order) highest = std::max(highest, c);
     const int first = view_.FirstRow;
     const int last = std::min(view_.LastRow, table_.RowCount);
     if (last < first) return;
@@ -324,19 +343,20 @@ class PointPainter {
     // On a big table the centres of the channels drawn as plain stamps are found on every core,
     // each channel in row order with a bitmap of its own; the stamps then go down channel by
     // channel as before, so the picture is the same.
-    std::vector<std::vector<Centre>> gathered(shown + 1);
-    std::vector<char> isGathered(shown + 1, 0);
-    const long cells = static_cast<long>(last - first + 1) * shown;
-    if (image_ != nullptr && inputs_.SkipRepeatedCentres && cells > ParallelCells) {
-      base::ParallelFor(shown, base::CoreCount(), [&](int index) {
-        const int c = index + 1;
-        const ChannelStyle style = StyleOf(view_, table_, c, inputs_);
+    std::vector<std::vector<Centre>> gathered(highest + 1);
+    std::vector<char> isGathered(highest + 1, 0);
+    const long cells = static_cast<long>(last - first + 1) * static_cast<long>(order.size());
+    if (image_ != nullptr && inputs_.SkipRepeatedCentres && cells > ParallelCells &&
+        !RowColours()) {
+      base::ParallelFor(static_cast<int>(order.size()), base::CoreCount(), [&](int index) {
+        const int c = order[index];
+        const ChannelStyle style = Style(c);
         if (style.Lines || style.ErrorBars || !(style.Circles || style.Pixel)) return;
         GatherCentres(c, first, last, gathered[c]);
         isGathered[c] = 1;
       });
     }
-    for (int c = 1; c <= shown; ++c) {
+    for (int c : order) {
       ClipToPanel(c);
       DrawChannel(c, first, last, isGathered[c] ? &gathered[c] : nullptr);
     }
@@ -348,6 +368,25 @@ class PointPainter {
     int X;
     int Y;
   };
+
+  // The stack's style of channel c, with what the plan of another picture changes.
+  ChannelStyle Style(int c) const {
+    ChannelStyle style = StyleOf(view_, table_, c, inputs_);
+    if (plan_ == nullptr) return style;
+    if (plan_->Colour) style.PointColour = plan_->Colour(c);
+    if (plan_->LinesForNotVariable && !style.Marked) {
+      style.Circles = false;
+      style.Lines = true;
+    }
+    return style;
+  }
+  bool RowColours() const { return plan_ != nullptr && !plan_->RowColour.empty(); }
+  // A present point's colour in the phase picture: its row's, or the channel's.
+  const QColor& ColourOfRow(int r, const QColor& channelColour) const {
+    const auto& rows = plan_->RowColour;
+    const int index = static_cast<std::size_t>(r) < rows.size() ? rows[r] : -1;
+    return index >= 0 ? plan_->RowColours[index] : channelColour;
+  }
 
   // The first drawing of every centre of channel c, in row order.
   void GatherCentres(int c, int first, int last, std::vector<Centre>& out) const {
@@ -370,19 +409,24 @@ class PointPainter {
     const auto& values = table_.Channels[c].Value;
     const int end = std::min<int>(last, static_cast<int>(flags.size()) - 1);
     if (end < first) return;
-    const ChannelStyle style = StyleOf(view_, table_, c, inputs_);
+    const ChannelStyle style = Style(c);
     const QColor symbolColour = style.Pixel ? drawing_ : style.PointColour;
     // Repeated centres may be skipped when the channel's pixels all take one colour in one
-    // drawing order; error bars of another colour interleave and keep every point.
+    // drawing order; error bars of another colour interleave and keep every point, and so do
+    // points coloured by their rows.
+    const bool rowColours = RowColours();
     const bool oneColour =
-        inputs_.SkipRepeatedCentres && !style.ErrorBars &&
+        inputs_.SkipRepeatedCentres && !style.ErrorBars && !rowColours &&
         (!style.Lines || !(style.Pixel || style.Circles) || symbolColour == style.PointColour);
     SetColour(painter_, style.PointColour);
     lastColour_ = style.PointColour;
 
     const YMapping yOf(layout_, c);
 
-    const bool direct = oneColour && image_ != nullptr && (style.Circles || style.Pixel);
+    // Row colours are stamped straight into the picture where nothing else interleaves.
+    const bool stampRows = rowColours && !style.Lines && !style.ErrorBars;
+    const bool direct =
+        (oneColour || stampRows) && image_ != nullptr && (style.Circles || style.Pixel);
     const std::vector<QPoint> stamp = !direct         ? std::vector<QPoint>()
                                       : style.Circles ? DiscStamp(radius_, style.Marked)
                                                       : std::vector<QPoint>{QPoint(0, 0)};
@@ -407,6 +451,15 @@ class PointPainter {
       const Real v = values[r];
       const int y = yOf(v);
       if (!oneColour) {
+        if (rowColours) {
+          const QColor& colour = ColourOfRow(r, style.PointColour);
+          if (direct) {
+            Stamp(stamp, x, y, style.Pixel ? rgb : colour.rgb());
+            continue;
+          }
+          SetColour(painter_, colour);
+          lastColour_ = colour;
+        }
         DrawOnePoint(style, x, y);
         if (style.Lines) {
           if (havePrevious) Line(painter_, px, py, x, y);
@@ -533,6 +586,7 @@ class PointPainter {
   std::vector<qsizetype> linearOffsets_;  // byte offsets of the current stamp's pixels
   PixelArea clip_;                        // the current channel's panel within the image
   QColor lastColour_ = BlackColour;
+  const PointPlan* plan_;
 };
 
 }  // namespace
@@ -591,17 +645,29 @@ bool DrawChannelPicture(QPainter& painter, const PictureLayout& layout, const Vi
   points.DrawAll();
 
   OverlayContext context{painter, layout, view, table, points.LastColour(), drawing};
-  for (const OverlayPainter* overlay :
-       {&inputs.Overlays.Extremum, &inputs.Overlays.LineIntervals, &inputs.Overlays.Fit,
-        &inputs.Overlays.RunningMeans, &inputs.Overlays.PhaseCurve}) {
-    if (!*overlay) continue;
-    painter.save();
-    SetColour(painter, context.LastPointColour);
-    (*overlay)(context);
-    painter.restore();
-  }
+  DrawOverlays(context,
+               {&inputs.Overlays.Extremum, &inputs.Overlays.LineIntervals, &inputs.Overlays.Fit,
+                &inputs.Overlays.RunningMeans, &inputs.Overlays.PhaseCurve});
   painter.restore();
   return true;
+}
+
+void DrawOverlays(OverlayContext& context, std::initializer_list<const OverlayPainter*> overlays) {
+  for (const OverlayPainter* overlay : overlays) {
+    if (!*overlay) continue;
+    context.Painter.save();
+    SetColour(context.Painter, context.LastPointColour);
+    (*overlay)(context);
+    context.Painter.restore();
+  }
+}
+
+QColor DrawChannelPoints(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                         const ObservationTable& table, const ChannelPictureInputs& inputs,
+                         const PointPlan& plan) {
+  PointPainter points(painter, layout, view, table, inputs, &plan);
+  points.DrawAll();
+  return points.LastColour();
 }
 
 void DrawCursor(QPainter& painter, const PictureLayout& layout, const ViewState& view,

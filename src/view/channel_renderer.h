@@ -5,7 +5,11 @@
 #include <QColor>
 #include <QPainter>
 #include <QRect>
+#include <array>
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "table/observation_table.h"
 #include "view/picture_layout.h"
@@ -62,6 +66,37 @@ struct ChannelPictureInputs {
   // are skipped; off, every point is painted (the reference the fast drawing is checked against).
   bool SkipRepeatedCentres = true;
 };
+
+// Steps the all-in-one picture shares with the stack.
+void SetColour(QPainter& painter, const QColor& colour);  // pen (1 pixel) and fill
+// Text with its top-left corner at (left, top) on a white background.
+void LabelText(QPainter& painter, int left, int top, const std::string& text, const QColor& pen);
+// The time ticks and their labels; returns the length of the last tick drawn (0 when none).
+struct TimeTickStyle {
+  int MinorLength = 4;
+  Real FirstIndexOffset = 0.001L;  // added before the first tick index is truncated
+};
+int DrawTimeTicks(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                  const QColor& drawing, const TimeTickStyle& style = {});
+
+// Where another picture's points depart from the stack's: which channels in which order, their
+// colour, polylines for the channels that are not marked, and colours by row.
+struct PointPlan {
+  std::vector<int> Channels;
+  std::function<QColor(int)> Colour;  // empty: the stack's colour
+  bool LinesForNotVariable = false;
+  // Indexed by row: an index into RowColours, or -1 for the channel's colour; empty: none.
+  std::vector<signed char> RowColour;
+  std::array<QColor, 5> RowColours;
+};
+// The points of the plan's channels, rows FirstRow..LastRow, with the stack's symbols, lines and
+// error bars; returns the colour of the last channel drawn.
+QColor DrawChannelPoints(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                         const table::ObservationTable& table, const ChannelPictureInputs& inputs,
+                         const PointPlan& plan);
+
+// The overlays that are set, in this order, each starting in the colour of the last point.
+void DrawOverlays(OverlayContext& context, std::initializer_list<const OverlayPainter*> overlays);
 
 // Draws everything except the cursor into a picture of the layout's size, with the layout's
 // geometry, over a window already located (LocateWindow). False (nothing drawn) without data.

@@ -50,7 +50,13 @@ void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settin
   const table::ObservationTable& table = context.Table;
   QPainter& painter = context.Painter;
   channels = std::clamp(channels, 0, std::min(MaxChannels, std::max(0, table.ShownChannels)));
-  const analysis::SampleGrid grid = analysis::EvenSamples(view.TimeStart, view.TimeEnd);
+  // The all-in-one picture samples 9999 inner times, leaving out the window's two ends.
+  const Real inner = (view.TimeEnd - view.TimeStart) / (analysis::OverlaySamples - 1);
+  const analysis::SampleGrid grid =
+      layout.Kind == PictureKind::AllInOne
+          ? analysis::EvenSamples(view.TimeStart + inner, view.TimeEnd - inner,
+                                  analysis::OverlaySamples - 2)
+          : analysis::EvenSamples(view.TimeStart, view.TimeEnd);
   const int count = grid.Count;
 
   std::vector<ChannelLines> tracks;

@@ -75,7 +75,8 @@ std::string StatusLineText(const ViewState& view, const table::ObservationTable&
     if (ephemeris.Q != 0 && ephemeris.QuadraticCycle) phase = ephemeris.QuadraticCycle(phase);
     phase -= std::floor(phase);
     if (phase >= 1) phase = 0;
-    text += " phase:=" + base::FixedPrecisionText(phase, 6, 4);
+    // The all-in-one picture words its read-out differently.
+    text += (view.AllInOne ? " fase:=" : " phase:=") + base::FixedPrecisionText(phase, 6, 4);
   }
   text += "\t" + table.Caption(shownChannel);
   return text;

@@ -194,6 +194,8 @@ bool ShownChannelsDown(ViewState& view, table::ObservationTable& table) {
 void ViewAfterLoad(ViewState& view, table::ObservationTable& table) {
   view.Mode = DataMode::OriginalData;
   view.NonReverseYAxis = false;
+  // A fresh table holds times: the phase-curve switch is off.
+  view.PhaseCurveOn = false;
   view.ScaleToWindow = false;
   view.Selection.Valid = false;
   view.CursorRow = 1;

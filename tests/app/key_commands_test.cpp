@@ -266,9 +266,7 @@ TEST_F(KeyWindowTest, AMarksTheCursorChannelAndAltLChoosesAChannel) {
 TEST_F(KeyWindowTest, KeysOfCommandsNotBuiltOnlyChangeTheTitle) {
   OpenStar();
   const auto values = Work().Table.Channels[1].Value;
-  for (int key : {Qt::Key_F, Qt::Key_G, Qt::Key_L, Qt::Key_Q, Qt::Key_W, Qt::Key_Z, Qt::Key_X,
-                  Qt::Key_Backslash})
-    Key(key);
+  for (int key : {Qt::Key_G, Qt::Key_L, Qt::Key_Backslash}) Key(key);
   Key(Qt::Key_Asterisk, Qt::KeypadModifier);
   EXPECT_EQ(Work().Table.Channels[1].Value, values);
   EXPECT_EQ(Work().Table.Time, Work().Table.SavedTime);

@@ -36,6 +36,12 @@ class WindowTest : public ::testing::Test {
 
   void Start(const QString& commandLineFile = QString()) {
     window_ = std::make_unique<MainWindow>(prompter_, commandLineFile, [this] { ++ended_; });
+    // "All in one" starts checked; the picture tests read the stack unless they ask for it. It is
+    // switched off before the first activation draws, so start-up stays as the program has it.
+    if (!startAllInOne_) {
+      window_->SetChecked(ActionId::AllInOne, false);
+      window_->Work().View.AllInOne = false;
+    }
     window_->resize(1000, 700);
     window_->show();
     QApplication::processEvents();
@@ -78,6 +84,7 @@ class WindowTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   QString previous_;
+  bool startAllInOne_ = false;
   ScriptedPrompter prompter_;
   std::unique_ptr<MainWindow> window_;
   int ended_ = 0;

@@ -89,6 +89,8 @@ TEST_F(StatusTexts, PhaseOfTheValueWithAnEphemeris) {
   elements.Q = 1e-3L;
   elements.QuadraticCycle = [](Real e) { return 2 * e; };
   EXPECT_NE(StatusLineText(view, table, elements).find(" phase:=0.2500\t"), std::string::npos);
+  view.AllInOne = true;
+  EXPECT_NE(StatusLineText(view, table, elements).find(" fase:=0.2500\t"), std::string::npos);
 }
 
 TEST_F(StatusTexts, PhasePictureShowsTheSavedTime) {

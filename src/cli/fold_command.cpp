@@ -1,0 +1,62 @@
+#include <ostream>
+
+#include "analysis/ephemeris.h"
+#include "cli/arguments.h"
+#include "cli/subcommands.h"
+#include "table/data_file_writer.h"
+#include "table/document.h"
+
+namespace zet::cli {
+
+const char* const FoldHelp =
+    "Usage: zet-batch fold FILE --period P --epoch T0 [--quadratic Q] -o OUT\n"
+    "Loads FILE as \"&Open\" does and folds it as \"Phase Curve     (F)\" does with the light\n"
+    "elements T_E = T0 + P E + Q E^2: every point once at its phase in [0, 1) and once as its\n"
+    "twin at phase - 1 (phase > 0.5) or phase + 1, sorted by phase. A negative P is a frequency\n"
+    "(P = -1/P). Writes the phase table as \"&Save Data As\" does: OUT (\".dat\" appended unless\n"
+    "OUT ends in \"dat\" or \"DAT\") with OUT.log and OUT.lov, and prints their names.\n"
+    "A table of more than 500000 rows cannot be folded (exit code 1).\n";
+
+int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  Arguments arguments(std::move(args));
+  const std::optional<std::string> period = arguments.TakeValue("--period");
+  const std::optional<std::string> epoch = arguments.TakeValue("--epoch");
+  const std::optional<std::string> quadratic = arguments.TakeValue("--quadratic");
+  const std::optional<std::string> output = arguments.TakeValue("-o");
+  const std::vector<std::string> files = arguments.Operands();
+  if (files.size() != 1) throw UsageError("one data file is needed");
+  if (!period) throw UsageError("no period given (--period P)");
+  if (!epoch) throw UsageError("no initial epoch given (--epoch T0)");
+  if (!output || output->empty()) throw UsageError("no output file given (-o OUT)");
+
+  // Numbers as typed; the rule of the dialog's values then decides.
+  const std::optional<analysis::PhaseElements> elements = analysis::AcceptLightElements(
+      NumberArgument("--period", *period), NumberArgument("--epoch", *epoch),
+      quadratic ? NumberArgument("--quadratic", *quadratic) : 0);
+  if (!elements) throw UsageError("the period must be a finite number other than 0");
+
+  table::ObservationTable table;
+  table::DocumentState document;
+  table::SessionSettings settings;
+  table::LoadResult loaded = table::OpenDocument(table, document, settings, files, true);
+  if (!loaded.Report.Empty()) err << "zet-batch fold: " << loaded.Report.Text() << "\n";
+  if (table.RowCount > analysis::MaxFoldRows) {
+    err << "zet-batch fold: " << analysis::TooManyRowsToFoldText(table.RowCount) << "\n";
+    return 1;
+  }
+  int cursorRow = 1;
+  if (!analysis::FoldIntoPhases(table, *elements, cursorRow)) {
+    err << "zet-batch fold: " << files.front() << " holds no row to fold\n";
+    return 1;
+  }
+
+  table::WriteRequest request;
+  request.SaveFirstRow = 1;
+  request.SaveLastRow = table.RowCount;
+  request.DeletedPointToken = settings.DeletedPointToken;
+  const std::string name = table::WriteTable(table, *output, request);
+  out << name << "\n" << name << ".log\n" << name << ".lov\n";
+  return 0;
+}
+
+}  // namespace zet::cli

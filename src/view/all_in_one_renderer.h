@@ -1,0 +1,39 @@
+#pragma once
+// The all-in-one picture: every channel of the table in one panel on the common value range,
+// with the stack's ticks, symbols, overlays and cursor; in the phase picture the points are
+// coloured by cycle, date, year or another period.
+#include <vector>
+
+#include "view/channel_renderer.h"
+#include "view/phase_colours.h"
+#include "view/pictures_renderer.h"
+
+namespace zet::view {
+
+inline const QColor PurpleColour{128, 0, 128};
+inline const QColor MagentaColour{255, 0, 255};
+// By colour index: blue, red, green, purple, black.
+inline const std::array<QColor, PhaseColourCount> PhaseColours{BlueColour, RedColour, GreenColour,
+                                                               PurpleColour, BlackColour};
+
+struct AllInOneInputs {
+  AllInOneSettings Settings;
+  PhaseColourSettings Colouring;
+  Real T0 = 0;  // the light elements the cycles count from
+  Real P = 0;
+};
+
+// Channels 1..channelCount, the cursor channel and the last one exchanged: the cursor channel
+// is drawn last, on top.
+std::vector<int> AllInOneChannelOrder(int channelCount, int cursorChannel);
+
+// Everything except the cursor, into a picture laid out as PictureKind::AllInOne, over a window
+// already located. False (nothing drawn) without data.
+bool DrawAllInOnePicture(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                         const table::ObservationTable& table, const ChannelPictureInputs& inputs,
+                         const AllInOneInputs& allInOne);
+
+// The hook Pictures calls while "All in one" is checked; it keeps a copy of `allInOne`.
+AllInOneRenderer AllInOnePicture(const AllInOneInputs& allInOne);
+
+}  // namespace zet::view

@@ -1,0 +1,50 @@
+#pragma once
+// How the points of a folded light curve are coloured ("phase color setings") and how the
+// all-in-one picture draws channels that are not marked ("All in one setings"), with the rule
+// that accepts the "another period" field. The settings live for the run; no file keeps them.
+#include <optional>
+#include <string>
+
+#include "base/real.h"
+
+namespace zet::view {
+
+using base::Real;
+
+enum class PhaseColourChoice {
+  OneColor = 0,
+  SeparateCycles = 1,
+  SeparateDates = 2,
+  SeparateYears = 3,
+  AnotherPeriod = 4,
+};
+inline constexpr int PhaseColourCount = 5;  // blue, red, green, purple, black
+
+struct PhaseColourSettings {
+  PhaseColourChoice Choice = PhaseColourChoice::SeparateCycles;
+  Real AnotherPeriod = 1;
+  std::string AnotherPeriodText = "1";  // the field as last accepted
+};
+
+struct AllInOneSettings {
+  bool LinesForNotVariable = false;  // "Use line for not 'variable' columns"
+};
+
+// The cycle length L of the colouring: P for One color and Separate cycles, 1 for dates, 365.25
+// for years, the other period for choice 4; 0 (or a value that is not finite) is taken as 1.
+Real CycleLength(const PhaseColourSettings& settings, Real period);
+
+// The colour of a point whose real time is `savedTime`: k = trunc((savedTime - t0) / length +
+// 0.5) and its remainder by 5 with the sign of k; -1 (the channel's own colour) for a negative
+// remainder or no k.
+int PhaseColourIndex(Real savedTime, Real t0, Real length);
+
+// "another period" on "Ok": "," read as "."; a negative number is a frequency and becomes -1/x.
+// nullopt (the dialog stays open) when the text does not parse.
+struct AnotherPeriodAccepted {
+  Real Period = 1;
+  std::string Shown;  // shortest general form, "." as the point
+};
+std::optional<AnotherPeriodAccepted> ParseAnotherPeriod(const std::string& text);
+
+}  // namespace zet::view
