@@ -16,6 +16,8 @@ const std::vector<SubCommand>& SubCommands() {
        RunFitCommand},
       {"periodogram", "scan trial frequencies as \"periodogram\" does", PeriodogramHelp,
        RunPeriodogramCommand},
+      {"refine", "refine periods with their errors as \"Period N corrections\" do", RefineHelp,
+       RunRefineCommand},
   };
   return commands;
 }
