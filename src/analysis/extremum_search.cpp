@@ -1,0 +1,276 @@
+#include "analysis/extremum_search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+
+#include "analysis/channel_points.h"
+#include "analysis/polynomial_fit.h"
+#include "base/number_text.h"
+#include "base/text_file.h"
+#include "base/thread_pool.h"
+
+namespace zet::analysis {
+
+namespace {
+
+// A fixed-decimal text as an integer number of its last unit ("-12.345000" -> -12345000).
+std::int64_t Units(const std::string& text) {
+  std::int64_t value = 0;
+  bool negative = false;
+  for (char ch : text) {
+    if (ch == '-') negative = true;
+    if (ch >= '0' && ch <= '9') value = value * 10 + (ch - '0');
+  }
+  return negative ? -value : value;
+}
+
+// The windows starting at row i, longest last, for i with the whole window present.
+template <typename Emit>
+void RunningSumWindows(const table::ObservationTable& table, int i, int longest, Emit&& emit) {
+  const auto& value = table.Channels[1].Value;
+  // Sums about the window's first point: every term stays as small as the window is wide, so
+  // Julian dates lose no digits.
+  const Real tRef = table.Time[i], yRef = value[i];
+  Real s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, y0 = 0, y1 = 0, y2 = 0, yy = 0;
+  const int last = std::min(table.RowCount, i + longest);
+  for (int r = i; r <= last; ++r) {
+    if (!table.Present(r, 1)) return;
+    const Real u = table.Time[r] - tRef, v = value[r] - yRef;
+    const Real u2 = u * u;
+    s0 += 1, s1 += u, s2 += u2, s3 += u2 * u, s4 += u2 * u2;
+    y0 += v, y1 += v * u, y2 += v * u2, yy += v * v;
+    const int w = r - i;
+    if (w < 3) continue;
+    // About the window's mean time: x = u - m.
+    const Real m = s1 / s0, m2 = m * m;
+    const Real c2 = s2 - m * s1;
+    const Real c3 = s3 - 3 * m * s2 + 3 * m2 * s1 - m2 * m * s0;
+    const Real c4 = s4 - 4 * m * s3 + 6 * m2 * s2 - 4 * m2 * m * s1 + m2 * m2 * s0;
+    const Real b1 = y0, b2 = y1 - m * y0, b3 = y2 - 2 * m * y1 + m2 * y0;
+    // The normal matrix [[n, 0, c2], [0, c2, c3], [c2, c3, c4]] inverted by its adjugate.
+    const Real n = s0;
+    const Real det = n * (c2 * c4 - c3 * c3) - c2 * c2 * c2;
+    const Real diagonal = n * c2 * c4;
+    if (diagonal == 0 || !UsableConditionRatio(det / diagonal)) continue;
+    Parabola p;
+    Real(&a)[4][4] = p.Inverse;
+    a[1][1] = (c2 * c4 - c3 * c3) / det;
+    a[1][2] = a[2][1] = c2 * c3 / det;
+    a[1][3] = a[3][1] = -c2 * c2 / det;
+    a[2][2] = (n * c4 - c2 * c2) / det;
+    a[2][3] = a[3][2] = -n * c3 / det;
+    a[3][3] = n * c2 / det;
+    for (int j = 1; j <= 3; ++j) p.C[j] = a[j][1] * b1 + a[j][2] * b2 + a[j][3] * b3;
+    const Real residual = yy - (p.C[1] * b1 + p.C[2] * b2 + p.C[3] * b3);
+    p.C[1] += yRef;
+    p.Sigma0 = std::sqrt(std::max<Real>(residual, 0) / (n - 3));
+    p.TMean = tRef + m;
+    emit(p, w);
+  }
+}
+
+template <typename Emit>
+void PointByPointWindows(const table::ObservationTable& table, int i, int longest,
+                         NormalSystem& system, Emit&& emit) {
+  FitSettings model;
+  model.PolynomialDegree = 2;
+  model.TrigDegree = {0, 0, 0};
+  const int last = std::min(table.RowCount, i + longest);
+  for (int r = i; r <= last; ++r) {
+    if (!table.Present(r, 1)) return;
+    const int w = r - i;
+    if (w < 3) continue;
+    RunFit(table, {i, r}, 1, model, system);
+    if (model.Status[1] != ChannelFitStatus::Fitted) continue;
+    const ChannelSystem& fit = *FindChannel(system, 1);
+    Parabola p;
+    for (int j = 1; j <= 3; ++j) {
+      p.C[j] = fit.Coefficient[j];
+      for (int k = 1; k <= 3; ++k) p.Inverse[j][k] = fit.Matrix[j][k];
+    }
+    p.Sigma0 = fit.sigma_0;
+    p.TMean = model.T_mean;
+    emit(p, w);
+  }
+}
+
+}  // namespace
+
+std::optional<ExtremumCandidate> CandidateOf(const Parabola& parabola, Real tFirst, Real tLast,
+                                             int window) {
+  const Real(&c)[4] = parabola.C;
+  const Real(&a)[4][4] = parabola.Inverse;
+  if (c[3] == 0) return std::nullopt;
+  const Real x = -c[2] / (2 * c[3]);
+  ExtremumCandidate e;
+  e.T = parabola.TMean + x;
+  if (!(tFirst < e.T && e.T < tLast)) return std::nullopt;
+  const Real sigmaC3 = parabola.Sigma0 * std::sqrt(std::max<Real>(a[3][3], 0));
+  if (!(sigmaC3 > 0) || !(std::fabs(c[3]) > 3 * sigmaC3)) return std::nullopt;
+  const Real f[4] = {0, 1, x, x * x};
+  Real form = 0;
+  for (int j = 1; j <= 3; ++j)
+    for (int k = 1; k <= 3; ++k) form += f[j] * a[j][k] * f[k];
+  const Real slope = a[2][2] + 4 * x * (a[2][3] + x * a[3][3]);
+  e.Y = c[1] + c[2] * x + c[3] * x * x;
+  e.SigmaY = parabola.Sigma0 * std::sqrt(std::max<Real>(form, 0));
+  e.SigmaT = parabola.Sigma0 * std::sqrt(std::max<Real>(slope, 0)) / std::fabs(2 * c[3]);
+  e.Significance = std::fabs(c[3]) / sigmaC3;
+  e.Window = window;
+  e.Maximum = c[3] < 0;
+  e.MicroT = Units(base::FixedText(e.T, 14, 6));
+  e.MicroSigmaT = Units(base::FixedText(e.SigmaT, 10, 6));
+  return e;
+}
+
+std::optional<std::vector<ExtremumCandidate>> FindExtremumCandidates(
+    const table::ObservationTable& table, SearchMethod method, int threads,
+    const SearchProgress& progress) {
+  std::vector<ExtremumCandidate> all;
+  const int rows = table.RowCount;
+  if (rows <= 3 || table.ChannelCount < 1) return all;
+  const int longest = rows / 2;
+  // Each start row's candidates, by increasing window length; merged by length at the end.
+  std::vector<std::vector<ExtremumCandidate>> byStart(rows + 1);
+  std::atomic<int> done{0};
+  std::atomic<bool> cancelled{false};
+  const int starts = rows - 3;  // i = 1..rows - 3 have a window of 4 points
+  base::ParallelFor(starts, std::max(threads, 1), [&](int index) {
+    if (cancelled) return;
+    const int i = index + 1;
+    auto& out = byStart[i];
+    auto emit = [&](const Parabola& p, int w) {
+      if (auto c = CandidateOf(p, table.Time[i], table.Time[i + w], w)) out.push_back(*c);
+    };
+    if (method == SearchMethod::RunningSums) {
+      RunningSumWindows(table, i, longest, emit);
+    } else {
+      static thread_local std::unique_ptr<NormalSystem> system;
+      if (!system) system = std::make_unique<NormalSystem>();
+      PointByPointWindows(table, i, longest, *system, emit);
+    }
+    const int finished = ++done;
+    if (progress && (finished % 64 == 0 || finished == starts) && !progress(finished, starts))
+      cancelled = true;
+  });
+  if (cancelled) return std::nullopt;
+
+  std::size_t total = 0;
+  for (const auto& list : byStart) total += list.size();
+  all.reserve(total);
+  std::vector<std::size_t> next(rows + 1, 0);
+  for (int w = 3; w <= longest; ++w)
+    for (int i = 1; i + w <= rows; ++i) {
+      const auto& list = byStart[i];
+      if (next[i] < list.size() && list[next[i]].Window == w) all.push_back(list[next[i]++]);
+    }
+  return all;
+}
+
+std::string CandidateLine(const ExtremumCandidate& c) {
+  return base::FixedText(c.T, 14, 6) + " " + base::ExponentialText(c.Y) + " " +
+         base::FixedText(c.SigmaT, 10, 6) + base::FixedText(c.SigmaY, 10, 6) +
+         base::ExponentialText(c.Significance) + " " + std::to_string(c.Window) +
+         (c.Maximum ? " max" : " min");
+}
+
+std::string CleanedLine(const ExtremumCandidate& c) {
+  return base::FixedText(c.T, 14, 6) + " " + base::ExponentialText(c.Y) + " " +
+         base::FixedText(c.SigmaT, 10, 6) + base::FixedText(c.SigmaY, 10, 6) + " " +
+         base::ExponentialText(c.Significance) + " " + std::to_string(c.Window) +
+         (c.Maximum ? " max" : " min");
+}
+
+std::vector<ExtremumCandidate> CleanCandidates(std::vector<ExtremumCandidate> candidates) {
+  const int n = static_cast<int>(candidates.size());
+  for (int gap = n / 2; gap > 0; gap /= 2)
+    for (int i = gap; i < n; ++i)
+      for (int j = i; j >= gap && candidates[j].MicroT < candidates[j - gap].MicroT; j -= gap)
+        std::swap(candidates[j], candidates[j - gap]);
+
+  // a is dropped when some b with a strictly smaller sigma has |T_a - T_b| < s_a + s_b, that is
+  // when the open intervals (T - s, T + s) of the two overlap. Taken in order of increasing
+  // sigma, each candidate asks whether an interval of a smaller sigma, among those beginning
+  // before its end, reaches past its beginning: a running maximum of the interval ends over
+  // the interval beginnings (a Fenwick tree), O(n log n).
+  std::vector<std::int64_t> begins(n);
+  for (int k = 0; k < n; ++k) begins[k] = candidates[k].MicroT - candidates[k].MicroSigmaT;
+  std::vector<std::int64_t> sortedBegins = begins;
+  std::sort(sortedBegins.begin(), sortedBegins.end());
+  sortedBegins.erase(std::unique(sortedBegins.begin(), sortedBegins.end()), sortedBegins.end());
+  const int m = static_cast<int>(sortedBegins.size());
+  std::vector<std::int64_t> tree(m + 1, INT64_MIN);
+  auto insert = [&](std::int64_t begin, std::int64_t end) {
+    int at = static_cast<int>(std::lower_bound(sortedBegins.begin(), sortedBegins.end(), begin) -
+                              sortedBegins.begin()) +
+             1;
+    for (; at <= m; at += at & -at) tree[at] = std::max(tree[at], end);
+  };
+  // The largest end among the intervals beginning strictly before `limit`.
+  auto reach = [&](std::int64_t limit) {
+    int count = static_cast<int>(std::lower_bound(sortedBegins.begin(), sortedBegins.end(), limit) -
+                                 sortedBegins.begin());
+    std::int64_t best = INT64_MIN;
+    for (; count > 0; count -= count & -count) best = std::max(best, tree[count]);
+    return best;
+  };
+  std::vector<int> bySigma(n);
+  for (int k = 0; k < n; ++k) bySigma[k] = k;
+  std::stable_sort(bySigma.begin(), bySigma.end(), [&](int a, int b) {
+    return candidates[a].MicroSigmaT < candidates[b].MicroSigmaT;
+  });
+  std::vector<char> dropped(n, 0);
+  for (int start = 0; start < n;) {
+    int end = start;
+    while (end < n &&
+           candidates[bySigma[end]].MicroSigmaT == candidates[bySigma[start]].MicroSigmaT)
+      ++end;
+    for (int q = start; q < end; ++q) {
+      const ExtremumCandidate& a = candidates[bySigma[q]];
+      dropped[bySigma[q]] = reach(a.MicroT + a.MicroSigmaT) > a.MicroT - a.MicroSigmaT;
+    }
+    for (int q = start; q < end; ++q) {
+      const ExtremumCandidate& a = candidates[bySigma[q]];
+      insert(a.MicroT - a.MicroSigmaT, a.MicroT + a.MicroSigmaT);
+    }
+    start = end;
+  }
+  std::vector<ExtremumCandidate> kept;
+  for (int k = 0; k < n; ++k)
+    if (!dropped[k]) kept.push_back(candidates[k]);
+  return kept;
+}
+
+std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table,
+                                            const SearchFiles& files, int threads,
+                                            const SearchProgress& progress) {
+  std::optional<std::vector<ExtremumCandidate>> found =
+      FindExtremumCandidates(table, SearchMethod::RunningSums, threads, progress);
+  if (!found) return std::nullopt;
+  SearchOutcome outcome;
+  std::vector<ExtremumCandidate> kinds[2];  // maxima, minima
+  for (ExtremumCandidate& c : *found) kinds[c.Maximum ? 0 : 1].push_back(std::move(c));
+  found.reset();
+  const std::string* names[2][2] = {{&files.Maxima, &files.CleanMaxima},
+                                    {&files.Minima, &files.CleanMinima}};
+  int* counts[2][2] = {{&outcome.Maxima, &outcome.CleanMaxima},
+                       {&outcome.Minima, &outcome.CleanMinima}};
+  for (int kind = 0; kind < 2; ++kind) {
+    base::ReplacingFile candidates(*names[kind][0]);
+    for (const ExtremumCandidate& c : kinds[kind]) candidates.WriteLine(CandidateLine(c));
+    candidates.Commit();
+    *counts[kind][0] = static_cast<int>(kinds[kind].size());
+  }
+  for (int kind = 0; kind < 2; ++kind) {
+    const std::vector<ExtremumCandidate> kept = CleanCandidates(std::move(kinds[kind]));
+    base::ReplacingFile cleaned(*names[kind][1]);
+    for (const ExtremumCandidate& c : kept) cleaned.WriteLine(CleanedLine(c));
+    cleaned.Commit();
+    *counts[kind][1] = static_cast<int>(kept.size());
+  }
+  return outcome;
+}
+
+}  // namespace zet::analysis
