@@ -96,6 +96,27 @@ void PointByPointWindows(const table::ObservationTable& table, int i, int longes
   }
 }
 
+// The lines of `list`, made by `line` in pieces on several threads, written in order.
+template <typename Line>
+void WriteLines(base::ReplacingFile& file, std::vector<ExtremumCandidate>& list, int threads,
+                Line&& line) {
+  constexpr int Piece = 16384;
+  const int count = static_cast<int>(list.size());
+  for (int from = 0; from < count; from += Piece * 256) {
+    const int to = std::min(count, from + Piece * 256);
+    const int pieces = (to - from + Piece - 1) / Piece;
+    std::vector<std::string> text(pieces);
+    base::ParallelFor(pieces, std::max(threads, 1), [&](int p) {
+      const int first = from + p * Piece, last = std::min(to, first + Piece);
+      for (int k = first; k < last; ++k) {
+        text[p] += line(list[k]);
+        text[p] += "\r\n";
+      }
+    });
+    for (const std::string& t : text) file.Write(t);
+  }
+}
+
 }  // namespace
 
 std::optional<ExtremumCandidate> CandidateOf(const Parabola& parabola, Real tFirst, Real tLast,
@@ -120,20 +141,19 @@ std::optional<ExtremumCandidate> CandidateOf(const Parabola& parabola, Real tFir
   e.Significance = std::fabs(c[3]) / sigmaC3;
   e.Window = window;
   e.Maximum = c[3] < 0;
-  e.MicroT = Units(base::FixedText(e.T, 14, 6));
-  e.MicroSigmaT = Units(base::FixedText(e.SigmaT, 10, 6));
   return e;
 }
 
-std::optional<std::vector<ExtremumCandidate>> FindExtremumCandidates(
-    const table::ObservationTable& table, SearchMethod method, int threads,
-    const SearchProgress& progress) {
-  std::vector<ExtremumCandidate> all;
+namespace {
+
+// Each start row's candidates, by increasing window length; nothing when cancelled.
+using ByStart = std::vector<std::vector<ExtremumCandidate>>;
+std::optional<ByStart> CandidatesByStart(const table::ObservationTable& table, SearchMethod method,
+                                         int threads, const SearchProgress& progress) {
   const int rows = table.RowCount;
-  if (rows <= 3 || table.ChannelCount < 1) return all;
+  ByStart byStart(std::max(rows + 1, 1));
+  if (rows <= 3 || table.ChannelCount < 1) return byStart;
   const int longest = rows / 2;
-  // Each start row's candidates, by increasing window length; merged by length at the end.
-  std::vector<std::vector<ExtremumCandidate>> byStart(rows + 1);
   std::atomic<int> done{0};
   std::atomic<bool> cancelled{false};
   const int starts = rows - 3;  // i = 1..rows - 3 have a window of 4 points
@@ -156,16 +176,32 @@ std::optional<std::vector<ExtremumCandidate>> FindExtremumCandidates(
       cancelled = true;
   });
   if (cancelled) return std::nullopt;
+  return byStart;
+}
 
-  std::size_t total = 0;
-  for (const auto& list : byStart) total += list.size();
-  all.reserve(total);
-  std::vector<std::size_t> next(rows + 1, 0);
-  for (int w = 3; w <= longest; ++w)
+// Hands the candidates over in the order of the search (window length, then first row) and
+// releases the lists.
+template <typename Take>
+void InSearchOrder(ByStart& byStart, Take&& take) {
+  const int rows = static_cast<int>(byStart.size()) - 1;
+  std::vector<std::size_t> next(byStart.size(), 0);
+  for (int w = 3; w <= rows / 2; ++w)
     for (int i = 1; i + w <= rows; ++i) {
-      const auto& list = byStart[i];
-      if (next[i] < list.size() && list[next[i]].Window == w) all.push_back(list[next[i]++]);
+      auto& list = byStart[i];
+      if (next[i] < list.size() && list[next[i]].Window == w) take(std::move(list[next[i]++]));
     }
+  ByStart().swap(byStart);
+}
+
+}  // namespace
+
+std::optional<std::vector<ExtremumCandidate>> FindExtremumCandidates(
+    const table::ObservationTable& table, SearchMethod method, int threads,
+    const SearchProgress& progress) {
+  std::optional<ByStart> byStart = CandidatesByStart(table, method, threads, progress);
+  if (!byStart) return std::nullopt;
+  std::vector<ExtremumCandidate> all;
+  InSearchOrder(*byStart, [&](ExtremumCandidate&& c) { all.push_back(std::move(c)); });
   return all;
 }
 
@@ -185,10 +221,17 @@ std::string CleanedLine(const ExtremumCandidate& c) {
 
 std::vector<ExtremumCandidate> CleanCandidates(std::vector<ExtremumCandidate> candidates) {
   const int n = static_cast<int>(candidates.size());
-  for (int gap = n / 2; gap > 0; gap /= 2)
-    for (int i = gap; i < n; ++i)
-      for (int j = i; j >= gap && candidates[j].MicroT < candidates[j - gap].MicroT; j -= gap)
-        std::swap(candidates[j], candidates[j - gap]);
+  // Sorted by T as written; equal times keep the order of the search.
+  {
+    std::vector<int> order(n);
+    for (int k = 0; k < n; ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return candidates[a].MicroT < candidates[b].MicroT; });
+    std::vector<ExtremumCandidate> sorted;
+    sorted.reserve(n);
+    for (int k : order) sorted.push_back(std::move(candidates[k]));
+    candidates.swap(sorted);
+  }
 
   // a is dropped when some b with a strictly smaller sigma has |T_a - T_b| < s_a + s_b, that is
   // when the open intervals (T - s, T + s) of the two overlap. Taken in order of increasing
@@ -246,27 +289,33 @@ std::vector<ExtremumCandidate> CleanCandidates(std::vector<ExtremumCandidate> ca
 std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table,
                                             const SearchFiles& files, int threads,
                                             const SearchProgress& progress) {
-  std::optional<std::vector<ExtremumCandidate>> found =
-      FindExtremumCandidates(table, SearchMethod::RunningSums, threads, progress);
-  if (!found) return std::nullopt;
+  std::optional<ByStart> byStart =
+      CandidatesByStart(table, SearchMethod::RunningSums, threads, progress);
+  if (!byStart) return std::nullopt;
   SearchOutcome outcome;
   std::vector<ExtremumCandidate> kinds[2];  // maxima, minima
-  for (ExtremumCandidate& c : *found) kinds[c.Maximum ? 0 : 1].push_back(std::move(c));
-  found.reset();
+  InSearchOrder(*byStart,
+                [&](ExtremumCandidate&& c) { kinds[c.Maximum ? 0 : 1].push_back(std::move(c)); });
   const std::string* names[2][2] = {{&files.Maxima, &files.CleanMaxima},
                                     {&files.Minima, &files.CleanMinima}};
   int* counts[2][2] = {{&outcome.Maxima, &outcome.CleanMaxima},
                        {&outcome.Minima, &outcome.CleanMinima}};
   for (int kind = 0; kind < 2; ++kind) {
     base::ReplacingFile candidates(*names[kind][0]);
-    for (const ExtremumCandidate& c : kinds[kind]) candidates.WriteLine(CandidateLine(c));
+    WriteLines(candidates, kinds[kind], threads, [](ExtremumCandidate& c) {
+      std::string line = CandidateLine(c);
+      // T and sigma_T as the line shows them.
+      c.MicroT = Units(line.substr(0, line.find(' ', line.find_first_not_of(' '))));
+      c.MicroSigmaT = Units(base::FixedText(c.SigmaT, 10, 6));
+      return line;
+    });
     candidates.Commit();
     *counts[kind][0] = static_cast<int>(kinds[kind].size());
   }
   for (int kind = 0; kind < 2; ++kind) {
-    const std::vector<ExtremumCandidate> kept = CleanCandidates(std::move(kinds[kind]));
+    std::vector<ExtremumCandidate> kept = CleanCandidates(std::move(kinds[kind]));
     base::ReplacingFile cleaned(*names[kind][1]);
-    for (const ExtremumCandidate& c : kept) cleaned.WriteLine(CleanedLine(c));
+    WriteLines(cleaned, kept, threads, [](ExtremumCandidate& c) { return CleanedLine(c); });
     cleaned.Commit();
     *counts[kind][1] = static_cast<int>(kept.size());
   }

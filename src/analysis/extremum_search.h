@@ -23,8 +23,8 @@ struct ExtremumCandidate {
   Real Significance = 0;  // |C_3| / sigma(C_3)
   int Window = 0;         // w: the window holds rows i..i+w
   bool Maximum = false;
-  // T and sigma_T as the candidate files hold them, in units of 1e-6: the thinning compares
-  // what was written.
+  // T and sigma_T as the candidate files hold them, in units of 1e-6, set when they are
+  // written: the thinning compares what was written.
   std::int64_t MicroT = 0;
   std::int64_t MicroSigmaT = 0;
 };
@@ -59,8 +59,8 @@ std::optional<std::vector<ExtremumCandidate>> FindExtremumCandidates(
 std::string CandidateLine(const ExtremumCandidate& c);
 std::string CleanedLine(const ExtremumCandidate& c);
 
-// Sorted by T (Shell sort, gaps n/2, n/4, ..., 1), then every candidate dropped for which another
-// lies closer than the sum of their sigma_T and has a strictly smaller sigma_T.
+// Sorted by T as written (equal times keep their order), then every candidate dropped for which
+// another lies closer than the sum of their sigma_T and has a strictly smaller sigma_T.
 std::vector<ExtremumCandidate> CleanCandidates(std::vector<ExtremumCandidate> candidates);
 
 struct SearchFiles {

@@ -114,7 +114,6 @@ TEST(CandidateOf, VertexInsideAndSignificantOnly) {
   EXPECT_TRUE(Near(e.SigmaT, 0.1L * std::sqrt(0.5L + 4 * 0.2L * 0.2L * 0.5L) / 2, 1e-15L));
   EXPECT_TRUE(Near(e.SigmaY, 0.1L * std::sqrt(0.5L * (1 + 0.04L + 0.0016L)), 1e-15L));
   EXPECT_TRUE(Near(e.Significance, 1 / (0.1L * std::sqrt(0.5L)), 1e-12L));
-  EXPECT_EQ(e.MicroT, 100200000);
   EXPECT_EQ(CandidateLine(e),
             "    100.200000  9.60000000000000E-0001   0.038079  0.072166 1.41421356237310E+0001 7 "
             "min");
