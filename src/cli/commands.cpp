@@ -18,6 +18,8 @@ const std::vector<SubCommand>& SubCommands() {
        RunPeriodogramCommand},
       {"refine", "refine periods with their errors as \"Period N corrections\" do", RefineHelp,
        RunRefineCommand},
+      {"extrema", "time extrema by local fits, or \"search extremum\"", ExtremaHelp,
+       RunExtremaCommand},
   };
   return commands;
 }

@@ -21,4 +21,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
 extern const char* const RefineHelp;
 int RunRefineCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
+extern const char* const ExtremaHelp;
+int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 }  // namespace zet::cli
