@@ -73,7 +73,9 @@ TEST_F(ExtremaCommandTest, TimesEveryIntervalAndAppendsTheRecords) {
   // Run again: appended.
   std::ostringstream again, againErr;
   ASSERT_EQ(RunBatch({"extrema", "star.dat", "--order", "4"}, again, againErr), 0);
-  EXPECT_EQ(std::count(Read("star.ext").begin(), Read("star.ext").end(), '\n'), 2 * 5);
+  const std::string appended = Read("star.ext");
+  EXPECT_EQ(std::count(appended.begin(), appended.end(), '\n'), 2 * 5);
+  EXPECT_EQ(appended.substr(0, ext.size()), ext);
 }
 
 TEST_F(ExtremaCommandTest, MissingIntervalsAndBadArgumentsAreSaid) {
