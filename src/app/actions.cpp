@@ -53,6 +53,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
   FormCommands& form = w.Form();
   ApproximationCommands& fit = w.Approximation();
   PeriodCommands& period = w.Period();
+  ExtremaCommands& extrema = w.Extrema();
 
   // Two items declare the same shortcut twice. Ctrl+A runs "Mark All" (selecting everything is
   // what the key means elsewhere); Ctrl+R runs "Initial", a harmless redraw, rather than the
@@ -225,7 +226,8 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
        [&view] { view.InvertMarkAll(); }},
       {A::LinesForUnmark, "&View", "Lines for UnMark channel ", {}, {}, Check::Unchecked, always,
        [&view] { view.LinesForUnmarkChannel(); }},
-      {A::SearchExtremum, "&View", "search extremum", {}, {}, Check::None, always, notBuilt},
+      {A::SearchExtremum, "&View", "search extremum", {}, {}, Check::None, data,
+       [&extrema] { extrema.SearchExtremum(); }},
       {A::ZeroIsBadPoint, "&View", "Zero is bad point", {}, {}, Check::None, always, notBuilt},
 
       // Reduction
@@ -256,7 +258,8 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       // Period
       {A::Periodogram, "&Period", "periodogram", {}, {}, Check::None, document,
        [&period] { period.Periodogram(); }},
-      {A::PeriodCorrection, "&Period", "period correction", {}, {}, Check::None, always, notBuilt},
+      {A::PeriodCorrection, "&Period", "period correction", {}, {}, Check::None, always,
+       [&extrema] { extrema.PeriodCorrection(); }},
       {A::GeometricMean, "&Period", "geometric mean", {}, {}, Check::None, always, notBuilt},
       {A::ComputeEphemeris, "&Period", "Compute ephemeris", {}, {}, Check::None, always, notBuilt},
 

@@ -33,6 +33,9 @@ class ApproximationCommands {
   // Key K: writes koef.info without showing it.
   void WriteReport();
 
+  // A shown fit fitted again and redrawn, after a command that used the fit's store.
+  void RefitShown();
+
   // Takes the fit and periodogram numbers of zet.ini when it was read since they were taken.
   void TakeSessionSettings();
   // The numbers of both records into zet.ini beside the document.
@@ -44,7 +47,9 @@ class ApproximationCommands {
 
  private:
   bool Loaded() const;
-  // RunFit on the rows and channels of the settings; reports the channels that were not fitted.
+  // RunFit on the rows and channels of the settings, after the period correction of the checked
+  // "Period N corrections"; reports the channels that were not fitted and the periods not
+  // refined.
   void Fit();
   void Detrend(bool trendOnly);
 

@@ -22,6 +22,7 @@
 #include "app/dialogs/help_window.h"
 #include "app/dialogs/image_viewer.h"
 #include "app/dialogs/line_catalogue_dialog.h"
+#include "app/dialogs/period_correction_dialog.h"
 #include "app/dialogs/periodogram_dialog.h"
 #include "app/dialogs/polynomial_dialog.h"
 #include "app/dialogs/report_on_file_dialog.h"
@@ -48,6 +49,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       mouse_(*this),
       approximation_(*this),
       period_(*this),
+      extrema_(*this),
       longTask_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
@@ -75,6 +77,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   lineCatalogue_ = new LineCatalogueDialog(this);
   polynomial_ = new PolynomialDialog(this);
   periodogram_ = new PeriodogramDialog(this);
+  periodCorrection_ = new PeriodCorrectionDialog(this);
   coefficients_ = new CoefficientsWindow(this);
   SyncErrorPairItems();
 

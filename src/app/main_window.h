@@ -15,6 +15,7 @@
 
 #include "app/actions.h"
 #include "app/approximation_commands.h"
+#include "app/extrema_commands.h"
 #include "app/file_commands.h"
 #include "app/form_commands.h"
 #include "app/key_commands.h"
@@ -35,6 +36,7 @@ class HelpWindow;
 class ImageViewer;
 class LineCatalogueDialog;
 class PeriodogramDialog;
+class PeriodCorrectionDialog;
 class PolynomialDialog;
 class PlotPicture;
 class ReportOnFileDialog;
@@ -58,6 +60,7 @@ class MainWindow : public QMainWindow {
   FormCommands& Form() { return form_; }
   ApproximationCommands& Approximation() { return approximation_; }
   PeriodCommands& Period() { return period_; }
+  ExtremaCommands& Extrema() { return extrema_; }
   MouseCommands& Mouse() { return mouse_; }
   LongTask& LongWork() { return longTask_; }
 
@@ -130,6 +133,7 @@ class MainWindow : public QMainWindow {
   LineCatalogueDialog& LineCatalogue() const { return *lineCatalogue_; }
   PolynomialDialog& PolynomialSettings() const { return *polynomial_; }
   PeriodogramDialog& PeriodogramParameters() const { return *periodogram_; }
+  PeriodCorrectionDialog& PeriodCorrectionSettings() const { return *periodCorrection_; }
   CoefficientsWindow& CoefficientsOfTheFit() const { return *coefficients_; }
 
   // The picture with the three movable labels' texts burnt in where they are shown.
@@ -179,6 +183,7 @@ class MainWindow : public QMainWindow {
   MouseCommands mouse_;
   ApproximationCommands approximation_;
   PeriodCommands period_;
+  ExtremaCommands extrema_;
   LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;
@@ -211,6 +216,7 @@ class MainWindow : public QMainWindow {
   LineCatalogueDialog* lineCatalogue_ = nullptr;
   PolynomialDialog* polynomial_ = nullptr;
   PeriodogramDialog* periodogram_ = nullptr;
+  PeriodCorrectionDialog* periodCorrection_ = nullptr;
   CoefficientsWindow* coefficients_ = nullptr;
   ErrorBarSettingsDialog* errorBarSettings_ = nullptr;
 };
