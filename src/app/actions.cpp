@@ -119,7 +119,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
        [&fit] { fit.PhaseMinusHalf(); }},
 
       // A top-level item that runs its command itself.
-      {A::Extrema, "", "&Extrema", {}, {}, Check::None, always, notBuilt},
+      {A::Extrema, "", "&Extrema", {}, {}, Check::None, data, [&extrema] { extrema.Extrema(); }},
 
       // Form
       {A::Tools, "For&m", "Tools", K(Qt::CTRL | Qt::Key_I), {}, Check::Checked, always,

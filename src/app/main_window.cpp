@@ -22,6 +22,7 @@
 #include "app/dialogs/help_window.h"
 #include "app/dialogs/image_viewer.h"
 #include "app/dialogs/line_catalogue_dialog.h"
+#include "app/dialogs/local_fit_dialog.h"
 #include "app/dialogs/period_correction_dialog.h"
 #include "app/dialogs/periodogram_dialog.h"
 #include "app/dialogs/polynomial_dialog.h"
@@ -78,6 +79,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   polynomial_ = new PolynomialDialog(this);
   periodogram_ = new PeriodogramDialog(this);
   periodCorrection_ = new PeriodCorrectionDialog(this);
+  localFit_ = new LocalFitDialog(this);
   coefficients_ = new CoefficientsWindow(this);
   SyncErrorPairItems();
 
@@ -359,6 +361,7 @@ void MainWindow::DrawPicture() {
     inputs.Ephemeris.P = work_.Settings.LightElements.Period;
     inputs.Ephemeris.Q = work_.Settings.LightElements.QuadraticTerm;
     approximation_.AddFitOverlay(inputs.Channel.Overlays);
+    extrema_.AddExtremumMark(inputs.Channel.Overlays);
     view::PicturesResult result = view::Pictures(work_.Buffers, work_.View, work_.Table, inputs);
     if (result.Drawn) {
       cleaned_ = false;

@@ -37,6 +37,7 @@ class ImageViewer;
 class LineCatalogueDialog;
 class PeriodogramDialog;
 class PeriodCorrectionDialog;
+class LocalFitDialog;
 class PolynomialDialog;
 class PlotPicture;
 class ReportOnFileDialog;
@@ -134,6 +135,7 @@ class MainWindow : public QMainWindow {
   PolynomialDialog& PolynomialSettings() const { return *polynomial_; }
   PeriodogramDialog& PeriodogramParameters() const { return *periodogram_; }
   PeriodCorrectionDialog& PeriodCorrectionSettings() const { return *periodCorrection_; }
+  LocalFitDialog& LocalFit() const { return *localFit_; }
   CoefficientsWindow& CoefficientsOfTheFit() const { return *coefficients_; }
 
   // The picture with the three movable labels' texts burnt in where they are shown.
@@ -217,6 +219,7 @@ class MainWindow : public QMainWindow {
   PolynomialDialog* polynomial_ = nullptr;
   PeriodogramDialog* periodogram_ = nullptr;
   PeriodCorrectionDialog* periodCorrection_ = nullptr;
+  LocalFitDialog* localFit_ = nullptr;
   CoefficientsWindow* coefficients_ = nullptr;
   ErrorBarSettingsDialog* errorBarSettings_ = nullptr;
 };

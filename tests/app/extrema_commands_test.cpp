@@ -1,10 +1,13 @@
 // Period refinement and the extremum search through the real window: "period correction" with
 // its dialog and message, the Polynomial dialog's correction boxes, "search extremum".
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTimer>
 #include <cmath>
 
 #include "app/dialog_driver.h"
+#include "app/dialogs/local_fit_dialog.h"
 #include "app/dialogs/period_correction_dialog.h"
 #include "app/dialogs/polynomial_dialog.h"
 #include "app/key_test_support.h"
@@ -105,6 +108,70 @@ TEST_F(ExtremaWindowTest, SearchExtremumWritesItsFilesInTheWorkingFolder) {
     EXPECT_TRUE(QFile::exists(Path(name))) << name;
   EXPECT_TRUE(ReadAll(Path("max3cline.dat")).contains(" max\r\n"));
   EXPECT_TRUE(ReadAll(Path("min3cline.dat")).contains(" min\r\n"));
+}
+
+TEST_F(ExtremaWindowTest, ExtremaWithoutAnIntervalFileSaysSo) {
+  OpenSinusoid();
+  Trigger(ActionId::Extrema);
+  const Asked* said = prompter_.Last("inform");
+  ASSERT_TRUE(said);
+  EXPECT_EQ(said->Text, "file with intervals for extrema " + Path("wave.da!") + " not found");
+  EXPECT_FALSE(window_->LocalFit().isVisible());
+}
+
+// Maxima of 5 + 0.2 cos(2 pi t / 0.4) at t = 2455000 + 0.4 k: rows 1 + 80 k.
+TEST_F(ExtremaWindowTest, ChooseBestLocalFitStepsThroughTheIntervalsAndWritesTheExtFile) {
+  OpenSinusoid();
+  Write("wave.da!", "60 2455000.295 100 2455000.495\r\n140 2455000.695 180 2455000.895\r\n");
+  Trigger(ActionId::Extrema);
+  LocalFitDialog& dialog = window_->LocalFit();
+  ASSERT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(dialog.isModal());
+  EXPECT_EQ(Field(dialog, "period")->text(), "1");
+  EXPECT_TRUE(Work().ExtremumMarkOn);
+  auto table = [&] { return dialog.findChild<QPlainTextEdit*>()->toPlainText(); };
+  EXPECT_EQ(table(), LocalFitDialog::FirstLine);
+
+  Button(dialog, "------>")->click();
+  EXPECT_TRUE(table().contains("41 points from 60  to  100")) << table().toStdString();
+  EXPECT_TRUE(table().contains("The best:"));
+  EXPECT_TRUE(Near(Work().Extremum.T_ext, 2455000.4L, 1e-5L));
+  EXPECT_EQ(Work().View.FirstRow, 60);
+  EXPECT_EQ(Work().View.LastRow, 100);
+  EXPECT_EQ(Work().Fit.TrigDegree, (std::array<int, 3>{0, 0, 0}));
+  Button(dialog, "------>")->click();
+  EXPECT_TRUE(table().startsWith(QString(LocalFitDialog::FirstLine) + "\n141 points") ||
+              table().contains("41 points from 140  to  180"))
+      << table().toStdString();
+  EXPECT_TRUE(Near(Work().Extremum.T_ext, 2455000.8L, 1e-5L));
+  Button(dialog, "------>")->click();  // wraps to the first
+  EXPECT_EQ(Work().View.FirstRow, 60);
+  Button(dialog, "<-----")->click();  // back past the start: the last
+  EXPECT_EQ(Work().View.FirstRow, 140);
+
+  // A fixed order fits that degree alone.
+  ShownAs<QRadioButton>(dialog, "Fixed order")->click();
+  EXPECT_EQ(Work().Fit.PolynomialDegree, 3);
+  EXPECT_FALSE(table().contains("The best:\n2"));
+
+  Field(dialog, "epoch")->setText("2454999.9");
+  Field(dialog, "period")->setText("0,4");
+  Box(dialog, "write to file")->setChecked(true);
+  Box(dialog, "show phases")->setChecked(true);
+  ShownAs<QRadioButton>(dialog, "Best accuracy")->click();
+  EXPECT_EQ(Work().Settings.LightElements.Period, 0.4L);
+  Button(dialog, "for all extrema")->click();
+  EXPECT_TRUE(table().contains("Cycle=1 O-C=") && table().contains("Cycle=2 O-C="))
+      << table().toStdString();
+  const QByteArray ext = ReadAll(Path("wave.ext"));
+  // The record of "Best accuracy", then the header and the two records of "for all extrema".
+  EXPECT_EQ(ext.count("nP     t_extremum"), 1);
+  EXPECT_EQ(ext.count("   err=none"), 3) << ext.data();
+
+  Button(dialog, "OK")->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_FALSE(Work().ExtremumMarkOn);
+  EXPECT_TRUE(Work().FitShown.On);
 }
 
 }  // namespace
