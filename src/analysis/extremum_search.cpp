@@ -56,12 +56,13 @@ void RunningSumWindows(const table::ObservationTable& table, int i, int longest,
     if (diagonal == 0 || !UsableConditionRatio(det / diagonal)) continue;
     Parabola p;
     Real(&a)[4][4] = p.Inverse;
-    a[1][1] = (c2 * c4 - c3 * c3) / det;
-    a[1][2] = a[2][1] = c2 * c3 / det;
-    a[1][3] = a[3][1] = -c2 * c2 / det;
-    a[2][2] = (n * c4 - c2 * c2) / det;
-    a[2][3] = a[3][2] = -n * c3 / det;
-    a[3][3] = n * c2 / det;
+    const Real inverseDet = 1 / det;
+    a[1][1] = (c2 * c4 - c3 * c3) * inverseDet;
+    a[1][2] = a[2][1] = c2 * c3 * inverseDet;
+    a[1][3] = a[3][1] = -c2 * c2 * inverseDet;
+    a[2][2] = (n * c4 - c2 * c2) * inverseDet;
+    a[2][3] = a[3][2] = -n * c3 * inverseDet;
+    a[3][3] = n * c2 * inverseDet;
     for (int j = 1; j <= 3; ++j) p.C[j] = a[j][1] * b1 + a[j][2] * b2 + a[j][3] * b3;
     const Real residual = yy - (p.C[1] * b1 + p.C[2] * b2 + p.C[3] * b3);
     p.C[1] += yRef;
@@ -221,65 +222,74 @@ std::string CleanedLine(const ExtremumCandidate& c) {
 
 std::vector<ExtremumCandidate> CleanCandidates(std::vector<ExtremumCandidate> candidates) {
   const int n = static_cast<int>(candidates.size());
-  // Sorted by T as written; equal times keep the order of the search.
+  // Sorted by T as written; equal times keep the order of the search. The keys are sorted with
+  // their positions, contiguous, rather than the records.
   {
-    std::vector<int> order(n);
-    for (int k = 0; k < n; ++k) order[k] = k;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return candidates[a].MicroT < candidates[b].MicroT; });
+    std::vector<std::pair<std::int64_t, int>> order(n);
+    for (int k = 0; k < n; ++k) order[k] = {candidates[k].MicroT, k};
+    std::sort(order.begin(), order.end());
     std::vector<ExtremumCandidate> sorted;
     sorted.reserve(n);
-    for (int k : order) sorted.push_back(std::move(candidates[k]));
+    for (const auto& key : order) sorted.push_back(std::move(candidates[key.second]));
     candidates.swap(sorted);
   }
 
-  // a is dropped when some b with a strictly smaller sigma has |T_a - T_b| < s_a + s_b, that is
-  // when the open intervals (T - s, T + s) of the two overlap. Taken in order of increasing
-  // sigma, each candidate asks whether an interval of a smaller sigma, among those beginning
-  // before its end, reaches past its beginning: a running maximum of the interval ends over
-  // the interval beginnings (a Fenwick tree), O(n log n).
-  std::vector<std::int64_t> begins(n);
-  for (int k = 0; k < n; ++k) begins[k] = candidates[k].MicroT - candidates[k].MicroSigmaT;
-  std::vector<std::int64_t> sortedBegins = begins;
-  std::sort(sortedBegins.begin(), sortedBegins.end());
-  sortedBegins.erase(std::unique(sortedBegins.begin(), sortedBegins.end()), sortedBegins.end());
-  const int m = static_cast<int>(sortedBegins.size());
-  std::vector<std::int64_t> tree(m + 1, INT64_MIN);
-  auto insert = [&](std::int64_t begin, std::int64_t end) {
-    int at = static_cast<int>(std::lower_bound(sortedBegins.begin(), sortedBegins.end(), begin) -
-                              sortedBegins.begin()) +
-             1;
-    for (; at <= m; at += at & -at) tree[at] = std::max(tree[at], end);
-  };
-  // The largest end among the intervals beginning strictly before `limit`.
-  auto reach = [&](std::int64_t limit) {
-    int count = static_cast<int>(std::lower_bound(sortedBegins.begin(), sortedBegins.end(), limit) -
-                                 sortedBegins.begin());
-    std::int64_t best = INT64_MIN;
-    for (; count > 0; count -= count & -count) best = std::max(best, tree[count]);
-    return best;
-  };
-  std::vector<int> bySigma(n);
-  for (int k = 0; k < n; ++k) bySigma[k] = k;
-  std::stable_sort(bySigma.begin(), bySigma.end(), [&](int a, int b) {
-    return candidates[a].MicroSigmaT < candidates[b].MicroSigmaT;
-  });
+  // a is dropped when some b with a strictly smaller sigma has |T_a - T_b| < s_a + s_b. For b
+  // not later than a that is T_b + s_b > T_a - s_a, for b later T_b - s_b < T_a + s_a: two
+  // sweeps along T, each asking a running maximum (or minimum) over the sigmas below s_a (a
+  // Fenwick tree over the distinct sigmas, which stays small), O(n log n).
+  std::vector<std::int64_t> sigmas(n);
+  for (int k = 0; k < n; ++k) sigmas[k] = candidates[k].MicroSigmaT;
+  std::sort(sigmas.begin(), sigmas.end());
+  sigmas.erase(std::unique(sigmas.begin(), sigmas.end()), sigmas.end());
+  const int m = static_cast<int>(sigmas.size());
+  std::vector<int> rank(n);  // 1-based rank of each candidate's sigma
+  for (int k = 0; k < n; ++k)
+    rank[k] =
+        static_cast<int>(std::lower_bound(sigmas.begin(), sigmas.end(), candidates[k].MicroSigmaT) -
+                         sigmas.begin()) +
+        1;
   std::vector<char> dropped(n, 0);
-  for (int start = 0; start < n;) {
-    int end = start;
-    while (end < n &&
-           candidates[bySigma[end]].MicroSigmaT == candidates[bySigma[start]].MicroSigmaT)
-      ++end;
-    for (int q = start; q < end; ++q) {
-      const ExtremumCandidate& a = candidates[bySigma[q]];
-      dropped[bySigma[q]] = reach(a.MicroT + a.MicroSigmaT) > a.MicroT - a.MicroSigmaT;
+  std::vector<std::int64_t> tree(m + 1);
+  // sign +1: the largest T + s among the sigmas of rank below r; sign -1: the smallest T - s,
+  // kept as the largest of -(T - s).
+  auto sweep = [&](int sign) {
+    std::fill(tree.begin(), tree.end(), INT64_MIN);
+    auto insert = [&](int r, std::int64_t v) {
+      for (; r <= m; r += r & -r) tree[r] = std::max(tree[r], v);
+    };
+    auto below = [&](int r) {
+      std::int64_t best = INT64_MIN;
+      for (--r; r > 0; r -= r & -r) best = std::max(best, tree[r]);
+      return best;
+    };
+    auto valueOf = [&](int k) {
+      const ExtremumCandidate& c = candidates[k];
+      return sign > 0 ? c.MicroT + c.MicroSigmaT : -(c.MicroT - c.MicroSigmaT);
+    };
+    auto reached = [&](int k) {
+      const ExtremumCandidate& c = candidates[k];
+      // T_b + s_b > T_a - s_a, or -(T_b - s_b) > -(T_a + s_a).
+      return below(rank[k]) > (sign > 0 ? c.MicroT - c.MicroSigmaT : -(c.MicroT + c.MicroSigmaT));
+    };
+    for (int g = 0; g < n;) {
+      const int group = sign > 0 ? g : n - 1 - g;
+      int end = g;
+      auto at = [&](int q) { return sign > 0 ? q : n - 1 - q; };
+      while (end < n && candidates[at(end)].MicroT == candidates[group].MicroT) ++end;
+      if (sign > 0) {
+        // Equal times count on this side: inserted before they are asked.
+        for (int q = g; q < end; ++q) insert(rank[at(q)], valueOf(at(q)));
+        for (int q = g; q < end; ++q) dropped[at(q)] |= reached(at(q));
+      } else {
+        for (int q = g; q < end; ++q) dropped[at(q)] |= reached(at(q));
+        for (int q = g; q < end; ++q) insert(rank[at(q)], valueOf(at(q)));
+      }
+      g = end;
     }
-    for (int q = start; q < end; ++q) {
-      const ExtremumCandidate& a = candidates[bySigma[q]];
-      insert(a.MicroT - a.MicroSigmaT, a.MicroT + a.MicroSigmaT);
-    }
-    start = end;
-  }
+  };
+  sweep(1);
+  sweep(-1);
   std::vector<ExtremumCandidate> kept;
   for (int k = 0; k < n; ++k)
     if (!dropped[k]) kept.push_back(candidates[k]);
