@@ -322,12 +322,15 @@ std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table
     candidates.Commit();
     *counts[kind][0] = static_cast<int>(kinds[kind].size());
   }
+  // The two kinds are thinned side by side.
+  std::vector<ExtremumCandidate> kept[2];
+  base::ParallelFor(2, std::min(std::max(threads, 1), 2),
+                    [&](int kind) { kept[kind] = CleanCandidates(std::move(kinds[kind])); });
   for (int kind = 0; kind < 2; ++kind) {
-    std::vector<ExtremumCandidate> kept = CleanCandidates(std::move(kinds[kind]));
     base::ReplacingFile cleaned(*names[kind][1]);
-    WriteLines(cleaned, kept, threads, [](ExtremumCandidate& c) { return CleanedLine(c); });
+    WriteLines(cleaned, kept[kind], threads, [](ExtremumCandidate& c) { return CleanedLine(c); });
     cleaned.Commit();
-    *counts[kind][1] = static_cast<int>(kept.size());
+    *counts[kind][1] = static_cast<int>(kept[kind].size());
   }
   return outcome;
 }
