@@ -59,20 +59,24 @@ int EvaluateBasis(const FitSettings& settings, Real tMean, Real t, Real* f,
     const int first = q;
     q += (settings.Symmetric ? 1 : 2) * settings.TrigDegree[p];
     if (!settings.PeriodCorrection[p]) continue;
-    const Real x = dt * settings.AngularFrequency[p];
+    // The derivative of the terms of period p in w_p; the symmetric first period is a function
+    // of t itself, so t is its factor.
+    const Real u = settings.Symmetric && p == 0 ? t : dt;
     Real g = 0;
     for (int j = 1, at = first; j <= settings.TrigDegree[p]; ++j) {
-      Real sj = 0, cj = 0;
-      SinCos(j * x, sj, cj);
       if (settings.Symmetric) {
+        // The basis holds only the cosines; the sines are computed.
+        Real sj = 0, cj = 0;
+        SinCos(j * u * settings.AngularFrequency[p], sj, cj);
         g -= j * (*correction)[at++] * sj;
       } else {
+        // The basis already holds sin(j w dt) at `at` and cos(j w dt) after it.
         const Real b = (*correction)[at], a = (*correction)[at + 1];
-        g += j * (b * cj - a * sj);
+        g += j * (b * f[at + 1] - a * f[at]);
         at += 2;
       }
     }
-    f[++place] = dt * g;
+    f[++place] = u * g;
   }
   return place;
 }

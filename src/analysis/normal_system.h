@@ -22,9 +22,10 @@ constexpr int BasisCapacity = MaxParameters + 3;
 // The largest block AccumulateBlock takes.
 constexpr int BlockPoints = 256;
 
-// 1-based square matrix; index 0 is unused.
-using SquareMatrix = std::array<std::array<Real, MaxParameters + 1>, MaxParameters + 1>;
-using ParameterVector = std::array<Real, MaxParameters + 1>;
+// 1-based square matrix; index 0 is unused. Room for the period-correction terms too: the
+// correction solves the model's parameters together with up to three frequencies.
+using SquareMatrix = std::array<std::array<Real, BasisCapacity + 1>, BasisCapacity + 1>;
+using ParameterVector = std::array<Real, BasisCapacity + 1>;
 
 // What stays of channel c's last usable fit.
 struct ChannelSystem {
@@ -85,7 +86,7 @@ struct SplitColumn {
   Real Get(int i) const { return static_cast<Real>(Hi[i]) + Lo[i]; }
 };
 struct SplitBlock {
-  SplitColumn Column[MaxParameters + 5];  // 1..n the basis, n+1 the values, then zero padding
+  SplitColumn Column[BasisCapacity + 5];  // 1..n the basis, n+1 the values, then zero padding
   Real Weight[BlockPoints];
   int Count = 0;
 };
@@ -97,8 +98,8 @@ void AccumulateSplitBlock(NormalSystem& system, SplitBlock& block);
 // 0 when a pivot is 0 (the matrix is then left partly transformed). `pivots`, when given,
 // receives the pivot positions (IK[k], JK[k]) of each step k.
 struct PivotPositions {
-  std::array<int, MaxParameters + 1> IK{};
-  std::array<int, MaxParameters + 1> JK{};
+  std::array<int, BasisCapacity + 1> IK{};
+  std::array<int, BasisCapacity + 1> JK{};
 };
 Real InvertNormalMatrix(SquareMatrix& a, int n, PivotPositions* pivots = nullptr);
 // D = product of the diagonal, inversion, ConditionRatio = Determinant / D; usable when the

@@ -56,6 +56,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
   ReductionCommands& reduction = w.Reduction();
   AstroCommands& astro = w.Astro();
   PhaseCommands& phase = w.Phase();
+  ExtremaCommands& extrema = w.Extrema();
 
   // Two items declare the same shortcut twice. Ctrl+A runs "Mark All" (selecting everything is
   // what the key means elsewhere); Ctrl+R runs "Initial", a harmless redraw, rather than the
@@ -121,7 +122,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
        [&fit] { fit.PhaseMinusHalf(); }},
 
       // A top-level item that runs its command itself.
-      {A::Extrema, "", "&Extrema", {}, {}, Check::None, always, notBuilt},
+      {A::Extrema, "", "&Extrema", {}, {}, Check::None, data, [&extrema] { extrema.Extrema(); }},
 
       // Form
       {A::Tools, "For&m", "Tools", K(Qt::CTRL | Qt::Key_I), {}, Check::Checked, always,
@@ -229,7 +230,8 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
        [&view] { view.InvertMarkAll(); }},
       {A::LinesForUnmark, "&View", "Lines for UnMark channel ", {}, {}, Check::Unchecked, always,
        [&view] { view.LinesForUnmarkChannel(); }},
-      {A::SearchExtremum, "&View", "search extremum", {}, {}, Check::None, always, notBuilt},
+      {A::SearchExtremum, "&View", "search extremum", {}, {}, Check::None, data,
+       [&extrema] { extrema.SearchExtremum(); }},
       {A::ZeroIsBadPoint, "&View", "Zero is bad point", {}, {}, Check::None, always, notBuilt},
 
       // Reduction
@@ -265,7 +267,8 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       // Period
       {A::Periodogram, "&Period", "periodogram", {}, {}, Check::None, document,
        [&period] { period.Periodogram(); }},
-      {A::PeriodCorrection, "&Period", "period correction", {}, {}, Check::None, always, notBuilt},
+      {A::PeriodCorrection, "&Period", "period correction", {}, {}, Check::None, always,
+       [&extrema] { extrema.PeriodCorrection(); }},
       {A::GeometricMean, "&Period", "geometric mean", {}, {}, Check::None, always, notBuilt},
       {A::ComputeEphemeris, "&Period", "Compute ephemeris", {}, {}, Check::None, always, notBuilt},
 

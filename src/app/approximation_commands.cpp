@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "analysis/fit_report.h"
+#include "analysis/period_correction.h"
 #include "analysis/polynomial_fit.h"
 #include "app/dialogs/coefficients_window.h"
 #include "app/dialogs/periodogram_dialog.h"
@@ -61,14 +62,33 @@ void ApproximationCommands::AddFitOverlay(view::ChannelOverlays& overlays) const
 void ApproximationCommands::Fit() {
   Workspace& work = window_.Work();
   if (!work.FitShown.On) return;
+  std::string message;
+  const auto& corrections = work.Fit.PeriodCorrection;
+  if (corrections[0] || corrections[1] || corrections[2]) {
+    const analysis::PeriodCorrectionResult corrected =
+        analysis::CorrectPeriods(work.Table, work.Fit, work.Normal, PeriodCorrectionsFile);
+    // The dialog's period fields show the refined periods; its next "Ok" reads them back.
+    analysis::FitSettings shown = work.Fit;
+    for (int p = 0; p < 3; ++p)
+      if (corrected.Periods[p].Refined)
+        shown.Period[p] = analysis::TwoPi / work.Fit.AngularFrequency[p];
+    window_.PolynomialSettings().Show(shown);
+    message = corrected.Message;
+  }
   const analysis::RowRange rows =
       analysis::FitRows(work.Table, work.Fit, work.View.FirstRow, work.View.LastRow);
   const analysis::FitOutcome outcome =
       analysis::RunFit(work.Table, rows, FitChannels(), work.Fit, work.Normal);
   // Without one fitted channel there is nothing to draw, report or subtract.
   if (outcome.ChannelsFitted == 0) work.FitShown.On = false;
-  if (!outcome.Message.empty())
-    window_.Ask().Inform("ZET", QString::fromStdString(outcome.Message));
+  if (!outcome.Message.empty()) message += (message.empty() ? "" : "\n") + outcome.Message;
+  if (!message.empty()) window_.Ask().Inform("ZET", QString::fromStdString(message));
+}
+
+void ApproximationCommands::RefitShown() {
+  if (!window_.Work().FitShown.On) return;
+  Fit();
+  window_.Redraw();
 }
 
 void ApproximationCommands::Polynomial() {

@@ -33,6 +33,9 @@ class ApproximationCommands {
   // Key K: writes koef.info without showing it.
   void WriteReport();
 
+  // A shown fit fitted again and redrawn, after a command that used the fit's store.
+  void RefitShown();
+
   // Takes the fit and periodogram numbers of zet.ini when it was read since they were taken;
   // a value the dialogs would refuse keeps the default and is told in a message.
   void TakeSessionSettings();
@@ -44,7 +47,9 @@ class ApproximationCommands {
   int FitChannels() const;
   // The fit overlay of the stacked picture while the fit is shown.
   void AddFitOverlay(view::ChannelOverlays& overlays) const;
-  // RunFit on the rows and channels of the settings; reports the channels that were not fitted.
+  // RunFit on the rows and channels of the settings, after the period correction of the checked
+  // "Period N corrections"; reports the channels that were not fitted and the periods not
+  // refined.
   void Fit();
 
  private:

@@ -26,6 +26,8 @@
 #include "app/dialogs/image_viewer.h"
 #include "app/dialogs/light_elements_dialog.h"
 #include "app/dialogs/line_catalogue_dialog.h"
+#include "app/dialogs/local_fit_dialog.h"
+#include "app/dialogs/period_correction_dialog.h"
 #include "app/dialogs/periodogram_dialog.h"
 #include "app/dialogs/phase_colour_dialog.h"
 #include "app/dialogs/polynomial_dialog.h"
@@ -56,6 +58,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       reduction_(*this),
       astro_(*this),
       phase_(*this),
+      extrema_(*this),
       longTask_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
@@ -86,6 +89,8 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   lineCatalogue_ = new LineCatalogueDialog(this);
   polynomial_ = new PolynomialDialog(this);
   periodogram_ = new PeriodogramDialog(this);
+  periodCorrection_ = new PeriodCorrectionDialog(this);
+  localFit_ = new LocalFitDialog(this);
   coefficients_ = new CoefficientsWindow(this);
   comparison_ = new ComparisonDialog(this);
   barycentric_ = new BarycentricDialog(this);
@@ -372,6 +377,7 @@ void MainWindow::DrawPicture() {
     inputs.AllInOne = view::AllInOnePicture(phase_.AllInOneInputs());
     inputs.Channel.PhaseOneColour = work_.PhaseColours.Choice == view::PhaseColourChoice::OneColor;
     approximation_.AddFitOverlay(inputs.Channel.Overlays);
+    extrema_.AddExtremumMark(inputs.Channel.Overlays);
     view::PicturesResult result = view::Pictures(work_.Buffers, work_.View, work_.Table, inputs);
     if (result.Drawn) {
       cleaned_ = false;

@@ -18,6 +18,7 @@
 #include "app/actions.h"
 #include "app/approximation_commands.h"
 #include "app/astro_commands.h"
+#include "app/extrema_commands.h"
 #include "app/file_commands.h"
 #include "app/form_commands.h"
 #include "app/key_commands.h"
@@ -45,6 +46,8 @@ class LightElementsDialog;
 class LineCatalogueDialog;
 class PeriodogramDialog;
 class PhaseColourDialog;
+class PeriodCorrectionDialog;
+class LocalFitDialog;
 class PolynomialDialog;
 class PlotPicture;
 class ReportOnFileDialog;
@@ -71,6 +74,7 @@ class MainWindow : public QMainWindow {
   ReductionCommands& Reduction() { return reduction_; }
   AstroCommands& Astro() { return astro_; }
   PhaseCommands& Phase() { return phase_; }
+  ExtremaCommands& Extrema() { return extrema_; }
   MouseCommands& Mouse() { return mouse_; }
   LongTask& LongWork() { return longTask_; }
 
@@ -144,6 +148,8 @@ class MainWindow : public QMainWindow {
   LineCatalogueDialog& LineCatalogue() const { return *lineCatalogue_; }
   PolynomialDialog& PolynomialSettings() const { return *polynomial_; }
   PeriodogramDialog& PeriodogramParameters() const { return *periodogram_; }
+  PeriodCorrectionDialog& PeriodCorrectionSettings() const { return *periodCorrection_; }
+  LocalFitDialog& LocalFit() const { return *localFit_; }
   CoefficientsWindow& CoefficientsOfTheFit() const { return *coefficients_; }
   ComparisonDialog& ComparisonStar() const { return *comparison_; }
   BarycentricDialog& BarycentricSettings() const { return *barycentric_; }
@@ -201,6 +207,7 @@ class MainWindow : public QMainWindow {
   ReductionCommands reduction_;
   AstroCommands astro_;
   PhaseCommands phase_;
+  ExtremaCommands extrema_;
   LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;
@@ -233,6 +240,8 @@ class MainWindow : public QMainWindow {
   LineCatalogueDialog* lineCatalogue_ = nullptr;
   PolynomialDialog* polynomial_ = nullptr;
   PeriodogramDialog* periodogram_ = nullptr;
+  PeriodCorrectionDialog* periodCorrection_ = nullptr;
+  LocalFitDialog* localFit_ = nullptr;
   CoefficientsWindow* coefficients_ = nullptr;
   ComparisonDialog* comparison_ = nullptr;
   ErrorBarSettingsDialog* errorBarSettings_ = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/ephemeris.h"
+#include "analysis/extrema.h"
 #include "analysis/fit_settings.h"
 #include "analysis/normal_system.h"
 #include "analysis/periodogram_settings.h"
@@ -66,6 +67,10 @@ struct Workspace {
   // The settings-file numbers the fit and periodogram records were last taken from: a read of
   // zet.ini that changed them since hands them over again.
   table::SessionSettings AnalysisSettingsSeen;
+  // The last extremum timed by the local fits, and whether the picture marks it.
+  analysis::LocalExtremum Extremum;
+  bool ExtremumTimed = false;
+  bool ExtremumMarkOn = false;
   // The ".dat" file of the last periodogram scan, for "Open periodogram".
   std::string LastPeriodogramFile;
 

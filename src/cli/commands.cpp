@@ -23,6 +23,10 @@ const std::vector<SubCommand>& SubCommands() {
       {"resolve", "look a star's coordinates up by name, as \"Resolve\" does", ResolveHelp,
        RunResolve},
       {"fold", "fold into a phase table as \"Phase Curve     (F)\" does", FoldHelp, RunFoldCommand},
+      {"refine", "refine periods with their errors as \"Period N corrections\" do", RefineHelp,
+       RunRefineCommand},
+      {"extrema", "time extrema by local fits, or \"search extremum\"", ExtremaHelp,
+       RunExtremaCommand},
   };
   return commands;
 }

@@ -118,7 +118,9 @@ TEST_F(WindowTest, UnbuiltCommandsStayDisabledAfterLoading) {
     ASSERT_NE(action, nullptr) << caption;
     EXPECT_FALSE(action->isEnabled()) << caption;
   }
-  EXPECT_FALSE(window_->menuBar()->actions()[2]->isEnabled());  // "&Extrema"
+  // "&Extrema" is built: enabled once data are loaded.
+  EXPECT_EQ(window_->menuBar()->actions()[2]->text(), "&Extrema");
+  EXPECT_TRUE(window_->menuBar()->actions()[2]->isEnabled());
 }
 
 TEST_F(WindowTest, PictureCommandsWaitForThePictureAndCleanDisablesThem) {

@@ -65,8 +65,6 @@ PolynomialDialog::PolynomialDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(correctionRow);
   for (int p = 0; p < 3; ++p) {
     corrections_[p] = new QCheckBox("Period " + QString::number(p + 1) + " corrections", this);
-    // The period correction comes with a later version; until then its switches stay off.
-    corrections_[p]->setEnabled(false);
     correctionRow->addWidget(corrections_[p]);
   }
   doublePhase_ = box("Double Phase", false);

@@ -1,0 +1,82 @@
+#pragma once
+// "search extremum": parabolas over every window of channel 1 (every length from 4 points to
+// half the rows, every start), their significant vertices as candidates in "max3.dat" and
+// "min3.dat", and the candidates thinned out into "max3cline.dat" and "min3cline.dat".
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/real.h"
+#include "table/observation_table.h"
+
+namespace zet::analysis {
+
+using base::Real;
+
+struct ExtremumCandidate {
+  Real T = 0;
+  Real Y = 0;
+  Real SigmaT = 0;
+  Real SigmaY = 0;
+  Real Significance = 0;  // |C_3| / sigma(C_3)
+  int Window = 0;         // w: the window holds rows i..i+w
+  bool Maximum = false;
+  // T and sigma_T as the candidate files hold them, in units of 1e-6, set when they are
+  // written: the thinning compares what was written.
+  std::int64_t MicroT = 0;
+  std::int64_t MicroSigmaT = 0;
+};
+
+// The vertex of the parabola C_1 + C_2 x + C_3 x^2, x = t - tMean, with the inverse normal
+// matrix inverse[j][k] (j, k = 1..3) and the unit weight error: a candidate when the vertex lies
+// strictly inside tFirst..tLast and |C_3| > 3 sigma(C_3). A flat parabola (C_3 = 0) and a fit
+// without scatter (sigma(C_3) = 0, no significance to judge) give none.
+struct Parabola {
+  Real C[4] = {0, 0, 0, 0};  // 1-based
+  Real Inverse[4][4] = {};   // 1-based
+  Real Sigma0 = 0;
+  Real TMean = 0;
+};
+std::optional<ExtremumCandidate> CandidateOf(const Parabola& parabola, Real tFirst, Real tLast,
+                                             int window);
+
+enum class SearchMethod {
+  RunningSums,  // every window's parabola from sums carried along the window, O(1) each
+  PointByPoint  // every window fitted by the least-squares engine (for checks: O(N^3))
+};
+using SearchProgress = std::function<bool(int done, int total)>;
+
+// The candidates of every window in the order of the search: window length w = 3..RowCount div 2,
+// then first row i = 1..RowCount - w; a window with an absent point of channel 1 is skipped.
+// Nothing when `progress` answered false.
+std::optional<std::vector<ExtremumCandidate>> FindExtremumCandidates(
+    const table::ObservationTable& table, SearchMethod method, int threads,
+    const SearchProgress& progress = {});
+
+// A line of "max3.dat" / "min3.dat", and of the cleaned files, without its line end.
+std::string CandidateLine(const ExtremumCandidate& c);
+std::string CleanedLine(const ExtremumCandidate& c);
+
+// Sorted by T as written (equal times keep their order), then every candidate dropped for which
+// another lies closer than the sum of their sigma_T and has a strictly smaller sigma_T.
+std::vector<ExtremumCandidate> CleanCandidates(std::vector<ExtremumCandidate> candidates);
+
+struct SearchFiles {
+  std::string Maxima = "max3.dat";
+  std::string Minima = "min3.dat";
+  std::string CleanMaxima = "max3cline.dat";
+  std::string CleanMinima = "min3cline.dat";
+};
+struct SearchOutcome {
+  int Maxima = 0, Minima = 0;            // candidates
+  int CleanMaxima = 0, CleanMinima = 0;  // kept
+};
+// The whole command: candidates, the two candidate files, then the two cleaned files. Nothing
+// is written when cancelled.
+std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table,
+                                            const SearchFiles& files, int threads,
+                                            const SearchProgress& progress = {});
+
+}  // namespace zet::analysis

@@ -1,0 +1,42 @@
+#pragma once
+// The commands that refine periods and time extrema: "period correction" of the Period menu,
+// "&Extrema" with its dialog "Choose best local fit", and "search extremum" of the View menu.
+#include <vector>
+
+#include "analysis/channel_points.h"
+#include "view/channel_renderer.h"
+
+namespace zet::app {
+
+class MainWindow;
+
+class ExtremaCommands {
+ public:
+  explicit ExtremaCommands(MainWindow& window) : window_(window) {}
+
+  // "period correction": the dialog, then period 1 refined on channel 1 and the result shown.
+  void PeriodCorrection();
+  // "search extremum": the automatic search through the long-task runner; its four files in the
+  // working directory.
+  void SearchExtremum();
+  // "&Extrema": the intervals of the point-list file and the dialog "Choose best local fit".
+  void Extrema();
+  // The mark of the timed extremum while the dialog is open.
+  void AddExtremumMark(view::ChannelOverlays& overlays) const;
+
+ private:
+  // The dialog's buttons.
+  void Step(int by);
+  void Refit();
+  void ForAll();
+  void Finish();
+  // The view window on interval k, then `choose_p` on it with the dialog's choice.
+  void ShowInterval(int k);
+  void ChooseOnCurrent();
+
+  MainWindow& window_;
+  std::vector<analysis::RowRange> intervals_;
+  int current_ = -1;  // CurrentInterval
+};
+
+}  // namespace zet::app

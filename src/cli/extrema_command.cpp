@@ -1,0 +1,108 @@
+#include <ostream>
+
+#include "analysis/ephemeris.h"
+#include "analysis/extrema.h"
+#include "analysis/extremum_search.h"
+#include "analysis/fit_settings.h"
+#include "base/text_file.h"
+#include "base/thread_pool.h"
+#include "cli/arguments.h"
+#include "cli/subcommands.h"
+#include "table/document.h"
+
+namespace zet::cli {
+
+const char* const ExtremaHelp =
+    "Usage: zet-batch extrema FILE [--intervals LIST] [--best | --order S]\n"
+    "                 [--epoch T0] [--period P]\n"
+    "       zet-batch extrema FILE --search [--threads N]\n"
+    "Loads FILE as \"&Open\" does and times the extremum of channel 1 in every interval of LIST\n"
+    "(default: FILE with its last character replaced by \"!\", the list keys 9 and 0 write) as\n"
+    "\"for all extrema\" does: local polynomials of degree 2..7 (--best, the default) or S\n"
+    "(--order, 3..9), the most precise kept, with cycle, O-C and phase against the light\n"
+    "elements of \"zet.ini\" beside FILE (or --epoch and --period). The table of each interval is\n"
+    "printed; the header and one record per interval are appended to FILE with its last three\n"
+    "characters replaced by \"ext\".\n"
+    "  --search     \"search extremum\" instead: parabolas over every window of channel 1, the\n"
+    "               candidates in \"max3.dat\" and \"min3.dat\", thinned out in \"max3cline.dat\"\n"
+    "               and \"min3cline.dat\" (current directory)\n"
+    "  --threads N  threads for the search (default: every core)\n";
+
+int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  Arguments arguments(std::move(args));
+  const std::optional<std::string> intervals = arguments.TakeValue("--intervals");
+  const bool best = arguments.TakeFlag("--best");
+  const std::optional<std::string> order = arguments.TakeValue("--order");
+  const std::optional<std::string> epoch = arguments.TakeValue("--epoch");
+  const std::optional<std::string> period = arguments.TakeValue("--period");
+  const bool search = arguments.TakeFlag("--search");
+  const std::optional<std::string> threadsText = arguments.TakeValue("--threads");
+  const std::vector<std::string> files = arguments.Operands();
+  if (files.size() != 1) throw UsageError("one data file is needed");
+  if (best && order) throw UsageError("give --best or --order, not both");
+  if (search && (intervals || best || order || epoch || period))
+    throw UsageError("--search takes no intervals, degrees or elements");
+  const int threads = threadsText ? IntegerArgument("--threads", *threadsText) : base::CoreCount();
+  if (threads < 1) throw UsageError("--threads: at least 1");
+
+  analysis::LocalFitRequest request;
+  if (order) {
+    request.Choice = analysis::DegreeChoice::Fixed;
+    request.FixedDegree = IntegerArgument("--order", *order);
+    if (request.FixedDegree < 3 || request.FixedDegree > 9)
+      throw UsageError("--order: a degree from 3 to 9");
+  }
+  const base::Real epochValue = epoch ? NumberArgument("--epoch", *epoch) : 0;
+  const base::Real periodValue = period ? NumberArgument("--period", *period) : 0;
+  if (period && !(periodValue > 0)) throw UsageError("--period: a period must be positive");
+
+  table::ObservationTable table;
+  table::DocumentState document;
+  table::SessionSettings session;
+  table::OpenDocument(table, document, session, files, true);
+
+  if (search) {
+    const std::optional<analysis::SearchOutcome> outcome =
+        analysis::SearchExtremum(table, analysis::SearchFiles{}, threads);
+    out << "maxima: " << outcome->Maxima << " candidates, " << outcome->CleanMaxima << " kept\n"
+        << "minima: " << outcome->Minima << " candidates, " << outcome->CleanMinima << " kept\n";
+    return 0;
+  }
+
+  request.Elements = analysis::PhaseElementsOf(session.LightElements);
+  if (epoch || period)
+    request.Elements =
+        analysis::MakePhaseElements(period ? periodValue : request.Elements.P,
+                                    epoch ? epochValue : request.Elements.T0, request.Elements.Q);
+  request.ShowPhases = analysis::HasPeriod(request.Elements);
+  request.WriteToFile = true;
+
+  const std::string listFile = intervals ? *intervals : table::PointListPathOf(files[0]);
+  if (!base::FileCanBeRead(listFile)) {
+    err << "file with intervals for extrema " << listFile << " not found\n";
+    return 1;
+  }
+  const analysis::IntervalList list = analysis::ReadExtremumIntervals(listFile, table.RowCount);
+  if (list.Skipped > 0)
+    err << list.Skipped << " lines of " << listFile << " hold no interval of rows\n";
+
+  const std::string extFile = analysis::ExtremumFileOf(files[0]);
+  std::string records = std::string(analysis::ExtremumFileHeader) + "\r\n";
+  analysis::FitSettings settings;
+  analysis::NormalSystem system;
+  int timed = 0;
+  for (const analysis::RowRange& rows : list.Intervals) {
+    request.Rows = rows;
+    const analysis::LocalFitOutcome outcome = analysis::choose_p(table, request, settings, system);
+    for (const std::string& line : outcome.Lines) out << line << "\n";
+    out << "\n";
+    records += outcome.ExtRecord;
+    timed += outcome.Best.has_value();
+  }
+  analysis::AppendExtremumFile(extFile, records);
+  out << timed << " of " << list.Intervals.size() << " intervals timed; records appended to "
+      << extFile << "\n";
+  return timed > 0 ? 0 : 1;
+}
+
+}  // namespace zet::cli

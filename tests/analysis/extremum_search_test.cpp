@@ -1,0 +1,208 @@
+#include "analysis/extremum_search.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/fit_settings.h"
+#include "base/text_file.h"
+#include "fit_table.h"
+#include "support/near.h"
+#include "support/temp_dir.h"
+
+namespace zet::analysis {
+namespace {
+
+using zet::testing::Near;
+
+// A short night: two maxima and a minimum with noise, Julian dates, one deleted point.
+table::ObservationTable Night(int rows) {
+  std::uint64_t state = 777;
+  auto noise = [&] {
+    state = (1103515245u * state + 12345u) % (1ull << 31);
+    return (static_cast<Real>(state) / (1ull << 31) - 0.5L) * 0.01L;
+  };
+  std::vector<Real> times(rows), values(rows);
+  for (int i = 0; i < rows; ++i) {
+    times[i] = 2456789.3L + i * 0.0021L + 0.0004L * ((i * 7) % 3);
+    values[i] = 11 + 0.2L * std::cos(TwoPi / 0.05L * (times[i] - 2456789.3L)) + noise();
+  }
+  int at = 0;
+  auto table = MakeTable(times, {[&](Real) { return values[at++]; }});
+  table.SetPresent(rows / 3, 1, false);
+  return table;
+}
+
+// The running sums give the same candidates, in the same order, as fitting every window with
+// the least-squares engine.
+TEST(FindExtremumCandidates, RunningSumsAgreeWithTheEngineWindowByWindow) {
+  const auto table = Night(70);
+  const auto fast = FindExtremumCandidates(table, SearchMethod::RunningSums, 3);
+  const auto direct = FindExtremumCandidates(table, SearchMethod::PointByPoint, 1);
+  ASSERT_TRUE(fast && direct);
+  ASSERT_GT(direct->size(), 20u);
+  ASSERT_EQ(fast->size(), direct->size());
+  int maxima = 0;
+  for (std::size_t k = 0; k < fast->size(); ++k) {
+    SCOPED_TRACE(k);
+    const ExtremumCandidate &a = (*fast)[k], &b = (*direct)[k];
+    EXPECT_EQ(a.Window, b.Window);
+    EXPECT_EQ(a.Maximum, b.Maximum);
+    EXPECT_TRUE(Near(a.T, b.T, 1e-11L));
+    EXPECT_TRUE(Near(a.Y, b.Y, 1e-12L));
+    EXPECT_TRUE(Near(a.SigmaT, b.SigmaT, 1e-12L));
+    EXPECT_TRUE(Near(a.SigmaY, b.SigmaY, 1e-12L));
+    EXPECT_TRUE(Near(a.Significance / b.Significance, 1, 1e-9L));
+    if (k > 0) {
+      EXPECT_LE((*fast)[k - 1].Window, a.Window);
+    }
+    maxima += a.Maximum;
+  }
+  EXPECT_GT(maxima, 0);
+  EXPECT_LT(maxima, static_cast<int>(fast->size()));
+}
+
+TEST(FindExtremumCandidates, TooFewRowsOrCancelledGiveNothing) {
+  const auto small = Night(3);
+  const auto none = FindExtremumCandidates(small, SearchMethod::RunningSums, 1);
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->empty());
+  const auto table = Night(200);
+  int asked = 0;
+  const auto cancelled = FindExtremumCandidates(table, SearchMethod::RunningSums, 2,
+                                                [&](int, int) { return ++asked < 2; });
+  EXPECT_FALSE(cancelled);
+}
+
+Parabola Vertex(Real c1, Real c2, Real c3, Real sigma0) {
+  Parabola p;
+  p.C[1] = c1, p.C[2] = c2, p.C[3] = c3;
+  for (int j = 1; j <= 3; ++j) p.Inverse[j][j] = 0.5L;
+  p.Sigma0 = sigma0;
+  p.TMean = 100;
+  return p;
+}
+
+TEST(CandidateOf, VertexInsideAndSignificantOnly) {
+  struct Case {
+    const char* Name;
+    Parabola P;
+    bool Candidate;
+  };
+  // sigma(C3) = sigma0 sqrt(0.5).
+  const Case cases[] = {
+      {"a minimum inside", Vertex(1, -0.4L, 1, 0.1L), true},
+      {"vertex outside the window", Vertex(1, -4, 1, 0.1L), false},
+      {"vertex on the window's edge", Vertex(1, -2, 1, 0.1L), false},
+      {"|C3| just below 3 sigma", Vertex(1, 0, 0.2L, 0.2L / 3 / std::sqrt(0.5L) * 1.001L), false},
+      {"|C3| just above 3 sigma", Vertex(1, 0, 0.2L, 0.2L / 3 / std::sqrt(0.5L) * 0.999L), true},
+      {"flat", Vertex(1, 0.3L, 0, 0.1L), false},
+      {"no scatter", Vertex(1, 0.3L, -1, 0), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto candidate = CandidateOf(c.P, 99, 101, 7);
+    ASSERT_EQ(candidate.has_value(), c.Candidate);
+  }
+  const auto e = *CandidateOf(Vertex(1, -0.4L, 1, 0.1L), 99, 101, 7);
+  EXPECT_TRUE(Near(e.T, 100.2L, 1e-15L));
+  EXPECT_TRUE(Near(e.Y, 1 - 0.4L * 0.2L + 0.04L, 1e-15L));
+  EXPECT_FALSE(e.Maximum);
+  EXPECT_TRUE(Near(e.SigmaT, 0.1L * std::sqrt(0.5L + 4 * 0.2L * 0.2L * 0.5L) / 2, 1e-15L));
+  EXPECT_TRUE(Near(e.SigmaY, 0.1L * std::sqrt(0.5L * (1 + 0.04L + 0.0016L)), 1e-15L));
+  EXPECT_TRUE(Near(e.Significance, 1 / (0.1L * std::sqrt(0.5L)), 1e-12L));
+  EXPECT_EQ(CandidateLine(e),
+            "    100.200000  9.60000000000000E-0001   0.038079  0.072166 1.41421356237310E+0001 7 "
+            "min");
+  EXPECT_EQ(CleanedLine(e),
+            "    100.200000  9.60000000000000E-0001   0.038079  0.072166  1.41421356237310E+0001 "
+            "7 min");
+}
+
+ExtremumCandidate At(std::int64_t microT, std::int64_t microSigma, int window = 5) {
+  ExtremumCandidate c;
+  c.MicroT = microT;
+  c.MicroSigmaT = microSigma;
+  c.T = microT / 1e6L;
+  c.SigmaT = microSigma / 1e6L;
+  c.Window = window;
+  return c;
+}
+
+std::vector<std::int64_t> Times(const std::vector<ExtremumCandidate>& list) {
+  std::vector<std::int64_t> times;
+  for (const ExtremumCandidate& c : list) times.push_back(c.MicroT);
+  return times;
+}
+
+TEST(CleanCandidates, OverlappingCandidatesKeepTheMorePrecise) {
+  using V = std::vector<std::int64_t>;
+  // Two overlapping: the more precise stays.
+  EXPECT_EQ(Times(CleanCandidates({At(1000, 30), At(1040, 20)})), (V{1040}));
+  // Equal sigma_T: both stay.
+  EXPECT_EQ(Times(CleanCandidates({At(1040, 25), At(1000, 25)})), (V{1000, 1040}));
+  // Exactly touching (|dT| = sum of sigmas) is not closer: both stay, sorted by T.
+  EXPECT_EQ(Times(CleanCandidates({At(1050, 30), At(1000, 20)})), (V{1000, 1050}));
+  // A chain: the middle one is the most precise and removes both neighbours.
+  EXPECT_EQ(Times(CleanCandidates({At(900, 95), At(1000, 10), At(1100, 95)})), (V{1000}));
+}
+
+// Against the rule taken literally, pair by pair, on many random candidates.
+TEST(CleanCandidates, AgreesWithThePairwiseRule) {
+  std::uint64_t state = 4242;
+  auto next = [&](int range) {
+    state = (6364136223846793005ull * state + 1442695040888963407ull);
+    return static_cast<std::int64_t>((state >> 33) % range);
+  };
+  for (int round = 0; round < 20; ++round) {
+    std::vector<ExtremumCandidate> list;
+    const int count = 50 + static_cast<int>(next(400));
+    for (int k = 0; k < count; ++k) list.push_back(At(next(100000), next(300), k));
+    std::vector<ExtremumCandidate> expected;
+    for (const ExtremumCandidate& a : list) {
+      bool drop = false;
+      for (const ExtremumCandidate& b : list)
+        if (&a != &b && std::llabs(a.MicroT - b.MicroT) < a.MicroSigmaT + b.MicroSigmaT &&
+            b.MicroSigmaT < a.MicroSigmaT)
+          drop = true;
+      if (!drop) expected.push_back(a);
+    }
+    const std::vector<ExtremumCandidate> kept = CleanCandidates(list);
+    ASSERT_EQ(kept.size(), expected.size());
+    std::vector<int> keptWindows, expectedWindows;
+    for (const auto& c : kept) keptWindows.push_back(c.Window);
+    for (const auto& c : expected) expectedWindows.push_back(c.Window);
+    std::sort(keptWindows.begin(), keptWindows.end());
+    std::sort(expectedWindows.begin(), expectedWindows.end());
+    EXPECT_EQ(keptWindows, expectedWindows);
+    for (std::size_t k = 1; k < kept.size(); ++k) EXPECT_LE(kept[k - 1].MicroT, kept[k].MicroT);
+  }
+}
+
+TEST(SearchExtremum, WritesTheCandidateAndCleanedFiles) {
+  zet::testing::TempDir dir;
+  const SearchFiles files{dir / "max3.dat", dir / "min3.dat", dir / "max3cline.dat",
+                          dir / "min3cline.dat"};
+  const auto table = Night(70);
+  const auto outcome = SearchExtremum(table, files, 2);
+  ASSERT_TRUE(outcome);
+  const auto candidates = *FindExtremumCandidates(table, SearchMethod::RunningSums, 1);
+  std::string maxima, minima;
+  for (const ExtremumCandidate& c : candidates)
+    (c.Maximum ? maxima : minima) += CandidateLine(c) + "\r\n";
+  EXPECT_EQ(base::ReadFileText(files.Maxima, 1 << 22), maxima);
+  EXPECT_EQ(base::ReadFileText(files.Minima, 1 << 22), minima);
+  const std::string cleaned = base::ReadFileText(files.CleanMaxima, 1 << 22);
+  EXPECT_EQ(std::count(cleaned.begin(), cleaned.end(), '\n'), outcome->CleanMaxima);
+  EXPECT_GT(outcome->CleanMaxima, 0);
+  EXPECT_LT(outcome->CleanMaxima, outcome->Maxima);
+  EXPECT_GT(outcome->CleanMinima, 0);
+  EXPECT_NE(cleaned.find(" max\r\n"), std::string::npos);
+  EXPECT_EQ(base::ReadFileText(files.CleanMinima, 1 << 22).find(" max"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zet::analysis
