@@ -16,6 +16,8 @@ const std::vector<SubCommand>& SubCommands() {
        RunFitCommand},
       {"periodogram", "scan trial frequencies as \"periodogram\" does", PeriodogramHelp,
        RunPeriodogramCommand},
+      {"means", "running means, lines, nightly and channel means, the geometric mean", MeansHelp,
+       RunMeansCommand},
   };
   return commands;
 }
