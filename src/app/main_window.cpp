@@ -48,6 +48,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       mouse_(*this),
       approximation_(*this),
       period_(*this),
+      binning_(*this),
       longTask_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
@@ -73,6 +74,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   scaleAxes_ = new ScaleAxesDialog(this);
   channelList_ = new ChannelListWindow(this);
   lineCatalogue_ = new LineCatalogueDialog(this);
+  binning_.CreateDialogs();
   polynomial_ = new PolynomialDialog(this);
   periodogram_ = new PeriodogramDialog(this);
   coefficients_ = new CoefficientsWindow(this);
@@ -356,6 +358,7 @@ void MainWindow::DrawPicture() {
     inputs.Ephemeris.P = work_.Settings.LightElements.Period;
     inputs.Ephemeris.Q = work_.Settings.LightElements.QuadraticTerm;
     approximation_.AddFitOverlay(inputs.Channel.Overlays);
+    binning_.AddOverlays(inputs.Channel.Overlays);
     view::PicturesResult result = view::Pictures(work_.Buffers, work_.View, work_.Table, inputs);
     if (result.Drawn) {
       cleaned_ = false;

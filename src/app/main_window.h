@@ -15,6 +15,7 @@
 
 #include "app/actions.h"
 #include "app/approximation_commands.h"
+#include "app/binning_commands.h"
 #include "app/file_commands.h"
 #include "app/form_commands.h"
 #include "app/key_commands.h"
@@ -58,6 +59,7 @@ class MainWindow : public QMainWindow {
   FormCommands& Form() { return form_; }
   ApproximationCommands& Approximation() { return approximation_; }
   PeriodCommands& Period() { return period_; }
+  BinningCommands& Binning() { return binning_; }
   MouseCommands& Mouse() { return mouse_; }
   LongTask& LongWork() { return longTask_; }
 
@@ -179,6 +181,7 @@ class MainWindow : public QMainWindow {
   MouseCommands mouse_;
   ApproximationCommands approximation_;
   PeriodCommands period_;
+  BinningCommands binning_;
   LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;

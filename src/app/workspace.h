@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/binning.h"
 #include "analysis/fit_settings.h"
 #include "analysis/normal_system.h"
 #include "analysis/periodogram_settings.h"
@@ -65,6 +66,8 @@ struct Workspace {
   table::SessionSettings AnalysisSettingsSeen;
   // The ".dat" file of the last periodogram scan, for "Open periodogram".
   std::string LastPeriodogramFile;
+  // Whether the running means and line fits are drawn, and how the night files are named.
+  analysis::BinningSwitches Binning;
 };
 
 }  // namespace zet::app
