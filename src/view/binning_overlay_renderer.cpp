@@ -1,9 +1,13 @@
 #include "view/binning_overlay_renderer.h"
 
+#include <QLine>
 #include <QPen>
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "analysis/binning.h"
+#include "base/thread_pool.h"
 
 namespace zet::view {
 namespace {
@@ -15,10 +19,72 @@ int Pixel(int coordinate) {
   return std::clamp(coordinate, -FarPixel, FarPixel);
 }
 
-// One group's three lines, as they land on the picture.
-struct GroupLines {
-  int Left = 0, Right = 0, Y = 0, Offset = 0;
-  bool operator==(const GroupLines&) const = default;
+// Below this many rows in all a picture's channels are cut on one thread.
+constexpr long ParallelRows = 200000;
+
+// Cuts every shown channel, on several cores for a big table; channel c's result is at c - 1.
+template <typename Cut>
+auto CutChannels(const PictureLayout& layout, const table::ObservationTable& table, Cut cut) {
+  std::vector<decltype(cut(1))> cuts(std::max(layout.Shown, 0));
+  const long rows = static_cast<long>(table.RowCount) * layout.Shown;
+  base::ParallelFor(layout.Shown, rows > ParallelRows ? base::CoreCount() : 1,
+                    [&](int index) { cuts[index] = cut(index + 1); });
+  return cuts;
+}
+
+enum Ink : std::uint8_t { Blank, Blue, Yellow };
+
+// The horizontal lines of one panel, laid down in drawing order into one cell per pixel and then
+// drawn as runs of one colour: a hundred thousand groups cost what the pixels they cover cost,
+// and the picture is the one the lines drawn one by one give.
+class HorizontalLines {
+ public:
+  explicit HorizontalLines(const PixelArea& area)
+      : left_(area.Left),
+        top_(area.Top),
+        width_(std::max(area.Right - area.Left + 1, 0)),
+        height_(std::max(area.Bottom - area.Top + 1, 0)),
+        cells_(static_cast<std::size_t>(width_) * height_, Blank) {}
+
+  // The pixels x1..x2 of row y (both ends included), as far as they lie in the panel.
+  void Line(int x1, int x2, int y, Ink ink) {
+    const int row = y - top_;
+    if (row < 0 || row >= height_) return;
+    const int from = std::max(std::min(x1, x2) - left_, 0);
+    const int to = std::min(std::max(x1, x2) - left_, width_ - 1);
+    if (from > to) return;
+    std::fill_n(cells_.begin() + static_cast<std::size_t>(row) * width_ + from, to - from + 1, ink);
+    firstRow_ = std::min(firstRow_, row);
+    lastRow_ = std::max(lastRow_, row);
+  }
+
+  void Draw(QPainter& painter) const {
+    std::vector<QLine> runs;
+    for (const auto& [ink, colour] :
+         {std::pair{Blue, BlueColour}, std::pair{Yellow, YellowColour}}) {
+      runs.clear();
+      for (int row = firstRow_; row <= lastRow_; ++row) {
+        const Ink* cells = cells_.data() + static_cast<std::size_t>(row) * width_;
+        for (int x = 0; x < width_;) {
+          if (cells[x] != ink) {
+            ++x;
+            continue;
+          }
+          const int start = x;
+          while (x < width_ && cells[x] == ink) ++x;
+          runs.emplace_back(left_ + start, top_ + row, left_ + x - 1, top_ + row);
+        }
+      }
+      painter.setPen(QPen(colour, 1));
+      painter.drawLines(runs.data(), static_cast<int>(runs.size()));
+    }
+  }
+
+ private:
+  int left_, top_, width_, height_;
+  std::vector<Ink> cells_;
+  int firstRow_ = 1 << 30;
+  int lastRow_ = -1;
 };
 
 }  // namespace
@@ -27,26 +93,22 @@ void DrawRunningMeanOverlay(OverlayContext& context, int points, base::Real inte
   const PictureLayout& layout = context.Layout;
   const table::ObservationTable& table = context.Table;
   QPainter& painter = context.Painter;
-  const QPen blue(BlueColour, 1), yellow(YellowColour, 1);
+  const auto cuts = CutChannels(layout, table, [&](int c) {
+    return analysis::RunningMeanGroups(table, c, points, interval);
+  });
   for (int c = 1; c <= layout.Shown; ++c) {
-    painter.setClipRect(PanelClip(layout, c));
-    GroupLines previous{0, 0, 0, -1};
-    for (const analysis::RunningMeanGroup& g :
-         analysis::RunningMeanGroups(table, c, points, interval)) {
-      GroupLines lines;
-      lines.Left = Pixel(XOfTime(layout, table.Time[g.FirstRow]));
-      lines.Right = Pixel(XOfTime(layout, table.Time[g.LastRow]));
-      lines.Y = Pixel(YOfValue(layout, c, g.Mean()));
-      lines.Offset = Pixel(RoundHalfEven(g.MeanError() * layout.PixelsPerValue));
-      // Dense groups often land on the very pixels of the one before: nothing to add.
-      if (lines == previous) continue;
-      previous = lines;
-      painter.setPen(blue);
-      painter.drawLine(lines.Left, lines.Y, lines.Right, lines.Y);
-      painter.setPen(yellow);
-      painter.drawLine(lines.Left, lines.Y + lines.Offset, lines.Right, lines.Y + lines.Offset);
-      painter.drawLine(lines.Left, lines.Y - lines.Offset, lines.Right, lines.Y - lines.Offset);
+    HorizontalLines lines(PanelArea(layout, c));
+    for (const analysis::RunningMeanGroup& g : cuts[c - 1]) {
+      const int left = Pixel(XOfTime(layout, table.Time[g.FirstRow]));
+      const int right = Pixel(XOfTime(layout, table.Time[g.LastRow]));
+      const int y = Pixel(YOfValue(layout, c, g.Mean()));
+      const int offset = Pixel(RoundHalfEven(g.MeanError() * layout.PixelsPerValue));
+      lines.Line(left, right, y, Blue);
+      lines.Line(left, right, y + offset, Yellow);
+      lines.Line(left, right, y - offset, Yellow);
     }
+    painter.setClipRect(PanelClip(layout, c));
+    lines.Draw(painter);
   }
   painter.setClipping(false);
 }
@@ -54,11 +116,13 @@ void DrawRunningMeanOverlay(OverlayContext& context, int points, base::Real inte
 void DrawLineIntervalOverlay(OverlayContext& context, int intervals) {
   const PictureLayout& layout = context.Layout;
   QPainter& painter = context.Painter;
+  const auto cuts = CutChannels(layout, context.Table, [&](int c) {
+    return analysis::LineIntervalFits(context.Table, c, intervals, context.View.PhaseCurveOn);
+  });
   painter.setPen(QPen(RedColour, 1));
   for (int c = 1; c <= layout.Shown; ++c) {
     painter.setClipRect(PanelClip(layout, c));
-    for (const analysis::LineInterval& f :
-         analysis::LineIntervalFits(context.Table, c, intervals, context.View.PhaseCurveOn)) {
+    for (const analysis::LineInterval& f : cuts[c - 1]) {
       auto y = [&](base::Real v) { return Pixel(YOfValue(layout, c, v)); };
       painter.drawLine(Pixel(XOfTime(layout, f.Right)), y(f.ValueAt(f.Right)),
                        Pixel(XOfTime(layout, f.Left)), y(f.ValueAt(f.Left)));

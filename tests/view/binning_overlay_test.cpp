@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <cstdint>
 
 #include "analysis/binning.h"
 #include "view/binning_overlay_renderer.h"
@@ -120,6 +121,61 @@ TEST_F(RunningMeans, TheAllInOneLayoutDrawsOnTheCommonAxis) {
   const QPoint mean(XOfTime(layout, 0.35L), YOfValue(layout, 2, 5));
   EXPECT_EQ(YOfValue(layout, 2, 5), YOfValue(layout, 1, 5));
   EXPECT_EQ(PixelAt(image, mean.x(), mean.y()), BlueColour);
+}
+
+TEST(RunningMeanPixels, TheSameAsEachGroupsLinesDrawnOneByOne) {
+  // Three thousand scattered points in two channels: groups crowd into the same pixels.
+  std::vector<testing::Row> rows;
+  std::uint64_t seed = 5;
+  auto noise = [&] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return Real(seed >> 11) / Real(1ULL << 53) - 0.5L;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const Real t = i / 300 + (i % 300) * 1e-3L;
+    rows.push_back({t, {12 + std::sin(t) + 0.3L * noise(), 5 + 0.2L * noise()}});
+  }
+  table::ObservationTable table;
+  testing::Fill(table, rows);
+  ViewState view = testing::LoadedView(table, 700, 500);
+  LocateWindow(view, table);
+  const PictureLayout layout = LayOut(view, table, 700, 500, PictureKind::Stacked);
+  QImage drawn(700, 500, QImage::Format_RGB32), reference(700, 500, QImage::Format_RGB32);
+  drawn.fill(Qt::white);
+  reference.fill(Qt::white);
+  {
+    QPainter painter(&drawn);
+    OverlayContext context{painter, layout, view, table, BlackColour, BlackColour};
+    DrawRunningMeanOverlay(context, 8, 0.5L);
+  }
+  int groups = 0;
+  {
+    QPainter painter(&reference);
+    for (int c = 1; c <= 2; ++c) {
+      painter.setClipRect(PanelClip(layout, c));
+      for (const auto& g : analysis::RunningMeanGroups(table, c, 8, 0.5L)) {
+        ++groups;
+        const int x1 = XOfTime(layout, table.Time[g.FirstRow]);
+        const int x2 = XOfTime(layout, table.Time[g.LastRow]);
+        const int y = YOfValue(layout, c, g.Mean());
+        const int d = RoundHalfEven(g.MeanError() * layout.PixelsPerValue);
+        painter.setPen(QPen(BlueColour, 1));
+        painter.drawLine(x1, y, x2, y);
+        painter.setPen(QPen(YellowColour, 1));
+        painter.drawLine(x1, y + d, x2, y + d);
+        painter.drawLine(x1, y - d, x2, y - d);
+      }
+    }
+  }
+  ASSERT_GT(groups, 500);
+  int differing = 0, coloured = 0;
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 700; ++x) {
+      differing += drawn.pixel(x, y) != reference.pixel(x, y);
+      coloured += QColor(reference.pixel(x, y)) != WhiteColour;
+    }
+  EXPECT_GT(coloured, 1000);
+  EXPECT_EQ(differing, 0);
 }
 
 // v = 10 + t with an alternating scatter of 0.6 over t = 0..3.9; two intervals.
