@@ -1,12 +1,11 @@
 #include "app/dialogs/line_interval_dialog.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
 
 #include "analysis/binning.h"
+#include "app/dialogs/ok_cancel_row.h"
 
 namespace zet::app {
 
@@ -18,16 +17,8 @@ LineIntervalDialog::LineIntervalDialog(QWidget* parent) : QDialog(parent) {
   count_ = new QLineEdit("90", this);
   count_->setAccessibleName("number of intervals");
   form->addRow("number of intervals", count_);
-  auto* buttons = new QHBoxLayout;
-  layout->addLayout(buttons);
-  auto* ok = new QPushButton("OK", this);
-  auto* cancel = new QPushButton("Cancel", this);
-  ok->setDefault(true);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  connect(ok, &QPushButton::clicked, this, &LineIntervalDialog::PressOk);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(AddOkCancelRow(*this, *layout), &QPushButton::clicked, this,
+          &LineIntervalDialog::PressOk);
 }
 
 std::optional<int> LineIntervalDialog::Ask() {

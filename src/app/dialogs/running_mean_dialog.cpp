@@ -1,11 +1,11 @@
 #include "app/dialogs/running_mean_dialog.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
 #include <variant>
+
+#include "app/dialogs/ok_cancel_row.h"
 
 namespace zet::app {
 
@@ -20,16 +20,7 @@ RunningMeanDialog::RunningMeanDialog(QWidget* parent) : QDialog(parent) {
   interval_ = new QLineEdit(this);
   interval_->setAccessibleName("Maximal interval");
   form->addRow("Maximal interval", interval_);
-  auto* buttons = new QHBoxLayout;
-  layout->addLayout(buttons);
-  auto* ok = new QPushButton("OK", this);
-  auto* cancel = new QPushButton("Cancel", this);
-  ok->setDefault(true);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  connect(ok, &QPushButton::clicked, this, &RunningMeanDialog::PressOk);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(AddOkCancelRow(*this, *layout), &QPushButton::clicked, this, &RunningMeanDialog::PressOk);
 }
 
 std::optional<analysis::RunningMeanAccepted> RunningMeanDialog::Ask(int points, base::Real interval,
