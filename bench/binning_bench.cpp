@@ -1,12 +1,14 @@
 // The running means and line fits that every redraw recomputes, and the nightly split, on the
 // largest table: 1,000,001 rows of one channel, 1,000 nights of 1,000 points (a point every
-// 0.0004 day, nights a day apart). The cut alone, and what each overlay adds to a 1920 x 1000
-// redraw; the split writes its 1,004 files into a temporary folder.
+// 0.0004 day, nights a day apart; the last night holds one more). The cut alone, the overlay
+// alone over a blank 1920 x 1000 picture, and a whole redraw with each overlay; the split writes
+// its 1,004 files into a temporary folder.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -34,8 +36,9 @@ zet::table::ObservationTable& BigTable() {
     std::uint64_t seed = 11;
     for (int r = 1; r <= rows; ++r) {
       seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-      const int i = r - 1;
-      t.Time[r] = 2455000 + i / 1000 + Real(i % 1000) * 4e-4L;
+      // The last row closes the last night, which holds 1,001 points.
+      const int i = r - 1, night = std::min(i / 1000, 999);
+      t.Time[r] = 2455000 + night + Real(i - 1000 * night) * 4e-4L;
       t.Channels[1].Value[r] = 12 + 0.3L * std::sin(Real(i) * 1e-3L) +
                                (Real(seed >> 11) / Real(1ULL << 53) - 0.5L) * 0.05L;
       t.Channels[1].PointFlag[r] = 1;
