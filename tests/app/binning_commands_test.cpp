@@ -6,7 +6,9 @@
 #include "app/dialog_driver.h"
 #include "app/dialogs/line_interval_dialog.h"
 #include "app/dialogs/running_mean_dialog.h"
+#include "app/file_commands.h"
 #include "app/key_test_support.h"
+#include "table/settings_file.h"
 #include "view/channel_renderer.h"
 #include "view/picture_layout.h"
 
@@ -138,6 +140,33 @@ TEST_F(BinningWindowTest, SaveHistogramAndSaveLineWriteOnlyWhileShown) {
   });
   Trigger(ActionId::LineInterval);
   EXPECT_FALSE(Work().Binning.LineIntervalOn);
+}
+
+TEST_F(BinningWindowTest, TheIntervalsOfZetIniAreWhatTheDialogShows) {
+  table::SessionSettings stored;
+  stored.RunningMeans.Points = 5;
+  stored.RunningMeans.Interval = 0.25L;
+  stored.RunningMeans.LineIntervals = 7;
+  table::saveini(LocalName(Path("zet.ini")), stored);
+  OpenStarFile();
+  EXPECT_EQ(Work().Settings.RunningMeans.LineIntervals, 7);
+  QString shown, points;
+  QTimer::singleShot(0, [this, &shown] {
+    LineIntervalDialog& dialog = window_->Binning().LineIntervalSettings();
+    shown = Field(dialog, "number of intervals")->text();
+    Button(dialog, "Cancel")->click();
+  });
+  Trigger(ActionId::LineInterval);
+  EXPECT_EQ(shown, "7");
+  QTimer::singleShot(0, [this, &shown, &points] {
+    RunningMeanDialog& dialog = window_->Binning().RunningMeanSettings();
+    points = Field(dialog, "Number of points")->text();
+    shown = Field(dialog, "Maximal interval")->text();
+    Button(dialog, "Cancel")->click();
+  });
+  Trigger(ActionId::MeanHistogram);
+  EXPECT_EQ(points, "5");
+  EXPECT_EQ(shown, "0.25");
 }
 
 TEST_F(BinningWindowTest, NightlyMeanAsksForTheFilterAndKeepsTheFilesHere) {
