@@ -26,7 +26,7 @@ class ScriptedPrompter : public Prompter {
   std::deque<QStringList> OpenAnswers;             // empty list: cancel
   std::deque<std::optional<QString>> SaveAnswers;  // nullopt: cancel
   std::deque<Answer> QuestionAnswers;
-  std::deque<std::optional<QString>> TextAnswers;  // nullopt: cancel
+  std::deque<QString> TextAnswers;  // a null QString: cancel
   std::vector<Asked> Log;
   std::function<void(const Asked&)> OnAsked;  // runs when a question is asked
 
@@ -62,8 +62,9 @@ class ScriptedPrompter : public Prompter {
                                  const QString& initial) override {
     Record({"text", title, label, {}, false, {}, initial});
     if (TextAnswers.empty()) return std::nullopt;
-    std::optional<QString> answer = TextAnswers.front();
+    const QString answer = TextAnswers.front();
     TextAnswers.pop_front();
+    if (answer.isNull()) return std::nullopt;
     return answer;
   }
 
