@@ -10,13 +10,7 @@ file=${ZET_BIG_FILE:-/tmp/zet_big_1000001x10.dat}
 [ -f "$file" ] || /usr/bin/python3 bench/make_big_file.py "$file"
 [ -x "$batch" ] || { echo "build zet-batch first (Release): $batch" >&2; exit 1; }
 
-measure() {  # prints "seconds peak_kb"
-  local log
-  log=$(mktemp)
-  /usr/bin/time -o "$log" -f '%e %M' "$@" >/dev/null
-  cat "$log"
-  rm -f "$log"
-}
+. bench/measure.sh
 pandas='import pandas; pandas.read_csv("'"$file"'", sep=r"\s+", header=None, na_values="r")'
 zet_total=0; pandas_total=0; zet_peak=0
 for i in $(seq "$rounds"); do

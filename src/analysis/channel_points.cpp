@@ -37,19 +37,26 @@ ChannelPoints GatherChannelPoints(const table::ObservationTable& table, RowRange
   if (channel < 1 || channel > MaxChannels) return points;
   const PointWeights weight(table, channel, useSigma);
   auto used = [&](int r) { return table.Present(r, channel) && weight.Of(r) > 0; };
+  auto unweighted = [&](int r) { return table.Present(r, channel) && !(weight.Of(r) > 0); };
   // Counted first, chunk by chunk, so that every thread knows where its points go and fills
   // (and faults in) its own part of the arrays.
   const int rowCount = std::max(rows.Last - rows.First + 1, 0);
   const int chunks = (rowCount + GatherChunk - 1) / GatherChunk;
-  std::vector<int> start(chunks + 1, 0);
+  std::vector<int> start(chunks + 1, 0), leftOut(chunks, 0);
   base::ParallelFor(chunks, threads, [&](int chunk) {
     const int first = rows.First + chunk * GatherChunk;
     const int last = std::min(rows.Last, first + GatherChunk - 1);
     int count = 0;
-    for (int r = first; r <= last; ++r) count += used(r);
+    for (int r = first; r <= last; ++r) {
+      count += used(r);
+      leftOut[chunk] += unweighted(r);
+    }
     start[chunk + 1] = count;
   });
-  for (int chunk = 0; chunk < chunks; ++chunk) start[chunk + 1] += start[chunk];
+  for (int chunk = 0; chunk < chunks; ++chunk) {
+    start[chunk + 1] += start[chunk];
+    points.WithoutWeight += leftOut[chunk];
+  }
   points.Count = start[chunks];
   for (auto* v : {&points.Time, &points.Value, &points.Weight}) v->resize(points.Count);
   const auto& value = table.Channels[channel].Value;
@@ -66,6 +73,12 @@ ChannelPoints GatherChannelPoints(const table::ObservationTable& table, RowRange
     }
   });
   return points;
+}
+
+bool ResidualShortcutAccurate(int trendDegree, Real tMean, const Real* time, int count) {
+  if (trendDegree <= 0 || count == 0) return true;
+  const auto [first, last] = std::minmax_element(time, time + count);
+  return *first <= tMean && tMean <= *last;
 }
 
 bool UsableConditionRatio(Real ratio) {

@@ -61,6 +61,7 @@ class PointWeights {
 // positive weight.
 struct ChannelPoints {
   int Count = 0;
+  int WithoutWeight = 0;  // present points left out because their error cannot weight them
   Buffer<Real> Time, Value, Weight;
 };
 // `threads` threads fill the arrays, each its own rows.
@@ -74,11 +75,21 @@ bool UsableConditionRatio(Real ratio);
 // Below this share of sum w y^2 the shortcut y'Wy - c'b has cancelled too many digits.
 constexpr Real ExactResidualShare = 1e-6L;
 
+// Whether the shortcut below keeps its digits for a trend of degree s about tMean over these
+// times. The rounding of the solution enters y'Wy - c'b to first order (the point-by-point sum
+// only to second), which stays harmless while the trend's powers are taken about an origin
+// among the times; far outside them (the mean time not subtracted) the powers are nearly
+// dependent and the shortcut is wrong from the 8th digit.
+bool ResidualShortcutAccurate(int trendDegree, Real tMean, const Real* time, int count);
+
 // S = sum w (y - yhat)^2 at the solution c[1..n] of the normal equations with right side
-// b[1..n] and squareSum = sum w y^2: y'Wy - c'b without a pass over the points, unless the
-// fit explains nearly everything; then `pointSum()` sums the residuals point by point.
+// b[1..n] and squareSum = sum w y^2: y'Wy - c'b without a pass over the points where
+// `shortcutAccurate` and the fit does not explain nearly everything; else `pointSum()` sums the
+// residuals point by point.
 template <typename PointSum>
-Real ResidualSum(Real squareSum, const Real* c, const Real* b, int n, PointSum&& pointSum) {
+Real ResidualSum(Real squareSum, const Real* c, const Real* b, int n, bool shortcutAccurate,
+                 PointSum&& pointSum) {
+  if (!shortcutAccurate) return pointSum();
   Real residual = squareSum;
   for (int k = 1; k <= n; ++k) residual -= c[k] * b[k];
   if (!(residual > ExactResidualShare * squareSum)) residual = pointSum();

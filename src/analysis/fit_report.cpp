@@ -202,6 +202,20 @@ ApproximationGrid ApproximationGridOf(const table::ObservationTable& table, bool
   return grid;
 }
 
+namespace {
+
+// An absent cell in a column of `width` characters: the data files' "r", right-aligned.
+void AppendAbsent(std::string& line, int width) {
+  line.append(static_cast<std::size_t>(width - 1), ' ');
+  line += 'r';
+}
+
+bool Fitted(const FitSettings& settings, const NormalSystem& system, int channel) {
+  return settings.Status[channel] == ChannelFitStatus::Fitted && FindChannel(system, channel);
+}
+
+}  // namespace
+
 bool WriteApproximation(const std::string& fileName, const table::ObservationTable&,
                         const FitSettings& settings, const NormalSystem& system,
                         const FitShown& shown, int channels, const ApproximationGrid& grid) {
@@ -213,8 +227,13 @@ bool WriteApproximation(const std::string& fileName, const table::ObservationTab
     line.clear();
     base::AppendFixed(line, x, 14, 5);
     for (int c = 1; c <= channels; ++c) {
-      const Real y = FitValue(settings, system, c, x);
-      const Real sigma = FitSigma(settings, system, c, x);
+      // A channel without a fit of this model has only old coefficients: absent, as in the
+      // overlay.
+      if (!Fitted(settings, system, c)) {
+        for (int k = 0; k < 6; ++k) AppendAbsent(line, 14);
+        continue;
+      }
+      const auto [y, sigma] = SampleFit(settings, system, c, x);
       for (Real v : {y, y + sigma, y - sigma, y + 2 * sigma, y - 2 * sigma, sigma})
         base::AppendFixed(line, v, 14, 7);
     }
@@ -236,12 +255,16 @@ bool WriteDataAndApproximation(const std::string& fileName, const table::Observa
       const Real t = table.Time[r];
       base::AppendFixed(line, t, 14, 5);
       for (int c = 1; c <= channels; ++c) {
-        const Real y = FitValue(settings, system, c, t);
-        const Real sigma = FitSigma(settings, system, c, t);
-        const Real v = table.Channels[c].Value.size() > static_cast<std::size_t>(r)
-                           ? table.Channels[c].Value[r]
-                           : 0;
-        for (Real x : {v, y, y + sigma, y - sigma, y + 2 * sigma, y - 2 * sigma})
+        if (table.Present(r, c))
+          base::AppendFixed(line, table.Channels[c].Value[r], 14, 7);
+        else
+          AppendAbsent(line, 14);
+        if (!Fitted(settings, system, c)) {
+          for (int k = 0; k < 5; ++k) AppendAbsent(line, 14);
+          continue;
+        }
+        const auto [y, sigma] = SampleFit(settings, system, c, t);
+        for (Real x : {y, y + sigma, y - sigma, y + 2 * sigma, y - 2 * sigma})
           base::AppendFixed(line, x, 14, 7);
       }
     }

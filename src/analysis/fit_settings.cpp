@@ -13,6 +13,38 @@ int ParameterCount(const FitSettings& settings) {
   return settings.PolynomialDegree + 1 + (settings.Symmetric ? 1 : 2) * harmonics;
 }
 
+std::string ModelRefusal(int trendDegree, const std::array<int, 3>& harmonics) {
+  if (trendDegree < 0 || harmonics[0] < 0 || harmonics[1] < 0 || harmonics[2] < 0)
+    return "the degrees must be integers >= 0";
+  const long long count =
+      2LL * (static_cast<long long>(harmonics[0]) + harmonics[1] + harmonics[2]) + trendDegree + 1;
+  if (count > MaxParameters)
+    return "Decrease the number of parameters from " + std::to_string(count) +
+           " to <=" + std::to_string(MaxParameters);
+  return std::string();
+}
+
+std::variant<FitSettings, std::string> FitModelOf(const FitSettings& current, int degree,
+                                                  std::array<Real, 3> periods,
+                                                  std::array<int, 3> harmonics) {
+  for (int p = 0; p < 3; ++p) {
+    if (!std::isfinite(periods[p])) return std::string("a period that is not a finite number");
+    if (periods[p] == 0) {
+      periods[p] = 1;
+      harmonics[p] = 0;
+    }
+  }
+  if (std::string refusal = ModelRefusal(degree, harmonics); !refusal.empty()) return refusal;
+  FitSettings model = current;
+  model.PolynomialDegree = degree;
+  for (int p = 0; p < 3; ++p) {
+    model.Period[p] = periods[p];
+    model.TrigDegree[p] = harmonics[p];
+    model.AngularFrequency[p] = TwoPi / periods[p];
+  }
+  return model;
+}
+
 int EvaluateBasisStrided(const FitSettings& settings, Real tMean, Real t, Real* f, long stride) {
   return EvaluateBasisWith(settings, tMean, t, [&](int j, Real value) { f[j * stride] = value; });
 }
@@ -90,35 +122,30 @@ std::variant<PolynomialAccepted, PolynomialRefused> ParsePolynomialFields(
   if (!parsed) return PolynomialRefused{shown, ""};
   for (int p = 0; p < 3; ++p)
     if (periods[p] == 0) {
-      periods[p] = 1;
-      harmonics[p] = 0;
       shown.Period[p] = "1";
       shown.Harmonics[p] = "0";
     }
-  const long long count =
-      2LL * (static_cast<long long>(harmonics[0]) + harmonics[1] + harmonics[2]) + degree + 1;
-  if (count > MaxParameters)
-    return PolynomialRefused{shown, "Decrease the number of parameters from " +
-                                        std::to_string(count) +
-                                        " to <=" + std::to_string(MaxParameters)};
-  PolynomialAccepted accepted{current, shown};
-  FitSettings& s = accepted.Settings;
-  s.PolynomialDegree = degree;
-  for (int p = 0; p < 3; ++p) {
-    s.Period[p] = periods[p];
-    s.TrigDegree[p] = harmonics[p];
-    s.AngularFrequency[p] = TwoPi / periods[p];
-  }
-  return accepted;
+  auto model = FitModelOf(current, degree, periods, harmonics);
+  if (auto* refusal = std::get_if<std::string>(&model)) return PolynomialRefused{shown, *refusal};
+  return PolynomialAccepted{std::get<FitSettings>(model), shown};
 }
 
-void LoadFitSettings(const table::SessionSettings& session, FitSettings& settings) {
+std::vector<std::string> LoadFitSettings(const table::SessionSettings& session,
+                                         FitSettings& settings) {
+  const std::string refusal = ModelRefusal(session.Fit.PolynomialDegree, session.Fit.TrigDegree);
+  if (!refusal.empty()) {
+    const auto& m = session.Fit.TrigDegree;
+    return {"zet.ini: the fit of degree " + std::to_string(session.Fit.PolynomialDegree) +
+            " with harmonics " + std::to_string(m[0]) + ", " + std::to_string(m[1]) + ", " +
+            std::to_string(m[2]) + " was not taken (" + refusal + "); the fit stays as it was."};
+  }
   settings.PolynomialDegree = session.Fit.PolynomialDegree;
   for (int p = 0; p < 3; ++p) {
     settings.Period[p] = session.Fit.Periods[p];
     settings.TrigDegree[p] = session.Fit.TrigDegree[p];
     settings.AngularFrequency[p] = session.Fit.AngularFrequencies[p];
   }
+  return {};
 }
 
 void StoreFitSettings(const FitSettings& settings, table::SessionSettings& session) {
@@ -148,6 +175,12 @@ const char* NotFittedReason(ChannelFitStatus status) {
       return "the normal system is singular";
     case ChannelFitStatus::NoDegreesOfFreedom:
       return "not more points than parameters";
+    case ChannelFitStatus::NoUsableErrors:
+      return "use sigma: no present point has an error above 0";
+    case ChannelFitStatus::NonFinite:
+      return "non-finite result";
+    case ChannelFitStatus::ModelRefused:
+      return "a negative degree or more than 52 parameters";
     default:
       return "no fit was run";
   }

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "analysis/extended_trig.h"
 #include "analysis/normal_system.h"
@@ -13,7 +14,16 @@ namespace zet::analysis {
 
 constexpr Real TwoPi = 6.283185307179586477L;
 
-enum class ChannelFitStatus { NotRun, Fitted, NoPoints, Singular, NoDegreesOfFreedom };
+enum class ChannelFitStatus {
+  NotRun,
+  Fitted,
+  NoPoints,
+  NoUsableErrors,  // present points, but "use sigma" finds no error that can weight one
+  Singular,
+  NoDegreesOfFreedom,
+  NonFinite,
+  ModelRefused,
+};
 
 // Why a channel has no fit, for messages and "koef.info".
 const char* NotFittedReason(ChannelFitStatus status);
@@ -46,6 +56,19 @@ struct FitShown {
 
 // n = s + 1 + 2 (m1 + m2 + m3), or s + 1 + m1 + m2 + m3 with Symmetric.
 int ParameterCount(const FitSettings& settings);
+
+// The one check of a model's degrees, on every path that builds one (the dialogs, the keys, the
+// shell, "zet.ini"): empty when the degrees are >= 0 and s + 1 + 2 (m1 + m2 + m3), the count the
+// dialog uses (a symmetric model has fewer), is at most 52; else why not, for too many
+// parameters the dialog's caption "Decrease the number of parameters from N to <=52".
+std::string ModelRefusal(int trendDegree, const std::array<int, 3>& harmonics);
+
+// The model with degree s and the three periods with their harmonic degrees, when ModelRefusal
+// accepts it and the periods are finite: a period 0 becomes 1 with degree 0; w_p = 2 pi / P_p.
+// The other fields are those of `current`. Else why not.
+std::variant<FitSettings, std::string> FitModelOf(const FitSettings& current, int degree,
+                                                  std::array<Real, 3> periods,
+                                                  std::array<int, 3> harmonics);
 
 // Fills f[1..] at time t for the origin tMean and returns n. With `correction` (channel 1's
 // coefficients while the period correction runs) the terms g_p of the periods whose
@@ -109,8 +132,10 @@ PolynomialFields PreparePolynomialFields(PolynomialFields fields);
 std::variant<PolynomialAccepted, PolynomialRefused> ParsePolynomialFields(
     const PolynomialFields& fields, const FitSettings& current, char decimalSeparator);
 
-// The numeric fields as the settings file keeps them.
-void LoadFitSettings(const table::SessionSettings& session, FitSettings& settings);
+// The numeric fields as the settings file keeps them. Values that ModelRefusal refuses are not
+// taken: `settings` keeps its model and the note returned says why.
+std::vector<std::string> LoadFitSettings(const table::SessionSettings& session,
+                                         FitSettings& settings);
 void StoreFitSettings(const FitSettings& settings, table::SessionSettings& session);
 PolynomialFields FieldsOf(const FitSettings& settings);
 

@@ -16,18 +16,26 @@
 namespace zet::analysis {
 
 struct PeriodogramResult {
-  std::vector<Real> Frequency;           // nu_k = omega_k / 2 pi, k = 0..N_f
-  std::vector<std::vector<Real>> Theta;  // Theta[c - 1][k] for the fitted channels
-  std::vector<Real> S0;                  // S0[c - 1], the trend-only residual sums
-  int N = 0;                             // points of channel 1's trend-only fit
+  // nu_k = omega_k / 2 pi, k = 0..N_f, and Theta[c - 1][k]: filled by ComputePeriodogram only;
+  // the scans write them as they go and keep neither.
+  std::vector<Real> Frequency;
+  std::vector<std::vector<Real>> Theta;
+  std::vector<Real> S0;        // S0[c - 1], the trend-only residual sums
+  std::vector<bool> Computed;  // Computed[c - 1]: theta of channel c is meaningful
+  int ChannelsComputed = 0;
+  // "channel c: periodogram not computed: <reason>" for each channel that was not.
+  std::vector<std::string> NotComputed;
+  int N = 0;  // points of channel 1's trend-only fit
   Real DeltaOmega = 0;
-  std::string ParameterFile;
-  std::string PeriodogramFile;
+  std::string ParameterFile;    // empty when no channel was computed: then no file is written
+  std::string PeriodogramFile;  // a channel not computed is written as "r" (absent)
   double Seconds = 0;
-  std::string Message;  // the elapsed time, "... seconds passed"
+  std::string Message;  // the channels not computed, then the elapsed time, "... seconds passed"
 };
 
-// theta of channels 1..channels at every frequency of the grid, without files. The frequencies
+// theta of channels 1..channels at every frequency of the grid, without files. Settings that
+// PeriodogramRefusal refuses compute nothing; a channel whose trend-only fit fails, or leaves
+// no residual, is not computed. The frequencies
 // are split across `threads` threads in pieces whose results do not depend on the split.
 // `fit` supplies the switches (UseSigma, AutoMeanTime, RoundMeanTime, Symmetric); its model
 // and origins are left as they were.
@@ -40,7 +48,8 @@ PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRa
 Real ScanSineError(const std::vector<Real>& arguments, Real omegaMin, Real deltaOmega,
                    int frequencies);
 
-// The scan of the current table: the result above, written as stem + "p" s "t" m + ".p" and
+// The scan of the current table: theta written as it is computed, a window of frequencies at a
+// time, so that its memory does not grow with the frequency count, as stem + "p" s "t" m + ".p" and
 // ".dat"; the fit is hidden afterwards. Throws base::IoError.
 PeriodogramResult ScanPeriodogram(const table::ObservationTable& table, RowRange rows, int channels,
                                   FitSettings& fit, const PeriodogramSettings& settings,
@@ -62,9 +71,11 @@ std::optional<PeriodogramResult> ScanPeriodogram(const table::ObservationTable& 
 // ends holding the last night. Throws base::IoError.
 struct BatchResult {
   int Nights = 0;
+  int NightsComputed = 0;  // the nights whose channel 1 was computed; they make the summary
   std::string SummaryFile;
   std::string LastPeriodogramFile;  // the ".dat" periodogram of the last night
-  table::LoadReport Report;         // the lines of the night files that were left out
+  // The lines of the night files that were left out, and the nights not computed.
+  table::LoadReport Report;
   double Seconds = 0;
 };
 BatchResult ScanBatch(table::ObservationTable& table, const std::vector<std::string>& listLines,

@@ -40,6 +40,7 @@ ScanPoints PrepareScanPoints(const table::ObservationTable& table, RowRange rows
   ChannelPoints gathered = GatherChannelPoints(table, rows, c, fit.UseSigma, threads);
   p.Used = gathered.Count;
   p.Count = (p.Used + 1) / 2 * 2;
+  p.ShortcutAccurate = ResidualShortcutAccurate(trend, tMean, gathered.Time.data(), p.Used);
   p.Time = std::move(gathered.Time);
   p.Centred = std::move(gathered.Value);
   Buffer<Real> weights = std::move(gathered.Weight);
@@ -256,11 +257,12 @@ Real ThetaOf(const ScanPoints& p, SquareMatrix& a, ParameterVector& b, int n,
   ParameterVector c{};
   for (int j = 1; j <= n; ++j)
     for (int k = 1; k <= n; ++k) c[k] += inverse[j][k] * b[j];
-  const Real residual = ResidualSum(p.SquareSum, c.data(), b.data(), n, [&] {
+  const Real residual = ResidualSum(p.SquareSum, c.data(), b.data(), n, p.ShortcutAccurate, [&] {
     return PointResidualSum(model, p.TMean, c.data(), n, p.Used, p.Time.data(), p.Centred.data(),
                             p.W.data());
   });
-  return p.S0 > 0 ? 1 - residual / p.S0 : 0;
+  const Real theta = p.S0 > 0 ? 1 - residual / p.S0 : 0;
+  return std::isfinite(theta) ? theta : std::numeric_limits<Real>::quiet_NaN();
 }
 
 }  // namespace
@@ -287,7 +289,7 @@ void ScanPiece(const ScanPoints& p, const Rotations* rotations, const FitSetting
   const int sums = columns * (trend + 1) + columns * (columns + 1) / 2 + columns;
   if (p.Used <= n) {
     // No degrees of freedom at any frequency: every one is unusable, as in the main fit.
-    for (int k = first; k <= last; ++k) theta[k] = std::numeric_limits<Real>::quiet_NaN();
+    for (int k = first; k <= last; ++k) theta[k - first] = std::numeric_limits<Real>::quiet_NaN();
     return;
   }
   if (fast) {
@@ -326,7 +328,8 @@ void ScanPiece(const ScanPoints& p, const Rotations* rotations, const FitSetting
           for (int d = c; d < columns; ++d)
             a[base + c][base + d] = a[base + d][base + c] = total[at++];
         for (int c = 0; c < columns; ++c) b[base + c] = total[at++];
-        theta[k] = ThetaOf(p, a, b, n, ModelAt(fit, trend, harmonics, omegaMin + k * deltaOmega));
+        theta[k - first] =
+            ThetaOf(p, a, b, n, ModelAt(fit, trend, harmonics, omegaMin + k * deltaOmega));
       }
     }
     return;
@@ -351,7 +354,7 @@ void ScanPiece(const ScanPoints& p, const Rotations* rotations, const FitSetting
       }
     }
     if (fill > 0) AccumulateBlock(slow, block.data(), BlockPoints, w.data(), y.data(), fill);
-    theta[k] = ThetaOf(p, slow.Work, slow.RightSide, n, model);
+    theta[k - first] = ThetaOf(p, slow.Work, slow.RightSide, n, model);
   }
 }
 

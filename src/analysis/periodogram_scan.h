@@ -34,6 +34,7 @@ struct ScanPoints {
   SquareMatrix TrendMatrix{};                 // sum w dt^(q+r) at [q+1][r+1]
   ParameterVector TrendRight{};               // sum w dt^q y'
   Real SquareSum = 0;                         // sum w y'^2
+  bool ShortcutAccurate = true;               // ResidualShortcutAccurate for these points
   Real S0 = 0;
   bool Usable = false;
 };
@@ -59,7 +60,7 @@ bool HasFastSums(int harmonics, int trend, bool symmetric);
 // The model at one frequency, as the main fit has it.
 FitSettings ModelAt(const FitSettings& fit, int trend, int harmonics, Real omega);
 
-// theta of one channel for the frequencies first..last of the grid into theta[first..last];
+// theta of one channel for the frequencies first..last of the grid into theta[0..last - first];
 // NaN where the system is unusable. `rotations` is needed when HasFastSums.
 void ScanPiece(const ScanPoints& p, const Rotations* rotations, const FitSettings& fit, int trend,
                int harmonics, Real omegaMin, Real deltaOmega, int first, int last, Real* theta);

@@ -1,5 +1,8 @@
 #include "analysis/periodogram_settings.h"
 
+#include <cmath>
+
+#include "analysis/fit_settings.h"
 #include "base/decimal_text.h"
 #include "base/number_text.h"
 
@@ -33,6 +36,20 @@ Real TableTimeSpan(const table::ObservationTable& table) {
   return table.Time[table.RowCount] - table.Time[1];
 }
 
+std::string PeriodogramRefusal(const PeriodogramSettings& settings) {
+  // Both ends of the frequency grid must be numbers.
+  if (!(settings.MinPeriod > 0) || !(settings.MaxPeriod > settings.MinPeriod) ||
+      !std::isfinite(settings.MaxPeriod) || !std::isfinite(TwoPi / settings.MinPeriod))
+    return "the periods must be numbers with 0 < minimal period < maximal period";
+  if (std::string refusal = ModelRefusal(settings.TrendDegree, {settings.HarmonicDegree, 0, 0});
+      !refusal.empty())
+    return refusal;
+  if (settings.FrequencyCount <= 0) return "the number of test frequencies must be at least 1";
+  if (settings.FrequencyCount > MaxFrequencyCount)
+    return "at most " + std::to_string(MaxFrequencyCount) + " test frequencies";
+  return std::string();
+}
+
 PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real deltaT,
                                         char decimalSeparator) {
   PeriodogramCheck check;
@@ -46,9 +63,12 @@ PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real de
                       base::ParseInteger(fields.TrendDegree, v.TrendDegree) &&
                       base::ParseInteger(fields.HarmonicDegree, v.HarmonicDegree) &&
                       base::ParseInteger(fields.FrequencyCount, v.FrequencyCount);
-  if (!parsed || !(v.MinPeriod > 0) || !(v.MaxPeriod > v.MinPeriod) || v.TrendDegree < 0 ||
-      v.HarmonicDegree < 0 || v.TrendDegree + v.HarmonicDegree >= 52 || v.FrequencyCount <= 0)
+  if (!parsed) return check;
+  check.Refusal = PeriodogramRefusal(v);
+  if (!check.Refusal.empty()) {
+    if (v.FrequencyCount > MaxFrequencyCount) check.Hint = check.Refusal;
     return check;
+  }
   check.Stored = true;
   check.DeltaT = deltaT;
   check.DeltaTText = "Delta t=" + base::GeneralText(deltaT);
@@ -59,12 +79,19 @@ PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real de
   return check;
 }
 
-void LoadPeriodogramSettings(const table::SessionSettings& session, PeriodogramSettings& settings) {
-  settings.MinPeriod = session.Periodogram.MinPeriod;
-  settings.MaxPeriod = session.Periodogram.MaxPeriod;
-  settings.TrendDegree = session.Periodogram.TrendDegree;
-  settings.HarmonicDegree = session.Periodogram.HarmonicDegree;
-  settings.FrequencyCount = session.Periodogram.FrequencyCount;
+std::vector<std::string> LoadPeriodogramSettings(const table::SessionSettings& session,
+                                                 PeriodogramSettings& settings) {
+  PeriodogramSettings read = settings;
+  read.MinPeriod = session.Periodogram.MinPeriod;
+  read.MaxPeriod = session.Periodogram.MaxPeriod;
+  read.TrendDegree = session.Periodogram.TrendDegree;
+  read.HarmonicDegree = session.Periodogram.HarmonicDegree;
+  read.FrequencyCount = session.Periodogram.FrequencyCount;
+  if (const std::string refusal = PeriodogramRefusal(read); !refusal.empty())
+    return {"zet.ini: the periodogram parameters were not taken (" + refusal +
+            "); they stay as they were."};
+  settings = read;
+  return {};
 }
 
 void StorePeriodogramSettings(const PeriodogramSettings& settings,

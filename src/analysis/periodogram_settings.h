@@ -30,11 +30,20 @@ struct PeriodogramFields {
   bool BatchMode = false;
 };
 
+// The most test frequencies a scan takes.
+constexpr int MaxFrequencyCount = 10000000;
+
+// The one check of the periodogram's values on every path (dialog, shell, "zet.ini", the scan):
+// empty when 0 < P_min < P_max, the model of trend degree s_p and m_p harmonics passes
+// ModelRefusal and 0 < N_f <= MaxFrequencyCount; else why not.
+std::string PeriodogramRefusal(const PeriodogramSettings& settings);
+
 // What the check shows and whether "OK" is enabled.
 struct PeriodogramCheck {
   PeriodogramFields Shown;     // the period fields with the decimal separator in use
   bool Stored = false;         // the five values parsed within their limits
   PeriodogramSettings Values;  // valid when Stored
+  std::string Refusal;         // why not Stored, when the fields parsed
   Real DeltaT = 0;
   std::string DeltaTText;  // "Delta t=" ...
   Real D_phi = 0;
@@ -49,12 +58,15 @@ struct PeriodogramCheck {
 Real BatchTimeSpan(const std::vector<std::string>& listLines, std::vector<std::string>& messages);
 Real TableTimeSpan(const table::ObservationTable& table);
 
-// The check D_phi. Periods must be positive with P_min < P_max (a reversed or signed range has
-// no frequency grid), 0 <= s_p, s_p + m_p <= 51, m_p >= 0 and N_f > 0.
+// The check D_phi. The parsed values must pass PeriodogramRefusal (a reversed or signed range has
+// no frequency grid). More frequencies than MaxFrequencyCount also show the refusal as the hint.
 PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real deltaT,
                                         char decimalSeparator);
 
-void LoadPeriodogramSettings(const table::SessionSettings& session, PeriodogramSettings& settings);
+// Values that PeriodogramRefusal refuses are not taken: `settings` stay and the note returned
+// says why.
+std::vector<std::string> LoadPeriodogramSettings(const table::SessionSettings& session,
+                                                 PeriodogramSettings& settings);
 void StorePeriodogramSettings(const PeriodogramSettings& settings, table::SessionSettings& session);
 PeriodogramFields FieldsOf(const PeriodogramSettings& settings);
 

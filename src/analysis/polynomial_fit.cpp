@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zet::analysis {
 
@@ -30,6 +31,16 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
   rows.First = std::max(rows.First, 1);
   rows.Last = std::min(rows.Last, table.RowCount);
   channels = std::clamp(channels, 0, MaxChannels);
+  // Whatever path the model came by, one beyond the engine's capacity is not fitted.
+  if (!ModelRefusal(settings.PolynomialDegree, settings.TrigDegree).empty()) {
+    for (int c = 1; c <= channels; ++c) {
+      settings.Status[c] = ChannelFitStatus::ModelRefused;
+      if (!outcome.Message.empty()) outcome.Message += "\n";
+      outcome.Message += "channel " + std::to_string(c) +
+                         " not fitted: " + NotFittedReason(ChannelFitStatus::ModelRefused);
+    }
+    return outcome;
+  }
 
   // One block of split columns (about 0.9 MB) per thread, kept from fit to fit.
   static thread_local std::unique_ptr<SplitBlock> storage = std::make_unique<SplitBlock>();
@@ -51,7 +62,8 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
     ChannelFitStatus status = ChannelFitStatus::Fitted;
     Real tMean = 0;
     if (points.Count == 0) {
-      status = ChannelFitStatus::NoPoints;
+      status =
+          points.WithoutWeight > 0 ? ChannelFitStatus::NoUsableErrors : ChannelFitStatus::NoPoints;
     } else if (points.Count <= n) {
       status = ChannelFitStatus::NoDegreesOfFreedom;
     } else {
@@ -80,24 +92,40 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
       }
       if (block->Count > 0) AccumulateSplitBlock(system, *block);
 
+      // A fit whose numbers overflow must leave the channel's previous one whole, as an
+      // unusable system does.
+      std::optional<ChannelSystem> previous;
+      if (const ChannelSystem* existing = FindChannel(system, c)) previous = *existing;
       if (!TestAndInvert(system, c)) {
         status = ChannelFitStatus::Singular;
       } else {
         // The inverse is committed; the coefficients follow it at once.
         Solve(system, c);
         ChannelSystem& fit = ChannelOf(system, c);
-        const Real residualSum =
-            ResidualSum(squareSum, fit.Coefficient.data(), system.RightSide.data(), n, [&] {
+        const Real residualSum = ResidualSum(
+            squareSum, fit.Coefficient.data(), system.RightSide.data(), n,
+            ResidualShortcutAccurate(settings.PolynomialDegree, tMean, time, points.Count), [&] {
               ParameterVector uncentred = fit.Coefficient;
               uncentred[1] += offset;
               return PointResidualSum(settings, tMean, uncentred.data(), n, points.Count, time,
                                       value, weight);
             });
         fit.Coefficient[1] += offset;
-        Residuals(system, c, residualSum, points.Count, weightSum);
-        settings.ChannelT_mean[c] = tMean;
-        settings.T_mean = tMean;
-        ++outcome.ChannelsFitted;
+        bool finite = std::isfinite(residualSum);
+        for (int k = 1; k <= n; ++k) finite = finite && std::isfinite(fit.Coefficient[k]);
+        if (!finite) {
+          // Values near the end of the number range: nothing of this fit may be drawn or printed.
+          status = ChannelFitStatus::NonFinite;
+          if (previous)
+            fit = *previous;
+          else
+            fit = ChannelSystem();
+        } else {
+          Residuals(system, c, residualSum, points.Count, weightSum);
+          settings.ChannelT_mean[c] = tMean;
+          settings.T_mean = tMean;
+          ++outcome.ChannelsFitted;
+        }
       }
     }
     settings.Status[c] = status;

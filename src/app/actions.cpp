@@ -54,6 +54,8 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
   ApproximationCommands& fit = w.Approximation();
   PeriodCommands& period = w.Period();
   BinningCommands& binning = w.Binning();
+  ReductionCommands& reduction = w.Reduction();
+  AstroCommands& astro = w.Astro();
 
   // Two items declare the same shortcut twice. Ctrl+A runs "Mark All" (selecting everything is
   // what the key means elsewhere); Ctrl+R runs "Initial", a harmless redraw, rather than the
@@ -234,27 +236,32 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       {A::ZeroIsBadPoint, "&View", "Zero is bad point", {}, {}, Check::None, always, notBuilt},
 
       // Reduction
-      {A::WeightDetermination, "&Reduction", "&Weight Determination", {}, {}, Check::None, always,
-       notBuilt},
-      {A::LightCurve, "&Reduction", "&Light curve", {}, {}, Check::None, always, notBuilt},
-      {A::SetComparison, "&Reduction", "&Set comparison", {}, {}, Check::None, always, notBuilt},
+      {A::WeightDetermination, "&Reduction", "&Weight Determination", {}, {}, Check::Unchecked,
+       data, [&reduction] { reduction.WeightDetermination(); }},
+      {A::LightCurve, "&Reduction", "&Light curve", {}, {}, Check::None, data,
+       [&reduction] { reduction.LightCurve(); }},
+      {A::SetComparison, "&Reduction", "&Set comparison", {}, {}, Check::None, always,
+       [&reduction] { reduction.SetComparison(); }},
       {A::CorrectForComparison, "&Reduction", "&Correct for comparison", {}, {}, Check::None,
-       always, notBuilt},
-      {A::Run, "&Reduction", "&RUN", {}, runKeyShown, Check::None, always, notBuilt},
+       data, [&reduction] { reduction.CorrectForComparison(); }},
+      {A::Run, "&Reduction", "&RUN", {}, runKeyShown, Check::None, data,
+       [&reduction] { reduction.Run(); }},
       {A::UseAllSimultaneous, "&Reduction", "Use All Simultaneous", {}, {}, Check::Checked, always,
-       notBuilt},
+       [&reduction] { reduction.UseAllSimultaneous(); }},
       {A::RunDifferences, "&Reduction", "Run (V-C1,+-,V-C2,+-,c1-C2,+-)", K(Qt::Key_F9), {},
-       Check::None, always, notBuilt},
-      {A::RunMStar, "&Reduction", "Run    m*(x,+-)", {}, {}, Check::None, always, notBuilt},
+       Check::None, data, [&reduction] { reduction.RunDifferences(); }},
+      {A::RunMStar, "&Reduction", "Run    m*(x,+-)", {}, {}, Check::None, data,
+       [&reduction] { reduction.RunMStar(); }},
       {A::RemoveLinesWithZero, "&Reduction", "&Remove lines with zero", {}, {}, Check::None,
-       always, notBuilt},
-      {A::InverseSign, "&Reduction", "&Inverse Sign", {}, {}, Check::None, always, notBuilt},
-      {A::LeaveCompleteSets, "&Reduction", "leave only complete sets", {}, {}, Check::None, always,
-       notBuilt},
+       data, [&reduction] { reduction.RemoveLinesWithZero(); }},
+      {A::InverseSign, "&Reduction", "&Inverse Sign", {}, {}, Check::None, data,
+       [&reduction] { reduction.InverseSign(); }},
+      {A::LeaveCompleteSets, "&Reduction", "leave only complete sets", {}, {}, Check::None, data,
+       [&reduction] { reduction.LeaveCompleteSets(); }},
       {A::Nsvs, "&Reduction", "NSVS t+50000.5", {}, {}, Check::None, always, notBuilt},
       {A::Cleaning, "&Reduction", "cleaning", {}, {}, Check::None, always, notBuilt},
       {A::BarycentricCorrection, "&Reduction", "Barycentric correction", {}, {}, Check::None,
-       always, notBuilt},
+       always, [&astro] { astro.BarycentricCorrection(); }},
       {A::ZOfM, "&Reduction", "z(m)", {}, {}, Check::None, always, notBuilt},
       {A::Ex1, "&Reduction", "ex1", {}, {}, Check::None, always, notBuilt},
 

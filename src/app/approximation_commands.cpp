@@ -19,16 +19,24 @@ bool ApproximationCommands::Loaded() const {
 }
 
 void ApproximationCommands::TakeSessionSettings() {
+  for (const std::string& note : TakeSessionSettingsNotes())
+    window_.Ask().Inform("ZET", QString::fromStdString(note));
+}
+
+std::vector<std::string> ApproximationCommands::TakeSessionSettingsNotes() {
   Workspace& work = window_.Work();
+  std::vector<std::string> notes;
   if (work.Settings.Fit != work.AnalysisSettingsSeen.Fit) {
-    analysis::LoadFitSettings(work.Settings, work.Fit);
+    notes = analysis::LoadFitSettings(work.Settings, work.Fit);
     window_.PolynomialSettings().Show(work.Fit);
   }
   if (work.Settings.Periodogram != work.AnalysisSettingsSeen.Periodogram) {
-    analysis::LoadPeriodogramSettings(work.Settings, work.Periodogram);
+    for (std::string& note : analysis::LoadPeriodogramSettings(work.Settings, work.Periodogram))
+      notes.push_back(std::move(note));
     window_.PeriodogramParameters().Show(work.Periodogram);
   }
   work.AnalysisSettingsSeen = work.Settings;
+  return notes;
 }
 
 void ApproximationCommands::SaveSessionSettings() {

@@ -33,8 +33,11 @@ class ApproximationCommands {
   // Key K: writes koef.info without showing it.
   void WriteReport();
 
-  // Takes the fit and periodogram numbers of zet.ini when it was read since they were taken.
+  // Takes the fit and periodogram numbers of zet.ini when it was read since they were taken;
+  // a value the dialogs would refuse keeps the default and is told in a message.
   void TakeSessionSettings();
+  // The same, returning what was refused instead of telling it (for the load report).
+  std::vector<std::string> TakeSessionSettingsNotes();
   // The numbers of both records into zet.ini beside the document.
   void SaveSessionSettings();
   // The channels the fit covers: every shown channel with "for all channels", else channel 1.

@@ -8,7 +8,7 @@
 #include "app/main_window.h"
 #include "app/plot_picture.h"
 #include "base/errors.h"
-#include "base/number_text.h"
+#include "reduction/comparison_solution.h"
 #include "table/data_file_writer.h"
 #include "table/settings_file.h"
 #include "table/table_digest.h"
@@ -58,10 +58,7 @@ void FileCommands::ResetComparison() {
   Workspace& work = window_.Work();
   work.Settings.Comparison.ComparisonChannel = 2;
   work.Settings.Comparison.ComparisonMagnitude = 0;
-  window_.Action(ActionId::SetComparison)
-      ->setText(QString::fromStdString(
-          "&Set Comparison (m_" + std::to_string(work.Settings.Comparison.ComparisonChannel) + "=" +
-          base::FixedText(work.Settings.Comparison.ComparisonMagnitude, 0, 2) + ")"));
+  window_.Reduction().RefreshCaption();
 }
 
 template <typename Loader>
@@ -111,8 +108,11 @@ void FileCommands::AfterLoad(const table::LoadResult& result, bool resetView, bo
     work.Table.ErrorPairsOn = false;
     window_.SyncErrorPairItems();
   }
-  if (!result.Report.Empty())
-    window_.ReportAfterDrawing(QString::fromStdString(result.Report.Text()));
+  // Numbers of zet.ini that no dialog would accept belong to what the load reports.
+  table::LoadReport report = result.Report;
+  for (std::string& note : window_.Approximation().TakeSessionSettingsNotes())
+    report.Notes.push_back(std::move(note));
+  if (!report.Empty()) window_.ReportAfterDrawing(QString::fromStdString(report.Text()));
   window_.SyncChannelSpinner();
   window_.Redraw();
 }
@@ -207,6 +207,7 @@ bool FileCommands::WriteTableWithDialog() {
   request.SaveCurrentChannelOnly = work.Write.SaveCurrentChannelOnly;
   request.CursorChannel = work.View.CursorChannel;
   request.DeletedPointToken = work.Settings.DeletedPointToken;
+  request.LoadedFiles = work.Document.LoadedFiles;
   work.Write.SaveCurrentChannelOnly = false;  // it lasts one write, written or not
   if (!chosen) return false;
   const int rowsBefore = work.Table.RowCount;
@@ -255,7 +256,7 @@ bool FileCommands::SaveCurrentChannel() {
 }
 
 void FileCommands::SaveSeparateFiles() {
-  table::WriteSeparateFiles(window_.Work().Table);
+  table::WriteSeparateFiles(window_.Work().Table, window_.Work().Document.LoadedFiles);
   window_.SetChecked(ActionId::SaveSeparateFiles, false);
 }
 
@@ -289,9 +290,9 @@ void FileCommands::OpenIniFile() {
   QStringList files = window_.Ask().ChooseFilesToOpen({QString(), IniFilter, 1, QString()}, false);
   if (files.isEmpty()) return;
   Workspace& work = window_.Work();
-  const int steppedOver = table::ReadWeightsFile(LocalName(files.front()), work.Weights);
-  work.Settings.Comparison.ComparisonChannel = work.Weights.ComparisonChannel;
-  work.Settings.Comparison.ComparisonMagnitude = work.Weights.ComparisonMagnitude;
+  table::WeightsTable weights;
+  const int steppedOver = table::ReadWeightsFile(LocalName(files.front()), weights);
+  reduction::TakeWeightsFile(weights, work.Comparison, work.Settings.Comparison);
   if (steppedOver > 0)
     window_.Ask().Inform("Open ini File", QString("The file holds more than %1 channels; %2 "
                                                   "channel lines were not read.")
@@ -304,11 +305,8 @@ void FileCommands::SaveIniFile() {
   std::optional<QString> chosen =
       window_.Ask().ChooseFileToSave({QString(), IniFilter, 1, LastOpenName()});
   if (!chosen) return;
-  work.Weights.ShownChannels = work.Table.ShownChannels;
-  for (int c = 1; c <= base::MaxChannels; ++c) work.Weights.Marked[c] = work.Table.ChannelMark[c];
-  work.Weights.ComparisonChannel = work.Settings.Comparison.ComparisonChannel;
-  work.Weights.ComparisonMagnitude = work.Settings.Comparison.ComparisonMagnitude;
-  table::WriteWeightsFile(LocalName(*chosen), work.Weights);
+  table::WriteWeightsFile(LocalName(*chosen), reduction::WeightsTableOf(work.Comparison, work.Table,
+                                                                        work.Settings.Comparison));
 }
 
 bool FileCommands::DataUnsaved() const {

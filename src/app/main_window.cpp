@@ -15,8 +15,10 @@
 #include <cstdlib>
 
 #include "app/caption_label.h"
+#include "app/dialogs/barycentric_dialog.h"
 #include "app/dialogs/channel_list_window.h"
 #include "app/dialogs/coefficients_window.h"
+#include "app/dialogs/comparison_dialog.h"
 #include "app/dialogs/data_dialog.h"
 #include "app/dialogs/error_bar_settings_dialog.h"
 #include "app/dialogs/help_window.h"
@@ -49,6 +51,8 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       approximation_(*this),
       period_(*this),
       binning_(*this),
+      reduction_(*this),
+      astro_(*this),
       longTask_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
@@ -78,6 +82,9 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   polynomial_ = new PolynomialDialog(this);
   periodogram_ = new PeriodogramDialog(this);
   coefficients_ = new CoefficientsWindow(this);
+  comparison_ = new ComparisonDialog(this);
+  barycentric_ = new BarycentricDialog(this);
+  astro_.LoadStarsList();
   SyncErrorPairItems();
 
   qApp->installEventFilter(this);
@@ -366,6 +373,7 @@ void MainWindow::DrawPicture() {
       setWindowTitle(QString::fromStdString(result.Caption));
       statusLine_->setText(QString::fromStdString(result.StatusLine));
       rowsText_->setText(QString::fromStdString(result.RowsText));
+      statusSecond_->setText(QString::fromStdString(result.Note));
       work_.PictureSaved = false;
       SetPictureCommandsEnabled(true);
       ShowAxisTitles(true);

@@ -16,6 +16,7 @@
 #include "app/actions.h"
 #include "app/approximation_commands.h"
 #include "app/binning_commands.h"
+#include "app/astro_commands.h"
 #include "app/file_commands.h"
 #include "app/form_commands.h"
 #include "app/key_commands.h"
@@ -23,13 +24,16 @@
 #include "app/mouse_commands.h"
 #include "app/period_commands.h"
 #include "app/prompter.h"
+#include "app/reduction_commands.h"
 #include "app/view_commands.h"
 #include "app/workspace.h"
 
 namespace zet::app {
 
+class BarycentricDialog;
 class ChannelListWindow;
 class CoefficientsWindow;
+class ComparisonDialog;
 class DataDialog;
 class ErrorBarSettingsDialog;
 class HelpWindow;
@@ -60,6 +64,8 @@ class MainWindow : public QMainWindow {
   ApproximationCommands& Approximation() { return approximation_; }
   PeriodCommands& Period() { return period_; }
   BinningCommands& Binning() { return binning_; }
+  ReductionCommands& Reduction() { return reduction_; }
+  AstroCommands& Astro() { return astro_; }
   MouseCommands& Mouse() { return mouse_; }
   LongTask& LongWork() { return longTask_; }
 
@@ -113,6 +119,7 @@ class MainWindow : public QMainWindow {
   QWidget* ToolButton(ActionId id) const;
   QLabel* StatusLineLabel() const { return statusLine_; }
   QLabel* RowsLabel() const { return rowsText_; }
+  QLabel* NoteLabel() const { return statusSecond_; }
   // The pointer read-out: time and value under the pointer.
   QLabel* PointerTimeLabel() const { return statusBoxTexts_[0]; }
   QLabel* PointerValueLabel() const { return statusBoxTexts_[1]; }
@@ -133,6 +140,8 @@ class MainWindow : public QMainWindow {
   PolynomialDialog& PolynomialSettings() const { return *polynomial_; }
   PeriodogramDialog& PeriodogramParameters() const { return *periodogram_; }
   CoefficientsWindow& CoefficientsOfTheFit() const { return *coefficients_; }
+  ComparisonDialog& ComparisonStar() const { return *comparison_; }
+  BarycentricDialog& BarycentricSettings() const { return *barycentric_; }
 
   // The picture with the three movable labels' texts burnt in where they are shown.
   QImage LabelledPicture() const;
@@ -182,6 +191,8 @@ class MainWindow : public QMainWindow {
   ApproximationCommands approximation_;
   PeriodCommands period_;
   BinningCommands binning_;
+  ReductionCommands reduction_;
+  AstroCommands astro_;
   LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;
@@ -215,7 +226,9 @@ class MainWindow : public QMainWindow {
   PolynomialDialog* polynomial_ = nullptr;
   PeriodogramDialog* periodogram_ = nullptr;
   CoefficientsWindow* coefficients_ = nullptr;
+  ComparisonDialog* comparison_ = nullptr;
   ErrorBarSettingsDialog* errorBarSettings_ = nullptr;
+  BarycentricDialog* barycentric_ = nullptr;
 };
 
 }  // namespace zet::app

@@ -91,7 +91,7 @@ bool PeriodCommands::ScanDocument() {
   if (!result) return false;
   const bool wasShown = work.FitShown.On;
   work.FitShown = shown;
-  work.LastPeriodogramFile = result->PeriodogramFile;
+  if (!result->PeriodogramFile.empty()) work.LastPeriodogramFile = result->PeriodogramFile;
   if (wasShown) window_.Redraw();
   finishedMessage_ = QString::fromStdString(result->Message);
   return true;
@@ -112,10 +112,11 @@ bool PeriodCommands::ScanNights(const std::vector<std::string>& nights) {
   if (!batch) return false;
   const bool wasShown = work.FitShown.On;
   work.FitShown = shown;
-  if (batch->Nights > 0) work.LastPeriodogramFile = batch->LastPeriodogramFile;
+  if (!batch->LastPeriodogramFile.empty()) work.LastPeriodogramFile = batch->LastPeriodogramFile;
   if (wasShown) window_.Redraw();
   finishedMessage_ = SecondsPassed(batch->Seconds);
-  if (!batch->Report.Empty()) finishedMessage_ += "\n" + QString::fromStdString(batch->Report.Text());
+  if (!batch->Report.Empty())
+    finishedMessage_ += "\n" + QString::fromStdString(batch->Report.Text());
   return true;
 }
 

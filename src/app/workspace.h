@@ -12,11 +12,11 @@
 #include "analysis/periodogram_settings.h"
 #include "analysis/polynomial_fit.h"
 #include "app/dialogs/shared_switches.h"
+#include "reduction/comparison_solution.h"
 #include "table/document.h"
 #include "table/key_files.h"
 #include "table/observation_table.h"
 #include "table/settings_file.h"
-#include "table/weights_file.h"
 #include "view/pictures_renderer.h"
 #include "view/symbol_settings.h"
 #include "view/view_state.h"
@@ -37,8 +37,9 @@ struct Workspace {
   // The settings of zet.ini; its DeletedPointToken is what the writers put for an absent cell.
   table::SessionSettings Settings;
   WriteState Write;
-  // The weights of the comparison stars, as "Save ini File" writes and "Open ini File" reads them.
-  table::WeightsTable Weights;
+  // The artificial comparison star: what the weight determination found, what "Open ini File"
+  // read, what "Save ini File" writes.
+  reduction::ComparisonSolution Comparison;
   view::SymbolSettings Symbol;
   view::PictureBuffers Buffers;  // the plot picture and its copy without the cursor
   // The selection list, the line catalogue and the value under the pointer, for the keys.

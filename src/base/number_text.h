@@ -11,9 +11,15 @@ namespace zet::base {
 std::string FixedText(Real x, int width, int decimals);
 void AppendFixed(std::string& out, Real x, int width, int decimals);
 
+// The same text written at `at`, for the hot loops of the writers: returns its end, or nullptr
+// (having written nothing beyond MaxFastFixedLength bytes) when the number needs the long way.
+inline constexpr int MaxFastFixedLength = 64;
+char* WriteFixedFast(char* at, const Real& x, int width, int decimals);
+
 // The 23-character exponential form: sign position, one digit, ".", 14 digits, "E", the
 // exponent's sign and four exponent digits (" 3.00000000000000E-0001").
 std::string ExponentialText(Real x);
+void AppendExponential(std::string& out, Real x);
 
 // The shortest general form: at most 15 significant digits, no trailing zeros; scientific
 // ("1E-6", "1E20") below 0.00001 or beyond 15 integer digits.

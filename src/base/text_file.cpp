@@ -1,41 +1,58 @@
 #include "base/text_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "base/errors.h"
 
 namespace zet::base {
 
-void ThrowIoError(const std::string& fileName) { throw IoError(fileName, std::strerror(errno)); }
+void ThrowIoError(const std::string& fileName) {
+  throw IoError(fileName, std::strerror(errno));
+}
 
 namespace {
 
 constexpr std::size_t ChunkSize = 1 << 22;
 
+void CloseKeepingErrno(int fd) {
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+}
+
+// Opens without blocking (a FIFO without a writer or a terminal would wait forever) and accepts
+// regular files only, so every read ends at a known size.
 int OpenForReading(const std::string& fileName, long long& size) {
-  int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) ThrowIoError(fileName);
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
-    int saved = errno;
-    ::close(fd);
-    errno = saved;
+    CloseKeepingErrno(fd);
     ThrowIoError(fileName);
   }
-  if (S_ISDIR(info.st_mode)) {
+  if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    errno = EISDIR;
-    ThrowIoError(fileName);
+    if (S_ISDIR(info.st_mode)) {
+      errno = EISDIR;
+      ThrowIoError(fileName);
+    }
+    throw IoError(fileName, "not a regular file; only regular files are read");
   }
-  size = S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : 0;
+  size = static_cast<long long>(info.st_size);
   return fd;
 }
 
@@ -52,13 +69,23 @@ std::size_t ReadSome(int fd, char* into, std::size_t count, const std::string& f
 
 LineReader::LineReader(const std::string& fileName) : fileName_(fileName) {
   fd_ = OpenForReading(fileName, fileSize_);
+  unread_ = fileSize_;
   // A small file gets a small buffer; Fill() grows it when a line needs more.
   const std::size_t full = ChunkSize + MaxLineLength;
-  buffer_.resize(fileSize_ > 0 ? std::min<std::size_t>(full, fileSize_ + 1) : full);
+  buffer_.resize(fileSize_ > 0 ? std::min<std::size_t>(full, fileSize_ + 1) : 1);
 }
 
 LineReader::~LineReader() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t LineReader::ReadChunk(char* into, std::size_t count) {
+  if (unread_ <= 0) return 0;
+  count = static_cast<std::size_t>(std::min<long long>(static_cast<long long>(count), unread_));
+  std::size_t n = ReadSome(fd_, into, count, fileName_);
+  unread_ -= static_cast<long long>(n);
+  if (n == 0) unread_ = 0;  // the file shrank
+  return n;
 }
 
 bool LineReader::Fill() {
@@ -72,22 +99,48 @@ bool LineReader::Fill() {
     if (buffer_.size() >= ChunkSize + MaxLineLength) return true;
     buffer_.resize(ChunkSize + MaxLineLength);
   }
-  std::size_t n = ReadSome(fd_, buffer_.data() + end_, buffer_.size() - end_, fileName_);
+  std::size_t n = ReadChunk(buffer_.data() + end_, buffer_.size() - end_);
   if (n == 0) eof_ = true;
   end_ += n;
+  if (!started_) Start();
   return n > 0;
+}
+
+void LineReader::Start() {
+  started_ = true;
+  const char* data = buffer_.data() + begin_;
+  std::size_t size = end_ - begin_;
+  if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+    begin_ += 3;
+    data += 3;
+    size -= 3;
+  }
+  // Old Mac files end their lines with CR alone; a CR directly before an LF is part of CR LF.
+  const char* lf = static_cast<const char*>(std::memchr(data, '\n', size));
+  const char* cr = static_cast<const char*>(std::memchr(data, '\r', lf ? lf - data : size));
+  if (cr && (cr + 1 < data + size ? cr[1] != '\n' : eof_)) lineEnd_ = '\r';
+}
+
+void LineReader::TrimLineEnd(const char*& start, std::size_t& length) const {
+  if (length > 0 && start[length - 1] == '\r') --length;
+  // A CR LF in a file of CR line ends: the LF is not part of the next line.
+  if (lineEnd_ == '\r' && length > 0 && *start == '\n') {
+    ++start;
+    --length;
+  }
 }
 
 bool LineReader::Next(std::string_view& line) {
   truncated_ = false;
+  if (!started_) Fill();
   for (;;) {
     const char* start = buffer_.data() + begin_;
     std::size_t available = end_ - begin_;
-    const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
+    const char* newline = static_cast<const char*>(std::memchr(start, lineEnd_, available));
     if (newline) {
       std::size_t length = newline - start;
       begin_ += length + 1;
-      if (length > 0 && start[length - 1] == '\r') --length;
+      TrimLineEnd(start, length);
       if (length > MaxLineLength) {
         truncated_ = true;
         length = MaxLineLength;
@@ -103,7 +156,7 @@ bool LineReader::Next(std::string_view& line) {
       std::size_t length = end_ - begin_;
       start = buffer_.data() + begin_;
       begin_ = end_;
-      if (length > 0 && start[length - 1] == '\r') --length;
+      TrimLineEnd(start, length);
       line = std::string_view(start, length);
       ++lineNumber_;
       return true;
@@ -122,14 +175,13 @@ bool LineReader::Next(std::string_view& line) {
   std::size_t scan = MaxLineLength;
   for (;;) {
     const char* newline =
-        static_cast<const char*>(std::memchr(buffer_.data() + scan, '\n', end_ - scan));
+        static_cast<const char*>(std::memchr(buffer_.data() + scan, lineEnd_, end_ - scan));
     if (newline) {
       begin_ = newline - buffer_.data() + 1;
       return true;
     }
     end_ = scan = MaxLineLength;
-    std::size_t n = eof_ ? 0
-                         : ReadSome(fd_, buffer_.data() + end_, buffer_.size() - end_, fileName_);
+    std::size_t n = eof_ ? 0 : ReadChunk(buffer_.data() + end_, buffer_.size() - end_);
     if (n == 0) {
       eof_ = true;
       begin_ = end_;
@@ -139,10 +191,10 @@ bool LineReader::Next(std::string_view& line) {
   }
 }
 
-std::string ReadFileText(const std::string& fileName, std::size_t limit) {
+namespace {
+
+std::string ReadOpened(int fd, const std::string& fileName, std::size_t limit) {
   std::string bytes;
-  long long size = 0;
-  int fd = OpenForReading(fileName, size);
   try {
     char chunk[65536];
     while (bytes.size() < limit) {
@@ -158,13 +210,20 @@ std::string ReadFileText(const std::string& fileName, std::size_t limit) {
   return bytes;
 }
 
+}  // namespace
+
+std::string ReadFileText(const std::string& fileName, std::size_t limit) {
+  long long size = 0;
+  int fd = OpenForReading(fileName, size);
+  return ReadOpened(fd, fileName, std::min<std::size_t>(limit, static_cast<std::size_t>(size)));
+}
+
 bool ReadFilePrefix(const std::string& fileName, std::size_t count, std::string& bytes,
                     long long& fileSize) {
   if (!FileCanBeRead(fileName)) return false;
-  bytes = ReadFileText(fileName, count);
-  struct stat info {};
-  fileSize = ::stat(fileName.c_str(), &info) == 0 ? static_cast<long long>(info.st_size)
-                                                  : static_cast<long long>(bytes.size());
+  int fd = OpenForReading(fileName, fileSize);
+  bytes =
+      ReadOpened(fd, fileName, std::min<std::size_t>(count, static_cast<std::size_t>(fileSize)));
   return true;
 }
 
@@ -172,35 +231,220 @@ bool FileCanBeRead(const std::string& fileName) {
   if (fileName.empty()) return false;
   struct stat info {};
   if (::stat(fileName.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   ::close(fd);
   return true;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+namespace {
+
+// The temporaries a signal must remove. A handler may only make async-signal-safe calls, so the
+// names live in fixed slots that it reads without locks.
+constexpr int MaxRegistered = 256;
+std::atomic<const char*> Registered[MaxRegistered];
+static_assert(std::atomic<const char*>::is_always_lock_free);
+
+extern "C" void RemoveTemporariesAndResignal(int signalNumber) {
+  for (auto& slot : Registered)
+    if (const char* name = slot.load()) ::unlink(name);
+  // The handler was reset on entry (SA_RESETHAND): the signal, raised again, ends the process as
+  // it would have without us.
+  ::raise(signalNumber);
+}
+
+void InstallSignalHandlers() {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old {};
+    if (::sigaction(signalNumber, nullptr, &old) != 0) continue;
+    // An ignored signal stays ignored, and a handler of the program's own stays in charge.
+    if ((old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporariesAndResignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    ::sigaction(signalNumber, &action, nullptr);
+  }
+}
+
+int Register(const char* name) {
+  static std::once_flag installed;
+  std::call_once(installed, InstallSignalHandlers);
+  for (int i = 0; i < MaxRegistered; ++i) {
+    const char* expected = nullptr;
+    if (Registered[i].compare_exchange_strong(expected, name)) return i;
+  }
+  return -1;  // beyond the slots: still removed on failure, and by the next write
+}
+
+void Unregister(int& slot) {
+  if (slot >= 0) Registered[slot].store(nullptr);
+  slot = -1;
+}
+
+std::string FolderOf(const std::string& fileName) {
+  std::size_t slash = fileName.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : fileName.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& fileName) {
+  std::size_t slash = fileName.find_last_of('/');
+  return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+// The name with every final symbolic link followed, so that the link's target is replaced.
+std::string FollowLinks(const std::string& fileName) {
+  std::string current = fileName;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    char target[PATH_MAX];
+    ssize_t n = ::readlink(current.c_str(), target, sizeof target);
+    if (n < 0) ThrowIoError(fileName);
+    if (n == static_cast<ssize_t>(sizeof target)) {
+      errno = ENAMETOOLONG;
+      ThrowIoError(fileName);
+    }
+    std::string next(target, static_cast<std::size_t>(n));
+    current = next.front() == '/' ? next : FolderOf(current) + "/" + next;
+  }
+  errno = ELOOP;
+  ThrowIoError(fileName);
+}
+
+// Read without changing it where the system tells it: setting it back and forth would race
+// with threads creating files meanwhile.
+mode_t ProcessUmask() {
+  static const mode_t mask = [] {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+      char line[256];
+      unsigned value = 0;
+      bool found = false;
+      while (!found && std::fgets(line, sizeof line, status))
+        found = std::sscanf(line, "Umask: %o", &value) == 1;
+      std::fclose(status);
+      if (found) return static_cast<mode_t>(value);
+    }
+    const mode_t current = ::umask(0);
+    ::umask(current);
+    return current;
+  }();
+  return mask;
+}
+
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+constexpr std::string_view TemporaryInfix = ".zet-";
+
+// Temporaries of ended processes beside the target. A live writer holds a lock on its
+// temporary, so only files nobody holds are removed.
+void RemoveLeftovers(const std::string& targetName) {
+  const std::string folder = FolderOf(targetName);
+  const std::string base = BaseNameOf(targetName);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsTemporaryNameOf(entry->d_name, base)) continue;
+    const std::string path = folder + "/" + entry->d_name;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(path.c_str());
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // best effort: the files themselves are synced already
+  ::close(fd);
+}
+
+}  // namespace
+
+bool IsTemporaryNameOf(std::string_view name, std::string_view targetName) {
+  const std::size_t prefix = targetName.size() + TemporaryInfix.size();
+  if (name.size() != prefix + 6 && name.size() != prefix + 7) return false;
+  if (name.substr(0, targetName.size()) != targetName ||
+      name.substr(targetName.size(), TemporaryInfix.size()) != TemporaryInfix)
+    return false;
+  for (std::size_t i = prefix; i < prefix + 6; ++i)
+    if (!IsNameCharacter(name[i])) return false;
+  return name.size() == prefix + 6 || name.back() == '~';
+}
+
 ReplacingFile::ReplacingFile(std::string fileName) : fileName_(std::move(fileName)) {
-  tempName_ = fileName_ + ".zet-XXXXXX";
+  targetName_ = FollowLinks(fileName_);
+  struct stat old {};
+  mode_t mode = 0;
+  if (::stat(targetName_.c_str(), &old) == 0) {
+    if (S_ISDIR(old.st_mode)) {
+      errno = EISDIR;
+      ThrowIoError(fileName_);
+    }
+    if (!S_ISREG(old.st_mode)) throw IoError(fileName_, "not a regular file; it is not replaced");
+    // Renaming needs only the folder's permission; the file's own says whether the user may
+    // change it.
+    if (::faccessat(AT_FDCWD, targetName_.c_str(), W_OK, AT_EACCESS) != 0) ThrowIoError(fileName_);
+    hadOld_ = true;
+    mode = old.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    ThrowIoError(fileName_);
+  } else {
+    mode = 0666 & ~ProcessUmask();
+  }
+  RemoveLeftovers(targetName_);
+  tempName_ = targetName_ + std::string(TemporaryInfix) + "XXXXXX";
   fd_ = ::mkstemp(tempName_.data());
   if (fd_ < 0) ThrowIoError(fileName_);
-  // mkstemp creates the file private; give it the usual permissions under the umask.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd_, 0666 & ~mask);
+  registration_ = Register(tempName_.c_str());
+  ::flock(fd_, LOCK_EX | LOCK_NB);
+  ::fchmod(fd_, mode);
+  // Keep the group (and the owner, where allowed) of the file being replaced.
+  if (hadOld_ && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
+    if (::fchown(fd_, old.st_uid, old.st_gid) != 0)
+      ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
 }
 
 ReplacingFile::~ReplacingFile() {
+  if (!published_) ::unlink(tempName_.c_str());
+  Unregister(registration_);
   if (fd_ >= 0) ::close(fd_);
-  if (fd_ >= 0 || finished_) ::unlink(tempName_.c_str());
+  if (!keptName_.empty()) ::unlink(keptName_.c_str());
 }
 
 void ReplacingFile::Write(std::string_view text) {
-  pending_.append(text);
-  if (pending_.size() >= (1u << 20)) Flush();
+  constexpr std::size_t Buffered = 1u << 20;
+  if (finished_) throw IoError(fileName_, "written after it was finished");
+  if (pending_.size() + text.size() < Buffered) {
+    pending_.append(text);
+    return;
+  }
+  Flush();
+  // A big piece goes out as it is rather than through the buffer.
+  if (text.size() >= Buffered / 2)
+    WriteAll(text);
+  else
+    pending_.append(text);
 }
 
-void ReplacingFile::Flush() {
-  const char* p = pending_.data();
-  std::size_t left = pending_.size();
+void ReplacingFile::WriteAll(std::string_view text) {
+  const char* p = text.data();
+  std::size_t left = text.size();
   while (left > 0) {
     ssize_t n = ::write(fd_, p, left);
     if (n < 0) {
@@ -210,42 +454,94 @@ void ReplacingFile::Flush() {
     p += n;
     left -= static_cast<std::size_t>(n);
   }
+  written_ += static_cast<long long>(text.size());
+#ifdef __linux__
+  // Start the disk writes while the rest is still being made, so that the sync before the
+  // rename finds little left to do.
+  constexpr long long Kick = 8 << 20;
+  if (written_ - synced_ >= Kick) {
+    ::sync_file_range(fd_, synced_, written_ - synced_, SYNC_FILE_RANGE_WRITE);
+    synced_ = written_;
+  }
+#endif
+}
+
+void ReplacingFile::Flush() {
+  WriteAll(pending_);
   pending_.clear();
 }
 
 void ReplacingFile::Commit() {
-  Finish();
-  Publish();
+  CommitAll({this});
 }
 
 void ReplacingFile::Finish() {
-  if (fd_ < 0) return;
+  if (finished_) return;
   Flush();
-  if (::close(fd_) != 0) {
-    fd_ = -1;
-    int saved = errno;
-    ::unlink(tempName_.c_str());
-    errno = saved;
-    ThrowIoError(fileName_);
-  }
-  fd_ = -1;
+  std::string().swap(pending_);
+  while (::fsync(fd_) != 0)
+    if (errno != EINTR) ThrowIoError(fileName_);
   finished_ = true;
 }
 
 void ReplacingFile::Publish() {
-  if (!finished_) return;
-  finished_ = false;
-  if (::rename(tempName_.c_str(), fileName_.c_str()) != 0) {
-    int saved = errno;
-    ::unlink(tempName_.c_str());
+  if (hadOld_) {
+    // A second name for the old file lets a failed set put it back.
+    keptName_ = tempName_ + "~";
+    if (::link(targetName_.c_str(), keptName_.c_str()) != 0) {
+      ::unlink(keptName_.c_str());
+      if (::link(targetName_.c_str(), keptName_.c_str()) != 0) keptName_.clear();
+    }
+  }
+  if (::rename(tempName_.c_str(), targetName_.c_str()) != 0) {
+    const int saved = errno;
+    if (!keptName_.empty()) ::unlink(keptName_.c_str());
+    keptName_.clear();
     errno = saved;
     ThrowIoError(fileName_);
   }
+  published_ = true;
+  Unregister(registration_);
+}
+
+void ReplacingFile::Restore() {
+  if (!published_) return;
+  if (!keptName_.empty()) {
+    if (::rename(keptName_.c_str(), targetName_.c_str()) == 0) keptName_.clear();
+  } else if (!hadOld_) {
+    ::unlink(targetName_.c_str());
+  }
+  published_ = false;
+}
+
+void ReplacingFile::Release() {
+  if (!keptName_.empty()) ::unlink(keptName_.c_str());
+  keptName_.clear();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 void CommitAll(std::vector<ReplacingFile*> files) {
+  for (std::size_t i = 0; i < files.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (files[i]->targetName_ == files[j]->targetName_)
+        throw IoError(files[i]->fileName_, "written twice in one save");
   for (ReplacingFile* file : files) file->Finish();
-  for (ReplacingFile* file : files) file->Publish();
+  std::size_t published = 0;
+  try {
+    for (; published < files.size(); ++published) files[published]->Publish();
+  } catch (...) {
+    for (std::size_t i = published; i-- > 0;) files[i]->Restore();
+    throw;
+  }
+  std::vector<std::string> folders;
+  for (ReplacingFile* file : files) {
+    file->Release();
+    std::string folder = FolderOf(file->targetName_);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(std::move(folder));
+  }
+  for (const std::string& folder : folders) SyncFolder(folder);
 }
 
 }  // namespace zet::base

@@ -1,16 +1,24 @@
 #include "cli/arguments.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "base/decimal_text.h"
 
 namespace zet::cli {
 
+namespace {
+
+UsageError GivenTwice(const std::string& name) {
+  return UsageError(name + " is given more than once");
+}
+
+}  // namespace
+
 bool Arguments::TakeFlag(const std::string& name) {
   auto it = std::find(words_.begin(), words_.end(), name);
   if (it == words_.end()) return false;
   words_.erase(it);
+  if (std::find(words_.begin(), words_.end(), name) != words_.end()) throw GivenTwice(name);
   return true;
 }
 
@@ -20,19 +28,28 @@ std::optional<std::string> Arguments::TakeValue(const std::string& name) {
   return values[0];
 }
 
-std::vector<std::string> Arguments::TakeValues(const std::string& name, int count) {
+std::vector<std::string> Arguments::TakeOnce(const std::string& name, int count) {
   auto it = std::find(words_.begin(), words_.end(), name);
   if (it == words_.end()) return {};
   if (words_.end() - it <= count)
-    throw UsageError(name + " needs " + std::to_string(count) + (count == 1 ? " value" : " values"));
+    throw UsageError(name + " needs " + std::to_string(count) +
+                     (count == 1 ? " value" : " values"));
   std::vector<std::string> values(it + 1, it + 1 + count);
   words_.erase(it, it + 1 + count);
   return values;
 }
 
+std::vector<std::string> Arguments::TakeValues(const std::string& name, int count) {
+  std::vector<std::string> values = TakeOnce(name, count);
+  if (!values.empty() && std::find(words_.begin(), words_.end(), name) != words_.end())
+    throw GivenTwice(name);
+  return values;
+}
+
 std::vector<std::string> Arguments::TakeRepeated(const std::string& name) {
   std::vector<std::string> values;
-  while (auto value = TakeValue(name)) values.push_back(*value);
+  for (std::vector<std::string> value; !(value = TakeOnce(name, 1)).empty();)
+    values.push_back(value[0]);
   return values;
 }
 
@@ -52,8 +69,7 @@ long double NumberArgument(const std::string& option, const std::string& text) {
 
 int IntegerArgument(const std::string& option, const std::string& text) {
   int value = 0;
-  auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+  if (!base::ParseInteger(text, value))
     throw UsageError(option + ": \"" + text + "\" is not an integer");
   return value;
 }

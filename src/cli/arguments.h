@@ -10,16 +10,19 @@ class Arguments {
  public:
   explicit Arguments(std::vector<std::string> words) : words_(std::move(words)) {}
 
+  // These throw UsageError when the option is given more than once.
   bool TakeFlag(const std::string& name);
   // The value after `name`; throws UsageError when the option is the last word.
   std::optional<std::string> TakeValue(const std::string& name);
   std::vector<std::string> TakeValues(const std::string& name, int count);  // empty when absent
-  // Every further occurrence of an option with one value, in order.
+  // Every occurrence of an option with one value, in order.
   std::vector<std::string> TakeRepeated(const std::string& name);
   // The remaining words; throws UsageError on a word that looks like an unknown option.
   std::vector<std::string> Operands() const;
 
  private:
+  std::vector<std::string> TakeOnce(const std::string& name, int count);
+
   std::vector<std::string> words_;
 };
 

@@ -18,6 +18,12 @@ const std::vector<SubCommand>& SubCommands() {
        RunPeriodogramCommand},
       {"means", "running means, lines, nightly and channel means, the geometric mean", MeansHelp,
        RunMeansCommand},
+      {"comparison", "weigh the comparison stars and reduce as the Reduction menu does",
+       ComparisonHelp, RunComparisonCommand},
+      {"barycentric", "convert the times as \"Barycentric correction\" does", BarycentricHelp,
+       RunBarycentric},
+      {"resolve", "look a star's coordinates up by name, as \"Resolve\" does", ResolveHelp,
+       RunResolve},
   };
   return commands;
 }

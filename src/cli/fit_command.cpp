@@ -1,4 +1,6 @@
+#include <array>
 #include <ostream>
+#include <variant>
 
 #include "analysis/fit_report.h"
 #include "analysis/fit_settings.h"
@@ -51,26 +53,28 @@ int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream
   table::OpenDocument(table, document, session, files, true);
   if (useSigma) table::ExtractErrorChannels(table);
 
-  // Without a "zet.ini" the dialog's defaults stand.
+  // Without a "zet.ini" the dialog's defaults stand. The numbers are read as numbers; the
+  // dialog's field normalisation is for what is typed into the dialog.
   analysis::FitSettings settings;
   if (base::FileCanBeRead(document.SessionSettingsFile))
-    analysis::LoadFitSettings(session, settings);
-  analysis::PolynomialFields fields = analysis::FieldsOf(settings);
-  if (degree) fields.Degree = *degree;
-  if (!periods.empty())
-    for (int p = 0; p < 3; ++p) {
-      const bool given = p < static_cast<int>(periods.size());
-      fields.Period[p] = given ? periods[p] : "1";
-      fields.Harmonics[p] = given ? (harmonics.empty() ? "1" : harmonics[p]) : "0";
+    for (const std::string& note : analysis::LoadFitSettings(session, settings))
+      err << note << "\n";
+  const int degreeValue = degree ? IntegerArgument("--degree", *degree) : settings.PolynomialDegree;
+  if (periods.empty()) {
+    const std::string refusal = analysis::ModelRefusal(degreeValue, settings.TrigDegree);
+    if (!refusal.empty()) throw UsageError(refusal);
+    settings.PolynomialDegree = degreeValue;
+  } else {
+    std::array<base::Real, 3> periodValues{1, 1, 1};
+    std::array<int, 3> harmonicValues{0, 0, 0};
+    for (std::size_t p = 0; p < periods.size(); ++p) {
+      periodValues[p] = NumberArgument("--period", periods[p]);
+      harmonicValues[p] = harmonics.empty() ? 1 : IntegerArgument("--harmonics", harmonics[p]);
     }
-  // The dialog drops stray characters; a shell argument must be a number as typed.
-  for (const std::string& period : periods) NumberArgument("--period", period);
-  auto parsed = analysis::ParsePolynomialFields(fields, settings, '.');
-  if (auto* refused = std::get_if<analysis::PolynomialRefused>(&parsed))
-    throw UsageError(refused->Caption.empty()
-                         ? "the degrees must be integers >= 0 and the periods numbers"
-                         : refused->Caption);
-  settings = std::get<analysis::PolynomialAccepted>(parsed).Settings;
+    auto model = analysis::FitModelOf(settings, degreeValue, periodValues, harmonicValues);
+    if (auto* refusal = std::get_if<std::string>(&model)) throw UsageError(*refusal);
+    settings = std::get<analysis::FitSettings>(model);
+  }
   settings.Symmetric = symmetric;
   settings.AutoMeanTime = !noMeanTime;
   settings.RoundMeanTime = roundMeanTime;

@@ -21,7 +21,9 @@ const char* const PeriodogramHelp =
     "theta = 1 - S/S0 written. Options not given keep the values of \"zet.ini\" beside FILE.\n"
     "Writes STEMpStM.p (the parameters) and STEMpStM.dat (frequency and theta per channel) where\n"
     "STEM is FILE without its extension. The scan is refused, as the dialog refuses \"OK\", when\n"
-    "D_phi = (time span) (1/A - 1/B) M / NF exceeds 0.1.\n"
+    "D_phi = (time span) (1/A - 1/B) M / NF exceeds 0.1, when S + 1 + 2 M exceeds 52 or NF\n"
+    "exceeds 10000000. A channel whose trend-only fit fails is named on stderr and written as\n"
+    "\"r\" (exit code 1 when no channel could be computed).\n"
     "  --use-sigma     the even channels are the errors of the odd ones; weights 1/sigma^2\n"
     "  --all-channels  one theta column per channel, not channel 1 only\n"
     "  --batch LIST    every line of LIST names a night: its first word STEM, STEM.dat holding\n"
@@ -62,8 +64,9 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   analysis::FitSettings fit;
   analysis::PeriodogramSettings settings;
   if (saved) {
-    analysis::LoadFitSettings(session, fit);
-    analysis::LoadPeriodogramSettings(session, settings);
+    for (const std::string& note : analysis::LoadFitSettings(session, fit)) err << note << "\n";
+    for (const std::string& note : analysis::LoadPeriodogramSettings(session, settings))
+      err << note << "\n";
   }
   fit.UseSigma = useSigma;
   fit.AllChannels = allChannels;
@@ -89,9 +92,9 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   }
   const analysis::PeriodogramCheck check = analysis::CheckPeriodogramFields(fields, deltaT, '.');
   if (!check.Stored)
-    throw UsageError(
-        "the periods must be numbers with 0 < A < B, the degrees integers with "
-        "S >= 0, M >= 0 and S + M <= 51, and NF > 0");
+    throw UsageError(check.Refusal.empty()
+                         ? "the periods must be numbers, the degrees and NF integers"
+                         : check.Refusal);
   if (!check.OkEnabled)
     throw UsageError(check.DeltaTText + " " + check.DPhiText + ": " + check.Hint);
   settings = check.Values;
@@ -101,17 +104,19 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
     const analysis::BatchResult result =
         analysis::ScanBatch(table, listLines, fit, settings, shown, "period.dat", threads);
     if (!result.Report.Empty()) err << result.Report.Text() << "\n";
-    out << result.Nights << " nights\n" << result.SummaryFile << "\n";
+    out << result.Nights << " nights\n";
+    if (result.NightsComputed > 0) out << result.SummaryFile << "\n";
     err << base::FixedText(static_cast<base::Real>(result.Seconds), 0, 4) << " seconds passed\n";
-    return 0;
+    return result.NightsComputed > 0 ? 0 : 1;
   }
   const int channels = allChannels ? table.ShownChannels : 1;
   const analysis::PeriodogramResult result =
       analysis::ScanPeriodogram(table, {1, table.RowCount}, channels, fit, settings, shown,
                                 analysis::PeriodogramStem(document.DocumentPath), threads);
-  out << result.ParameterFile << "\n" << result.PeriodogramFile << "\n";
+  if (result.ChannelsComputed > 0)
+    out << result.ParameterFile << "\n" << result.PeriodogramFile << "\n";
   err << result.Message << "\n";
-  return 0;
+  return result.ChannelsComputed > 0 ? 0 : 1;
 }
 
 }  // namespace zet::cli

@@ -21,6 +21,8 @@ const char* const SaveHelp =
     "  --token T        absent cells written as \"r\" or \"99.9999\" (default: the token of\n"
     "                   \"zet.ini\", else \"r\")\n"
     "Rows with equal times are merged first; a row without any present value is not written.\n"
+    "A file the command loaded is replaced only when it is OUT exactly: never by a name with\n"
+    "\".dat\" appended, by a companion, or by a separate file.\n"
     "Prints the names of the files written.\n";
 
 int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
@@ -53,7 +55,8 @@ int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err)
   if (!loaded.Report.Empty()) err << "zet-batch save: " << loaded.Report.Text() << "\n";
 
   if (separate) {
-    for (const std::string& name : table::WriteSeparateFiles(table)) out << name << "\n";
+    for (const std::string& name : table::WriteSeparateFiles(table, document.LoadedFiles))
+      out << name << "\n";
     return 0;
   }
 
@@ -61,6 +64,7 @@ int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err)
   request.SaveFirstRow = 1;
   request.SaveLastRow = table.RowCount;
   request.DeletedPointToken = token ? *token : settings.DeletedPointToken;
+  request.LoadedFiles = document.LoadedFiles;
   if (channelText) {
     if (channel < 1 || channel > table.ChannelCount)
       throw UsageError("--channel: there is no channel " + *channelText + "; the files give " +

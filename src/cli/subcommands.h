@@ -21,4 +21,13 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
 extern const char* const MeansHelp;
 int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
+extern const char* const ComparisonHelp;
+int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
+extern const char* const BarycentricHelp;
+int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
+extern const char* const ResolveHelp;
+int RunResolve(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 }  // namespace zet::cli

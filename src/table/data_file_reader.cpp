@@ -19,7 +19,24 @@ using base::ScanResult;
 // count of the rest.
 constexpr int MaxLineNotesPerFile = 5;
 
-std::string Count(long long n) { return base::GeneralText(static_cast<Real>(n)); }
+std::string Count(long long n) {
+  return base::GeneralText(static_cast<Real>(n));
+}
+
+// The words of a header line, separated by blanks and tabs; a UTF-8 byte-order mark before the
+// first is not part of it.
+std::vector<std::string> Words(std::string_view line) {
+  if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) words.emplace_back(line.substr(start, i - start));
+  }
+  return words;
+}
 
 // One pass over one data file, appending rows to the table.
 class FileReading {
@@ -44,7 +61,10 @@ class FileReading {
         LineNote("the line is longer than " + Count(base::LineReader::MaxLineLength) +
                  " characters; the rest of it was ignored.");
       if (!IsDataLine(line)) {
-        if (line.substr(0, 3) == "END") endSeen_ = true;
+        if (line.substr(0, 3) == "END")
+          endSeen_ = true;
+        else if (lines_.LineNumber() == 1)
+          headerWords_ = Words(line);
         continue;
       }
       ParseLine(line.data(), line.data() + line.size());
@@ -53,6 +73,10 @@ class FileReading {
 
   // The notes that sum up the file; called once, also after a failure.
   void Finish() {
+    if (rowLines_ > 0 && separatedLines_ == rowLines_)
+      report_.Notes.push_back(fileName_ +
+                              ": looks like a comma- or semicolon-separated file; numbers are "
+                              "separated by blanks here, and \",\" is a decimal point.");
     if (moreProblems_ > 0)
       report_.Notes.push_back(fileName_ + ": " + Count(moreProblems_) +
                               " more problems in this file were not listed.");
@@ -71,6 +95,14 @@ class FileReading {
   }
 
   bool EndSeen() const { return endSeen_; }
+  // The first line's word for each of the file's channels, when it has one word per column (the
+  // time's and one per channel; a single-column file has only values); empty otherwise.
+  std::vector<std::string> ChannelWords() const {
+    const long long channels = channelPositionSeen_ ? fileLastColumn_ - firstColumn_ + 1 : 1;
+    const long long columns = channelPositionSeen_ ? channels + 1 : 1;
+    if (channels < 1 || static_cast<long long>(headerWords_.size()) != columns) return {};
+    return {headerWords_.end() - channels, headerWords_.end()};
+  }
   // A value or an "r" stood in a channel position somewhere.
   bool ChannelPositionSeen() const { return channelPositionSeen_; }
   // The file's last column, capped at the capacity (first column - 1 when it had none).
@@ -84,6 +116,24 @@ class FileReading {
     } else {
       ++moreProblems_;
     }
+  }
+
+  // The line stops at [p, end): a note that shows where.
+  void StopNote(const char* p, const char* end, const std::string& consequence) {
+    constexpr std::size_t Shown = 24;
+    std::string text;
+    for (const char* q = p; q < end && text.size() < Shown; ++q) {
+      const unsigned char c = static_cast<unsigned char>(*q);
+      text += c == '\t' ? std::string("\\t") : std::string(1, c < 0x20 || c == 0x7f ? '?' : *q);
+    }
+    if (static_cast<std::size_t>(end - p) > Shown) text += "...";
+    LineNote("the reading stopped at \"" + text + "\"; " + consequence);
+  }
+
+  static bool HasPoint(const char* begin, const char* end) {
+    for (const char* q = begin; q < end; ++q)
+      if (*q == '.' || *q == ',') return true;
+    return false;
   }
 
   void SkipBlanks(const char*& p, const char* end) const {
@@ -101,13 +151,19 @@ class FileReading {
     Real time = 0;
     const char* next = p;
     ScanResult scan = ScanNumber(p, end, time, next);
-    if (scan == ScanResult::None) return;
+    if (scan == ScanResult::None) {
+      ++report_.LinesLeftOut;
+      StopNote(p, end, "no number could be read; the line was left out.");
+      return;
+    }
     if (scan == ScanResult::OutOfRange) {
       ++report_.LinesLeftOut;
       LineNote("the time is beyond the range of numbers; the line was left out.");
       return;
     }
+    const char* numberStart = p;
     p = next;
+    const char* numberEnd = p;
     if (p < end && *p == ':') ++p;
 
     int row = 0;
@@ -126,6 +182,8 @@ class FileReading {
 
     int column = firstColumn_;
     int last = firstColumn_ - 1;
+    ++rowLines_;
+    bool separated = false;
     for (;;) {
       SkipBlanks(p, end);
       if (p == end) break;
@@ -139,8 +197,17 @@ class FileReading {
       if (scan != ScanResult::Number) {
         if (scan == ScanResult::OutOfRange)
           LineNote("a number beyond the range of numbers ends the line.");
+        else if (*p == ',' || *p == ';')
+          separated = true;
+        if (scan == ScanResult::None && (tabIsBlank_ || *p != '\t'))
+          StopNote(p, end, "the rest of the line was ignored.");
         break;
       }
+      // "1.5,2.5" reads as 1.5, 0.2 and 0.5 by the format's own rule; only a file full of such
+      // lines says it was meant otherwise.
+      if (p == numberEnd && *p == ',' && HasPoint(numberStart, numberEnd)) separated = true;
+      numberStart = p;
+      numberEnd = next;
       if (row != 0 && column <= MaxChannels) {
         if (value_[column] == nullptr) CreateColumn(column);
         value_[column][row] = value;
@@ -151,6 +218,7 @@ class FileReading {
       // The writers put ":" right behind an edited value; the columns after it belong to the row.
       if (p < end && *p == ':') ++p;
     }
+    if (separated) ++separatedLines_;
     if (last >= firstColumn_) channelPositionSeen_ = true;
     if (last > fileLastColumn_) fileLastColumn_ = last;
     if (row != 0) {
@@ -216,17 +284,26 @@ class FileReading {
   long long rowsBeyondCapacity_ = 0;
   int fileLastColumn_ = 0;
   bool endSeen_ = false;
+  std::vector<std::string> headerWords_;
   bool channelPositionSeen_ = false;
   int lineNotes_ = 0;
   long long moreProblems_ = 0;
+  long long rowLines_ = 0;        // lines that gave a time
+  long long separatedLines_ = 0;  // of them, lines cut or joined by "," or ";"
 };
 
-// The ".log" companion: one character per cell of rows firstRow..RowCount and the columns
-// firstColumn..lastColumn, row by row. "0" clears a cell. A flag can only take away presence:
-// a cell that the data left without a value must not turn into a measurement.
+// The ".log" companion (or the separate writer's name for it): one character per cell of rows
+// firstRow..RowCount and the columns firstColumn..lastColumn, row by row. "0" clears a cell. A flag
+// can only take away presence: a cell that the data left without a value must not turn into a
+// measurement.
 void ApplyFlagFile(ObservationTable& table, const std::string& dataFileName, int firstRow,
                    int firstColumn, int lastColumn, LoadReport& report) {
-  const std::string flagFileName = dataFileName + ".log";
+  std::string flagFileName = dataFileName + ".log";
+  // "Save in separate files" names its flag file star1.log beside star1.dat.
+  const std::size_t size = dataFileName.size();
+  if (!base::FileCanBeRead(flagFileName) && size > 4 &&
+      dataFileName.compare(size - 4, 4, ".dat") == 0)
+    flagFileName = dataFileName.substr(0, size - 4) + ".log";
   if (!base::FileCanBeRead(flagFileName)) return;
   const int rows = table.RowCount - firstRow + 1;
   const int columns = lastColumn - firstColumn + 1;
@@ -251,8 +328,8 @@ void ApplyFlagFile(ObservationTable& table, const std::string& dataFileName, int
       if (flags[k] == '0') table.Channels[c].PointFlag[r] = 0;
   }
   if (fileSize < cells)
-    report.Notes.push_back(flagFileName + ": holds " + Count(held) + " flags for " +
-                           Count(cells) + " cells; the cells after the last flag keep the " +
+    report.Notes.push_back(flagFileName + ": holds " + Count(held) + " flags for " + Count(cells) +
+                           " cells; the cells after the last flag keep the " +
                            "presence read from the data.");
   else if (fileSize > cells)
     report.Notes.push_back(flagFileName + ": holds " + Count(fileSize) + " flags for " +
@@ -310,8 +387,8 @@ void addchanel(ObservationTable& table, const std::string& fileName, LoadReport&
     std::vector<std::uint8_t>& flags = table.Channels[c].PointFlag;
     if (c == first) table.UseChannel(c);
     if (flags.empty()) continue;
-    std::fill(flags.begin() + 1, flags.begin() + 1 + std::min<std::size_t>(before, flags.size() - 1),
-              0);
+    std::fill(flags.begin() + 1,
+              flags.begin() + 1 + std::min<std::size_t>(before, flags.size() - 1), 0);
   }
 
   std::optional<base::IoError> failure;
@@ -326,9 +403,15 @@ void addchanel(ObservationTable& table, const std::string& fileName, LoadReport&
   if (first == 1) table.ChannelCaption.clear();
   const std::string caption = fileName + (reading.EndSeen() ? "  1" : "  0");
   for (int c = first; c <= table.ChannelCount; ++c) table.ChannelCaption.push_back(caption);
+  const std::vector<std::string> words = reading.ChannelWords();
+  if (first == 1) table.HeaderWord.clear();
+  table.HeaderWord.resize(table.ChannelCount);
+  for (int c = first; c <= table.ChannelCount; ++c) {
+    const std::size_t k = static_cast<std::size_t>(c - first);
+    table.HeaderWord[c - 1] = k < words.size() ? words[k] : std::string();
+  }
 
-  if (!failure)
-    ApplyFlagFile(table, fileName, before + 1, first, table.ChannelCount, report);
+  if (!failure) ApplyFlagFile(table, fileName, before + 1, first, table.ChannelCount, report);
 
   for (int c = first; c <= table.ChannelCount; ++c) {
     table.ChannelMark[c] = false;

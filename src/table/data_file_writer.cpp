@@ -1,12 +1,16 @@
 #include "table/data_file_writer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string_view>
-#include <sys/stat.h>
+#include <utility>
 
 #include "base/errors.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
+#include "base/thread_pool.h"
 #include "table/data_file_reader.h"
 
 namespace zet::table {
@@ -24,12 +28,14 @@ std::string SourceFileOf(const std::string& caption) {
   return HasSourceSuffix(caption) ? caption.substr(0, caption.size() - 3) : caption;
 }
 
-// Renaming over a folder fails only at the end, possibly after the other files of the set are
-// already in place; refuse before anything is replaced.
-void RefuseFolder(const std::string& fileName) {
-  struct stat info {};
-  if (::stat(fileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-    throw base::IoError(fileName, "Is a directory");
+// A name the user did not type (a companion, an appended ".dat", a caption's file) must not
+// overwrite what the document was read from.
+void RefuseLoadedFile(const std::string& target, const std::vector<std::string>& loadedFiles) {
+  for (const std::string& loaded : loadedFiles)
+    if (base::SameFile(target, loaded))
+      throw base::IoError(target,
+                          "the document was loaded from this file; it is replaced only when "
+                          "chosen by its exact name");
 }
 
 // Pairs the error channels again however the write ends.
@@ -49,10 +55,25 @@ class ErrorPairsGuard {
   bool active_;
 };
 
+// Whether MergeEqualTimes would leave the table as it is: no two neighbouring rows share a time
+// and every row has a present channel. A loaded table is already merged, and the check costs a
+// fraction of the merge and of its bookkeeping below.
+bool AlreadyMerged(const ObservationTable& table) {
+  const int channels = std::min(table.ChannelCount, MaxChannels);
+  for (int r = 1; r <= table.RowCount; ++r) {
+    if (r >= 2 && table.Time[r] == table.Time[r - 1]) return false;
+    bool any = false;
+    for (int c = 1; c <= channels && !any; ++c) any = table.Present(r, c);
+    if (!any) return false;
+  }
+  return true;
+}
+
 // MergeEqualTimes, with the requested row range carried along: the rows the merge removes or
 // moves up would otherwise shift a window given in rows before the merge.
 void MergeKeepingRange(ObservationTable& table, int& firstRow, int& lastRow) {
   const int before = table.RowCount;
+  if (AlreadyMerged(table)) return;
   if (before < 1) {
     MergeEqualTimes(table);
     return;
@@ -77,6 +98,166 @@ Real ValueOf(const ObservationTable& table, int row, int channel) {
   return static_cast<std::size_t>(row) < values.size() ? values[row] : Real(0);
 }
 
+// Bytes appended without the per-character bookkeeping of std::string: room is made once per
+// row, and the row is written through a pointer.
+class TextBuffer {
+ public:
+  char* Room(std::size_t bytes) {
+    if (size_ + bytes > capacity_) {
+      const std::size_t capacity = std::max(2 * capacity_, size_ + bytes);
+      std::unique_ptr<char[]> grown(new char[capacity]);
+      if (size_ > 0) std::memcpy(grown.get(), bytes_.get(), size_);
+      bytes_ = std::move(grown);
+      capacity_ = capacity;
+    }
+    return bytes_.get() + size_;
+  }
+  void Advance(const char* end) { size_ = static_cast<std::size_t>(end - bytes_.get()); }
+  void Append(std::string_view text) {
+    std::memcpy(Room(text.size()), text.data(), text.size());
+    size_ += text.size();
+  }
+  void Clear() { size_ = 0; }
+  std::string_view View() const { return std::string_view(bytes_.get(), size_); }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
+// The table file's rows as text: the data lines, the ".log" flags and the ".lov" marks.
+struct TableText {
+  TextBuffer Data, Flags, Marks;
+};
+
+constexpr int RowsPerBlock = 8192;
+
+// Formats rows of the table file; reads the table only, so blocks of rows can be formatted on
+// several threads at once.
+class TableRowFormat {
+ public:
+  TableRowFormat(const ObservationTable& table, const WriteRequest& request, int lastRow)
+      : time_(table.Time.data()),
+        shown_(std::min(table.ShownChannels, MaxChannels)),
+        token_(request.DeletedPointToken.empty() ? std::string("r") : request.DeletedPointToken),
+        channelOnly_(request.SaveCurrentChannelOnly),
+        cursor_(request.CursorChannel >= 1 && request.CursorChannel <= MaxChannels
+                    ? request.CursorChannel
+                    : 0),
+        rowBound_(2 + static_cast<std::size_t>(base::MaxFastFixedLength) * (shown_ + 2) +
+                  (token_.size() + 2) * shown_) {
+    // Rows past a column's end count as absent, as ObservationTable::Present has it.
+    const std::size_t rows = static_cast<std::size_t>(std::max(lastRow, 0)) + 1;
+    for (int c = 1; c <= MaxChannels; ++c) {
+      const Channel& channel = table.Channels[c];
+      if (channel.PointFlag.size() >= rows && channel.Value.size() >= rows) {
+        value_[c] = channel.Value.data();
+        flag_[c] = channel.PointFlag.data();
+      }
+      if (table.EditMark[c].size() >= rows) mark_[c] = table.EditMark[c].data();
+    }
+  }
+
+  void Rows(int first, int last, TableText& text) const {
+    text.Data.Clear();
+    text.Flags.Clear();
+    text.Marks.Clear();
+    // Room for the usual line at once, rather than growing through copies.
+    const std::size_t rows = static_cast<std::size_t>(std::max(0, last - first + 1));
+    text.Data.Room(rows * (15 + 9 * static_cast<std::size_t>(shown_)) + rowBound_);
+    text.Flags.Room(rows * shown_);
+    text.Marks.Room(rows * shown_);
+    std::string slow;
+    for (int r = first; r <= last; ++r) {
+      bool any = false;
+      for (int c = 1; c <= shown_ && !any; ++c) any = Present(r, c);
+      if (!any) continue;
+      if (channelOnly_ && (cursor_ == 0 || !Present(r, cursor_))) continue;
+      char* flags = text.Flags.Room(channelOnly_ ? 0 : shown_);
+      char* marks = text.Marks.Room(channelOnly_ ? 0 : shown_);
+      if (!FastRow(r, text.Data, flags, marks)) {
+        // A number whose digits do not fit in 64 bits: the whole row the long way.
+        slow.clear();
+        SlowRow(r, slow, flags, marks);
+        text.Data.Append(slow);
+      }
+      if (!channelOnly_) {
+        text.Flags.Advance(flags + shown_);
+        text.Marks.Advance(marks + shown_);
+      }
+    }
+  }
+
+ private:
+  bool Present(int row, int channel) const { return flag_[channel] && flag_[channel][row] != 0; }
+  bool Edited(int row, int channel) const { return mark_[channel] && mark_[channel][row] != 0; }
+
+  bool FastRow(int r, TextBuffer& data, char* flags, char* marks) const {
+    char* p = data.Room(rowBound_);
+    if (!(p = base::WriteFixedFast(p, time_[r], 11, 5))) return false;
+    if (channelOnly_) {
+      *p++ = ' ';
+      if (!(p = base::WriteFixedFast(p, value_[cursor_][r], 7, 4))) return false;
+    } else {
+      for (int c = 1; c <= shown_; ++c) {
+        *p++ = ' ';
+        if (Present(r, c)) {
+          const bool edited = Edited(r, c);
+          if (!(p = base::WriteFixedFast(p, value_[c][r], 7, 4))) return false;
+          *p++ = edited ? ':' : ' ';
+          flags[c - 1] = '1';
+          marks[c - 1] = edited ? '2' : '1';
+        } else {
+          std::memcpy(p, token_.data(), token_.size());
+          p += token_.size();
+          *p++ = ' ';
+          flags[c - 1] = '0';
+          marks[c - 1] = '0';
+        }
+      }
+    }
+    *p++ = '\r';
+    *p++ = '\n';
+    data.Advance(p);
+    return true;
+  }
+
+  void SlowRow(int r, std::string& line, char* flags, char* marks) const {
+    base::AppendFixed(line, time_[r], 11, 5);
+    if (channelOnly_) {
+      line += ' ';
+      base::AppendFixed(line, value_[cursor_][r], 7, 4);
+    } else {
+      for (int c = 1; c <= shown_; ++c) {
+        line += ' ';
+        if (Present(r, c)) {
+          const bool edited = Edited(r, c);
+          base::AppendFixed(line, value_[c][r], 7, 4);
+          line += edited ? ':' : ' ';
+          flags[c - 1] = '1';
+          marks[c - 1] = edited ? '2' : '1';
+        } else {
+          line += token_;
+          line += ' ';
+          flags[c - 1] = '0';
+          marks[c - 1] = '0';
+        }
+      }
+    }
+    line += "\r\n";
+  }
+
+  const Real* time_;
+  const int shown_;
+  const std::string token_;
+  const bool channelOnly_;
+  const int cursor_;
+  const std::size_t rowBound_;
+  const Real* value_[MaxChannels + 1] = {};
+  const std::uint8_t* flag_[MaxChannels + 1] = {};
+  const std::uint8_t* mark_[MaxChannels + 1] = {};
+};
+
 }  // namespace
 
 std::string DataFileNameOf(const std::string& chosenName) {
@@ -89,61 +270,53 @@ std::string DataFileNameOf(const std::string& chosenName) {
 
 std::string WriteTable(ObservationTable& table, const std::string& chosenName,
                        const WriteRequest& request) {
+  const std::string name = DataFileNameOf(chosenName);
+  const std::string logName = name + ".log", lovName = name + ".lov";
+  if (name != chosenName) RefuseLoadedFile(name, request.LoadedFiles);
+  RefuseLoadedFile(logName, request.LoadedFiles);
+  RefuseLoadedFile(lovName, request.LoadedFiles);
+  base::ReplacingFile log(logName), lov(lovName), data(name);
+
   ErrorPairsGuard pairs(table);
   int firstRow = std::max(1, request.SaveFirstRow);
   int lastRow = request.SaveLastRow;
   MergeKeepingRange(table, firstRow, lastRow);
   lastRow = std::min(lastRow, table.RowCount);
 
-  const std::string name = DataFileNameOf(chosenName);
-  const std::string logName = name + ".log", lovName = name + ".lov";
-  for (const std::string* target : {&name, &logName, &lovName}) RefuseFolder(*target);
-  base::ReplacingFile data(name), log(logName), lov(lovName);
-
-  const int shown = std::min(table.ShownChannels, MaxChannels);
-  const std::string& token =
-      request.DeletedPointToken.empty() ? std::string("r") : request.DeletedPointToken;
-  const int cursor = request.CursorChannel;
-  const bool cursorValid = cursor >= 1 && cursor <= MaxChannels;
-
-  std::string line, flags, marks;
-  for (int r = firstRow; r <= lastRow; ++r) {
-    bool any = false;
-    for (int c = 1; c <= shown && !any; ++c) any = table.Present(r, c);
-    if (!any) continue;
-    line.clear();
-    base::AppendFixed(line, table.Time[r], 11, 5);
-    if (request.SaveCurrentChannelOnly) {
-      if (!cursorValid || !table.Present(r, cursor)) continue;
-      line += ' ';
-      base::AppendFixed(line, ValueOf(table, r, cursor), 7, 4);
-      data.WriteLine(line);
-      continue;
+  TableRowFormat format(table, request, lastRow);
+  // Rows are formatted in blocks on all cores, a window of blocks at a time, while one task
+  // writes the window before, in order; two sets of texts take turns.
+  const int rows = std::max(0, lastRow - firstRow + 1);
+  const int blocks = (rows + RowsPerBlock - 1) / RowsPerBlock;
+  const int threads = blocks > 1 ? base::CoreCount() : 1;
+  const int window = std::max(1, std::min(blocks, threads));
+  const int workers = threads > 1 ? threads + 1 : 1;  // the formatting cores and the writer
+  std::vector<TableText> texts[2] = {std::vector<TableText>(window),
+                                     std::vector<TableText>(window)};
+  auto writeOut = [&](const std::vector<TableText>& done, int count) {
+    for (int i = 0; i < count; ++i) {
+      data.Write(done[i].Data.View());
+      log.Write(done[i].Flags.View());
+      lov.Write(done[i].Marks.View());
     }
-    flags.clear();
-    marks.clear();
-    for (int c = 1; c <= shown; ++c) {
-      line += ' ';
-      if (table.Present(r, c)) {
-        bool edited = table.Edited(r, c);
-        base::AppendFixed(line, ValueOf(table, r, c), 7, 4);
-        line += edited ? ':' : ' ';
-        flags += '1';
-        marks += edited ? '2' : '1';
-      } else {
-        line += token;
-        line += ' ';
-        flags += '0';
-        marks += '0';
-      }
-    }
-    data.WriteLine(line);
-    log.Write(flags);
-    lov.Write(marks);
+  };
+  int pending = 0;  // blocks formatted in texts[(round - 1) % 2] and not yet written
+  for (int round = 0, start = 0; start < blocks; ++round, start += window) {
+    const int count = std::min(window, blocks - start);
+    std::vector<TableText>& into = texts[round % 2];
+    const std::vector<TableText>& done = texts[(round + 1) % 2];
+    const int written = pending;
+    base::ParallelFor(count + 1, workers, [&](int task) {
+      if (task == 0) return writeOut(done, written);
+      const int from = firstRow + (start + task - 1) * RowsPerBlock;
+      format.Rows(from, std::min(lastRow, from + RowsPerBlock - 1), into[task - 1]);
+    });
+    pending = count;
+    if (start + window >= blocks) writeOut(into, pending);
   }
   // The single-channel write leaves the ".log" and ".lov" empty rather than keeping flags of an
   // earlier write that no longer match the file.
-  base::CommitAll({&data, &log, &lov});
+  base::CommitAll({&log, &lov, &data});
   return name;
 }
 
@@ -160,8 +333,7 @@ std::string SeparateFileName(const std::string& caption, int channel, int channe
     number = std::to_string(channel);
   } else {
     int n = channel - 1;
-    number = std::string(1, static_cast<char>('0' + n / 10 % 10)) +
-             static_cast<char>('0' + n % 10);
+    number = std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
   }
   return stem + number + ".dat";
 }
@@ -192,20 +364,51 @@ std::vector<std::string> HeaderOf(const std::string& sourceFile) {
 
 }  // namespace
 
-std::vector<std::string> WriteSeparateFiles(const ObservationTable& table) {
-  std::vector<std::string> written;
+std::vector<std::string> WriteSeparateFiles(const ObservationTable& table,
+                                            const std::vector<std::string>& loadedFiles) {
+  // While error pairs are on, channel c is the value of pair c and its error sits aside; the
+  // captions still follow the interleaved columns.
+  const bool pairs = table.ErrorPairsOn;
   const int channels = std::min(table.ChannelCount, MaxChannels);
+  struct SeparateFile {
+    std::string Name, LogName;
+    const std::vector<std::string>* Header = nullptr;
+  };
+  std::vector<SeparateFile> files(channels);
+  std::vector<std::pair<std::string, std::vector<std::string>>> headers;
+  headers.reserve(channels);
+  for (int c = 1; c <= channels; ++c) {
+    const std::string caption = table.Caption(pairs ? 2 * c - 1 : c);
+    SeparateFile& file = files[c - 1];
+    file.Name = SeparateFileName(caption, c, channels);
+    file.LogName = file.Name.substr(0, file.Name.size() - 4) + ".log";
+    RefuseLoadedFile(file.Name, loadedFiles);
+    RefuseLoadedFile(file.LogName, loadedFiles);
+    if (!HasSourceSuffix(caption) || caption.back() != '1') continue;
+    const std::string source = SourceFileOf(caption);
+    auto known = std::find_if(headers.begin(), headers.end(),
+                              [&](const auto& header) { return header.first == source; });
+    if (known == headers.end()) {
+      headers.emplace_back(source, HeaderOf(source));
+      known = headers.end() - 1;
+    }
+    file.Header = &known->second;
+  }
+
+  std::vector<std::unique_ptr<base::ReplacingFile>> targets;
+  for (const SeparateFile& file : files) {
+    targets.push_back(std::make_unique<base::ReplacingFile>(file.LogName));
+    targets.push_back(std::make_unique<base::ReplacingFile>(file.Name));
+  }
   std::string line, flags;
   for (int c = 1; c <= channels; ++c) {
-    const std::string caption = table.Caption(c);
-    const std::string name = SeparateFileName(caption, c, channels);
-    const std::string logName = name.substr(0, name.size() - 4) + ".log";
-    std::vector<std::string> header;
-    if (HasSourceSuffix(caption) && caption.back() == '1') header = HeaderOf(SourceFileOf(caption));
-    RefuseFolder(name);
-    RefuseFolder(logName);
-    base::ReplacingFile data(name), log(logName);
-    for (const std::string& headerLine : header) data.WriteLine(headerLine);
+    base::ReplacingFile& log = *targets[2 * (c - 1)];
+    base::ReplacingFile& data = *targets[2 * (c - 1) + 1];
+    if (const auto* header = files[c - 1].Header)
+      for (const std::string& headerLine : *header) data.WriteLine(headerLine);
+    const std::vector<double>* errors =
+        pairs && static_cast<std::size_t>(c) < table.ErrorValues.size() ? &table.ErrorValues[c]
+                                                                        : nullptr;
     flags.clear();
     for (int r = 1; r <= table.RowCount; ++r) {
       line.clear();
@@ -213,13 +416,28 @@ std::vector<std::string> WriteSeparateFiles(const ObservationTable& table) {
       line += ' ';
       base::AppendFixed(line, ValueOf(table, r, c), 8, 5);
       line += ' ';
-      data.WriteLine(line);
       flags += table.Present(r, c) ? '1' : '0';
+      if (pairs) {
+        const bool held = errors && static_cast<std::size_t>(r) < errors->size();
+        base::AppendFixed(line, held ? static_cast<Real>((*errors)[r]) : Real(0), 8, 5);
+        line += ' ';
+        flags += '1';  // error cells are always present, as in the table file
+      }
+      data.WriteLine(line);
     }
     log.Write(flags);
-    base::CommitAll({&data, &log});
-    written.push_back(name);
-    written.push_back(logName);
+    // The set may hold a hundred files; their buffers go once each is written.
+    log.Finish();
+    data.Finish();
+  }
+  std::vector<base::ReplacingFile*> order;
+  for (const auto& target : targets) order.push_back(target.get());
+  base::CommitAll(order);
+
+  std::vector<std::string> written;
+  for (const SeparateFile& file : files) {
+    written.push_back(file.Name);
+    written.push_back(file.LogName);
   }
   return written;
 }

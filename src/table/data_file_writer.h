@@ -15,16 +15,21 @@ struct WriteRequest {
   bool SaveCurrentChannelOnly = false;
   int CursorChannel = 1;
   std::string DeletedPointToken = "r";  // what an absent cell is written as
+  // The files the document was read from: none of them is replaced unless it is exactly the
+  // chosen name.
+  std::vector<std::string> LoadedFiles;
 };
 
 // The chosen name with ".dat" appended unless it ends in "dat" or "DAT".
 std::string DataFileNameOf(const std::string& chosenName);
 
 // Writes rows SaveFirstRow..SaveLastRow to D, D.log and D.lov (D = DataFileNameOf(chosenName))
-// and returns D. Equal times are merged first, and that stays in the table; the row range
-// follows the merge. The three files replace their predecessors together, only once all three
-// are written: a failure throws base::IoError and leaves the old files as they were. Error pairs
-// are written interleaved and paired again afterwards, also when the write fails.
+// and returns D. Every target is checked before anything is written (a loaded file other than
+// the chosen name itself is refused). Equal times are merged first, and that stays in the table;
+// the row range follows the merge. The three files replace their predecessors together, only
+// once all three are written: a failure throws base::IoError and leaves the old files as they
+// were. Error pairs are written interleaved and paired again afterwards, also when the write
+// fails.
 std::string WriteTable(ObservationTable& table, const std::string& chosenName,
                        const WriteRequest& request);
 
@@ -33,8 +38,12 @@ std::string WriteTable(ObservationTable& table, const std::string& chosenName,
 std::string SeparateFileName(const std::string& caption, int channel, int channelCount);
 
 // One file per channel 1..ChannelCount with its ".log" (".log" in place of ".dat"); returns the
-// names written, data file then flag file for each channel. Throws base::IoError; the files of
-// the channels before stay written.
-std::vector<std::string> WriteSeparateFiles(const ObservationTable& table);
+// names written, data file then flag file for each channel. While error pairs are on, a pair's
+// file holds the value and its error, interleaved as the table file has them. The names come
+// from the captions, not from the user, so a name that is one of `loadedFiles` refuses the whole
+// write. Every header is read and every target checked before anything is written, and the files
+// replace their predecessors together; a failure throws base::IoError and leaves the old files.
+std::vector<std::string> WriteSeparateFiles(const ObservationTable& table,
+                                            const std::vector<std::string>& loadedFiles);
 
 }  // namespace zet::table

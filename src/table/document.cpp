@@ -25,13 +25,14 @@ void Load(ObservationTable& table, DocumentState& document, SessionSettings& set
           const std::vector<std::string>& files, bool reset, LoadResult& result) {
   table.ChannelCaption.clear();
   document.DocumentPath = files.front();
+  document.LoadedFiles = files;
   document.PointListPath = PointListPathOf(document.DocumentPath);
   document.SessionSettingsFile = SettingsPathOf(document.DocumentPath);
   document.Opened = true;
 
   // A damaged settings file must not stop the data: what it held before the fault applies.
   try {
-    loadini(document.SessionSettingsFile, settings);
+    loadini(document.SessionSettingsFile, settings, &result.Report.Notes);
   } catch (const base::ConversionError& error) {
     // The message names the file and line already.
     result.Report.Notes.push_back(std::string(error.what()) +
@@ -100,6 +101,7 @@ LoadResult AddData(ObservationTable& table, DocumentState& document,
   document.DocumentFiles = files;
   document.AddedFileNames.clear();
   for (const std::string& file : files) document.AddedFileNames += " " + file;
+  document.LoadedFiles.insert(document.LoadedFiles.end(), files.begin(), files.end());
   try {
     for (const std::string& file : files) ReadRowFile(table, file, result.Report);
   } catch (const base::IoError&) {
@@ -120,6 +122,7 @@ LoadResult AddNewChannel(ObservationTable& table, DocumentState& document,
     const int rows = std::min<int>(table.RowCount, static_cast<int>(flags.size()) - 1);
     for (int r = 1; r <= rows; ++r) flags[r] = 0;
   }
+  document.LoadedFiles.push_back(file);
   addchanel(table, file, result.Report);
   SortAndMerge(table, true);
   SetTimeRange(table, result);
@@ -130,6 +133,8 @@ LoadResult AddFigureChannels(ObservationTable& table, DocumentState& document) {
   LoadResult result;
   if (document.DocumentFiles.empty()) return result;
   table.ChannelCaption.clear();
+  document.LoadedFiles.insert(document.LoadedFiles.end(), document.DocumentFiles.begin(),
+                              document.DocumentFiles.end());
   try {
     for (const std::string& file : document.DocumentFiles) addchanel(table, file, result.Report);
   } catch (const base::IoError&) {

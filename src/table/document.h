@@ -17,6 +17,7 @@ struct DocumentState {
   std::string PointListPath;               // DocumentPath with its last character replaced by "!"
   std::string SessionSettingsFile;         // the folder of DocumentPath + "zet.ini"
   std::string AddedFileNames;              // " a.dat b.dat" after Add Data
+  std::vector<std::string> LoadedFiles;    // every file read into the current table
   bool LoaderShowsDialog = false;          // the dialog switch that Add Fig follows
   bool Opened = false;                     // an Open (or command-line load) happened
 };
@@ -30,15 +31,13 @@ struct LoadResult {
 
 // Open with the chosen files (the dialog was shown: the table is reset first). `fromDialog` false
 // is the command-line load, which neither resets nor sets the dialog switch.
-LoadResult OpenDocument(ObservationTable& table, DocumentState& document,
-                        SessionSettings& settings, const std::vector<std::string>& files,
-                        bool fromDialog);
+LoadResult OpenDocument(ObservationTable& table, DocumentState& document, SessionSettings& settings,
+                        const std::vector<std::string>& files, bool fromDialog);
 LoadResult ReloadDocument(ObservationTable& table, DocumentState& document,
                           SessionSettings& settings);
 LoadResult AddData(ObservationTable& table, DocumentState& document,
                    const std::vector<std::string>& files);
-LoadResult AddNewChannel(ObservationTable& table, DocumentState& document,
-                         const std::string& file);
+LoadResult AddNewChannel(ObservationTable& table, DocumentState& document, const std::string& file);
 // Add Fig with the dialog switch clear: DocumentFiles again as further channels.
 LoadResult AddFigureChannels(ObservationTable& table, DocumentState& document);
 

@@ -1,6 +1,7 @@
 #include "table/key_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -108,8 +109,22 @@ std::string FileInDirectory(const std::string& directory, const std::string& nam
 }
 
 void AppendToFile(const std::string& fileName, std::string_view text) {
-  int fd = ::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) base::ThrowIoError(fileName);
+  // A link planted under the name would send the records elsewhere; a FIFO without a reader
+  // would block the window.
+  int fd = ::open(fileName.c_str(),
+                  O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == ELOOP)
+      throw base::IoError(fileName, "is a symbolic link; records are appended only to a file");
+    if (errno == ENXIO)  // a FIFO that nobody reads
+      throw base::IoError(fileName, "not a regular file; records are appended only to a file");
+    base::ThrowIoError(fileName);
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw base::IoError(fileName, "not a regular file; records are appended only to a file");
+  }
   std::size_t done = 0;
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);

@@ -218,6 +218,8 @@ void DeleteChannel(ObservationTable& table, int& cursorChannel, int channelLimit
   }
   if (static_cast<std::size_t>(deleted) <= table.ChannelCaption.size())
     table.ChannelCaption.erase(table.ChannelCaption.begin() + (deleted - 1));
+  if (static_cast<std::size_t>(deleted) <= table.HeaderWord.size())
+    table.HeaderWord.erase(table.HeaderWord.begin() + (deleted - 1));
   if (cursorChannel > table.ChannelCount) cursorChannel = std::max(1, table.ChannelCount);
 }
 

@@ -50,6 +50,9 @@ struct ObservationTable : TableRows {
   std::array<bool, MaxChannels + 1> ChannelMark{};  // true: marked (left out of the comparison)
   std::array<bool, MaxChannels + 1> InvertY{};
   std::vector<std::string> ChannelCaption;  // ChannelCaption[c - 1] is the caption of channel c
+  // HeaderWord[c - 1]: the word that the first line of channel c's file gives its column, when
+  // that line names every column of the file; empty otherwise.
+  std::vector<std::string> HeaderWord;
 
   // Value and error pairs while "even channel is error" is on: ErrorValues[pair][row].
   bool ErrorPairsOn = false;
@@ -77,6 +80,11 @@ struct ObservationTable : TableRows {
   void SetPresent(int row, int channel, bool present) {
     UseChannel(channel);
     Channels[channel].PointFlag[row] = present ? 1 : 0;
+  }
+  std::string Word(int channel) const {
+    return channel >= 1 && static_cast<std::size_t>(channel) <= HeaderWord.size()
+               ? HeaderWord[channel - 1]
+               : std::string();
   }
   std::string Caption(int channel) const {
     return channel >= 1 && static_cast<std::size_t>(channel) <= ChannelCaption.size()

@@ -109,7 +109,8 @@ void UpdateAngularFrequencies(SessionSettings& s) {
 }
 
 // The groups in file order; each returns false when the file ended inside it, which ends the read.
-void ReadSettings(detail::SettingsTokens& in, SessionSettings& s) {
+void ReadSettings(detail::SettingsTokens& in, SessionSettings& s, const std::string& fileName,
+                  std::vector<std::string>* notes) {
   // Line 1.
   if (in.AtEnd() || !in.TryInteger(s.Comparison.ComparisonChannel) ||
       !in.TryReal(s.Comparison.ComparisonMagnitude))
@@ -156,18 +157,37 @@ void ReadSettings(detail::SettingsTokens& in, SessionSettings& s) {
   // Line 12, the whole line. An empty one would make the writers leave absent cells without any
   // token, so that every later value of the line would slide one column left when read back.
   std::string token;
+  const long long line = in.Line();
   if (in.TryLine(token)) {
     token = Trimmed(token);
-    if (!token.empty()) s.DeletedPointToken = token;
+    if (token.empty()) return;
+    // Any other text would be written into the data files where a cell is absent, and read
+    // back as a value or as a shifted row.
+    if (IsDeletedPointToken(token)) {
+      s.DeletedPointToken = token;
+      return;
+    }
+    s.DeletedPointToken = "r";
+    if (notes) {
+      std::string shown = token.substr(0, 40);
+      if (token.size() > 40) shown += "...";
+      notes->push_back(fileName + ", line " + std::to_string(line) + ": \"" + shown +
+                       "\" is not a deleted-point token (\"r\" or \"99.9999\"); \"r\" is used.");
+    }
   }
 }
 
 }  // namespace
 
-void loadini(const std::string& fileName, SessionSettings& settings) {
+bool IsDeletedPointToken(std::string_view token) {
+  return token == "r" || token == "99.9999";
+}
+
+void loadini(const std::string& fileName, SessionSettings& settings,
+             std::vector<std::string>* notes) {
   if (!base::FileCanBeRead(fileName)) return;
   detail::SettingsTokens tokens(fileName, base::ReadFileText(fileName, SettingsReadLimit));
-  ReadSettings(tokens, settings);
+  ReadSettings(tokens, settings, fileName, notes);
 }
 
 void saveini(const std::string& fileName, const SessionSettings& s) {

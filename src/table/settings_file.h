@@ -3,6 +3,8 @@
 // reduction commands; they copy them from and into this record.
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/real.h"
 
@@ -63,10 +65,16 @@ struct SessionSettings {
   bool operator==(const SessionSettings&) const = default;
 };
 
+// The deleted-point tokens the writers offer ("Save Data As Setings"): "r", which the readers
+// take back as an absent cell, and the value 99.9999.
+bool IsDeletedPointToken(std::string_view token);
+
 // Reads `fileName` when it can be read, else leaves `settings` as they are. A file that ends early
 // leaves the later settings unchanged. A token that is not a number throws base::ConversionError
-// naming the file and line; the values read before it stay.
-void loadini(const std::string& fileName, SessionSettings& settings);
+// naming the file and line; the values read before it stay. A deleted-point token line the
+// writers would not write becomes "r", with a note into `notes` when given.
+void loadini(const std::string& fileName, SessionSettings& settings,
+             std::vector<std::string>* notes = nullptr);
 
 // Writes all twelve lines anew (replacing the file only when complete); throws base::IoError.
 void saveini(const std::string& fileName, const SessionSettings& settings);

@@ -1,5 +1,6 @@
 #include "view/channel_renderer.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPaintDevice>
@@ -14,11 +15,15 @@
 
 #include "base/number_text.h"
 #include "base/thread_pool.h"
+#include "view/status_texts.h"
 
 namespace zet::view {
 namespace {
 
 using table::ObservationTable;
+
+// The height of the panel words: small beside the range labels.
+constexpr int PanelWordPixels = 10;
 
 // Below this many cells a picture's points are mapped on one thread.
 constexpr long ParallelCells = 200000;
@@ -53,7 +58,10 @@ void DrawSymbolDisc(QPainter& painter, int x, int y, int s, bool marked) {
 int DrawTimeTicks(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                   const QColor& drawing) {
   const Real width = view.TimeWidth == 0 ? 1 : view.TimeWidth;
-  if (!(width > 0) || !std::isfinite(static_cast<double>(width))) return 0;
+  // Beyond the drawable magnitude the tick arithmetic below would overflow; no axis is drawn.
+  if (!(width > 0) || !Drawable(width) || !Drawable(view.TimeStart) || !Drawable(view.TimeEnd) ||
+      !(layout.PixelsPerTime > 0))
+    return 0;
   const Real l = std::log10(width) - 0.01L;
   Real e = std::trunc(l);
   Real f = l - e;
@@ -86,12 +94,16 @@ int DrawTimeTicks(QPainter& painter, const PictureLayout& layout, const ViewStat
   const int bottom = layout.PanelTop[layout.Shown] - 2;
   int lastLength = 0;
   bool first = true;
-  for (Real k = kFirst; k <= kLast; k += 1) {
+  // Counted, not stepped: beyond 2^64 adding 1 to k no longer changes it.
+  const long count = static_cast<long>(kLast - kFirst);
+  for (long i = 0; i <= count; ++i) {
+    const Real k = kFirst + i;
     const Real t = k * step;
     if (t < view.TimeStart || t > view.TimeEnd) continue;
-    const int x = static_cast<int>(std::trunc(layout.PlotLeft + (t - view.TimeStart) * ppt));
-    const long long kk = static_cast<long long>(k);
-    const bool labelled = kk % n == 0;
+    const int x =
+        static_cast<int>(std::trunc(ClampedPixel(layout.PlotLeft + (t - view.TimeStart) * ppt)));
+    // k may lie far beyond any integer type (a narrow window at a large time).
+    const bool labelled = std::fmod(k, static_cast<Real>(n)) == 0;
     const int length = labelled ? 7 : 4;
     painter.setPen(QPen(first ? BlackColour : drawing, 1));
     first = false;
@@ -104,6 +116,32 @@ int DrawTimeTicks(QPainter& painter, const PictureLayout& layout, const ViewStat
     }
   }
   return lastLength;
+}
+
+// Each panel's word at its top right, small and in the drawing colour, within its panel; drawn
+// before the points so that none is hidden. Without antialiasing every pixel is that colour.
+void DrawPanelWords(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                    const ObservationTable& table, const QColor& drawing) {
+  QFont font = painter.font();
+  font.setPixelSize(PanelWordPixels);
+  font.setStyleStrategy(QFont::NoAntialias);
+  painter.save();
+  painter.setFont(font);
+  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  painter.setPen(QPen(drawing, 1));
+  const QFontMetrics metrics(font);
+  for (int c = 1; c <= layout.Shown; ++c) {
+    const std::string word = PanelWord(view, table, c);
+    if (word.empty()) continue;
+    const QString text = QString::fromStdString(word);
+    const PixelArea area =
+        PanelWordArea(layout, c, metrics.horizontalAdvance(text), metrics.height());
+    if (area.Right < area.Left) continue;
+    const QRect box(QPoint(area.Left, area.Top), QPoint(area.Right, area.Bottom));
+    painter.setClipRect(box);
+    painter.drawText(box, Qt::AlignRight | Qt::AlignTop, text);
+  }
+  painter.restore();
 }
 
 // How one channel's points look.
@@ -212,18 +250,22 @@ class CentreBitmap {
 class YMapping {
  public:
   YMapping(const PictureLayout& layout, int c)
-      : nonReversed_(layout.NonReversed[c]),
+      : inDoubleRange_(std::fabs(layout.AxisMin[c]) < DoubleRange &&
+                       std::fabs(layout.AxisMax[c]) < DoubleRange &&
+                       std::fabs(layout.PixelsPerValue) < DoubleRange),
+        nonReversed_(layout.NonReversed[c]),
         top_(layout.AxisTop[c]),
         ppv_(layout.PixelsPerValue),
         low_(layout.AxisMin[c]),
         high_(layout.AxisMax[c]),
         topD_(static_cast<double>(top_)),
-        baseD_(static_cast<double>(nonReversed_ ? high_ : low_)),
-        ppvD_(static_cast<double>(nonReversed_ ? -ppv_ : ppv_)),
+        baseD_(inDoubleRange_ ? static_cast<double>(nonReversed_ ? high_ : low_) : 0),
+        ppvD_(inDoubleRange_ ? static_cast<double>(nonReversed_ ? -ppv_ : ppv_) : 0),
         absBase_(std::fabs(baseD_)),
         absPpv_(std::fabs(ppvD_)) {}
 
   int operator()(Real v) const {
+    if (!inDoubleRange_ || !(std::fabs(v) < DoubleRange)) return Exact(v);
     const double vd = static_cast<double>(v);
     const double yd = topD_ + (vd - baseD_) * ppvD_;
     constexpr double shifter = 6755399441055744.0;  // 1.5 * 2^52: rounds to an integer
@@ -232,10 +274,18 @@ class YMapping {
       const double bound = ((std::fabs(vd) + absBase_) * absPpv_ + std::fabs(yd)) * 1e-15 + 1e-12;
       if (std::fabs(yd - rounded) < 0.5 - bound) return static_cast<int>(rounded);
     }
-    return RoundHalfEven(nonReversed_ ? top_ + (high_ - v) * ppv_ : top_ + (v - low_) * ppv_);
+    return Exact(v);
   }
 
  private:
+  // Extended values that convert to double without overflow.
+  static constexpr Real DoubleRange = 1e300L;
+
+  int Exact(Real v) const {
+    return RoundHalfEven(nonReversed_ ? top_ + (high_ - v) * ppv_ : top_ + (v - low_) * ppv_);
+  }
+
+  bool inDoubleRange_;
   bool nonReversed_;
   Real top_, ppv_, low_, high_;
   double topD_, baseD_, ppvD_, absBase_, absPpv_;
@@ -308,7 +358,7 @@ class PointPainter {
     CentreBitmap centres(centres_);
     centres.Clear();
     for (int r = first; r <= end; ++r) {
-      if (!flags[r]) continue;
+      if (!flags[r] || !Drawable(values[r])) continue;
       const int x = xs_[r - first];
       const int y = yOf(values[r]);
       if (centres.Touches(x, y) && centres.Claim(x, y)) out.push_back({x, y});
@@ -352,7 +402,7 @@ class PointPainter {
     int px = 0;
     int py = 0;
     for (int r = first; r <= end; ++r) {
-      if (!flags[r]) continue;
+      if (!flags[r] || !Drawable(values[r])) continue;
       const int x = xs_[r - first];
       const Real v = values[r];
       const int y = yOf(v);
@@ -534,6 +584,8 @@ bool DrawChannelPicture(QPainter& painter, const PictureLayout& layout, const Vi
               base::WithDecimalSeparator(base::FixedPrecisionText(topValue, 9, 4), '.'),
               BlueColour);
   }
+
+  DrawPanelWords(painter, layout, view, table, drawing);
 
   PointPainter points(painter, layout, view, table, inputs);
   points.DrawAll();

@@ -1,6 +1,8 @@
 #include "view/picture_layout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "view/scaling.h"
 
@@ -22,6 +24,20 @@ void AllInOneRange(const ViewState& view, const table::ObservationTable& table, 
     low = std::min(low, view.ValueMin[c]);
     high = std::max(high, view.ValueMax[c]);
   }
+}
+
+// pixels / extent, with `zeroExtent` standing in for an extent of 0 or one so small that the
+// quotient is not finite; 0 for an extent that is not finite itself.
+Real FiniteScale(Real pixels, Real extent, Real zeroExtent) {
+  if (!std::isfinite(extent)) return 0;
+  const Real scale = extent == 0 ? pixels / zeroExtent : pixels / extent;
+  return std::isfinite(scale) ? scale : pixels / zeroExtent;
+}
+
+Real FiniteValue(Real v) {
+  constexpr Real largest = std::numeric_limits<Real>::max();
+  if (std::isnan(v)) return 0;
+  return std::clamp(v, -largest, largest);
 }
 
 }  // namespace
@@ -46,11 +62,10 @@ PictureLayout LayOut(const ViewState& view, const table::ObservationTable& table
   layout.LeftFrame = layout.PlotLeft - 7;
   layout.RightFrame = layout.PlotRight + 7;
 
-  const Real timeWidth = view.TimeWidth == 0 ? 1 : view.TimeWidth;
-  layout.PixelsPerTime = (layout.PlotRight - layout.PlotLeft) / timeWidth;
-  const Real rangeSum = view.RangeSum == 0 ? 1e-30L : view.RangeSum;
+  layout.PixelsPerTime = FiniteScale(layout.PlotRight - layout.PlotLeft, view.TimeWidth, 1);
   const int panels = kind == PictureKind::AllInOne ? 1 : shown;
-  layout.PixelsPerValue = (layout.PlotBottom - layout.PlotTop - 14 - 4 * panels) / rangeSum;
+  layout.PixelsPerValue =
+      FiniteScale(layout.PlotBottom - layout.PlotTop - 14 - 4 * panels, view.RangeSum, 1e-30L);
 
   layout.TimeStart = view.TimeStart;
   Real low = 0, high = 0;
@@ -71,7 +86,7 @@ PictureLayout LayOut(const ViewState& view, const table::ObservationTable& table
 }
 
 Real ExactXOfTime(const PictureLayout& layout, Real t) {
-  return layout.PlotLeft + (t - layout.TimeStart) * layout.PixelsPerTime;
+  return ClampedPixel(layout.PlotLeft + (t - layout.TimeStart) * layout.PixelsPerTime);
 }
 
 int XOfTime(const PictureLayout& layout, Real t) {
@@ -81,8 +96,9 @@ int XOfTime(const PictureLayout& layout, Real t) {
 Real ExactYOfValue(const PictureLayout& layout, int channel, Real v) {
   const int c = ClampChannel(channel);
   const Real top = layout.AxisTop[c];
-  if (layout.NonReversed[c]) return top + (layout.AxisMax[c] - v) * layout.PixelsPerValue;
-  return top + (v - layout.AxisMin[c]) * layout.PixelsPerValue;
+  if (layout.NonReversed[c])
+    return ClampedPixel(top + (layout.AxisMax[c] - v) * layout.PixelsPerValue);
+  return ClampedPixel(top + (v - layout.AxisMin[c]) * layout.PixelsPerValue);
 }
 
 int YOfValue(const PictureLayout& layout, int channel, Real v) {
@@ -91,14 +107,15 @@ int YOfValue(const PictureLayout& layout, int channel, Real v) {
 
 Real TimeAtPixel(const PictureLayout& layout, int x) {
   if (layout.PixelsPerTime == 0) return layout.TimeStart;
-  return layout.TimeStart + (x - layout.PlotLeft) / layout.PixelsPerTime;
+  return FiniteValue(layout.TimeStart + (x - layout.PlotLeft) / layout.PixelsPerTime);
 }
 
 Real ValueAtPixel(const PictureLayout& layout, int channel, int y) {
   const int c = ClampChannel(channel);
   if (layout.PixelsPerValue == 0) return layout.AxisMin[c];
   const Real offset = (y - layout.AxisTop[c]) / layout.PixelsPerValue;
-  return layout.NonReversed[c] ? layout.AxisMax[c] - offset : layout.AxisMin[c] + offset;
+  return FiniteValue(layout.NonReversed[c] ? layout.AxisMax[c] - offset
+                                           : layout.AxisMin[c] + offset);
 }
 
 int ChannelAtPixel(const PictureLayout& layout, int y) {
@@ -118,6 +135,24 @@ PixelArea PanelArea(const PictureLayout& layout, int channel) {
   area.Right = layout.RightFrame - 1;
   area.Top = layout.PanelTop[one ? 0 : c - 1] - 1;
   area.Bottom = layout.PanelTop[one ? layout.Shown : c] - 3;
+  return area;
+}
+
+PixelArea PanelWordArea(const PictureLayout& layout, int channel, int width, int height) {
+  const PixelArea panel = PanelArea(layout, channel);
+  PixelArea area;
+  if (layout.Kind == PictureKind::AllInOne || panel.Right < panel.Left) return area;
+  const int c = std::clamp(channel, 1, MaxChannels);
+  // Below the panel's top row and left of the longest range mark (7 pixels) with a gap of 2.
+  const int top = layout.PanelTop[c - 1] + 1;
+  const int right = layout.RightFrame - 9;
+  const int bottom = layout.PanelTop[c] - 4;
+  if (height < 1 || width < 1 || top + height - 1 > bottom || right - width + 1 < layout.PlotLeft)
+    return area;
+  area.Left = right - width + 1;
+  area.Top = top;
+  area.Right = right;
+  area.Bottom = top + height - 1;
   return area;
 }
 

@@ -56,17 +56,33 @@ struct PictureLayout {
 // The screen geometry of a `width` x `height` picture: data area from x = 50 to width - 11,
 // frame 7 pixels outside, the stack of the last Rescale, PixelsPerTime = plot width / TimeWidth
 // (a zero width taken as 1), PixelsPerValue = (stack height - 14 - 4 per panel) / RangeSum (a zero
-// sum taken as 1e-30; the all-in-one panel counts as one).
+// sum taken as 1e-30; the all-in-one panel counts as one). Both scales are finite: a width or sum
+// too small for a finite scale counts as zero, one that is not finite gives the scale 0.
 PictureLayout LayOut(const ViewState& view, const table::ObservationTable& table, int width,
                      int height, PictureKind kind);
+
+// Values farther from zero than this are not drawn: differences of drawable values, and sums of
+// the ranges of all 52 channels, stay finite in the extended type. NaN is not drawable either.
+inline constexpr Real MaxDrawableMagnitude = std::numeric_limits<Real>::max() / 1024;
+inline bool Drawable(Real v) {
+  return std::fabs(v) <= MaxDrawableMagnitude;
+}
+
+// Far outside any picture; every pixel coordinate the mapping gives lies within it, so the int
+// conversions stay defined. NaN goes to the negative end.
+inline constexpr Real PixelLimit = 1e9L;
+inline Real ClampedPixel(Real p) {
+  if (!(p > -PixelLimit)) return -PixelLimit;
+  if (!(p < PixelLimit)) return PixelLimit;
+  return p;
+}
 
 // Rounding to the nearest integer, halves to even. Adding 1.5 * 2^63 leaves the 64-bit
 // significand of the extended type no fraction bits, so the hardware rounds (to nearest, ties to
 // even) and the integer sits in the low significand bits; this runs once per drawn point.
 inline int RoundHalfEven(Real x) {
-  constexpr Real limit = 1e9L;  // far outside any picture; keeps the int conversion defined
-  if (!(x > -limit)) return -1000000000;
-  if (!(x < limit)) return 1000000000;
+  if (!(x > -PixelLimit)) return -1000000000;
+  if (!(x < PixelLimit)) return 1000000000;
   constexpr Real shifter = 1.5L * 9223372036854775808.0L;
   if constexpr (std::numeric_limits<Real>::digits == 64) {
     const Real shifted = x + shifter;
@@ -78,16 +94,19 @@ inline int RoundHalfEven(Real x) {
   }
 }
 
-// x of time t: PlotLeft + (t - TimeStart) * PixelsPerTime; the exact value and rounded.
+// x of time t: PlotLeft + (t - TimeStart) * PixelsPerTime; the exact value and rounded, both
+// within +-PixelLimit.
 Real ExactXOfTime(const PictureLayout& layout, Real t);
 int XOfTime(const PictureLayout& layout, Real t);
 
 // y of value v in channel c: from the axis top by (v - AxisMin) * PixelsPerValue on a reversed
-// axis, by (AxisMax - v) * PixelsPerValue on a non-reversed one; exact and rounded.
+// axis, by (AxisMax - v) * PixelsPerValue on a non-reversed one; exact and rounded, both within
+// +-PixelLimit.
 Real ExactYOfValue(const PictureLayout& layout, int channel, Real v);
 int YOfValue(const PictureLayout& layout, int channel, Real v);
 
-// The inverse mappings: the time at pixel column x, the value at pixel row y in channel c.
+// The inverse mappings: the time at pixel column x, the value at pixel row y in channel c; finite
+// (a result beyond the extended range is the largest value of its sign).
 Real TimeAtPixel(const PictureLayout& layout, int x);
 Real ValueAtPixel(const PictureLayout& layout, int channel, int y);
 
@@ -107,5 +126,9 @@ struct PixelArea {
 // separators above and below its panel (the whole stack in the all-in-one picture); empty for a
 // channel beyond the stack. A value outside the panel's range is not drawn in a neighbour's panel.
 PixelArea PanelArea(const PictureLayout& layout, int channel);
+
+// Where a `width` x `height` text naming channel c stands: at the top right of its panel, clear
+// of the range marks at the frame; empty when the panel is too low or too narrow for it.
+PixelArea PanelWordArea(const PictureLayout& layout, int channel, int width, int height);
 
 }  // namespace zet::view

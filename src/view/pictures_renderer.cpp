@@ -47,6 +47,7 @@ PicturesResult Pictures(PictureBuffers& buffers, ViewState& view,
   result.Caption = WindowCaption(view, table);
   result.StatusLine = StatusLineText(view, table, inputs.Ephemeris, inputs.DecimalSeparator);
   result.RowsText = view.RowsText;
+  result.Note = UndrawnValuesNote(view, table);
   return result;
 }
 

@@ -38,6 +38,7 @@ struct PicturesResult {
   std::string Caption;     // the window title
   std::string StatusLine;  // left label of the lower status panel
   std::string RowsText;    // right label: "n points a to b"
+  std::string Note;        // what the picture leaves out (UndrawnValuesNote); empty when nothing
 };
 
 // Locates the window (the one change of `view`), lays out a picture of view.PictureWidth x

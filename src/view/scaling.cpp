@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/thread_pool.h"
+#include "view/picture_layout.h"
 
 namespace zet::view {
 namespace {
@@ -50,10 +51,13 @@ void Rescale(ViewState& view, const table::ObservationTable& table) {
   }
   const bool withErrors = table.ErrorPairsOn;
   // Each channel's range is independent; on a big table the channels share the cores.
+  // Values beyond the drawable magnitude stay out of the range (and out of the picture); each
+  // channel counts them for the window's note.
   auto rangeOf = [&](int index) {
     const int c = index + 1;
     Real low = EmptyMin;
     Real high = EmptyMax;
+    int undrawn = 0;
     const auto& values = table.Channels[c].Value;
     const auto& flags = table.Channels[c].PointFlag;
     const int last = std::min<int>(lastRow, static_cast<int>(flags.size()) - 1);
@@ -64,6 +68,10 @@ void Rescale(ViewState& view, const table::ObservationTable& table) {
       for (int r = firstRow; r <= last; ++r) {
         if (!flags[r]) continue;
         const Real v = values[r];
+        if (!Drawable(v)) {
+          ++undrawn;
+          continue;
+        }
         low = std::min(low, v);
         high = std::max(high, v);
       }
@@ -72,12 +80,17 @@ void Rescale(ViewState& view, const table::ObservationTable& table) {
       for (int r = firstRow; r <= last; ++r) {
         if (!flags[r]) continue;
         const Real e = r <= errorLast ? std::fabs(static_cast<Real>((*errors)[r])) : 0;
+        if (!Drawable(values[r] - e) || !Drawable(values[r] + e)) {
+          ++undrawn;
+          continue;
+        }
         low = std::min(low, values[r] - e);
         high = std::max(high, values[r] + e);
       }
     }
     view.ValueMin[c] = low;
     view.ValueMax[c] = high;
+    view.UndrawnValues[c] = undrawn;
   };
   const long cells = static_cast<long>(lastRow - firstRow + 1) * shown;
   base::ParallelFor(shown, cells > ParallelCells ? base::CoreCount() : 1, rangeOf);
@@ -87,7 +100,13 @@ void Rescale(ViewState& view, const table::ObservationTable& table) {
     const Real d = (a - b) / 10;
     view.ValueMax[1] = std::max(view.ValueMax[1], a + d);
     view.ValueMin[1] = std::min(view.ValueMin[1], b - d);
+    // A selection read from an extreme scale must not widen the range past what can be drawn.
+    for (Real* edge : {&view.ValueMin[1], &view.ValueMax[1]})
+      if (!Drawable(*edge))
+        *edge =
+            std::isnan(*edge) ? 0 : std::clamp(*edge, -MaxDrawableMagnitude, MaxDrawableMagnitude);
   }
+  std::fill(view.UndrawnValues.begin() + shown + 1, view.UndrawnValues.end(), 0);
   view.RangeSum = 0;
   for (int c = 1; c <= shown; ++c) {
     if (view.ValueMax[c] < view.ValueMin[c]) view.ValueMin[c] = view.ValueMax[c] = 0;
@@ -99,6 +118,8 @@ void Rescale(ViewState& view, const table::ObservationTable& table) {
   const Real usable = view.PictureHeight - 30;
   // The stack's own factor; the picture's scale comes from the finished stack (LayOut).
   Real k = view.RangeSum == 0 ? 1 : (usable - 4 * (shown - 1)) / view.RangeSum;
+  // A sum so small that the factor overflows counts as zero, like the picture's scale.
+  if (!std::isfinite(k)) k = 1;
   view.PanelTop[0] = 4;
   for (int c = 1; c <= shown; ++c)
     view.PanelTop[c] = view.PanelTop[c - 1] +
@@ -110,6 +131,7 @@ void Rescale(ViewState& view, const table::ObservationTable& table) {
     }
     view.RangeSum = view.ValueMax[1] - view.ValueMin[1];
     k = view.RangeSum == 0 ? 1 : (usable - 4) / view.RangeSum;
+    if (!std::isfinite(k)) k = 1;
     view.PanelTop[1] = static_cast<int>(std::trunc(k * view.RangeSum)) + view.PanelTop[0] + 4;
   }
   view.ScaleToWindow = false;

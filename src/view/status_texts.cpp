@@ -13,6 +13,37 @@ std::string WindowCaption(const ViewState& view, const table::ObservationTable& 
          view.UnitWord;
 }
 
+std::string PanelWord(const ViewState& view, const table::ObservationTable& table, int panel) {
+  auto word = [&](int channel) {
+    return table.Word(table.ErrorPairsOn ? 2 * channel - 1 : channel);
+  };
+  switch (view.Mode) {
+    case DataMode::SingleChanel:
+      return panel == 1 ? word(view.SingleChannel) : std::string();
+    case DataMode::Differencies: {
+      const std::string a = word(panel), b = word(panel + 1);
+      return a.empty() || b.empty() ? std::string() : a + "-" + b;
+    }
+    default:
+      return word(panel);
+  }
+}
+
+std::string UndrawnValuesNote(const ViewState& view, const table::ObservationTable& table) {
+  std::string note;
+  const int shown = std::clamp(table.ShownChannels, 0, MaxChannels);
+  for (int c = 1; c <= shown; ++c) {
+    const int n = view.UndrawnValues[c];
+    if (n <= 0) continue;
+    if (!note.empty()) note += "; ";
+    note +=
+        "channel " + std::to_string(c) + ": " + std::to_string(n) +
+        (n == 1 ? " value beyond the drawable range is" : " values beyond the drawable range are") +
+        " not drawn";
+  }
+  return note;
+}
+
 std::string StatusLineText(const ViewState& view, const table::ObservationTable& table,
                            const StatusEphemeris& ephemeris, char decimalSeparator) {
   const int row = view.CursorRow;

@@ -20,6 +20,15 @@ struct StatusEphemeris {
   std::function<Real(Real)> QuadraticCycle;
 };
 
+// The word that names panel c: the header word of the channel it shows ("V" from "JD V C1"); in
+// "differencies" the two words joined by "-", in "single chanel" that channel's word. With
+// "even channel is error" on, panel p shows the file's column 2p - 1. Empty when there is none.
+std::string PanelWord(const ViewState& view, const table::ObservationTable& table, int panel);
+
+// What the picture leaves out: "channel 2: 1 value beyond the drawable range is not drawn", one
+// clause per shown channel with such values (UndrawnValues), joined by "; "; empty when none.
+std::string UndrawnValuesNote(const ViewState& view, const table::ObservationTable& table);
+
 // "Current point = " ... for the cursor cell ("y=absent" for an absent one); numbers use
 // `decimalSeparator`.
 std::string StatusLineText(const ViewState& view, const table::ObservationTable& table,

@@ -51,6 +51,9 @@ struct ViewState {
   std::array<Real, MaxChannels + 1> ValueMax{};
   Real RangeSum = 0;
   std::array<int, MaxChannels + 1> PanelTop{};
+  // Per shown channel, the present values the last Rescale scanned that lie beyond the drawable
+  // magnitude: left out of the range and not drawn.
+  std::array<int, MaxChannels + 1> UndrawnValues{};
 
   // The size of the picture area; the app sets it from the picture control's client size. The
   // data area and the scales are the picture's own (PictureLayout).

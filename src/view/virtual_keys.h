@@ -110,7 +110,7 @@ KeyId KeyAfter(KeyId first, int by);
 // The Windows virtual-key code of `key` (Home 36, numpad 0 96, "[" 219, F1 112, ...); 0 for Other.
 int VirtualKeyCode(KeyId key);
 
-// The title after a key press: "ZET v1.231020 " + caption of CursorChannel + " " + ModeName +
+// The title after a key press: ProgramTitle + caption of CursorChannel + " " + ModeName +
 // " " + UnitWord + the code in decimal. Without a caption list the caption is empty, which gives
 // the two blanks after the version.
 std::string KeyPressTitle(const ViewState& view, const table::ObservationTable& table,

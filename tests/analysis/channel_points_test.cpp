@@ -74,11 +74,24 @@ TEST(ResidualSum, ShortcutUnlessItCancelled) {
     return Real(0.125L);
   };
   // 10 - (2 + 3) = 5: far above the cancellation share.
-  EXPECT_EQ(ResidualSum(10, c, b, 2, pointSum), 5);
+  EXPECT_EQ(ResidualSum(10, c, b, 2, true, pointSum), 5);
   EXPECT_EQ(pointSums, 0);
   // 5 - 5 = 0: nothing left of the digits, summed point by point.
-  EXPECT_EQ(ResidualSum(5, c, b, 2, pointSum), 0.125L);
+  EXPECT_EQ(ResidualSum(5, c, b, 2, true, pointSum), 0.125L);
   EXPECT_EQ(pointSums, 1);
+  // Where the shortcut is not accurate, always point by point.
+  EXPECT_EQ(ResidualSum(10, c, b, 2, false, pointSum), 0.125L);
+  EXPECT_EQ(pointSums, 2);
+}
+
+TEST(ResidualShortcutAccurate, OnlyForAnOriginAmongTheTimes) {
+  const Real times[] = {2459000.25L, 2459001, 2459003.5L};
+  EXPECT_TRUE(ResidualShortcutAccurate(2, 2459001.5L, times, 3));
+  EXPECT_TRUE(ResidualShortcutAccurate(1, 2459000.25L, times, 3));
+  EXPECT_FALSE(ResidualShortcutAccurate(1, 0, times, 3));
+  EXPECT_FALSE(ResidualShortcutAccurate(1, 2459004, times, 3));
+  // Without trend powers the basis is bounded wherever the origin lies.
+  EXPECT_TRUE(ResidualShortcutAccurate(0, 0, times, 3));
 }
 
 TEST(PointResidualSum, WeightedSquaresOfTheResiduals) {

@@ -181,5 +181,35 @@ TEST_F(FitReportTest, ApproximationGridsAndLines) {
   EXPECT_EQ(lines[4], expected);
 }
 
+TEST_F(FitReportTest, AChannelWithoutAFitOfThisModelIsWrittenAbsent) {
+  auto table = MakeTable(EvenTimes(101, 2, 0.01L), {Wave, [](Real t) { return t; }});
+  FitSettings s = SineModel();
+  NormalSystem system;
+  ASSERT_EQ(RunFit(table, {1, 101}, 2, s, system).ChannelsFitted, 2);
+  // Channel 2 loses every point: its old coefficients stay, but they are not a fit of now.
+  for (int r = 1; r <= 101; ++r) table.SetPresent(r, 2, false);
+  table.SetPresent(5, 1, true);
+  ASSERT_EQ(RunFit(table, {1, 101}, 2, s, system).ChannelsFitted, 1);
+  ASSERT_NE(FindChannel(system, 2), nullptr);
+  FitShown shown{true};
+  const std::string absent = std::string(13, ' ') + "r";
+
+  ASSERT_TRUE(WriteApproximation(Path("aproxy.dat"), table, s, system, shown, 2,
+                                 ApproximationGridOf(table, false, true)));
+  auto lines = LinesOf(base::ReadFileText(Path("aproxy.dat"), 1 << 24));
+  ASSERT_EQ(lines.size(), 401u);
+  std::string tail;
+  for (int k = 0; k < 6; ++k) tail += absent;
+  EXPECT_EQ(lines[7].substr(14 * 7), tail);
+  EXPECT_EQ(lines[7].substr(14, 14), FixedText(FitValue(s, system, 1, -0.5L + 7 * 0.005L), 14, 7));
+
+  ASSERT_TRUE(WriteDataAndApproximation(Path("aproxy.dat"), table, s, system, shown, 2));
+  lines = LinesOf(base::ReadFileText(Path("aproxy.dat"), 1 << 24));
+  ASSERT_EQ(lines.size(), 101u);
+  // The absent observation of channel 2 and its missing fit: six absent cells.
+  EXPECT_EQ(lines[4].substr(14 * 7), tail);
+  EXPECT_EQ(lines[4].substr(14, 14), FixedText(table.Channels[1].Value[5], 14, 7));
+}
+
 }  // namespace
 }  // namespace zet::analysis

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/periodogram_settings.h"
 #include "support/near.h"
 
 namespace zet::analysis {
@@ -116,6 +117,88 @@ TEST(FitSettings, SessionSettingsRoundTrip) {
   EXPECT_EQ(back.TrigDegree, s.TrigDegree);
   EXPECT_EQ(back.AngularFrequency, s.AngularFrequency);
   EXPECT_EQ(FieldsOf(back).Period[0], "0.5");
+}
+
+TEST(ModelRefusal, TheRealParameterCount) {
+  const struct {
+    int Trend;
+    std::array<int, 3> Harmonics;
+    const char* Refusal;
+  } cases[] = {
+      {51, {0, 0, 0}, ""},
+      {52, {0, 0, 0}, "Decrease the number of parameters from 53 to <=52"},
+      {1, {25, 0, 0}, ""},
+      {0, {26, 0, 0}, "Decrease the number of parameters from 53 to <=52"},
+      {3, {8, 8, 8}, ""},
+      {4, {8, 8, 8}, "Decrease the number of parameters from 53 to <=52"},
+      {99, {1, 0, 0}, "Decrease the number of parameters from 102 to <=52"},
+      {0,
+       {2147483647, 2147483647, 2147483647},
+       "Decrease the number of parameters from 12884901883 to <=52"},
+      {-1, {1, 0, 0}, "the degrees must be integers >= 0"},
+      {0, {1, -1, 0}, "the degrees must be integers >= 0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ModelRefusal(c.Trend, c.Harmonics), c.Refusal) << c.Trend << " " << c.Harmonics[0];
+}
+
+TEST(FitModelOf, NumbersAsTheyAre) {
+  FitSettings current;
+  current.UseSigma = true;
+  auto model = FitModelOf(current, 2, {1e1L, -0.05L, 0}, {1, 2, 3});
+  ASSERT_TRUE(std::holds_alternative<FitSettings>(model));
+  const FitSettings& s = std::get<FitSettings>(model);
+  EXPECT_EQ(s.PolynomialDegree, 2);
+  EXPECT_EQ(s.Period, (std::array<Real, 3>{10, -0.05L, 1}));
+  EXPECT_EQ(s.TrigDegree, (std::array<int, 3>{1, 2, 0}));  // a period 0 becomes 1 with degree 0
+  EXPECT_EQ(s.AngularFrequency[0], TwoPi / 10);
+  EXPECT_TRUE(s.UseSigma);
+  model = FitModelOf(current, 4, {1, 2, 3}, {8, 8, 8});
+  ASSERT_TRUE(std::holds_alternative<std::string>(model));
+  EXPECT_EQ(std::get<std::string>(model), "Decrease the number of parameters from 53 to <=52");
+}
+
+TEST(LoadFitSettings, AModelTheDialogWouldRefuseIsANoteAndTheFitStays) {
+  FitSettings s;
+  s.PolynomialDegree = 2;
+  s.TrigDegree = {1, 0, 0};
+  for (auto [degree, harmonics] :
+       {std::pair<int, std::array<int, 3>>{99, {1, 0, 0}}, {0, {26, 0, 0}}, {-3, {1, 0, 0}}}) {
+    table::SessionSettings session;
+    session.Fit.PolynomialDegree = degree;
+    session.Fit.TrigDegree = harmonics;
+    const std::vector<std::string> notes = LoadFitSettings(session, s);
+    ASSERT_EQ(notes.size(), 1u) << degree;
+    EXPECT_EQ(notes[0].rfind("zet.ini: the fit of degree " + std::to_string(degree), 0), 0u);
+    EXPECT_NE(notes[0].find(ModelRefusal(degree, harmonics)), std::string::npos) << notes[0];
+    EXPECT_EQ(s.PolynomialDegree, 2);
+    EXPECT_EQ(s.TrigDegree, (std::array<int, 3>{1, 0, 0}));
+  }
+  table::SessionSettings fine;
+  fine.Fit.PolynomialDegree = 3;
+  EXPECT_TRUE(LoadFitSettings(fine, s).empty());
+  EXPECT_EQ(s.PolynomialDegree, 3);
+}
+
+TEST(LoadPeriodogramSettings, ValuesTheCheckWouldRefuseAreANoteAndStay) {
+  PeriodogramSettings p;
+  p.FrequencyCount = 500;
+  table::SessionSettings session;
+  session.Periodogram = {0.1L, 1, 0, 26, 1000};
+  std::vector<std::string> notes = LoadPeriodogramSettings(session, p);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0],
+            "zet.ini: the periodogram parameters were not taken (Decrease the number of parameters "
+            "from 53 to <=52); they stay as they were.");
+  EXPECT_EQ(p.HarmonicDegree, 1);
+  EXPECT_EQ(p.FrequencyCount, 500);
+  session.Periodogram = {0.1L, 1, 0, 1, 2000000000};
+  EXPECT_EQ(LoadPeriodogramSettings(session, p).size(), 1u);
+  EXPECT_EQ(p.FrequencyCount, 500);
+  session.Periodogram = {0.2L, 3, 1, 2, 4000};
+  EXPECT_TRUE(LoadPeriodogramSettings(session, p).empty());
+  EXPECT_EQ(p.FrequencyCount, 4000);
+  EXPECT_EQ(p.MaxPeriod, 3);
 }
 
 }  // namespace

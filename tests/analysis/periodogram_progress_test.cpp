@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "analysis/periodogram.h"
+#include "base/number_text.h"
 #include "base/text_file.h"
 #include "fit_table.h"
 #include "support/temp_dir.h"
@@ -62,7 +63,18 @@ TEST_F(ScanProgressTest, GoingOnGivesThePlainScanAndCountsEveryPiece) {
   FitShown shown{true};
   const PeriodogramResult plain =
       ScanPeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, shown, Stem("b"), 4);
-  EXPECT_EQ(reported->Theta, plain.Theta);
+  // The scans keep no theta (they write it as they go): their files are the same, and they
+  // hold the theta of the same computation in memory.
+  EXPECT_EQ(base::ReadFileText(reported->PeriodogramFile, 1 << 24),
+            base::ReadFileText(plain.PeriodogramFile, 1 << 24));
+  const PeriodogramResult computed =
+      ComputePeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, 1);
+  const std::string written = base::ReadFileText(reported->PeriodogramFile, 1 << 24);
+  for (int k : {0, 1234, 3000}) {
+    const std::string line = base::ExponentialText(computed.Frequency[k]) + " " +
+                             base::ExponentialText(computed.Theta[0][k]) + "\r\n";
+    EXPECT_NE(written.find(line), std::string::npos) << k;
+  }
   EXPECT_FALSE(shown_.On);
 }
 

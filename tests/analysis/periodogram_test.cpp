@@ -191,8 +191,10 @@ TEST_F(PeriodogramFilesTest, StemNamesAndFileContents) {
                                ExponentialText(table.Time[300]) + " " + ExponentialText(r));
   const auto lines = Lines("cep.obsp0t1.dat");
   ASSERT_EQ(lines.size(), 51u);
-  EXPECT_EQ(lines[0], ExponentialText(1) + " " + ExponentialText(result.Theta[0][0]) + " " +
-                          ExponentialText(result.Theta[1][0]));
+  // The scan writes theta as it goes and keeps none; the same computation in memory gives it.
+  const PeriodogramResult computed = ComputePeriodogram(table, {1, 300}, 2, fit, grid, 1);
+  EXPECT_EQ(lines[0], ExponentialText(1) + " " + ExponentialText(computed.Theta[0][0]) + " " +
+                          ExponentialText(computed.Theta[1][0]));
   EXPECT_EQ(lines[50].substr(0, 23), ExponentialText(5));
 }
 
@@ -256,6 +258,67 @@ TEST_F(PeriodogramFilesTest, BatchNotesTheBadLinesOfANightAndNamesTheLastPeriodo
   EXPECT_EQ(Lines("badp0t2.dat"), Lines("goodp0t2.dat"));
 }
 
+TEST_F(PeriodogramFilesTest, AChannelWhoseTrendFitFailsIsNamedAndWrittenAbsent) {
+  auto table = MakeTable(ScatteredTimes(300, 10), {Signal, Signal});
+  for (int r = 1; r <= 300; ++r) table.SetPresent(r, 2, false);
+  FitSettings fit;
+  FitShown shown{true};
+  const PeriodogramSettings grid = Grid(0.2L, 1, 0, 1, 50);
+  PeriodogramResult result = ScanPeriodogram(table, {1, 300}, 2, fit, grid, shown, Path("two"), 2);
+  EXPECT_EQ(result.ChannelsComputed, 1);
+  ASSERT_EQ(result.NotComputed.size(), 1u);
+  EXPECT_EQ(result.NotComputed[0],
+            "channel 2: periodogram not computed: the trend-only fit "
+            "failed: no present point");
+  EXPECT_EQ(result.Message.rfind(result.NotComputed[0] + "\n", 0), 0u);
+  const auto lines = Lines("twop0t1.dat");
+  ASSERT_EQ(lines.size(), 51u);
+  const PeriodogramResult computed = ComputePeriodogram(table, {1, 300}, 2, fit, grid, 1);
+  EXPECT_EQ(lines[3], base::ExponentialText(computed.Frequency[3]) + " " +
+                          base::ExponentialText(computed.Theta[0][3]) + " r");
+
+  // "use sigma" without usable errors: no channel, no file, the real reason.
+  SetErrors(table, std::vector<double>(300, 0.0));
+  fit.UseSigma = true;
+  result = ScanPeriodogram(table, {1, 300}, 1, fit, grid, shown, Path("none"), 2);
+  EXPECT_EQ(result.ChannelsComputed, 0);
+  ASSERT_EQ(result.NotComputed.size(), 1u);
+  EXPECT_EQ(result.NotComputed[0],
+            "channel 1: periodogram not computed: the trend-only fit "
+            "failed: use sigma: no present point has an error above 0");
+  EXPECT_TRUE(result.PeriodogramFile.empty());
+  EXPECT_FALSE(fs::exists(Path("nonep0t1.dat")));
+  EXPECT_FALSE(fs::exists(Path("nonep0t1.p")));
+}
+
+TEST(ComputePeriodogram, RefusedSettingsComputeNothing) {
+  auto table = MakeTable(ScatteredTimes(300, 10), {Signal});
+  // The settings file's and the dialog's old limit let these through to a 53 x 53 system.
+  for (const PeriodogramSettings& grid :
+       {Grid(0.01L, 1, 0, 26, 10000), Grid(0.1L, 1, 52, 0, 10), Grid(0.1L, 1, 0, 1, 0),
+        Grid(1, 0.5L, 0, 1, 10), Grid(0.1L, 1, 0, 1, MaxFrequencyCount + 1)}) {
+    const PeriodogramResult result = ComputePeriodogram(table, {1, 300}, 1, FitSettings{}, grid, 2);
+    EXPECT_EQ(result.ChannelsComputed, 0);
+    ASSERT_EQ(result.NotComputed.size(), 1u);
+    EXPECT_EQ(result.NotComputed[0],
+              "channel 1: periodogram not computed: " + PeriodogramRefusal(grid));
+    EXPECT_TRUE(result.Frequency.empty());
+  }
+}
+
+TEST(ComputePeriodogram, WithoutMeanTimeSubtractionThetaIsTheCentredOne) {
+  // A trend about the origin 0 at t ~ 2459000: theta must not lose digits to the shortcut.
+  auto table = MakeTable(ScatteredTimes(600, 20), {Signal});
+  FitSettings centred, uncentred;
+  uncentred.AutoMeanTime = false;
+  const PeriodogramSettings grid = Grid(0.2L, 1, 1, 1, 300);
+  const PeriodogramResult a = ComputePeriodogram(table, {1, 600}, 1, centred, grid, 2);
+  const PeriodogramResult b = ComputePeriodogram(table, {1, 600}, 1, uncentred, grid, 2);
+  ASSERT_EQ(a.Theta[0].size(), b.Theta[0].size());
+  for (std::size_t k = 0; k < a.Theta[0].size(); k += 7)
+    EXPECT_TRUE(Near(b.Theta[0][k], a.Theta[0][k], 1e-13L)) << k;
+}
+
 struct CheckCase {
   const char* Name;
   PeriodogramFields Fields;
@@ -267,7 +330,18 @@ const CheckCase CheckCases[] = {
     {"D_phi 0.45", {"0.1", "1", "0", "1", "1000", false}, 50, true, false, true},
     {"D_phi 0.1 exactly", {"0,1", "1", "0", "1", "4500", false}, 50, true, true, false},
     {"s + m = 52", {"0.1", "1", "50", "2", "100000", false}, 1, false, false, false},
-    {"s + m = 51", {"0.1", "1", "50", "1", "100000", false}, 1, true, true, false},
+    // The model has s + 1 + 2 m parameters, at most 52.
+    {"s + 1 + 2 m = 53", {"0.1", "1", "50", "1", "100000", false}, 1, false, false, false},
+    {"s + 1 + 2 m = 52", {"0.1", "1", "49", "1", "100000", false}, 1, true, true, false},
+    {"26 harmonics", {"0.1", "1", "0", "26", "10000000", false}, 1, false, false, false},
+    {"25 harmonics over a line", {"0.1", "1", "1", "25", "10000000", false}, 1, true, true, false},
+    {"ten million frequencies", {"0.1", "1", "0", "1", "10000000", false}, 1, true, true, false},
+    {"frequencies beyond an int",
+     {"0.1", "1", "0", "1", "2147483648", false},
+     1,
+     false,
+     false,
+     false},
     {"no frequencies", {"0.1", "1", "0", "1", "0", false}, 1, false, false, false},
     {"period not a number", {"0.1x", "1", "0", "1", "10", false}, 1, false, false, false},
     {"zero period", {"0", "1", "0", "1", "10", false}, 1, false, false, false},
@@ -291,6 +365,48 @@ TEST(CheckPeriodogramFields, Cases) {
   EXPECT_EQ(check.DeltaTText, "Delta t=50");
   EXPECT_EQ(check.DPhiText, "D_phi=0.45  must be <0.1");
   EXPECT_TRUE(Near(check.D_phi, 0.45L, 1e-17L));
+}
+
+TEST(CheckPeriodogramFields, MoreThanTenMillionFrequenciesAreRefusedWithTheReason) {
+  const PeriodogramCheck check =
+      CheckPeriodogramFields({"0.1", "1", "0", "1", "10000001", false}, 1, '.');
+  EXPECT_FALSE(check.Stored);
+  EXPECT_FALSE(check.OkEnabled);
+  EXPECT_EQ(check.Refusal, "at most 10000000 test frequencies");
+  EXPECT_EQ(check.Hint, check.Refusal);
+  const PeriodogramCheck tooMany =
+      CheckPeriodogramFields({"0.1", "1", "0", "26", "1000", false}, 1, '.');
+  EXPECT_EQ(tooMany.Refusal, "Decrease the number of parameters from 53 to <=52");
+  EXPECT_TRUE(tooMany.Hint.empty());
+}
+
+TEST(PeriodogramRefusal, EveryLimitOfTheValues) {
+  const struct {
+    Real MinPeriod, MaxPeriod;
+    int Trend, Harmonics, Frequencies;
+    const char* Refusal;
+  } cases[] = {
+      {0.1L, 1, 0, 1, 1000, ""},
+      {0, 1, 0, 1, 1000, "the periods must be numbers with 0 < minimal period < maximal period"},
+      {1, 1, 0, 1, 1000, "the periods must be numbers with 0 < minimal period < maximal period"},
+      {-1, 1, 0, 1, 1000, "the periods must be numbers with 0 < minimal period < maximal period"},
+      {1e-4940L, 1, 0, 1, 1000,
+       "the periods must be numbers with 0 < minimal period < maximal period"},
+      {0.1L, 1, -1, 1, 1000, "the degrees must be integers >= 0"},
+      {0.1L, 1, 0, -1, 1000, "the degrees must be integers >= 0"},
+      {0.1L, 1, 51, 0, 1000, ""},
+      {0.1L, 1, 52, 0, 1000, "Decrease the number of parameters from 53 to <=52"},
+      {0.1L, 1, 0, 26, 1000, "Decrease the number of parameters from 53 to <=52"},
+      {0.1L, 1, 0, 1, 0, "the number of test frequencies must be at least 1"},
+      {0.1L, 1, 0, 1, MaxFrequencyCount, ""},
+      {0.1L, 1, 0, 1, MaxFrequencyCount + 1, "at most 10000000 test frequencies"},
+  };
+  for (const auto& c : cases) {
+    PeriodogramSettings settings =
+        Grid(c.MinPeriod, c.MaxPeriod, c.Trend, c.Harmonics, c.Frequencies);
+    EXPECT_EQ(PeriodogramRefusal(settings), c.Refusal)
+        << c.MinPeriod << " " << c.Trend << " " << c.Harmonics << " " << c.Frequencies;
+  }
 }
 
 TEST(BatchTimeSpan, LargestNumberAfterTheFirstBlank) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "analysis/fit_report.h"
 #include "fit_table.h"
@@ -234,6 +235,113 @@ TEST(RunFit, UnusableChannelKeepsItsPreviousFitAndIsNamed) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[1].rfind("channel 1 not fitted: ", 0), 0u);
   }
+}
+
+// Values whose squares overflow the extended type: the fit has no numbers to show.
+TEST(RunFit, NonFiniteResultIsNotAFit) {
+  const struct {
+    const char* Name;
+    std::function<Real(Real)> Value;
+    int Degree;
+  } cases[] = {
+      {"alternating 1e4900", [](Real t) { return std::fmod(t * 10, 2) < 1 ? 1e4900L : -1e4900L; },
+       0},
+      {"a line at 1e2470 per unit", [](Real t) { return 1e2470L * t * std::sin(40 * t); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto table = MakeTable(EvenTimes(30, 0, 0.1L), {c.Value});
+    NormalSystem system;
+    FitSettings s = Model(c.Degree, {0.5L, 3, 7}, {0, 0, 0});
+    const FitOutcome outcome = RunFit(table, {1, table.RowCount}, 1, s, system);
+    EXPECT_EQ(outcome.ChannelsFitted, 0);
+    EXPECT_EQ(s.Status[1], ChannelFitStatus::NonFinite);
+    EXPECT_EQ(outcome.Message, "channel 1 not fitted: non-finite result");
+    const auto lines = CoefficientReportLines(table, s, system);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "channel 1 not fitted: non-finite result");
+  }
+}
+
+TEST(RunFit, ResidualSumIsThePointByPointSumWithoutMeanTimeSubtraction) {
+  // About the origin 0 the trend's powers of t ~ 2459000 are nearly dependent: the sum the
+  // report prints must still be the sum of the squared residuals of the coefficients it prints.
+  auto curve = [](Real t) {
+    const Real d = t - 2459000;
+    return 12 + 0.3L * d + 0.05L * std::sin(40 * d) + 0.001L * std::cos(977 * d);
+  };
+  auto table = MakeTable(EvenTimes(500, 2459000, 0.01L), {curve});
+  for (bool autoMean : {true, false}) {
+    FitSettings s = Model(1, {0.157L, 3, 7}, {1, 0, 0});
+    s.AutoMeanTime = autoMean;
+    NormalSystem system;
+    ASSERT_EQ(RunFit(table, {1, 500}, 1, s, system).ChannelsFitted, 1);
+    if (!autoMean) {
+      EXPECT_EQ(s.T_mean, 0);
+    }
+    Real sum = 0;
+    for (int r = 1; r <= 500; ++r) {
+      const Real residual = table.Channels[1].Value[r] - FitValue(s, system, 1, table.Time[r]);
+      sum += residual * residual;
+    }
+    EXPECT_GT(sum, 1e-4L);
+    EXPECT_TRUE(Near(system.ResidualSum[1], sum, 1e-12L * sum)) << autoMean;
+  }
+}
+
+TEST(RunFit, AModelBeyondTheEngineFromAnyPathIsNotFitted) {
+  auto table = MakeTable(EvenTimes(200, 0, 0.1L), {[](Real t) { return std::sin(t); }});
+  NormalSystem system;
+  FitSettings first = Model(1, {1, 3, 7}, {1, 0, 0});
+  ASSERT_EQ(RunFit(table, {1, 200}, 1, first, system).ChannelsFitted, 1);
+  const ParameterVector before = FindChannel(system, 1)->Coefficient;
+  for (auto [degree, harmonics] : {std::pair<int, std::array<int, 3>>{99, {1, 0, 0}},
+                                   {0, {26, 0, 0}},
+                                   {4, {8, 8, 8}},
+                                   {-1, {1, 0, 0}}}) {
+    FitSettings s = Model(degree, {1, 3, 7}, harmonics);
+    const FitOutcome outcome = RunFit(table, {1, 200}, 1, s, system);
+    EXPECT_EQ(outcome.ChannelsFitted, 0) << degree;
+    EXPECT_EQ(s.Status[1], ChannelFitStatus::ModelRefused) << degree;
+    EXPECT_EQ(outcome.Message, "channel 1 not fitted: a negative degree or more than 52 parameters")
+        << degree;
+    EXPECT_EQ(FindChannel(system, 1)->Coefficient, before);
+  }
+}
+
+TEST(RunFit, NonFiniteResultIsNotFittedAndKeepsThePreviousFit) {
+  auto table = MakeTable(EvenTimes(100, 0, 0.1L), {[](Real t) { return 2 + std::sin(t); }});
+  NormalSystem system;
+  FitSettings first = Model(1, {1, 3, 7}, {0, 0, 0});
+  ASSERT_EQ(RunFit(table, {1, 100}, 1, first, system).ChannelsFitted, 1);
+  const ParameterVector before = FindChannel(system, 1)->Coefficient;
+  const Real sigma = system.sigma_0;
+  for (int r = 1; r <= 100; ++r) table.Channels[1].Value[r] *= 1e4931L * (r % 2 ? 1 : -1);
+  FitSettings s = Model(1, {1, 3, 7}, {0, 0, 0});
+  const FitOutcome outcome = RunFit(table, {1, 100}, 1, s, system);
+  EXPECT_EQ(outcome.ChannelsFitted, 0);
+  EXPECT_EQ(s.Status[1], ChannelFitStatus::NonFinite);
+  EXPECT_EQ(outcome.Message, "channel 1 not fitted: non-finite result");
+  EXPECT_EQ(FindChannel(system, 1)->Coefficient, before);
+  EXPECT_EQ(system.sigma_0, sigma);
+  const auto lines = CoefficientReportLines(table, s, system);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "channel 1 not fitted: non-finite result");
+}
+
+TEST(RunFit, UseSigmaWithoutUsableErrorsSaysSo) {
+  auto table = MakeTable(EvenTimes(20, 0, 1), {[](Real t) { return t; }});
+  SetErrors(table, std::vector<double>(20, 0.0));  // the padding of a file without error columns
+  FitSettings s = Model(1, {1, 3, 7}, {0, 0, 0});
+  s.UseSigma = true;
+  NormalSystem system;
+  const FitOutcome outcome = RunFit(table, {1, 20}, 1, s, system);
+  EXPECT_EQ(s.Status[1], ChannelFitStatus::NoUsableErrors);
+  EXPECT_EQ(outcome.Message,
+            "channel 1 not fitted: use sigma: no present point has an error above 0");
+  for (int r = 1; r <= 20; ++r) table.SetPresent(r, 1, false);
+  RunFit(table, {1, 20}, 1, s, system);
+  EXPECT_EQ(s.Status[1], ChannelFitStatus::NoPoints);
 }
 
 TEST(RunFit, EveryChannelKeepsItsOwnOrigin) {

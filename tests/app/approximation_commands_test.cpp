@@ -305,5 +305,37 @@ TEST_F(FitWindowTest, TheDialogTakesZetIniAndThePeriodOfTheLightElements) {
   EXPECT_TRUE(shownAgain);
 }
 
+TEST_F(FitWindowTest, AModelNoDialogAcceptsIsALoadNoteAndKeyPFitsTheDefault) {
+  table::SessionSettings saved;
+  saved.Fit.PolynomialDegree = 99;
+  saved.Fit.Periods = {8, 3, 0};
+  saved.Fit.TrigDegree = {1, 0, 0};
+  saved.Fit.AngularFrequencies = {analysis::TwoPi / 8, analysis::TwoPi / 3, 1};
+  table::saveini(LocalName(Path("zet.ini")), saved);
+  OpenWave();
+  // The load report tells it, before any command uses the numbers.
+  int notes = 0;
+  for (const Asked& asked : prompter_.Log)
+    notes += asked.Text.contains(
+        "zet.ini: the fit of degree 99 with harmonics 1, 0, 0 was not "
+        "taken (Decrease the number of parameters from 102 to <=52)");
+  EXPECT_EQ(notes, 1);
+  Key(Qt::Key_P);  // ran the fit of the dialog's defaults instead of writing past its matrix
+  EXPECT_EQ(Work().Fit.PolynomialDegree, 0);
+  EXPECT_EQ(Work().Normal.ParameterCount, 3);
+  notes = 0;
+  for (const Asked& asked : prompter_.Log)
+    notes += asked.Kind == "inform" &&
+             asked.Text.startsWith(
+                 "zet.ini: the fit of degree 99 with harmonics 1, 0, 0 was not "
+                 "taken (Decrease the number of parameters from 102 to <=52)");
+  EXPECT_EQ(notes, 1);
+  Key(Qt::Key_P);
+  Key(Qt::Key_P);  // the same settings again: no second note
+  notes = 0;
+  for (const Asked& asked : prompter_.Log) notes += asked.Text.contains("zet.ini: the fit");
+  EXPECT_EQ(notes, 1);
+}
+
 }  // namespace
 }  // namespace zet::app::testing

@@ -111,9 +111,8 @@ TEST_F(WindowTest, DoubledShortcutsAreBoundOnceAndShownOnBoth) {
 TEST_F(WindowTest, UnbuiltCommandsStayDisabledAfterLoading) {
   Start();
   OpenThroughMenu(WriteStar());
-  for (const char* caption :
-       {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "&RUN", "Save Image As", "&Print",
-        "Symbol", "All in one", "x=-x", "Barycentric correction"}) {
+  for (const char* caption : {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "ex1",
+                              "Save Image As", "&Print", "Symbol", "All in one", "x=-x", "z(m)"}) {
     QAction* action = FindMenuItem(window_->menuBar(), caption);
     ASSERT_NE(action, nullptr) << caption;
     EXPECT_FALSE(action->isEnabled()) << caption;

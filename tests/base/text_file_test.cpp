@@ -1,12 +1,18 @@
 #include "base/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +92,197 @@ TEST_F(TextFileTest, ReplacingFileKeepsTheOldFileUntilCommit) {
     file.Commit();
   }
   EXPECT_EQ(ReadFileText(Path("data.dat"), 100), "new\r\n");
+}
+
+std::set<std::string> Entries(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+// Runs `body` in a child process, as an ordinary user when the tests run as root (root may
+// write everything, so a permission check shows only without its privileges); returns the
+// child's exit status, or -1 when it did not exit normally.
+int RunAsOrdinaryUser(const std::function<int()>& body) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
+    ::_exit(body());
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(TextFileTest, ReadsOnlyRegularFilesWithoutBlocking) {
+  const std::string fifo = Path("pipe.dat");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Without a writer, opening a FIFO for reading the ordinary way waits forever.
+  for (const std::string& name : {fifo, std::string("/dev/null"), std::string("/dev/zero")}) {
+    EXPECT_THROW(LineReader reader(name), IoError) << name;
+    EXPECT_THROW(ReadFileText(name, 100), IoError) << name;
+    try {
+      ReadFileText(name, 100);
+    } catch (const IoError& error) {
+      EXPECT_NE(std::string(error.what()).find("not a regular file"), std::string::npos)
+          << error.what();
+    }
+  }
+  EXPECT_TRUE(FileCanBeRead(fifo));  // so that the reader says why it is refused
+}
+
+TEST_F(TextFileTest, ByteOrderMarkAndCrOnlyLineEnds) {
+  const struct {
+    const char* Bytes;
+    std::vector<std::string> Lines;
+  } cases[] = {
+      {"\xEF\xBB\xBF"
+       "1 2\r\n3 4\r\n",
+       {"1 2", "3 4"}},
+      {"\xEF\xBB\xBF"
+       "5\n",
+       {"5"}},
+      {"6 7\r8 9\r10\r", {"6 7", "8 9", "10"}},
+      {"\xEF\xBB\xBF"
+       "a\rb",
+       {"a", "b"}},
+      {"x\r\ny\r", {"x", "y"}},          // CR LF from the first line on: a CR LF file
+      {"p\rq\r\nr\r", {"p", "q", "r"}},  // a CR LF among CR ends
+      {"\xEF\xBB", {"\xEF\xBB"}},        // not a whole mark: kept
+  };
+  int k = 0;
+  for (const auto& c : cases) {
+    const std::string name = "case" + std::to_string(k++) + ".dat";
+    Put(name, c.Bytes);
+    EXPECT_EQ(Lines(Path(name)), c.Lines) << name;
+  }
+}
+
+TEST_F(TextFileTest, ReplacingAWriteProtectedFileIsRefusedWithTheReason) {
+  Put("kept.dat", "old\r\n");
+  ::chmod(Path("kept.dat").c_str(), 0444);
+  // The folder is open to everybody: only the file's own mode can refuse the write.
+  ::chmod(dir_.c_str(), 0777);
+  const std::string name = Path("kept.dat");
+  const int status = RunAsOrdinaryUser([&name] {
+    try {
+      ReplacingFile file(name);
+      file.WriteLine("new");
+      file.Commit();
+      return 1;
+    } catch (const IoError& error) {
+      return std::string(error.what()).find("Permission denied") == std::string::npos ? 2 : 0;
+    }
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFileText(Path("kept.dat"), 100), "old\r\n");
+  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"kept.dat"}));
+}
+
+TEST_F(TextFileTest, ASymlinkKeepsPointingAtTheReplacedFile) {
+  fs::create_directory(dir_ / "real");
+  Put("real/data.dat", "old\r\n");
+  fs::create_symlink("real/data.dat", dir_ / "link.dat");
+  ReplacingFile file(Path("link.dat"));
+  file.WriteLine("new");
+  file.Commit();
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.dat"));
+  EXPECT_EQ(fs::read_symlink(dir_ / "link.dat"), "real/data.dat");
+  EXPECT_EQ(ReadFileText(Path("real/data.dat"), 100), "new\r\n");
+  EXPECT_EQ(Entries(dir_ / "real"), (std::set<std::string>{"data.dat"}));
+}
+
+TEST_F(TextFileTest, TheNewFileKeepsTheOldMode) {
+  for (mode_t mode : {0600, 0640, 0664}) {
+    Put("m.dat", "old");
+    ASSERT_EQ(::chmod(Path("m.dat").c_str(), mode), 0);
+    ReplacingFile file(Path("m.dat"));
+    file.Write("new");
+    file.Commit();
+    struct stat info {};
+    ASSERT_EQ(::stat(Path("m.dat").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(ReadFileText(Path("m.dat"), 100), "new");
+  }
+}
+
+TEST_F(TextFileTest, FoldersAndSpecialFilesAreNotReplaced) {
+  fs::create_directory(dir_ / "folder.dat");
+  ASSERT_EQ(::mkfifo(Path("fifo.dat").c_str(), 0600), 0);
+  for (const char* name : {"folder.dat", "fifo.dat"}) {
+    EXPECT_THROW(ReplacingFile file(Path(name)), IoError) << name;
+  }
+  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"folder.dat", "fifo.dat"}));
+}
+
+TEST_F(TextFileTest, AFailedRenamePutsBackWhatWasAlreadyPublished) {
+  Put("s.dat.log", "old flags");
+  {
+    ReplacingFile log(Path("s.dat.log")), lov(Path("s.dat.lov")), data(Path("s.dat"));
+    log.Write("new flags");
+    lov.Write("new marks");
+    data.WriteLine("new data");
+    // Checked and written, but the data file's place is taken before the renames.
+    fs::create_directory(dir_ / "s.dat");
+    EXPECT_THROW(CommitAll({&log, &lov, &data}), IoError);
+  }
+  EXPECT_EQ(ReadFileText(Path("s.dat.log"), 100), "old flags");
+  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"s.dat", "s.dat.log"}));
+}
+
+TEST_F(TextFileTest, ASignalDuringAWriteRemovesTheTemporary) {
+  for (int signalNumber : {SIGINT, SIGTERM}) {
+    Put("big.dat", "old\r\n");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+      ReplacingFile file(Path("big.dat"));
+      file.Write(std::string(3u << 20, '7'));
+      char byte = 1;
+      if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
+      ::pause();
+      ::_exit(4);
+    }
+    ASSERT_GT(child, 0);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(Entries(dir_).size(), 2u);  // the temporary exists while the write goes on
+    ::kill(child, signalNumber);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+    EXPECT_EQ(Entries(dir_), (std::set<std::string>{"big.dat"})) << signalNumber;
+    EXPECT_EQ(ReadFileText(Path("big.dat"), 100), "old\r\n");
+  }
+}
+
+TEST_F(TextFileTest, LeftoversOfEndedWritesAreRemovedByTheNextWrite) {
+  for (const char* name : {"x.dat.zet-AbC123", "x.dat.zet-Zz9y0q~", "x.dat.zet-short",
+                           "x.dat.zet-held01", "y.dat.zet-AbC123", "x.dat.zet-AbC1234"})
+    Put(name, "left over");
+  // A write that is still going on holds its temporary locked.
+  int held = ::open(Path("x.dat.zet-held01").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ReplacingFile file(Path("x.dat"));
+  file.Write("new");
+  file.Commit();
+  ::close(held);
+  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"x.dat", "x.dat.zet-short", "x.dat.zet-held01",
+                                                  "y.dat.zet-AbC123", "x.dat.zet-AbC1234"}));
+}
+
+TEST_F(TextFileTest, SameFileFollowsLinks) {
+  Put("a.dat", "1");
+  Put("b.dat", "1");
+  fs::create_symlink("a.dat", dir_ / "c.dat");
+  EXPECT_TRUE(SameFile(Path("a.dat"), Path("c.dat")));
+  EXPECT_TRUE(SameFile(Path("a.dat"), dir_.string() + "/./a.dat"));
+  EXPECT_FALSE(SameFile(Path("a.dat"), Path("b.dat")));
+  EXPECT_FALSE(SameFile(Path("a.dat"), Path("missing.dat")));
 }
 
 TEST_F(TextFileTest, UnwritableFolderIsAnIoError) {

@@ -10,6 +10,7 @@
 #include "base/text_file.h"
 #include "cli/commands.h"
 #include "support/temp_dir.h"
+#include "table/settings_file.h"
 
 namespace zet::cli {
 namespace {
@@ -91,6 +92,59 @@ TEST_F(FitCommandTest, ChannelWithoutPointsIsNamed) {
   EXPECT_EQ(RunBatch({"fit", "empty.dat", "--period", "1"}, out, err), 1);
   EXPECT_NE(err.str().find("channel 1 not fitted"), std::string::npos) << err.str();
   EXPECT_NE(Read("koef.info").find("channel 1 not fitted: "), std::string::npos);
+}
+
+TEST_F(FitCommandTest, NumbersAreReadAsNumbers) {
+  const struct {
+    const char* Period;
+    const char* Shown;
+  } cases[] = {
+      {"1e1", " Period=  10.0000000000 j=1"},
+      {"5e-2", " Period=   0.0500000000 j=1"},
+      {"-0.05", " Period=  -0.0500000000 j=1"},
+      {"+0,4", " Period=   0.4000000000 j=1"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    ASSERT_EQ(RunBatch({"fit", "night.dat", "--period", c.Period}, out, err), 0) << err.str();
+    EXPECT_NE(Read("koef.info").find(c.Shown), std::string::npos) << c.Period;
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(RunBatch({"fit", "night.dat", "--period", "0.4", "--harmonics", "1e1"}, out, err), 2);
+  EXPECT_NE(err.str().find("--harmonics: \"1e1\" is not an integer"), std::string::npos);
+}
+
+TEST_F(FitCommandTest, TheSettingsFileAsKeyPTakesIt) {
+  table::SessionSettings saved;
+  saved.Fit.Periods = {3.7e-6L, 0, 0};
+  saved.Fit.TrigDegree = {1, 0, 0};
+  saved.Fit.AngularFrequencies = {6.283185307179586477L / 3.7e-6L, 1, 1};
+  table::saveini((dir_ / "zet.ini").string(), saved);
+  std::ostringstream out, err;
+  ASSERT_EQ(RunBatch({"fit", "night.dat"}, out, err), 0) << err.str();
+  EXPECT_NE(Read("koef.info").find(" Period=   0.0000037000 j=1"), std::string::npos)
+      << Read("koef.info");
+
+  // A model no dialog would accept: a note, and the dialog's defaults fit.
+  saved.Fit.PolynomialDegree = 99;
+  table::saveini((dir_ / "zet.ini").string(), saved);
+  std::ostringstream out2, err2;
+  ASSERT_EQ(RunBatch({"fit", "night.dat"}, out2, err2), 0) << err2.str();
+  EXPECT_NE(err2.str().find("zet.ini: the fit of degree 99 with harmonics 1, 0, 0 was not taken "
+                            "(Decrease the number of parameters from 102 to <=52)"),
+            std::string::npos)
+      << err2.str();
+  EXPECT_NE(Read("koef.info").find("number of parameters j1=3\r\n"), std::string::npos);
+}
+
+TEST_F(FitCommandTest, ARepeatedOptionSaysSo) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"fit", "night.dat", "--degree", "1", "--degree", "2"},
+        std::vector<std::string>{"fit", "night.dat", "--symmetric", "--symmetric"}}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatch(args, out, err), 2);
+    EXPECT_NE(err.str().find(args[2] + " is given more than once"), std::string::npos) << err.str();
+  }
 }
 
 }  // namespace

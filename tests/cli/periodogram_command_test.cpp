@@ -10,6 +10,7 @@
 #include "base/text_file.h"
 #include "cli/commands.h"
 #include "support/temp_dir.h"
+#include "table/settings_file.h"
 
 namespace zet::cli {
 namespace {
@@ -70,7 +71,15 @@ TEST_F(PeriodogramCommandTest, RefusesWhatTheDialogRefuses) {
   } cases[] = {
       {{"periodogram", "cep.obs.txt", "--pmin", "0.1", "--pmax", "1", "--frequencies", "100"},
        "Increase number of points or decrease period interval"},
-      {{"periodogram", "cep.obs.txt", "--trend", "50", "--harmonics", "2"}, "S + M <= 51"},
+      {{"periodogram", "cep.obs.txt", "--trend", "50", "--harmonics", "2"},
+       "Decrease the number of parameters from 55 to <=52"},
+      {{"periodogram", "cep.obs.txt", "--trend", "0", "--harmonics", "26"},
+       "Decrease the number of parameters from 53 to <=52"},
+      {{"periodogram", "cep.obs.txt", "--frequencies", "10000001"},
+       "at most 10000000 test frequencies"},
+      {{"periodogram", "cep.obs.txt", "--frequencies", "2147483648"}, "integers"},
+      {{"periodogram", "cep.obs.txt", "--trend", "1", "--trend", "2"},
+       "--trend is given more than once"},
       {{"periodogram", "cep.obs.txt", "--threads", "0"}, "--threads"},
       {{"periodogram"}, "one data file"},
   };
@@ -95,6 +104,37 @@ TEST_F(PeriodogramCommandTest, BatchWritesEveryNightAndTheSummary) {
   EXPECT_TRUE(fs::exists(dir_ / "n2p0t1.p"));
   const std::string summary = Read("period.dat");
   EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 501);
+}
+
+TEST_F(PeriodogramCommandTest, NoChannelComputedIsNamedAndFails) {
+  std::ostringstream out, err;
+  // "use sigma" on a file without error columns: every error is the padding 0.
+  EXPECT_EQ(RunBatch({"periodogram", "cep.obs.txt", "--use-sigma", "--pmin", "0.2", "--pmax", "1",
+                      "--frequencies", "2000"},
+                     out, err),
+            1);
+  EXPECT_NE(err.str().find("channel 1: periodogram not computed: the trend-only fit failed: use "
+                           "sigma: no present point has an error above 0"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(out.str(), "");
+  EXPECT_FALSE(fs::exists(dir_ / "cep.obsp0t1.dat"));
+}
+
+TEST_F(PeriodogramCommandTest, SettingsFileValuesOutOfRangeAreNotedAndTheDefaultsStay) {
+  table::SessionSettings saved;
+  saved.Periodogram = {0.01L, 1, 0, 26, 10000};
+  table::saveini((dir_ / "zet.ini").string(), saved);
+  std::ostringstream out, err;
+  ASSERT_EQ(
+      RunBatch({"periodogram", "cep.obs.txt", "--frequencies", "2000", "--pmin", "0.2"}, out, err),
+      0)
+      << err.str();
+  EXPECT_NE(err.str().find("zet.ini: the periodogram parameters were not taken (Decrease the "
+                           "number of parameters from 53 to <=52)"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(out.str(), "cep.obsp0t1.p\ncep.obsp0t1.dat\n");  // the default m = 1
 }
 
 }  // namespace

@@ -111,6 +111,19 @@ TEST_F(SaveCommandTest, SeparateWritesOneFilePerChannelBesideTheSource) {
   EXPECT_EQ(Text("star2.log"), "011");
 }
 
+TEST_F(SaveCommandTest, SeparateNeverReplacesAFileOfTheDocument) {
+  // night.dat gives channels 1 and 2, night2.dat channel 3: channel 2's file would be night2.dat.
+  Put("night.dat", "1 10 11\n2 12 13\n");
+  Put("night2.dat", "1 20\n2 21\n");
+  EXPECT_EQ(Run({In("night.dat"), In("night2.dat"), "--separate"}), 1);
+  EXPECT_NE(err_.str().find("night2.dat"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("loaded from this file"), std::string::npos) << err_.str();
+  EXPECT_EQ(Text("night2.dat"), "1 20\n2 21\n");
+  for (const char* name : {"night1.dat", "night1.log", "night2.log", "night3.dat"})
+    EXPECT_FALSE(fs::exists(In(name))) << name;
+  EXPECT_EQ(out_.str(), "");
+}
+
 TEST_F(SaveCommandTest, BadArgumentsAreUsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {},                                                 // no file

@@ -1,6 +1,7 @@
 #include "table/data_file_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -136,6 +137,61 @@ TEST_F(ReaderTest, HeaderAndEndLinesAreSkippedAndMarkTheCaptions) {
   }
 }
 
+// The first line names the columns: one word for the time and one per channel.
+TEST_F(ReaderTest, HeaderWordsNameTheChannelsWhenTheyMatchTheColumns) {
+  const struct {
+    const char* Name;
+    const char* Text;
+    std::vector<std::string> Words;
+  } cases[] = {
+      {"one word per column",
+       "JD V C1 C2 C3\n1 10 11 12 13\n2 10 11 12 13\n",
+       {"V", "C1", "C2", "C3"}},
+      {"tabs, repeated blanks and a CR", "JD\tV  \t C1\r\n1 10 11\n", {"V", "C1"}},
+      {"a byte-order mark before the first word", "\xEF\xBB\xBFJD V C1\n1 10 11\n", {"V", "C1"}},
+      {"an absent cell still counts as a column", "JD V C1 C2\n1 10 r 12\n", {"V", "C1", "C2"}},
+      {"one word too few", "JD V C1\n1 10 11 12\n", {"", "", ""}},
+      {"one word too many", "JD V C1 C2 C3\n1 10 11 12\n", {"", "", ""}},
+      {"no header", "1 10 11\n2 10 11\n", {"", ""}},
+      {"the header on the second line", "\nJD V C1\n1 10 11\n", {"", ""}},
+      {"a comment before the header", "# night of 3 March\nJD V C1\n1 10 11\n", {"", ""}},
+      {"a single column of values", "V\n10\n11\n12\n", {"V"}},
+      {"a single column under a two-word header", "JD V\n10\n11\n", {""}},
+      {"END is no header", "END\n1 10 11\n", {"", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ObservationTable table;
+    LoadReport report;
+    addchanel(table, Write("h.dat", c.Text), report);
+    ASSERT_EQ(table.ChannelCount, static_cast<int>(c.Words.size()));
+    for (int ch = 1; ch <= table.ChannelCount; ++ch)
+      EXPECT_EQ(table.Word(ch), c.Words[ch - 1]) << ch;
+    // Captions stay the file's path.
+    EXPECT_EQ(table.Caption(1).rfind(dir_.string(), 0), 0u);
+  }
+}
+
+// A second file's words follow its own columns; deleting a channel takes its word along.
+TEST_F(ReaderTest, HeaderWordsOfJoinedFilesAndDeletedChannels) {
+  ObservationTable table;
+  LoadReport report;
+  addchanel(table, Write("a.dat", "JD V C1\n1 10 11\n2 10 11\n"), report);
+  addchanel(table, Write("b.dat", "1 20 21\n2 20 21\n"), report);
+  addchanel(table, Write("c.dat", "HJD K\n1 30\n2 30\n"), report);
+  ASSERT_EQ(table.ChannelCount, 5);
+  const std::vector<std::string> words{"V", "C1", "", "", "K"};
+  for (int ch = 1; ch <= 5; ++ch) EXPECT_EQ(table.Word(ch), words[ch - 1]) << ch;
+  int cursorChannel = 2;
+  DeleteChannel(table, cursorChannel, 5, true);
+  EXPECT_EQ(table.Word(1), "V");
+  EXPECT_EQ(table.Word(2), "");
+  EXPECT_EQ(table.Word(4), "K");
+  // A new document starts without the old words.
+  addchanel(table = ObservationTable(), Write("d.dat", "1 1 2\n"), report);
+  EXPECT_EQ(table.Word(1), "");
+}
+
 TEST_F(ReaderTest, LineBeginningWithTabIsSkipped) {
   ObservationTable table;
   LoadReport report;
@@ -259,6 +315,117 @@ TEST_F(ReaderTest, ProblemNotesAreBounded) {
   ASSERT_EQ(report.Notes.size(), 6u) << report.Text();
   EXPECT_NE(report.Notes.back().find("95 more"), std::string::npos) << report.Notes.back();
   EXPECT_NE(report.Text().find("line 2:"), std::string::npos);
+}
+
+TEST_F(ReaderTest, ByteOrderMarkAndCrOnlyLineEndsReadAsTheLinesTheyHold) {
+  const struct {
+    std::string Bytes;
+    int Rows;
+  } cases[] = {
+      {"\xEF\xBB\xBF"
+       "10 1 2\r\n11 3 4\r\n",
+       2},
+      {"JD V\r10 1 2\r11 3 4\r12 5 6", 3},
+      {"\xEF\xBB\xBF"
+       "10 1 2\r11 3 4\r",
+       2},
+  };
+  for (const auto& c : cases) {
+    ObservationTable table;
+    LoadReport report;
+    addchanel(table, Write("mark.dat", c.Bytes), report);
+    ASSERT_EQ(table.RowCount, c.Rows) << report.Text();
+    ExpectRow(table, 1, 10, {1, 2}, "first line");
+    ExpectRow(table, 2, 11, {3, 4}, "second line");
+    EXPECT_TRUE(report.Empty()) << report.Text();
+  }
+}
+
+TEST_F(ReaderTest, ALineThatStopsEarlyIsNamedWithItsText) {
+  const struct {
+    const char* Line;  // the second line of the file
+    const char* Shown;
+    int Rows;
+  } cases[] = {
+      {"2455000.5 1.5D+03 12.1", "\"D+03 12.1\"", 2},
+      {"2455000.5 INDEF 12.1", "\"INDEF 12.1\"", 1},  // no value left: merged away
+      {"2455000.5 12.1 NaN", "\"NaN\"", 2},
+      {" INDEF 12.1", "\"INDEF 12.1\"", 1},
+      {"2455000.5 12.1 *a very long tail that goes on and on", "\"*a very long tail that g...\"",
+       2},
+      {"2455000.5 12.1 x\ty", "\"x\\ty\"", 2},
+  };
+  for (const auto& c : cases) {
+    ObservationTable table;
+    LoadReport report;
+    addchanel(table, Write("early.dat", std::string("2455000.4 11 12\n") + c.Line + "\n"), report);
+    ASSERT_EQ(report.Notes.size(), 1u) << c.Line << "\n" << report.Text();
+    EXPECT_EQ(table.RowCount, c.Rows) << c.Line;
+    EXPECT_EQ(report.LinesLeftOut, c.Line[0] == ' ' ? 1 : 0) << c.Line;
+    EXPECT_NE(report.Notes[0].find("early.dat, line 2: "), std::string::npos) << report.Notes[0];
+    EXPECT_NE(report.Notes[0].find(c.Shown), std::string::npos) << report.Notes[0];
+  }
+}
+
+TEST_F(ReaderTest, SeparatedFilesAreRecognisedOnce) {
+  const struct {
+    const char* Text;
+    bool Hint;
+  } cases[] = {
+      {"2455000.5, 12.1, 13.2\n2455000.6, 12.2, 13.3\n", true},
+      {"2455000,5;12,1;13,2\n2455000,6;12,2;13,3\n", true},
+      {"2455000.5,12.1,13.2\n2455000.6,12.2,13.3\n", true},
+      {"JD;V\n2455000.5;12.1\n", true},
+      {"2455000.5, 12.1\n2455000.6 12.2 13.3\n", false},  // one line is fine
+      {"1.5.5 2\n3.5.5 4\n", false},                      // a second point starts a number
+      {"2455000.5 1.5D+03\n2455000.6 1.6D+03\n", false},
+  };
+  for (const auto& c : cases) {
+    ObservationTable table;
+    LoadReport report;
+    addchanel(table, Write("table.csv", c.Text), report);
+    int hints = 0;
+    for (const std::string& note : report.Notes)
+      hints += note.find("looks like a comma- or semicolon-separated file") != std::string::npos;
+    EXPECT_EQ(hints, c.Hint ? 1 : 0) << c.Text << report.Text();
+  }
+}
+
+TEST_F(ReaderTest, TheSeparateWritersFlagFileNameIsReadToo) {
+  const struct {
+    const char* DatLog;  // star1.dat.log, or nullptr
+    const char* Log;     // star1.log, or nullptr
+    std::vector<Cell> Row1;
+  } cases[] = {
+      {nullptr, "0111", {std::nullopt, 7}},
+      {"1111", "0111", {5, 7}},  // the full name comes first
+      {nullptr, nullptr, {5, 7}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir_ / "star1.dat.log");
+    std::filesystem::remove(dir_ / "star1.log");
+    if (c.DatLog) Write("star1.dat.log", c.DatLog);
+    if (c.Log) Write("star1.log", c.Log);
+    ObservationTable table;
+    LoadReport report;
+    addchanel(table, Write("star1.dat", "1 5 7\n2 6 8\n"), report);
+    ASSERT_EQ(table.RowCount, 2);
+    ExpectRow(table, 1, 1, c.Row1, c.Log ? c.Log : "none");
+    ExpectRow(table, 2, 2, {6, 8}, "second row");
+  }
+}
+
+TEST_F(ReaderTest, AFifoAsDataOrFlagFileIsRefusedWithoutWaiting) {
+  const std::string fifo = (dir_ / "pipe.dat").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ObservationTable table;
+  LoadReport report;
+  EXPECT_THROW(addchanel(table, fifo, report), base::IoError);
+  ASSERT_EQ(::mkfifo((dir_ / "real.dat.log").c_str(), 0600), 0);
+  addchanel(table, Write("real.dat", "1 5\n2 6\n"), report);
+  EXPECT_EQ(table.RowCount, 2);
+  ASSERT_EQ(report.Notes.size(), 1u) << report.Text();
+  EXPECT_NE(report.Notes[0].find("not a regular file"), std::string::npos) << report.Notes[0];
 }
 
 TEST_F(ReaderTest, ColumnsBeyondTheCapacityAreCounted) {

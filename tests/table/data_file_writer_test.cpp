@@ -5,20 +5,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "base/errors.h"
+#include "base/number_text.h"
 #include "base/text_file.h"
+#include "base/thread_pool.h"
 #include "support/temp_dir.h"
+#include "table/data_file_reader.h"
 
 namespace zet::table {
 namespace {
 
 namespace fs = std::filesystem;
 
+using base::FixedText;
 using zet::testing::TempDir;
 
 std::string Text(const std::string& file) {
-  return base::ReadFileText(file, 1 << 20);
+  return base::ReadFileText(file, 1 << 24);
 }
 
 void Put(const std::string& file, const std::string& text) {
@@ -175,6 +180,43 @@ TEST(WriteTable, WritesErrorPairsInterleavedAndPairsThemAgain) {
   EXPECT_EQ(table.ChannelCount, 1);
 }
 
+TEST(WriteTable, ABigTableIsWrittenAsOneLinePerRowInOrder) {
+  // Enough rows for several rounds of blocks formatted at once on every core, with absent cells,
+  // edit marks, rows left out and numbers beyond the fast formatting's range.
+  TempDir dir;
+  const int rows = 10000 * (base::CoreCount() + 2);
+  std::vector<Real> times(rows);
+  std::vector<Cell> cells;
+  for (int r = 1; r <= rows; ++r) {
+    times[r - 1] = 2455000 + r * 0.00347L;
+    if (r % 9 != 0) cells.push_back({r, 1, 10 + r * 1e-4L, r % 7 == 0});
+    if (r % 5 != 0) cells.push_back({r, 2, r == 12346 ? 3e25L : -(r % 100) * 0.0173L});
+    if (r % 45 == 0) cells.push_back({r, 3, 1});  // kept by the merge, not written
+  }
+  ObservationTable table = MakeTable(times, 3, cells);
+  table.ShownChannels = 2;
+  WriteRequest request;
+  request.DeletedPointToken = "99.9999";
+  std::string name = WriteTable(table, dir / "big.dat", request);
+  std::string expected, flags, marks;
+  for (int r = 1; r <= rows; ++r) {
+    if (r % 45 == 0) continue;  // both shown cells absent
+    expected += FixedText(2455000 + r * 0.00347L, 11, 5);
+    for (int c = 1; c <= 2; ++c) {
+      const bool present = c == 1 ? r % 9 != 0 : r % 5 != 0;
+      const bool edited = c == 1 && r % 7 == 0;
+      const Real value = c == 1 ? 10 + r * 1e-4L : r == 12346 ? 3e25L : -(r % 100) * 0.0173L;
+      expected += present ? " " + FixedText(value, 7, 4) + (edited ? ":" : " ") : " 99.9999 ";
+      flags += present ? '1' : '0';
+      marks += present ? (edited ? '2' : '1') : '0';
+    }
+    expected += "\r\n";
+  }
+  EXPECT_TRUE(Text(name) == expected);
+  EXPECT_EQ(Text(name + ".log"), flags);
+  EXPECT_EQ(Text(name + ".lov"), marks);
+}
+
 TEST(WriteTable, AFailedWriteLeavesTheOldFilesAndThrows) {
   TempDir dir;
   std::string name = dir / "old.dat";
@@ -191,6 +233,122 @@ TEST(WriteTable, AFailedWriteLeavesTheOldFilesAndThrows) {
   EXPECT_EQ(entries, 2);
 
   EXPECT_THROW(WriteTable(table, dir / "no-such-folder/x", WriteRequest{}), base::IoError);
+}
+
+TEST(WriteTable, ALoadedFileIsReplacedOnlyWhenChosenByItsExactName) {
+  TempDir dir;
+  fs::create_directory(dir.Path() / "real");
+  Put(dir / "real/x.dat", "loaded");
+  Put(dir / "y.dat.log", "loaded as data");
+  fs::create_symlink("real/x.dat", dir.Path() / "link.dat");
+  const struct {
+    std::string Loaded;
+    std::string Chosen;
+    bool Written;
+  } cases[] = {
+      {dir / "real/x.dat", dir / "real/x", false},  // ".dat" appended to what was typed
+      {dir / "link.dat", dir / "real/x", false},    // the same file under another name
+      {dir / "y.dat.log", dir / "y.dat", false},    // a companion would overwrite it
+      {dir / "y.dat.log", dir / "y", false},       {dir / "real/x.dat", dir / "real/x.dat", true},
+      {dir / "link.dat", dir / "link.dat", true},
+  };
+  for (const auto& c : cases) {
+    Put(dir / "real/x.dat", "loaded");
+    Put(dir / "y.dat.log", "loaded as data");
+    ObservationTable table = MakeTable({1.0}, 1, {{1, 1, 2.0L}});
+    WriteRequest request;
+    request.LoadedFiles = {dir / "other.dat", c.Loaded};
+    if (c.Written) {
+      EXPECT_NO_THROW(WriteTable(table, c.Chosen, request)) << c.Chosen;
+      EXPECT_EQ(Text(c.Loaded), "    1.00000  2.0000 \r\n") << c.Chosen;
+      continue;
+    }
+    try {
+      WriteTable(table, c.Chosen, request);
+      ADD_FAILURE() << c.Chosen << " was written";
+    } catch (const base::IoError& error) {
+      EXPECT_NE(std::string(error.what()).find("loaded from this file"), std::string::npos)
+          << error.what();
+    }
+    EXPECT_EQ(Text(dir / "real/x.dat"), "loaded") << c.Chosen;
+    EXPECT_EQ(Text(dir / "y.dat.log"), "loaded as data") << c.Chosen;
+    EXPECT_FALSE(fs::exists(DataFileNameOf(c.Chosen) + ".lov")) << c.Chosen;
+  }
+}
+
+// Captions of a document read from s.dat (two channels) and s1.dat (one channel): the separate
+// file of channel 1 would be s1.dat itself.
+TEST(WriteSeparateFiles, ANameThatIsALoadedFileRefusesTheWholeWrite) {
+  TempDir dir;
+  const std::string s = dir / "s.dat", s1 = dir / "s1.dat";
+  Put(s, "1 2 3\r\n");
+  Put(s1, "1 4\r\n");
+  ObservationTable table = MakeTable({1.0}, 3, {{1, 1, 2}, {1, 2, 3}, {1, 3, 4}});
+  table.ChannelCaption = {s + "  0", s + "  0", s1 + "  0"};
+  EXPECT_THROW(WriteSeparateFiles(table, {s, s1}), base::IoError);
+  EXPECT_EQ(Text(s1), "1 4\r\n");
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(dir.Path())) entries += entry.exists();
+  EXPECT_EQ(entries, 2);
+  // The same names are fine when s1.dat is not part of the document.
+  EXPECT_NO_THROW(WriteSeparateFiles(table, {s}));
+}
+
+TEST(WriteSeparateFiles, EveryHeaderIsReadAndEveryTargetCheckedBeforeAnythingIsWritten) {
+  TempDir dir;
+  const std::string source = dir / "v.dat";
+  Put(source, "JD V\r\nEND\r\n");
+  Put(dir / "v1.dat", "old one");
+  const struct {
+    const char* Case;
+    std::function<void(ObservationTable&)> Spoil;
+  } cases[] = {
+      {"the last channel's source is gone",
+       [&](ObservationTable& table) { table.ChannelCaption[2] = dir / "gone.dat" + "  1"; }},
+      {"the last flag file's place is a folder",
+       [&](ObservationTable&) { fs::create_directory(dir.Path() / "v3.log"); }},
+  };
+  for (const auto& c : cases) {
+    ObservationTable table = MakeTable({1.0}, 3, {{1, 1, 2}, {1, 2, 3}, {1, 3, 4}});
+    table.ChannelCaption = {source + "  1", source + "  1", source + "  1"};
+    c.Spoil(table);
+    EXPECT_THROW(WriteSeparateFiles(table, {}), base::IoError) << c.Case;
+    EXPECT_EQ(Text(dir / "v1.dat"), "old one") << c.Case;
+    for (const char* name : {"v1.log", "v2.dat", "v2.log", "v3.dat"})
+      EXPECT_FALSE(fs::exists(dir / name)) << c.Case << ": " << name;
+    fs::remove(dir / "v3.log");
+  }
+}
+
+TEST(WriteSeparateFiles, ErrorPairsKeepTheirErrorColumnsAndReadBack) {
+  TempDir dir;
+  const std::string source = dir / "e.dat";
+  Put(source, "1 2 3 4 5\r\n");
+  ObservationTable table = MakeTable(
+      {1.0, 2.0}, 4,
+      {{1, 1, 12.5L}, {1, 2, 0.25L}, {1, 3, 13.5L}, {1, 4, 0.5L}, {2, 2, 0.125L}, {2, 3, 14}});
+  table.ChannelCaption = {source + "  0", source + "  0", source + "  0", source + "  0"};
+  ExtractErrorChannels(table);
+  ASSERT_EQ(table.ChannelCount, 2);
+  const std::vector<std::string> written = WriteSeparateFiles(table, {source});
+  ASSERT_EQ(written, (std::vector<std::string>{dir / "e1.dat", dir / "e1.log", dir / "e2.dat",
+                                               dir / "e2.log"}));
+  EXPECT_EQ(Text(dir / "e1.dat"),
+            "    1.00000 12.50000  0.25000 \r\n"
+            "    2.00000  0.00000  0.12500 \r\n");
+  EXPECT_EQ(Text(dir / "e1.log"), "1101");
+  EXPECT_EQ(Text(dir / "e2.log"), "1111");
+  // The pair reads back as the table had it.
+  ObservationTable back;
+  LoadReport report;
+  addchanel(back, dir / "e1.dat", report);
+  EXPECT_TRUE(report.Empty()) << report.Text();
+  ASSERT_EQ(back.ChannelCount, 2);
+  ASSERT_EQ(back.RowCount, 2);
+  EXPECT_TRUE(back.Present(1, 1));
+  EXPECT_FALSE(back.Present(2, 1));
+  EXPECT_EQ(back.Channels[2].Value[2], 0.125L);
+  EXPECT_TRUE(back.Present(2, 2));
 }
 
 TEST(SeparateFileName, TakesTheFileNameUpToItsFirstDotAndTheNumber) {
@@ -224,7 +382,7 @@ TEST(WriteSeparateFiles, WritesEveryRowWithTheHeaderAndTheFlags) {
   table.Channels[1].Value[2] = 3.25L;  // stale value under an absent flag: written all the same
   table.ChannelCaption = {source + "  1", source + "  1", plain + "  0"};
 
-  std::vector<std::string> written = WriteSeparateFiles(table);
+  std::vector<std::string> written = WriteSeparateFiles(table, {});
   const std::vector<std::string> expected = {dir / "a.b/star1.dat", dir / "a.b/star1.log",
                                              dir / "a.b/star2.dat", dir / "a.b/star2.log",
                                              dir / "plain3.dat",    dir / "plain3.log"};
@@ -247,7 +405,7 @@ TEST(WriteSeparateFiles, CopiesNoHeaderWhenTheSourceHasNoEndLineAnyMore) {
   Put(source, "0.5 1.5\r\n1.0 2.5\r\n");
   ObservationTable table = MakeTable({0.5}, 1, {{1, 1, 1.5L}});
   table.ChannelCaption = {source + "  1"};
-  WriteSeparateFiles(table);
+  WriteSeparateFiles(table, {});
   EXPECT_EQ(Text(dir / "s1.dat"), "    0.50000  1.50000 \r\n");
 }
 
@@ -255,7 +413,7 @@ TEST(WriteSeparateFiles, AnUnreadableSourceThrows) {
   TempDir dir;
   ObservationTable table = MakeTable({0.5}, 1, {{1, 1, 1.5L}});
   table.ChannelCaption = {dir / "gone.dat" + std::string("  1")};
-  EXPECT_THROW(WriteSeparateFiles(table), base::IoError);
+  EXPECT_THROW(WriteSeparateFiles(table, {}), base::IoError);
   EXPECT_FALSE(fs::exists(dir / "gone1.dat"));
 }
 

@@ -1,6 +1,7 @@
 #include "table/document.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -219,6 +220,31 @@ TEST_F(DocumentTest, AddFigureAfterReloadDoublesTheChannels) {
     }
   // The caption list holds the added columns only.
   EXPECT_EQ(table_.ChannelCaption.size(), static_cast<std::size_t>(channels));
+}
+
+TEST_F(DocumentTest, LoadedFilesListEveryFileOfTheTable) {
+  const std::string a = Write("a.dat", "1 10\n"), b = Write("b.dat", "2 20\n"),
+                    c = Write("c.dat", "1 30\n"), d = Write("d.dat", "3 40\n");
+  OpenDocument(table_, document_, settings_, {a, b}, true);
+  EXPECT_EQ(document_.LoadedFiles, (std::vector<std::string>{a, b}));
+  AddData(table_, document_, {c});
+  AddNewChannel(table_, document_, d);
+  EXPECT_EQ(document_.LoadedFiles, (std::vector<std::string>{a, b, c, d}));
+  // reLoad reads only the files of the last dialog: the table holds nothing else.
+  ReloadDocument(table_, document_, settings_);
+  EXPECT_EQ(document_.LoadedFiles, (std::vector<std::string>{c}));
+  AddFigureChannels(table_, document_);
+  EXPECT_EQ(document_.LoadedFiles, (std::vector<std::string>{c, c}));
+}
+
+TEST_F(DocumentTest, AFifoAsSettingsFileIsANoteNotAHang) {
+  // Opening a FIFO for reading waits for a writer; the settings must be refused instead.
+  ASSERT_EQ(::mkfifo((dir_ / "zet.ini").c_str(), 0600), 0);
+  LoadResult result = OpenDocument(table_, document_, settings_, {Write("a.dat", "1 10\n")}, true);
+  EXPECT_EQ(table_.RowCount, 1);
+  ASSERT_EQ(result.Report.Notes.size(), 1u) << result.Report.Text();
+  EXPECT_NE(result.Report.Notes[0].find("not a regular file"), std::string::npos)
+      << result.Report.Notes[0];
 }
 
 TEST_F(DocumentTest, DamagedSettingsFileDoesNotStopTheOpen) {

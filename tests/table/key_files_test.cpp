@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "base/errors.h"
@@ -81,6 +82,55 @@ TEST_F(KeyFiles, AFailedAppendThrowsIoErrorNamingTheFile) {
   } catch (const base::IoError& e) {
     EXPECT_EQ(e.FileName, missing);
   }
+}
+
+TEST_F(KeyFiles, AppendsNeverGoThroughALinkOrIntoAFifo) {
+  Write("elsewhere.txt", "precious\r\n");
+  const struct {
+    const char* Planted;  // what the append file's name is made to be
+    const char* Reason;
+  } cases[] = {
+      {"link", "symbolic link"},
+      {"dangling link", "symbolic link"},
+      {"fifo", "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(FileInDirectory(dir, "ext.dat"));
+    fs::remove(FileInDirectory(dir, "ttt.dat"));
+    const std::string planted = c.Planted;
+    for (const char* name : {"ext.dat", "ttt.dat"}) {
+      const fs::path path = FileInDirectory(dir, name);
+      if (planted == "link") fs::create_symlink("elsewhere.txt", path);
+      if (planted == "dangling link") fs::create_symlink("nothing-yet.txt", path);
+      if (planted == "fifo") {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      }
+    }
+    int counter = 0;
+    const std::vector<std::function<void()>> appends = {
+        [&] {
+          AppendExtremum(dir, {2, 1});
+        },
+        [&] {
+          AppendSelectionMeasurement(dir, SelectionEntry{"c", "h,,,", 1, 2, 3, 4}, 1, 2, 3, 4);
+        },
+        [&] { AppendCatalogueMeasurement(dir, counter, "  Ha   6563 line", 1, 2, 0.5, 0.75); },
+    };
+    for (const auto& append : appends) {
+      try {
+        append();
+        ADD_FAILURE() << c.Planted << ": appended";
+      } catch (const base::IoError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << e.what();
+      }
+    }
+    EXPECT_EQ(Read("elsewhere.txt"), "precious\r\n") << c.Planted;
+    EXPECT_FALSE(fs::exists(FileInDirectory(dir, "nothing-yet.txt"))) << c.Planted;
+  }
+  const std::string list = FileInDirectory(dir, "star.da!");
+  fs::create_symlink("elsewhere.txt", list);
+  EXPECT_THROW(AppendPointList(list, 1, 2, true), base::IoError);
+  EXPECT_EQ(Read("elsewhere.txt"), "precious\r\n");
 }
 
 TEST_F(KeyFiles, SelectionMeasurementSwapsAAndBAndCutsB) {

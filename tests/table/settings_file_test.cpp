@@ -173,6 +173,38 @@ TEST_F(SettingsFileTest, AnEmptyTokenLineKeepsTheToken) {
   EXPECT_EQ(s.DeletedPointToken, "r");
 }
 
+TEST_F(SettingsFileTest, OnlyTheWritersTokensAreTaken) {
+  const struct {
+    const char* Line;
+    const char* Token;
+    bool Noted;
+  } cases[] = {
+      {"99.9999", "99.9999", false}, {"r", "r", false}, {"  r  ", "r", false},
+      {"hello world", "r", true},    {"5", "r", true},  {"NaN", "r", true},
+      {"99.99990", "r", true},       {"R", "r", true},
+  };
+  for (const auto& c : cases) {
+    std::string text = FullFile;
+    text.replace(text.find("99.9999\r\n"), 9, std::string(c.Line) + "\r\n");
+    Put(text);
+    SessionSettings s;
+    s.DeletedPointToken = "99.9999";
+    std::vector<std::string> notes;
+    loadini(file_, s, &notes);
+    EXPECT_EQ(s.DeletedPointToken, c.Token) << c.Line;
+    ASSERT_EQ(notes.size(), c.Noted ? 1u : 0u) << c.Line;
+    if (c.Noted) {
+      EXPECT_EQ(notes[0], file_ + ", line 12: \"" + std::string(c.Line) +
+                              "\" is not a deleted-point token (\"r\" or \"99.9999\"); "
+                              "\"r\" is used.");
+    }
+  }
+  EXPECT_TRUE(IsDeletedPointToken("r"));
+  EXPECT_TRUE(IsDeletedPointToken("99.9999"));
+  EXPECT_FALSE(IsDeletedPointToken(""));
+  EXPECT_FALSE(IsDeletedPointToken("r "));
+}
+
 TEST_F(SettingsFileTest, SaveWritesTheFormatAndReadsBack) {
   SessionSettings s;
   s.Comparison.ComparisonChannel = 3;

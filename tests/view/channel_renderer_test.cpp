@@ -150,6 +150,33 @@ TEST_F(ChannelRenderer, PointsAndCursorStayInTheirOwnPanel) {
   EXPECT_TRUE(buffers.Picture == buffers.CleanCopy);
 }
 
+// The header words appear at the top right of their panels, in the drawing colour, and nowhere
+// else: the picture differs from the one without words only there.
+TEST_F(ChannelRenderer, HeaderWordsAtTheTopRightOfTheirPanels) {
+  inputs.Channel.Symbol.DrawingColour = {0, 128, 128};
+  const QColor drawing(0, 128, 128);
+  Draw();
+  const QImage without = buffers.CleanCopy;
+  table.HeaderWord = {"V", ""};  // channel 2 has no word
+  Draw();
+  const QImage& with = buffers.CleanCopy;
+  const PictureLayout& layout = buffers.Layout;
+  int inPanel1 = 0;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x) {
+      if (with.pixel(x, y) == without.pixel(x, y)) continue;
+      EXPECT_EQ(PixelAt(with, x, y), drawing) << x << " " << y;
+      // Within the top right corner of panel 1: right of the middle, below its top row, at most
+      // 12 rows down, left of the range marks.
+      EXPECT_GT(x, (layout.PlotLeft + layout.PlotRight) / 2) << x;
+      EXPECT_LE(x, layout.RightFrame - 9) << x;
+      EXPECT_GT(y, layout.PanelTop[0]) << y;
+      EXPECT_LE(y, layout.PanelTop[0] + 12) << y;
+      ++inPanel1;
+    }
+  EXPECT_GE(inPanel1, 5);  // a "V" of a 10-pixel font
+}
+
 TEST_F(ChannelRenderer, AllInOneGoesToItsOwnRenderer) {
   view.AllInOne = true;
   EXPECT_FALSE(Draw().Drawn);  // no renderer of its own yet: nothing is drawn

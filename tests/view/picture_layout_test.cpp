@@ -36,6 +36,29 @@ TEST(LayOut, StackedGeometryFromTheViewAndThePictureSize) {
   EXPECT_EQ(XOfTime(layout, 4), 389);
 }
 
+TEST(LayOut, PanelWordAreaStandsAtTheTopRightInsideThePanel) {
+  table::ObservationTable table;
+  // Channel 2 has no range: a 4-pixel strip with no room for a word.
+  Fill(table, {{0, {10, 5}}, {2, {12, 5}}, {4, {11, 5}}});
+  const ViewState view = LoadedView(table, 400, 330);
+  const PictureLayout layout = LayOut(view, table, 400, 330, PictureKind::Stacked);
+  const PixelArea area = PanelWordArea(layout, 1, 20, 12);
+  EXPECT_EQ(area.Right, layout.RightFrame - 9);
+  EXPECT_EQ(area.Left, layout.RightFrame - 9 - 19);
+  EXPECT_EQ(area.Top, view.PanelTop[0] + 1);
+  EXPECT_EQ(area.Bottom, view.PanelTop[0] + 12);
+  const PixelArea panel = PanelArea(layout, 1);
+  EXPECT_GE(area.Left, panel.Left);
+  EXPECT_LE(area.Bottom, panel.Bottom);
+  auto empty = [](const PixelArea& a) { return a.Right < a.Left; };
+  EXPECT_TRUE(empty(PanelWordArea(layout, 2, 20, 12)));   // the strip
+  EXPECT_TRUE(empty(PanelWordArea(layout, 3, 20, 12)));   // no such panel
+  EXPECT_TRUE(empty(PanelWordArea(layout, 1, 400, 12)));  // wider than the plot
+  EXPECT_TRUE(empty(PanelWordArea(layout, 1, 20, 0)));
+  EXPECT_TRUE(
+      empty(PanelWordArea(LayOut(view, table, 400, 330, PictureKind::AllInOne), 1, 20, 12)));
+}
+
 TEST(LayOut, ZeroWidthAndZeroRangeAreReplaced) {
   table::ObservationTable table;
   Fill(table, {{3, {5}}});

@@ -31,6 +31,31 @@ TEST_F(StatusTexts, CaptionNamesChannelModeAndUnit) {
   EXPECT_EQ(WindowCaption(view, table), "ZET v1.231020 star2.dat  0 original data flux ");
 }
 
+TEST_F(StatusTexts, PanelWordsFollowTheModeAndTheErrorPairs) {
+  table.HeaderWord = {"V", "C1"};
+  EXPECT_EQ(PanelWord(view, table, 1), "V");
+  EXPECT_EQ(PanelWord(view, table, 2), "C1");
+  EXPECT_EQ(PanelWord(view, table, 3), "");
+  view.Mode = DataMode::Differencies;
+  EXPECT_EQ(PanelWord(view, table, 1), "V-C1");
+  EXPECT_EQ(PanelWord(view, table, 2), "");
+  view.Mode = DataMode::SingleChanel;
+  view.SingleChannel = 2;
+  EXPECT_EQ(PanelWord(view, table, 1), "C1");
+  EXPECT_EQ(PanelWord(view, table, 2), "");
+  // Value and error columns: panel p shows column 2p - 1.
+  view.Mode = DataMode::OriginalData;
+  table.HeaderWord = {"V", "eV", "C1", "eC1"};
+  table.ErrorPairsOn = true;
+  EXPECT_EQ(PanelWord(view, table, 1), "V");
+  EXPECT_EQ(PanelWord(view, table, 2), "C1");
+  // Without a word for one side a difference has none.
+  table.ErrorPairsOn = false;
+  table.HeaderWord = {"V", ""};
+  view.Mode = DataMode::Differencies;
+  EXPECT_EQ(PanelWord(view, table, 1), "");
+}
+
 TEST_F(StatusTexts, PresentPointWithInverseTime) {
   EXPECT_EQ(StatusLineText(view, table, none),
             "Current point = 2   1  x=2.5000000 y=10.2500000  1/x=0.4000000\tstar1.dat  0");

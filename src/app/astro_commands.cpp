@@ -1,0 +1,83 @@
+#include "app/astro_commands.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "app/dialogs/barycentric_dialog.h"
+#include "app/https_page.h"
+#include "app/main_window.h"
+#include "astro/barycentric.h"
+#include "astro/precise_barycentric.h"
+#include "base/errors.h"
+
+namespace zet::app {
+
+namespace {
+
+// Not "zet.ini": that file belongs to a data folder, the service to the user.
+QSettings UserSettings() {
+  return QSettings(QSettings::UserScope, "zet", "zet");
+}
+
+}  // namespace
+
+std::string AstroCommands::ResolverHost() {
+  const QString host =
+      UserSettings().value(ResolverHostKey, astro::DefaultResolverHost).toString().trimmed();
+  return host.isEmpty() ? std::string(astro::DefaultResolverHost) : host.toStdString();
+}
+
+void AstroCommands::LoadStarsList() {
+  // The per-user data folder of a program named "zet", as zet-batch finds it too.
+  const QString userData =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/zet";
+  LoadStarsList(astro::LocateStarsList(QCoreApplication::applicationDirPath().toStdString(),
+                                       userData.toStdString()));
+}
+
+void AstroCommands::LoadStarsList(const astro::StarsListPlace& place) {
+  place_ = place;
+  window_.BarycentricSettings().SetStarsList(astro::ReadStarsList(place_.ReadFrom));
+}
+
+astro::LookupResult AstroCommands::Lookup(const std::string& name) {
+  const astro::FetchOptions options;
+  astro::LookupResult result = astro::LookUpName(name, ResolverHost(), options);
+  if (!result.RedirectUrl.empty()) {
+    // Today's service answers the plain query with a redirect to its https address.
+    const std::optional<std::string> page = FetchHttpsPage(
+        QString::fromStdString(result.RedirectUrl), options.ReceiveTimeoutMs, options.MaxBytes);
+    result.Outcome = page ? astro::ParseResolverReply(*page, name)
+                          : astro::ReplyOutcome{astro::WrongReplyText, {}, {}};
+  }
+  return result;
+}
+
+void AstroCommands::BarycentricCorrection() {
+  BarycentricDialog& dialog = window_.BarycentricSettings();
+  const std::optional<BarycentricDialog::Confirmed> confirmed =
+      dialog.Ask([this](const std::string& name) { return Lookup(name); }, window_.Ask());
+  if (dialog.LookupMade() && !place_.WriteTo.empty()) {
+    try {
+      astro::WriteStarsList(place_.WriteTo, dialog.StarsList());
+    } catch (const base::IoError&) {
+      // The list stays in memory; the next close tries again.
+    }
+  }
+  if (!confirmed) return;
+
+  table::ObservationTable& table = window_.Work().Table;
+  const astro::ConversionResult result =
+      confirmed->Precise ? astro::ConvertPreciseTimes(table.Time, table.RowCount, confirmed->Star,
+                                                      confirmed->ToGeocentric)
+                         : astro::ConvertBarycentricTimes(table.Time, table.RowCount,
+                                                          confirmed->Star, confirmed->ToGeocentric);
+  if (result.Failed) {
+    window_.Ask().Inform("ZET", "Error in Barycentric correction");
+    return;
+  }
+  window_.Redraw();
+}
+
+}  // namespace zet::app

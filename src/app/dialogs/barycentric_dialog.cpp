@@ -1,0 +1,177 @@
+#include "app/dialogs/barycentric_dialog.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "app/prompter.h"
+#include "astro/stars_list.h"
+
+namespace zet::app {
+
+BarycentricDialog::BarycentricDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(Caption);
+  setToolTip("Input coordinates for the barycentric correction");
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  layout->addLayout(grid);
+
+  grid->addWidget(new QLabel("Object Name:", this), 0, 0);
+  object_ = new QComboBox(this);
+  object_->setObjectName("cbObject");
+  object_->setAccessibleName("Object Name:");
+  object_->setEditable(true);
+  object_->setInsertPolicy(QComboBox::NoInsert);
+  object_->setMinimumContentsLength(24);
+  grid->addWidget(object_, 0, 1, 1, 3);
+  resolve_ = new QPushButton("Resolve", this);
+  resolve_->setObjectName("btnResolve");
+  resolve_->setAutoDefault(false);
+  grid->addWidget(resolve_, 0, 4);
+
+  grid->addWidget(new QLabel("Coordinates:", this), 1, 0);
+  coordinates_ = new QLineEdit(astro::InitialCoordinateText, this);
+  coordinates_->setObjectName("coorded");
+  coordinates_->setAccessibleName("Coordinates:");
+  grid->addWidget(coordinates_, 1, 1, 1, 3);
+  auto* split = new QPushButton(">>", this);
+  split->setAutoDefault(false);
+  grid->addWidget(split, 1, 4);
+  grid->addWidget(new QLabel(astro::CoordinateFormatHint, this), 2, 1, 1, 3);
+
+  status_ = new QLabel(this);
+  status_->setObjectName("lbStatus");
+  status_->setAccessibleName("status");
+  QPalette red = status_->palette();
+  red.setColor(QPalette::WindowText, Qt::red);
+  status_->setPalette(red);
+  grid->addWidget(status_, 3, 0, 1, 5);
+
+  toGeocentric_ = new QCheckBox("Bary => Geocentric", this);
+  grid->addWidget(toGeocentric_, 4, 0, 1, 5);
+
+  const char* names[6] = {"R.A. hours",   "R.A. minutes", "R.A. seconds",
+                          "Dec. degrees", "Dec. minutes", "Dec. seconds"};
+  const char* initial[6] = {"00", "00", "00", "+00", "00", "00"};
+  grid->addWidget(new QLabel("R.A.=", this), 5, 0);
+  grid->addWidget(new QLabel("Dec.=", this), 6, 0);
+  for (int i = 0; i < 6; ++i) {
+    fields_[i] = new QLineEdit(initial[i], this);
+    fields_[i]->setAccessibleName(names[i]);
+    grid->addWidget(fields_[i], 5 + i / 3, 1 + i % 3);
+  }
+
+  precise_ = new QCheckBox("precise (BJD_TDB)", this);
+  precise_->setToolTip(
+      "Times taken as JD_UTC come out as BJD_TDB (ERFA's ephemeris and time scales); with "
+      "\"Bary => Geocentric\", back from BJD_TDB to JD_UTC");
+  grid->addWidget(precise_, 7, 0, 1, 5);
+
+  auto* buttons = new QHBoxLayout;
+  layout->addLayout(buttons);
+  auto* ok = new QPushButton("OK", this);
+  ok->setAutoDefault(false);
+  auto* cancel = new QPushButton("Cancel", this);
+  cancel->setDefault(true);
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+
+  connect(resolve_, &QPushButton::clicked, this, &BarycentricDialog::Resolve);
+  connect(split, &QPushButton::clicked, this, &BarycentricDialog::Split);
+  connect(ok, &QPushButton::clicked, this, &BarycentricDialog::PressOk);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+std::optional<BarycentricDialog::Confirmed> BarycentricDialog::Ask(const Resolver& resolve,
+                                                                   Prompter& prompter) {
+  resolver_ = &resolve;
+  prompter_ = &prompter;
+  accepted_.reset();
+  adjustSize();
+  if (const QScreen* screen = QApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+  exec();
+  resolver_ = nullptr;
+  prompter_ = nullptr;
+  return std::exchange(accepted_, std::nullopt);
+}
+
+void BarycentricDialog::SetStarsList(const std::vector<std::string>& items) {
+  object_->clear();
+  std::vector<std::string> sorted = items;
+  astro::SortStarsList(sorted);
+  for (const std::string& item : sorted) object_->addItem(QString::fromStdString(item));
+  object_->setCurrentIndex(-1);
+  object_->setEditText(QString());
+}
+
+std::vector<std::string> BarycentricDialog::StarsList() const {
+  std::vector<std::string> items;
+  for (int i = 0; i < object_->count(); ++i) items.push_back(object_->itemText(i).toStdString());
+  return items;
+}
+
+void BarycentricDialog::Split() {
+  const astro::CoordinateFields fields =
+      astro::SplitCoordinates(coordinates_->text().toStdString());
+  for (int i = 0; i < 6; ++i) fields_[i]->setText(QString::fromStdString(fields[i]));
+}
+
+void BarycentricDialog::Resolve() {
+  // A stored item chosen from the list needs no network.
+  const int index = object_->currentIndex();
+  if (index >= 0 && object_->currentText() == object_->itemText(index)) {
+    const std::optional<std::string> stored =
+        astro::StoredCoordinateText(object_->itemText(index).toStdString());
+    if (!stored) return;
+    coordinates_->setText(QString::fromStdString(*stored));
+    Split();
+    return;
+  }
+  const std::string typed = object_->currentText().toStdString();
+  if (const std::optional<std::string> refusal = astro::NameRefusal(typed)) {
+    status_->setText(QString::fromStdString(*refusal));
+    return;
+  }
+  if (resolver_ == nullptr) return;
+
+  // The lookup blocks: the busy state is painted first.
+  status_->setText(astro::ResolvingText);
+  resolve_->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  status_->repaint();
+  resolve_->repaint();
+  const astro::LookupResult result = (*resolver_)(typed);
+  QApplication::restoreOverrideCursor();
+  resolve_->setEnabled(true);
+
+  if (result.ReplyReceived) lookupMade_ = true;
+  if (!result.Outcome.Found()) {
+    status_->setText(QString::fromStdString(result.Outcome.Status));
+    return;
+  }
+  status_->clear();
+  coordinates_->setText(QString::fromStdString(result.Outcome.CoordinateText));
+  object_->addItem(QString::fromStdString(
+      astro::StarsListItem(result.Outcome.Name, result.Outcome.CoordinateText)));
+  object_->setCurrentIndex(object_->count() - 1);
+  Split();
+}
+
+void BarycentricDialog::PressOk() {
+  astro::CoordinateFields fields;
+  for (int i = 0; i < 6; ++i) fields[i] = fields_[i]->text().toStdString();
+  const std::optional<astro::StarCoordinates> star = astro::ParseCoordinateFields(fields);
+  if (!star) {
+    prompter_->Inform("ZET", astro::InvalidCoordinatesMessage);
+    return;
+  }
+  accepted_ = Confirmed{*star, toGeocentric_->isChecked(), precise_->isChecked()};
+  accept();
+}
+
+}  // namespace zet::app

@@ -1,0 +1,67 @@
+#pragma once
+// "Barycentric correction": the star's coordinates typed on one line, split by ">>" into six
+// fields, or looked up by name with "Resolve" and kept in the stars list; the direction of the
+// conversion and the precise mode. Created once; the fields and the list stay between openings.
+// The lookup itself is the command's: the dialog calls what Ask is given.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "astro/coordinates.h"
+#include "astro/name_lookup.h"
+
+namespace zet::app {
+
+class Prompter;
+
+class BarycentricDialog : public QDialog {
+ public:
+  static constexpr const char* Caption = "Barycentric correction";
+
+  struct Confirmed {
+    astro::StarCoordinates Star;
+    bool ToGeocentric = false;
+    bool Precise = false;
+  };
+  // Looks a name up (it passed astro::NameRefusal); may block.
+  using Resolver = std::function<astro::LookupResult(const std::string& name)>;
+
+  explicit BarycentricDialog(QWidget* parent);
+
+  std::optional<Confirmed> Ask(const Resolver& resolve, Prompter& prompter);
+
+  // The stars list: filled sorted once, then new items go to its end.
+  void SetStarsList(const std::vector<std::string>& items);
+  std::vector<std::string> StarsList() const;
+  // A lookup of this run returned a reply: the list is to be written at each close.
+  bool LookupMade() const { return lookupMade_; }
+
+ private:
+  void Resolve();
+  void Split();  // ">>"
+  void PressOk();
+
+  QComboBox* object_ = nullptr;  // cbObject
+  QPushButton* resolve_ = nullptr;
+  QLineEdit* coordinates_ = nullptr;  // coorded
+  QLabel* status_ = nullptr;          // lbStatus
+  QCheckBox* toGeocentric_ = nullptr;
+  QCheckBox* precise_ = nullptr;
+  std::array<QLineEdit*, 6> fields_{};
+  bool lookupMade_ = false;
+
+  // Valid while Ask runs.
+  const Resolver* resolver_ = nullptr;
+  Prompter* prompter_ = nullptr;
+  std::optional<Confirmed> accepted_;
+};
+
+}  // namespace zet::app

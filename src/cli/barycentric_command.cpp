@@ -1,0 +1,91 @@
+#include <ostream>
+
+#include "astro/barycentric.h"
+#include "astro/coordinates.h"
+#include "astro/precise_barycentric.h"
+#include "base/errors.h"
+#include "base/number_text.h"
+#include "cli/arguments.h"
+#include "cli/subcommands.h"
+#include "table/data_file_writer.h"
+#include "table/document.h"
+
+namespace zet::cli {
+
+const char* const BarycentricHelp =
+    "Usage: zet-batch barycentric FILE... --ra HH:MM:SS.ss --dec +DD:MM:SS.s [--to-geocentric]\n"
+    "                             [--precise] (-o OUT | --print-times)\n"
+    "Loads the files as \"&Open\" does and converts every time, a Julian date of arrival at the\n"
+    "Earth, to the arrival at the solar-system barycentre as \"Barycentric correction\" does:\n"
+    "a full Julian date comes back reduced by 2400000. --to-geocentric converts back and keeps\n"
+    "the form of the time. The star's right ascension is in hours, its declination in degrees.\n"
+    "--precise gives BJD_TDB (the times taken as JD_UTC; ERFA's ephemeris and time scales)\n"
+    "in place of the short series in UTC, and back from BJD_TDB to JD_UTC.\n"
+    "Writes OUT as \"&Save Data As\" does (times with 5 decimals) and prints the names written;\n"
+    "--print-times prints every converted time with 12 decimals instead, one per line.\n";
+
+namespace {
+
+// "HH:MM:SS.ss" as the three fields the dialog has.
+void SplitSexagesimal(const std::string& option, const std::string& text, std::string* fields) {
+  std::size_t start = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t colon = i < 2 ? text.find(':', start) : std::string::npos;
+    if (i < 2 && colon == std::string::npos)
+      throw UsageError(option + ": \"" + text + "\" is not of the form HH:MM:SS");
+    fields[i] = text.substr(start, colon == std::string::npos ? colon : colon - start);
+    start = colon + 1;
+  }
+}
+
+}  // namespace
+
+int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  Arguments arguments(std::move(args));
+  const bool toGeocentric = arguments.TakeFlag("--to-geocentric");
+  const bool precise = arguments.TakeFlag("--precise");
+  const std::optional<std::string> ra = arguments.TakeValue("--ra");
+  const std::optional<std::string> dec = arguments.TakeValue("--dec");
+  const bool printTimes = arguments.TakeFlag("--print-times");
+  const std::optional<std::string> output = arguments.TakeValue("-o");
+  const std::vector<std::string> files = arguments.Operands();
+  if (files.empty()) throw UsageError("no data file given");
+  if (!ra || !dec) throw UsageError("the star's --ra and --dec are both needed");
+  if (printTimes && output) throw UsageError("-o and --print-times: one of them");
+  if (!printTimes && (!output || output->empty()))
+    throw UsageError("no output file given (-o OUT)");
+
+  astro::CoordinateFields fields;
+  SplitSexagesimal("--ra", *ra, &fields[0]);
+  SplitSexagesimal("--dec", *dec, &fields[3]);
+  const std::optional<astro::StarCoordinates> star = astro::ParseCoordinateFields(fields);
+  if (!star)
+    throw UsageError("--ra " + *ra + " --dec " + *dec + ": not numbers of hh mm ss, dd mm ss");
+
+  table::ObservationTable table;
+  table::DocumentState document;
+  table::SessionSettings settings;
+  const table::LoadResult loaded = table::OpenDocument(table, document, settings, files, true);
+  if (!loaded.Report.Empty()) err << "zet-batch barycentric: " << loaded.Report.Text() << "\n";
+
+  const astro::ConversionResult result =
+      precise ? astro::ConvertPreciseTimes(table.Time, table.RowCount, *star, toGeocentric)
+              : astro::ConvertBarycentricTimes(table.Time, table.RowCount, *star, toGeocentric);
+  if (result.Failed) {
+    err << "zet-batch barycentric: Error in Barycentric correction (row " << result.FailedRow
+        << "); nothing written\n";
+    return 1;
+  }
+  if (printTimes) {
+    for (int r = 1; r <= table.RowCount; ++r) out << base::FixedText(table.Time[r], 0, 12) << "\n";
+    return 0;
+  }
+  table::WriteRequest request;
+  request.SaveLastRow = table.RowCount;
+  request.DeletedPointToken = settings.DeletedPointToken;
+  const std::string name = table::WriteTable(table, *output, request);
+  out << name << "\n" << name << ".log\n" << name << ".lov\n";
+  return 0;
+}
+
+}  // namespace zet::cli

@@ -1,0 +1,100 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "astro/name_lookup.h"
+#include "astro/stars_list.h"
+#include "base/errors.h"
+#include "cli/arguments.h"
+#include "cli/subcommands.h"
+
+namespace zet::cli {
+
+const char* const ResolveHelp =
+    "Usage: zet-batch resolve NAME [--host HOST[:PORT]] [--stars-list FILE] [--timeout-ms MS]\n"
+    "Looks the star's name up as \"Resolve\" of \"Barycentric correction\" does: a name already "
+    "in\n"
+    "\"zet_stars.ini\" is taken from there, any other is asked of the SIMBAD identifier query\n"
+    "over plain HTTP (HOST, default simbad.cds.unistra.fr) and added to the list. Prints the\n"
+    "identifier and the coordinate text. The list is the program's: \"zet_stars.ini\" beside\n"
+    "zet-batch when that folder can be written, else in the per-user data folder (zet).\n"
+    "  --stars-list FILE  read and update FILE instead\n"
+    "  --timeout-ms MS    wait at most MS milliseconds for each receive (default 10000)\n";
+
+namespace {
+
+std::string ProgramFolder() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : self.parent_path().string();
+}
+
+// Where Qt's per-user data location for a program named "zet" is.
+std::string UserDataFolder() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome != nullptr && dataHome[0] == '/') return std::string(dataHome) + "/zet";
+  const char* home = std::getenv("HOME");
+  return home != nullptr && home[0] != '\0' ? std::string(home) + "/.local/share/zet"
+                                            : std::string();
+}
+
+}  // namespace
+
+int RunResolve(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  Arguments arguments(std::move(args));
+  const std::string host = arguments.TakeValue("--host").value_or(astro::DefaultResolverHost);
+  const std::optional<std::string> listOption = arguments.TakeValue("--stars-list");
+  const std::optional<std::string> timeout = arguments.TakeValue("--timeout-ms");
+  const std::vector<std::string> operands = arguments.Operands();
+  if (operands.size() != 1) throw UsageError("give one NAME (quote a name with blanks)");
+  const std::string& name = operands[0];
+  astro::FetchOptions options;
+  if (timeout) {
+    options.ReceiveTimeoutMs = IntegerArgument("--timeout-ms", *timeout);
+    if (options.ReceiveTimeoutMs < 1) throw UsageError("--timeout-ms: at least 1");
+  }
+
+  astro::StarsListPlace place;
+  if (listOption) {
+    place.ReadFrom = place.WriteTo = *listOption;
+  } else {
+    place = astro::LocateStarsList(ProgramFolder(), UserDataFolder());
+  }
+  std::vector<std::string> items = astro::ReadStarsList(place.ReadFrom);
+  for (const std::string& item : items) {
+    const std::optional<std::string> stored = astro::StoredCoordinateText(item);
+    if (stored && item.compare(0, item.find('\t'), name) == 0) {
+      out << "identifier: " << name << "\ncoordinates: " << *stored << "\n";
+      return 0;
+    }
+  }
+
+  if (const std::optional<std::string> refusal = astro::NameRefusal(name)) {
+    err << "zet-batch resolve: " << *refusal << "\n";
+    return 1;
+  }
+  const astro::LookupResult result = astro::LookUpName(name, host, options);
+  if (!result.RedirectUrl.empty()) {
+    err << "zet-batch resolve: the service answered with a redirect to " << result.RedirectUrl
+        << "; zet-batch speaks plain HTTP only (the desktop program follows it)\n";
+    return 1;
+  }
+  if (!result.Outcome.Found()) {
+    err << "zet-batch resolve: " << result.Outcome.Status << "\n";
+    return 1;
+  }
+  items.push_back(astro::StarsListItem(result.Outcome.Name, result.Outcome.CoordinateText));
+  if (place.WriteTo.empty()) {
+    err << "zet-batch resolve: no folder for " << astro::StarsListFileName << "; not kept\n";
+  } else {
+    astro::WriteStarsList(place.WriteTo, items);
+  }
+  out << "identifier: " << result.Outcome.Name << "\ncoordinates: " << result.Outcome.CoordinateText
+      << "\n";
+  return 0;
+}
+
+}  // namespace zet::cli

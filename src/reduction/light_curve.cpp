@@ -1,0 +1,123 @@
+#include "reduction/light_curve.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/number_text.h"
+#include "base/text_file.h"
+#include "reduction/parallel_lines.h"
+
+namespace zet::reduction {
+
+namespace {
+
+constexpr Real Tiny = 1e-50L;  // a value that is exactly 0 would read as "no value"
+
+}  // namespace
+
+LightCurveOutcome LightCurve(table::ObservationTable& table, ComparisonStar& settings,
+                             const ComparisonSolution& solution, const std::string& dataFile,
+                             int threads) {
+  LightCurveOutcome outcome;
+  const int n = std::clamp(table.ShownChannels, 0, MaxChannels);
+  outcome.Refusal = CheckComparisonChannel(settings, n);
+  if (outcome.Refusal) return outcome;
+  const int c = settings.ComparisonChannel;
+  const Real meanC = solution.ChannelMean[c];
+  for (int j = 1; j <= n; ++j) table.UseChannel(j);
+
+  base::ReplacingFile fin(ReportFileName(dataFile, "fin"));
+  std::string head;
+  for (int j = 1; j <= n; ++j) base::AppendFixed(head, solution.Weight[j], 8, 5);
+  base::AppendFixed(head, solution.CompleteRowCount, 3, 0);
+  fin.WriteLine(head);
+  WriteRowLines(fin, 1, table.RowCount, threads, [&](int r, std::string& out) {
+    Real W = 0, sum = 0, squares = 0;
+    int p = 0;
+    for (int j = 1; j <= n; ++j) {
+      const Real x = table.Channels[j].Value[r];
+      if (x == 0 || !(solution.Weight[j] > 0) || table.ChannelMark[j] || !table.Present(r, j))
+        continue;
+      const Real d = x - solution.ChannelMean[j];
+      W += solution.Weight[j];
+      sum += solution.Weight[j] * d;
+      squares += solution.Weight[j] * d * d;
+      ++p;
+    }
+    const Real S = W > 0 ? sum / W : 0;
+    const Real e = p > 1 && W > 0 ? std::sqrt(std::fabs(squares / W - S * S) / (p - 1)) : 0;
+    base::AppendFixed(out, table.Time[r], 11, 5);
+    for (int j = 1; j <= n; ++j) {
+      Real& x = table.Channels[j].Value[r];
+      if (table.Channels[j].PointFlag[r]) {
+        x -= S;
+        if (x == 0) x = Tiny;
+      } else {
+        x = 0;
+      }
+      base::AppendFixed(out, x, 9, 4);
+    }
+    base::AppendFixed(out, S + meanC, 8, 4);
+    base::AppendFixed(out, e, 8, 4);
+    base::AppendFixed(out, meanC, 8, 4);
+    base::AppendFixed(out, c, 3, 0);
+    base::AppendFixed(out, S, 8, 4);
+    base::AppendFixed(out, e, 8, 4);
+    out += "\r\n";
+  });
+  fin.Commit();
+  outcome.File = fin.FileName();
+  return outcome;
+}
+
+void ApplyZeroPoint(table::ObservationTable& table, const ComparisonStar& settings,
+                    const ComparisonSolution& solution) {
+  const int c = settings.ComparisonChannel;
+  if (c < 1 || c > MaxChannels) return;
+  const Real shift = settings.ComparisonMagnitude - solution.ChannelMean[c];
+  for (int j = 1; j <= table.ShownChannels; ++j)
+    for (int r = 1; r <= table.RowCount; ++r)
+      if (table.Present(r, j)) table.Channels[j].Value[r] += shift;
+}
+
+CorrectionOutcome CorrectForComparison(table::ObservationTable& table, ComparisonStar& settings) {
+  CorrectionOutcome outcome;
+  const int n = std::clamp(table.ShownChannels, 0, MaxChannels);
+  outcome.Refusal = CheckComparisonChannel(settings, n);
+  if (outcome.Refusal) return outcome;
+  table.DeletionLog.clear();
+  const int c = settings.ComparisonChannel;
+  const Real mc = settings.ComparisonMagnitude;
+  for (int r = 1; r <= table.RowCount; ++r) {
+    if (!table.Present(r, c)) {
+      ++outcome.SkippedRows;
+      continue;
+    }
+    const Real d = mc - table.Channels[c].Value[r];
+    for (int j = 1; j <= n; ++j) {
+      if (!table.Present(r, j)) continue;
+      Real& x = table.Channels[j].Value[r];
+      x = j == c ? mc + Tiny : x + d;
+    }
+  }
+  if (outcome.SkippedRows > 0)
+    outcome.Message = std::to_string(outcome.SkippedRows) + " rows without a value of channel " +
+                      std::to_string(c) + " were left as they were.";
+  return outcome;
+}
+
+void InverseSign(table::ObservationTable& table) {
+  for (int j = 1; j <= table.ChannelCount; ++j) {
+    std::vector<Real>& values = table.Channels[j].Value;
+    for (int r = 1; r <= table.RowCount && r < static_cast<int>(values.size()); ++r)
+      values[r] = -values[r];
+  }
+}
+
+void LeaveOnlyCompleteSets(table::ObservationTable& table) {
+  std::vector<table::DeletionEntry> log = std::move(table.DeletionLog);
+  table::KeepCompleteRows(table);
+  table.DeletionLog = std::move(log);
+}
+
+}  // namespace zet::reduction

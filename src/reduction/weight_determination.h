@@ -1,0 +1,67 @@
+#pragma once
+// "&Weight Determination": the weights of the comparison stars from their own scatter, by 41
+// passes of an iteration that converges to weights proportional to 1/sigma^2, with the "_lc" and
+// "_stat" reports.
+#include <string>
+#include <vector>
+
+#include "base/text_file.h"
+#include "reduction/comparison_solution.h"
+
+namespace zet::reduction {
+
+inline constexpr int WeightPasses = 41;
+
+// The complete rows (every channel 1..Channels present) in row order: their times and, per row,
+// the channels' centred values followed by the artificial star m and its error e.
+struct CompleteRows {
+  int Channels = 0;  // n
+  int Count = 0;     // K
+  std::vector<Real> Time;
+  std::vector<Real> Cells;  // row k (0-based) starts at k * Stride()
+  int Stride() const { return Channels + 2; }
+  Real* Row(int k) { return Cells.data() + static_cast<std::size_t>(k) * Stride(); }
+  const Real* Row(int k) const { return Cells.data() + static_cast<std::size_t>(k) * Stride(); }
+};
+
+// The complete rows with their raw values (not yet centred).
+CompleteRows CollectCompleteRows(const table::ObservationTable& table);
+
+enum class WeightStatus {
+  Done,
+  NoCompleteRows,    // nothing changed
+  SingleComparison,  // means and start weights stored, no report
+  NoScatter,         // the final weight sum is 0: nothing changed
+  Refused,           // the comparison channel is not an active channel
+  Cancelled,         // nothing changed
+};
+
+struct WeightOutcome {
+  WeightStatus Status = WeightStatus::Done;
+  std::string Message;             // empty when Done
+  std::vector<std::string> Files;  // the reports written
+};
+
+inline constexpr const char* NoCompleteRowsMessage = "number of non-zero lines=0";
+inline constexpr const char* SingleComparisonMessage =
+    "No multiple comparison stars.\n\rUse Reduction->Correct for Comparison";
+inline constexpr const char* NoScatterMessage =
+    "The comparison stars show no scatter: the sum of their weights is 0.\nThe weights stay as "
+    "they were and no report was written.";
+
+// Weighs the unmarked channels among 1..ShownChannels, fills `solution` and writes the "_lc" and
+// "_stat" reports named after `dataFile`. The table is not changed. Each pass is summed over
+// fixed blocks of rows on up to `threads` threads, so the numbers do not depend on the thread
+// count; `goOn` is asked after every pass.
+WeightOutcome DetermineWeights(const table::ObservationTable& table, ComparisonStar& settings,
+                               ComparisonSolution& solution, const std::string& dataFile,
+                               int threads = 1, const Progress& goOn = {});
+
+// The reports from the last pass (values centred, m and e filled).
+void WriteLightCurveReport(base::ReplacingFile& file, const CompleteRows& rows,
+                           const ComparisonSolution& solution, const ComparisonStar& settings,
+                           int threads = 1);
+void WriteStatReport(base::ReplacingFile& file, const CompleteRows& rows,
+                     const ComparisonSolution& solution, const ComparisonStar& settings);
+
+}  // namespace zet::reduction

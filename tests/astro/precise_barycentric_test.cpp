@@ -1,0 +1,96 @@
+#include "astro/precise_barycentric.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/near.h"
+
+namespace zet::astro {
+namespace {
+
+using zet::testing::Near;
+
+// BJD_TDB - JD_UTC in seconds from astropy 5.2.1 (Debian's python3-astropy) at the geocentre:
+//   t = Time(jd, format="jd", scale="utc"); ltt = t.light_travel_time(SkyCoord(ra*15, dec))
+//   ((t.tdb.jd1 - t.jd1) + (t.tdb.jd2 - t.jd2)) * 86400 + ltt
+// (the leap seconds of its bundled table; dates after 2017 get its last TAI - UTC, 37 s).
+struct AstropyCase {
+  Real RightAscension, Declination, JulianDate, Seconds;
+};
+constexpr AstropyCase AstropyCases[] = {
+    {5.588139L, -5.391111L, 2447892.5L, 467.897097161L},
+    {5.588139L, -5.391111L, 2451711.25L, -382.350827498L},
+    {5.588139L, -5.391111L, 2455275.75L, 18.489172671L},
+    {5.588139L, -5.391111L, 2460941.125L, 116.482260070L},
+    {5.588139L, -5.391111L, 2466154.5L, 481.187457207L},
+    {18.0L, 66.56L, 2447892.5L, 57.174952192L},
+    {18.0L, 66.56L, 2451711.25L, 64.284030796L},
+    {18.0L, 66.56L, 2455275.75L, 66.190504657L},
+    {18.0L, 66.56L, 2460941.125L, 69.253124875L},
+    {18.0L, 66.56L, 2466154.5L, 69.042068171L},
+    {6.0L, 23.44L, 2447892.5L, 539.850562767L},
+    {6.0L, 23.44L, 2451711.25L, -442.687069412L},
+    {6.0L, 23.44L, 2455275.75L, 72.793531229L},
+    {6.0L, 23.44L, 2460941.125L, 62.153341443L},
+    {6.0L, 23.44L, 2466154.5L, 551.922467289L},
+    {20.0L, -60.0L, 2447892.5L, -323.167053079L},
+    {20.0L, -60.0L, 2451711.25L, 428.127081176L},
+    {20.0L, -60.0L, 2455275.75L, -63.433920068L},
+    {20.0L, -60.0L, 2460941.125L, 199.082237497L},
+    {20.0L, -60.0L, 2466154.5L, -308.421686347L},
+};
+
+TEST(PreciseBarycentric, AgreesWithAstropyToTenMicroseconds) {
+  for (const AstropyCase& c : AstropyCases) {
+    const StarCoordinates star{c.RightAscension, c.Declination};
+    EXPECT_TRUE(
+        Near(PreciseBarycentricOffset(c.JulianDate - 2400000, star) * 86400, c.Seconds, 1e-5L))
+        << c.RightAscension << " " << c.Declination << " " << c.JulianDate;
+  }
+}
+
+TEST(PreciseBarycentric, TheShortSeriesLacksTheScaleDifferenceOnly) {
+  // At 2010 TT - UTC is 66.184 s and TDB - TT below 2 ms: what the two modes differ by.
+  const StarCoordinates star{20, -60};
+  const Real t = 55275.75L;
+  const Real difference = (PreciseBarycentricOffset(t, star) -
+                           EarthBarycentricDelay(t, star.RightAscension, star.Declination)) *
+                          86400;
+  EXPECT_TRUE(Near(difference, 66.184L, 0.05L));
+}
+
+TEST(PreciseConversion, FormsAsTheShortSeriesAndBackToTheSameUtc) {
+  const StarCoordinates star{6, 23.44L};
+  std::vector<Real> time = {0, 2455275.75L, 55275.75L, 2460941.125L, 50000.000001L};
+  const std::vector<Real> original = time;
+  ASSERT_FALSE(ConvertPreciseTimes(time, 4, star, false).Failed);
+  EXPECT_TRUE(Near(time[1], 55275.75L + 72.793531229L / 86400, 1e-5L / 86400));
+  EXPECT_TRUE(Near(time[2], time[1], 0));
+  ASSERT_FALSE(ConvertPreciseTimes(time, 4, star, true).Failed);
+  for (int r = 1; r <= 4; ++r)
+    EXPECT_TRUE(Near(time[r], ReducedJulianDate(original[r]), 1e-9L / 86400)) << r;
+
+  // Back from a full BJD_TDB keeps the full form.
+  std::vector<Real> full = {0, 2455275.75L};
+  ASSERT_FALSE(ConvertPreciseTimes(full, 1, star, true).Failed);
+  EXPECT_GT(full[1], 2455275.75L - 73.0L / 86400);
+  EXPECT_LT(full[1], 2455275.75L - 72.5L / 86400);
+  EXPECT_TRUE(Near(full[1] + PreciseBarycentricOffset(full[1] - 2400000, star), 2455275.75L,
+                   1e-12L));
+  EXPECT_TRUE(Near(PreciseGeocentricTime(55275.75L, star), full[1] - 2400000, 1e-12L));
+}
+
+TEST(PreciseConversion, ADateErfaRefusesStopsTheConversionThere) {
+  const StarCoordinates star{1, 2};
+  std::vector<Real> time = {0, 50000, -5000000, 50002};
+  const ConversionResult result = ConvertPreciseTimes(time, 3, star, false);
+  EXPECT_TRUE(result.Failed);
+  EXPECT_EQ(result.FailedRow, 2);
+  EXPECT_NE(time[1], 50000);
+  EXPECT_EQ(time[2], -5000000);
+  EXPECT_EQ(time[3], 50002);
+}
+
+}  // namespace
+}  // namespace zet::astro

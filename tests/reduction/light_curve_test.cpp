@@ -1,0 +1,110 @@
+#include "reduction/light_curve.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/text_file.h"
+#include "reduction_fixture.h"
+
+namespace zet::reduction {
+namespace {
+
+using testing::Read;
+using testing::TableOf;
+
+using LightCurveTest = testing::ReportTest;
+
+TEST_F(LightCurveTest, AfterTheDialogItGivesDifferencesToTheComparisonStar) {
+  table::ObservationTable table = TableOf({{1, 12.5L, 10.25L, 11}, {2, 13, 10.5L, 11.75L}});
+  ApplyComparisonChoice({true, 2, 10, false}, table, settings_, solution_);
+  ASSERT_FALSE(LightCurve(table, settings_, solution_, DataFile()).Refusal);
+  EXPECT_EQ(table.Channels[1].Value[1], 2.25L);
+  EXPECT_EQ(table.Channels[3].Value[2], 1.25L);
+  // The comparison channel itself would be 0: it holds 1e-50.
+  EXPECT_EQ(table.Channels[2].Value[1], 1e-50L);
+  EXPECT_EQ(table.Channels[2].Value[2], 1e-50L);
+}
+
+TEST_F(LightCurveTest, FramesWithoutAComparisonStarKeepTheirValues) {
+  table::ObservationTable table =
+      TableOf({{1, 12.5L, 10.25L, 11}, {2, 13, 0, 11.75L}, {3, 14, 10.75L, 11.5L}});
+  table.Channels[2].PointFlag[3] = 0;  // absent, with a stale value
+  table.Channels[3].PointFlag[2] = 0;
+  table.Channels[3].PointFlag[3] = 0;
+  ApplyComparisonChoice({true, 2, 10, false}, table, settings_, solution_);
+  const LightCurveOutcome outcome = LightCurve(table, settings_, solution_, DataFile());
+  ASSERT_FALSE(outcome.Refusal);
+  EXPECT_EQ(table.Channels[1].Value[2], 13);  // comparison value exactly 0: S = 0
+  EXPECT_EQ(table.Channels[1].Value[3], 14);  // comparison absent: S = 0
+  EXPECT_EQ(table.Channels[2].Value[3], 0);   // absent cells become 0
+  EXPECT_EQ(table.Channels[3].Value[2], 0);
+  const std::string fin = Read(outcome.File);
+  EXPECT_NE(fin.find("    3.00000  14.0000   0.0000   0.0000  0.0000  0.0000  0.0000  2  0.0000  "
+                     "0.0000\r\n"),
+            std::string::npos)
+      << fin;
+}
+
+TEST_F(LightCurveTest, RefusesAComparisonChannelAboveTheActiveOnes) {
+  table::ObservationTable table = TableOf({{1, 12.5L, 10.25L}});
+  settings_.ComparisonChannel = 3;
+  const LightCurveOutcome outcome = LightCurve(table, settings_, solution_, DataFile());
+  ASSERT_TRUE(outcome.Refusal);
+  EXPECT_NE(outcome.Refusal->find("comparison star 3 "), std::string::npos);
+  EXPECT_EQ(table.Channels[1].Value[1], 12.5L);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "starfin.dat"));
+  settings_.ComparisonChannel = 3;
+  EXPECT_TRUE(CorrectForComparison(table, settings_).Refusal);
+}
+
+TEST_F(LightCurveTest, CorrectionPutsTheComparisonOnItsMagnitudeAndSkipsRowsWithoutIt) {
+  table::ObservationTable table =
+      TableOf({{1, 12.5L, 10.25L, 11}, {2, 13, 10.5L, 11.75L}, {3, 14, 9, 12}});
+  table.Channels[2].PointFlag[2] = 0;
+  table.Channels[3].PointFlag[3] = 0;
+  table.DeletionLog.push_back({2, 2, 10.5L});
+  settings_.ComparisonChannel = 2;
+  settings_.ComparisonMagnitude = 10;
+  const CorrectionOutcome outcome = CorrectForComparison(table, settings_);
+  EXPECT_FALSE(outcome.Refusal);
+  EXPECT_EQ(outcome.SkippedRows, 1);
+  EXPECT_EQ(outcome.Message, "1 rows without a value of channel 2 were left as they were.");
+  EXPECT_TRUE(table.DeletionLog.empty());
+  EXPECT_EQ(table.Channels[1].Value[1], 12.25L);
+  EXPECT_EQ(table.Channels[2].Value[1], 10);
+  EXPECT_EQ(table.Channels[3].Value[1], 10.75L);
+  EXPECT_EQ(table.Channels[1].Value[2], 13);  // skipped
+  EXPECT_EQ(table.Channels[3].Value[2], 11.75L);
+  EXPECT_EQ(table.Channels[1].Value[3], 15);
+  EXPECT_EQ(table.Channels[3].Value[3], 12);  // absent cells are not shifted
+
+  table::ObservationTable full = TableOf({{1, 1, 2}});
+  EXPECT_EQ(CorrectForComparison(full, settings_).Message, "");
+}
+
+TEST_F(LightCurveTest, InverseSignNegatesEveryLoadedChannel) {
+  table::ObservationTable table = TableOf({{1, 1.5L, -2, 3}, {2, 4, 5, 6}});
+  table.ShownChannels = 2;
+  table.Channels[1].PointFlag[2] = 0;
+  InverseSign(table);
+  EXPECT_EQ(table.Channels[1].Value[1], -1.5L);
+  EXPECT_EQ(table.Channels[1].Value[2], -4);
+  EXPECT_EQ(table.Channels[2].Value[1], 2);
+  EXPECT_EQ(table.Channels[3].Value[2], -6);
+  EXPECT_EQ(table.Time[2], 2);
+}
+
+TEST_F(LightCurveTest, LeavingCompleteSetsKeepsTheDeletionLog) {
+  table::ObservationTable table = TableOf({{1, 1, 2}, {2, 3, 4}, {3, 5, 6}});
+  table.Channels[2].PointFlag[2] = 0;
+  table.DeletionLog.push_back({2, 2, 4});
+  LeaveOnlyCompleteSets(table);
+  EXPECT_EQ(table.RowCount, 2);
+  EXPECT_EQ(table.Time[2], 3);
+  EXPECT_EQ(table.Channels[2].Value[2], 6);
+  EXPECT_EQ(table.DeletionLog.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zet::reduction
