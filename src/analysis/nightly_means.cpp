@@ -1,12 +1,15 @@
 #include "analysis/nightly_means.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "analysis/periodogram_settings.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
+#include "base/thread_pool.h"
 
 namespace zet::analysis {
 namespace {
@@ -16,6 +19,8 @@ using base::FixedText;
 // Points more than this apart in time belong to different nights.
 constexpr Real NightGap = 0.5L;
 constexpr Real SecondsPerDay = 86400;
+// Night files written but not yet synced, at most: their descriptors stay open meanwhile.
+constexpr std::size_t SyncBatch = 64;
 
 // trunc(x) as a decimal integer of any size; no "-0".
 std::string IntegerPart(Real x) {
@@ -89,13 +94,23 @@ NightlySplit WriteNightlyMeans(const table::ObservationTable& table, int channel
   base::ReplacingFile statistics(NightTableFileName(filter, ".obs"));
   base::ReplacingFile means(NightTableFileName(filter, ".dat"));
   base::ReplacingFile durations(NightDurationsFile);
-  std::optional<base::ReplacingFile> nightFile;
+  std::unique_ptr<base::ReplacingFile> nightFile;
+  // Each night file is synced before it replaces an old one; a thousand of them are synced
+  // together, a batch at a time, so the split does not wait for every sync in turn.
+  std::vector<std::unique_ptr<base::ReplacingFile>> closed;
+  auto publish = [&closed] {
+    base::ParallelFor(static_cast<int>(closed.size()),
+                      std::min(base::CoreCount(), static_cast<int>(closed.size())),
+                      [&closed](int i) { closed[i]->Finish(); });
+    for (auto& file : closed) file->Commit();
+    closed.clear();
+  };
   Night night;
 
   auto finish = [&] {
     if (night.Count == 0) return;
-    nightFile->Commit();
-    nightFile.reset();
+    closed.push_back(std::move(nightFile));
+    if (closed.size() == SyncBatch) publish();
     const Real n = night.Count;
     const Real mean = night.Sum / n;
     Real meanError = 0;
@@ -134,7 +149,7 @@ NightlySplit WriteNightlyMeans(const table::ObservationTable& table, int channel
     if (opens) {
       finish();
       night.Name = filter + IntegerPart(jdTrunc ? t - 0.5L : t);
-      nightFile.emplace(night.Name + ".dat");
+      nightFile = std::make_unique<base::ReplacingFile>(night.Name + ".dat");
       ++split.Nights;
       names.WriteLine(night.Name);
     }
@@ -145,6 +160,7 @@ NightlySplit WriteNightlyMeans(const table::ObservationTable& table, int channel
     nightFile->WriteLine(line);
   }
   finish();
+  publish();
   base::CommitAll({&names, &statistics, &means, &durations});
   split.Message = "Column " + std::to_string(channel) + " is splitted into " +
                   std::to_string(split.Nights) +
