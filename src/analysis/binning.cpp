@@ -91,6 +91,8 @@ std::vector<RunningMeanGroup> RunningMeanGroups(const table::ObservationTable& t
   const Real* time = table.Time.data();
   const std::uint8_t* flags = table.Channels[channel].PointFlag.data();
   const Real* values = table.Channels[channel].Value.data();
+  // Mostly full groups: about one per `points` rows.
+  groups.reserve(static_cast<std::size_t>(rows / points) + 16);
   int r = 1;
   do {
     RunningMeanGroup group;

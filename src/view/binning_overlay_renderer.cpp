@@ -1,6 +1,6 @@
 #include "view/binning_overlay_renderer.h"
 
-#include <QLine>
+#include <QImage>
 #include <QPen>
 #include <algorithm>
 #include <cstdint>
@@ -35,8 +35,8 @@ auto CutChannels(const PictureLayout& layout, const table::ObservationTable& tab
 enum Ink : std::uint8_t { Blank, Blue, Yellow };
 
 // The horizontal lines of one panel, laid down in drawing order into one cell per pixel and then
-// drawn as runs of one colour: a hundred thousand groups cost what the pixels they cover cost,
-// and the picture is the one the lines drawn one by one give.
+// drawn at once: a hundred thousand groups cost what the pixels they cover cost, and the picture
+// is the one the lines drawn one by one give.
 class HorizontalLines {
  public:
   explicit HorizontalLines(const PixelArea& area)
@@ -58,26 +58,21 @@ class HorizontalLines {
     lastRow_ = std::max(lastRow_, row);
   }
 
+  // The painted rows as one picture, opaque where a line lies and clear elsewhere: laid over the
+  // panel it gives the pixels the lines give, without a painter call per line.
   void Draw(QPainter& painter) const {
-    std::vector<QLine> runs;
-    for (const auto& [ink, colour] :
-         {std::pair{Blue, BlueColour}, std::pair{Yellow, YellowColour}}) {
-      runs.clear();
-      for (int row = firstRow_; row <= lastRow_; ++row) {
-        const Ink* cells = cells_.data() + static_cast<std::size_t>(row) * width_;
-        for (int x = 0; x < width_;) {
-          if (cells[x] != ink) {
-            ++x;
-            continue;
-          }
-          const int start = x;
-          while (x < width_ && cells[x] == ink) ++x;
-          runs.emplace_back(left_ + start, top_ + row, left_ + x - 1, top_ + row);
-        }
-      }
-      painter.setPen(QPen(colour, 1));
-      painter.drawLines(runs.data(), static_cast<int>(runs.size()));
+    const int rows = lastRow_ - firstRow_ + 1;
+    if (rows <= 0 || width_ <= 0) return;
+    QImage picture(width_, rows, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    const QRgb blue = BlueColour.rgb(), yellow = YellowColour.rgb();
+    for (int row = 0; row < rows; ++row) {
+      const Ink* cells = cells_.data() + static_cast<std::size_t>(firstRow_ + row) * width_;
+      auto* pixels = reinterpret_cast<QRgb*>(picture.scanLine(row));
+      for (int x = 0; x < width_; ++x)
+        if (cells[x] != Blank) pixels[x] = cells[x] == Blue ? blue : yellow;
     }
+    painter.drawImage(QPoint(left_, top_ + firstRow_), picture);
   }
 
  private:
