@@ -10,6 +10,7 @@
 #include "base/number_text.h"
 #include "base/text_file.h"
 #include "base/thread_pool.h"
+#include "table/data_file_writer.h"
 
 namespace zet::analysis {
 namespace {
@@ -88,8 +89,13 @@ std::string FilterFileName(const std::string& answer, int channel) {
 }
 
 NightlySplit WriteNightlyMeans(const table::ObservationTable& table, int channel,
-                               const std::string& filter, bool jdTrunc) {
+                               const std::string& filter, bool jdTrunc,
+                               const std::vector<std::string>& loadedFiles) {
   NightlySplit split;
+  for (const std::string& name :
+       {NightListFileName(channel), NightTableFileName(filter, ".obs"),
+        NightTableFileName(filter, ".dat"), std::string(NightDurationsFile)})
+    table::RefuseLoadedFile(name, loadedFiles);
   base::ReplacingFile names(NightListFileName(channel));
   base::ReplacingFile statistics(NightTableFileName(filter, ".obs"));
   base::ReplacingFile means(NightTableFileName(filter, ".dat"));
@@ -149,6 +155,7 @@ NightlySplit WriteNightlyMeans(const table::ObservationTable& table, int channel
     if (opens) {
       finish();
       night.Name = filter + IntegerPart(jdTrunc ? t - 0.5L : t);
+      table::RefuseLoadedFile(night.Name + ".dat", loadedFiles);
       nightFile = std::make_unique<base::ReplacingFile>(night.Name + ".dat");
       ++split.Nights;
       names.WriteLine(night.Name);

@@ -3,6 +3,7 @@
 // ("&Nightly mean", whose night list the batch periodogram reads), the mean of every shown
 // channel ("Channel Mean"), and the two channels that combine all shown ones ("geometric mean").
 #include <string>
+#include <vector>
 
 #include "base/real.h"
 #include "table/observation_table.h"
@@ -35,10 +36,12 @@ struct NightlySplit {
 // Splits the present points of channel c into nights (a step of more than 0.5 opens one), in the
 // working directory: one file per night (name = filter + trunc(t), or trunc(t - 0.5) with
 // `jdTrunc`, of its first time, + ".dat"), the night list, "tab_F.obs", "tab_F.dat" and
-// "table.obs". A night of one point has no step: its smallest step is 0. Throws base::IoError;
-// the files written before stay.
+// "table.obs". A night of one point has no step: its smallest step is 0. None of these replaces
+// one of `loadedFiles`, the document's own files. Throws base::IoError; the files written before
+// stay.
 NightlySplit WriteNightlyMeans(const table::ObservationTable& table, int channel,
-                               const std::string& filter, bool jdTrunc);
+                               const std::string& filter, bool jdTrunc,
+                               const std::vector<std::string>& loadedFiles = {});
 
 // "Channel Mean": the document path without its extension + "_channel.dat".
 std::string ChannelMeanFileName(const std::string& documentPath);

@@ -101,8 +101,8 @@ void BinningCommands::NightlyMean() {
   const QString answer =
       window_.Ask().AskText("Insert filter or Caption", "Filter:", offered).value_or(offered);
   const std::string filter = analysis::FilterFileName(answer.toLocal8Bit().toStdString(), channel);
-  const analysis::NightlySplit split =
-      analysis::WriteNightlyMeans(work.Table, channel, filter, work.Binning.JdTrunc);
+  const analysis::NightlySplit split = analysis::WriteNightlyMeans(
+      work.Table, channel, filter, work.Binning.JdTrunc, work.Document.LoadedFiles);
   window_.Ask().Inform("ZET", QString::fromStdString(split.Message));
 }
 

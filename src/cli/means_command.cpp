@@ -85,7 +85,8 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
                        std::to_string(table.ChannelCount));
     const std::string name =
         analysis::FilterFileName(filter.value_or(analysis::DefaultFilterName(channel)), channel);
-    out << analysis::WriteNightlyMeans(table, channel, name, jdTrunc).Message << "\n";
+    out << analysis::WriteNightlyMeans(table, channel, name, jdTrunc, document.LoadedFiles).Message
+        << "\n";
   } else if (channelMean) {
     const std::string name = output.value_or(analysis::ChannelMeanFileName(document.DocumentPath));
     analysis::WriteChannelMeans(name, table);
@@ -97,6 +98,7 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
     table::WriteRequest request;
     request.SaveLastRow = table.RowCount;
     request.DeletedPointToken = settings.DeletedPointToken;
+    request.LoadedFiles = document.LoadedFiles;
     const std::string name = table::WriteTable(table, *output, request);
     out << name << "\n" << name << ".log\n" << name << ".lov\n";
   }

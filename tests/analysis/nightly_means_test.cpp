@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/errors.h"
 #include "fit_table.h"
 #include "support/near.h"
 #include "support/temp_dir.h"
@@ -104,6 +105,18 @@ TEST_F(NightlyMeans, NamesFollowTheJdSwitchAndAHalfDayStepStaysInTheNight) {
   EXPECT_EQ(split.Nights, 2);
   EXPECT_EQ(ReadFile("dir.31"), "B812\r\nB813\r\n");
   EXPECT_EQ(ReadFile("B812.dat"), "  812.25000  1.0000\r\n  812.75000  2.0000\r\n");
+}
+
+TEST_F(NightlyMeans, TheDocumentsOwnFileIsNeverANightFile) {
+  // The data were read from a night file of an earlier split: splitting again must not replace it.
+  std::ofstream("V812.dat") << "812.25 1\n812.5 2\n";
+  const table::ObservationTable table = Rows({{812.25L, 1}, {812.5L, 2}});
+  EXPECT_THROW(WriteNightlyMeans(table, 1, "V", false, {"V812.dat"}), base::IoError);
+  EXPECT_EQ(ReadFile("V812.dat"), "812.25 1\n812.5 2\n");
+  std::ofstream("table.obs") << "x\n";
+  EXPECT_THROW(WriteNightlyMeans(table, 1, "B", false, {"table.obs"}), base::IoError);
+  EXPECT_EQ(ReadFile("table.obs"), "x\n");
+  EXPECT_EQ(WriteNightlyMeans(table, 1, "B", false, {"V812.dat"}).Nights, 1);
 }
 
 TEST_F(NightlyMeans, AChannelWithoutPointsGivesNoNightFiles) {
