@@ -5,6 +5,7 @@
 #include "app/dialogs/line_interval_dialog.h"
 #include "app/dialogs/running_mean_dialog.h"
 #include "app/main_window.h"
+#include "table/data_file_writer.h"
 #include "table/settings_file.h"
 #include "view/binning_overlay_renderer.h"
 
@@ -108,8 +109,9 @@ void BinningCommands::NightlyMean() {
 
 void BinningCommands::ChannelMean() {
   const Workspace& work = window_.Work();
-  analysis::WriteChannelMeans(analysis::ChannelMeanFileName(work.Document.DocumentPath),
-                              work.Table);
+  const std::string file = analysis::ChannelMeanFileName(work.Document.DocumentPath);
+  table::RefuseLoadedFile(file, work.Document.LoadedFiles);
+  analysis::WriteChannelMeans(file, work.Table);
 }
 
 void BinningCommands::JdTrunc() {

@@ -190,6 +190,18 @@ TEST_F(BinningWindowTest, NightlyMeanAsksForTheFilterAndKeepsTheFilesHere) {
   EXPECT_TRUE(QFile::exists(Path("tab_..up.obs")));
 }
 
+TEST_F(BinningWindowTest, ChannelMeanNeverReplacesAFileOfTheDocument) {
+  OpenStarFile();
+  const QByteArray added = "2455000.15 7.5\n2455000.25 7.6\n";
+  Write("star_channel.dat", added);
+  prompter_.OpenAnswers.push_back({Path("star_channel.dat")});
+  Trigger(ActionId::AddData);
+  ASSERT_EQ(Work().Document.LoadedFiles.size(), 2u);
+  Trigger(ActionId::ChannelMean);
+  EXPECT_EQ(prompter_.Count("error"), 1);
+  EXPECT_EQ(ReadAll(Path("star_channel.dat")), added);
+}
+
 TEST_F(BinningWindowTest, ChannelMeanAndGeometricMean) {
   OpenStarFile();
   Trigger(ActionId::ChannelMean);
