@@ -53,6 +53,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
   FormCommands& form = w.Form();
   ApproximationCommands& fit = w.Approximation();
   PeriodCommands& period = w.Period();
+  BinningCommands& binning = w.Binning();
   ReductionCommands& reduction = w.Reduction();
   AstroCommands& astro = w.Astro();
   PhaseCommands& phase = w.Phase();
@@ -113,9 +114,12 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
        Check::None, data, [&fit] { fit.DeTrendingPolynomial(); }},
       {A::PolynomialCoefficients, "&Approximation", "coefficients of a polynomial", {}, {},
        Check::None, always, [&fit] { fit.Coefficients(); }},
-      {A::NightlyMean, "&Approximation", "&Nightly mean", {}, {}, Check::None, always, notBuilt},
-      {A::ChannelMean, "&Approximation", "Channel Mean", {}, {}, Check::None, always, notBuilt},
-      {A::JdTrunc, "&Approximation", "jd=trunc(T0-0.5)", {}, {}, Check::None, always, notBuilt},
+      {A::NightlyMean, "&Approximation", "&Nightly mean", {}, {}, Check::None, data,
+       [&binning] { binning.NightlyMean(); }},
+      {A::ChannelMean, "&Approximation", "Channel Mean", {}, {}, Check::None, data,
+       [&binning] { binning.ChannelMean(); }},
+      {A::JdTrunc, "&Approximation", "jd=trunc(T0-0.5)", {}, {}, Check::Unchecked, always,
+       [&binning] { binning.JdTrunc(); }},
       {A::Phase0To2, "&Approximation", "Phase 0..2", {}, {}, Check::Unchecked, always,
        [&fit] { fit.Phase0To2(); }},
       {A::PhaseMinusHalf, "&Approximation", "Phase -0.5..1.5", {}, {}, Check::Unchecked, always,
@@ -216,12 +220,13 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       {A::ErrorBarSettings, "&View", "error bar setings", {}, {}, Check::None, always,
        [&view] { view.ErrorBarSettings(); }},
       {A::MeanHistogram, "&View/SubIntervals", "Mean(histogram)", {}, {}, Check::None, always,
-       notBuilt},
-      {A::SaveHistogram, "&View/SubIntervals", "save histogram", {}, {}, Check::None, always,
-       notBuilt},
+       [&binning] { binning.MeanHistogram(); }},
+      {A::SaveHistogram, "&View/SubIntervals", "save histogram", {}, {}, Check::None, data,
+       [&binning] { binning.SaveHistogram(); }},
       {A::LineInterval, "&View/SubIntervals", "line interval", {}, {}, Check::None, always,
-       notBuilt},
-      {A::SaveLine, "&View/SubIntervals", "save line", {}, {}, Check::None, always, notBuilt},
+       [&binning] { binning.LineInterval(); }},
+      {A::SaveLine, "&View/SubIntervals", "save line", {}, {}, Check::None, data,
+       [&binning] { binning.SaveLine(); }},
       {A::MarkAll, "&View", "Mark All", markAllKey, {}, Check::None, data,
        [&view] { view.MarkAll(); }},
       {A::UnmarkAll, "&View", "UnMark All", K(Qt::CTRL | Qt::ALT | Qt::Key_A), {}, Check::None,
@@ -269,7 +274,8 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
        [&period] { period.Periodogram(); }},
       {A::PeriodCorrection, "&Period", "period correction", {}, {}, Check::None, always,
        [&extrema] { extrema.PeriodCorrection(); }},
-      {A::GeometricMean, "&Period", "geometric mean", {}, {}, Check::None, always, notBuilt},
+      {A::GeometricMean, "&Period", "geometric mean", {}, {}, Check::None, data,
+       [&binning] { binning.GeometricMean(); }},
       {A::ComputeEphemeris, "&Period", "Compute ephemeris", {}, {}, Check::None, always, notBuilt},
 
       // Color

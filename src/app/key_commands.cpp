@@ -210,12 +210,12 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
       {K::D, any, any, data, {}, move(view::DeleteCursorChannel)},
       {K::E, any, any, data, A::CenterOnCursor, {}},
       {K::F, any, any, data, {}, only([this] { window_.Phase().PhaseCurveKey(); })},
-      {K::G, any, any, data, {}, notBuilt},  // the running means shown or not
+      {K::G, any, any, data, {}, only([this] { window_.Binning().ToggleRunningMeans(); })},
       {K::I, any, any, data, {}, kindSwitch(view::SwitchKindOfValues)},
       {K::K, alt, any, selection, {}, move(view::ZoomToSelectionRectangle)},
       {K::K, any, any, data, {}, only([this] { window_.Approximation().WriteReport(); })},
       {K::L, alt, any, data, {}, only([this] { ShowChannelList(); })},
-      {K::L, any, any, data, {}, notBuilt},  // the line-interval fits shown or not
+      {K::L, any, any, data, {}, only([this] { window_.Binning().ToggleLineIntervals(); })},
       {K::M, any, any, data, {}, kindSwitch([](ViewState& v, Table& t) {
          return view::ConvertKindOfValues(v, t);
        })},

@@ -55,6 +55,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       mouse_(*this),
       approximation_(*this),
       period_(*this),
+      binning_(*this),
       reduction_(*this),
       astro_(*this),
       phase_(*this),
@@ -87,6 +88,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   scaleAxes_ = new ScaleAxesDialog(this);
   channelList_ = new ChannelListWindow(this);
   lineCatalogue_ = new LineCatalogueDialog(this);
+  binning_.CreateDialogs();
   polynomial_ = new PolynomialDialog(this);
   periodogram_ = new PeriodogramDialog(this);
   periodCorrection_ = new PeriodCorrectionDialog(this);
@@ -378,6 +380,7 @@ void MainWindow::DrawPicture() {
     inputs.Channel.PhaseOneColour = work_.PhaseColours.Choice == view::PhaseColourChoice::OneColor;
     approximation_.AddFitOverlay(inputs.Channel.Overlays);
     extrema_.AddExtremumMark(inputs.Channel.Overlays);
+    binning_.AddOverlays(inputs.Channel.Overlays);
     view::PicturesResult result = view::Pictures(work_.Buffers, work_.View, work_.Table, inputs);
     if (result.Drawn) {
       cleaned_ = false;

@@ -17,6 +17,7 @@
 
 #include "app/actions.h"
 #include "app/approximation_commands.h"
+#include "app/binning_commands.h"
 #include "app/astro_commands.h"
 #include "app/extrema_commands.h"
 #include "app/file_commands.h"
@@ -71,6 +72,7 @@ class MainWindow : public QMainWindow {
   FormCommands& Form() { return form_; }
   ApproximationCommands& Approximation() { return approximation_; }
   PeriodCommands& Period() { return period_; }
+  BinningCommands& Binning() { return binning_; }
   ReductionCommands& Reduction() { return reduction_; }
   AstroCommands& Astro() { return astro_; }
   PhaseCommands& Phase() { return phase_; }
@@ -204,6 +206,7 @@ class MainWindow : public QMainWindow {
   MouseCommands mouse_;
   ApproximationCommands approximation_;
   PeriodCommands period_;
+  BinningCommands binning_;
   ReductionCommands reduction_;
   AstroCommands astro_;
   PhaseCommands phase_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/binning.h"
 #include "analysis/ephemeris.h"
 #include "analysis/extrema.h"
 #include "analysis/fit_settings.h"
@@ -79,6 +80,9 @@ struct Workspace {
   analysis::SavedFitSettings PhaseSavedFit;
   view::PhaseColourSettings PhaseColours;
   view::AllInOneSettings AllInOneLines;
+
+  // Whether the running means and line fits are drawn, and how the night files are named.
+  analysis::BinningSwitches Binning;
 };
 
 }  // namespace zet::app

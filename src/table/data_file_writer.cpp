@@ -28,16 +28,6 @@ std::string SourceFileOf(const std::string& caption) {
   return HasSourceSuffix(caption) ? caption.substr(0, caption.size() - 3) : caption;
 }
 
-// A name the user did not type (a companion, an appended ".dat", a caption's file) must not
-// overwrite what the document was read from.
-void RefuseLoadedFile(const std::string& target, const std::vector<std::string>& loadedFiles) {
-  for (const std::string& loaded : loadedFiles)
-    if (base::SameFile(target, loaded))
-      throw base::IoError(target,
-                          "the document was loaded from this file; it is replaced only when "
-                          "chosen by its exact name");
-}
-
 // Pairs the error channels again however the write ends.
 class ErrorPairsGuard {
  public:
@@ -259,6 +249,14 @@ class TableRowFormat {
 };
 
 }  // namespace
+
+void RefuseLoadedFile(const std::string& target, const std::vector<std::string>& loadedFiles) {
+  for (const std::string& loaded : loadedFiles)
+    if (base::SameFile(target, loaded))
+      throw base::IoError(target,
+                          "the document was loaded from this file; it is replaced only when "
+                          "chosen by its exact name");
+}
 
 std::string DataFileNameOf(const std::string& chosenName) {
   if (chosenName.size() >= 3) {

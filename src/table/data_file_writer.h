@@ -20,6 +20,11 @@ struct WriteRequest {
   std::vector<std::string> LoadedFiles;
 };
 
+// Throws base::IoError when `target` is one of the files the document was read from: a name the
+// user did not type (a companion, an appended ".dat", a caption's file, a night's file) must not
+// overwrite them.
+void RefuseLoadedFile(const std::string& target, const std::vector<std::string>& loadedFiles);
+
 // The chosen name with ".dat" appended unless it ends in "dat" or "DAT".
 std::string DataFileNameOf(const std::string& chosenName);
 

@@ -32,7 +32,7 @@ struct SessionSettings {
   struct RunningMeanValues {
     int Points = 8;
     Real Interval = 0;
-    int LineIntervals = 1;
+    int LineIntervals = 0;  // 0 stands for 90
     bool operator==(const RunningMeanValues&) const = default;
   } RunningMeans;
   // Line 5: star and telescope coordinates as the air-mass dialog shows them (hours, degrees,

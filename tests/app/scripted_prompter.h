@@ -18,6 +18,7 @@ struct Asked {
   FileQuestion File;
   bool Several = false;
   ButtonCaptions Captions;
+  QString Initial;  // the offered text of an input box
 };
 
 class ScriptedPrompter : public Prompter {
@@ -25,41 +26,46 @@ class ScriptedPrompter : public Prompter {
   std::deque<QStringList> OpenAnswers;             // empty list: cancel
   std::deque<std::optional<QString>> SaveAnswers;  // nullopt: cancel
   std::deque<Answer> QuestionAnswers;
+  std::deque<QString> TextAnswers;  // a null QString: cancel
   std::vector<Asked> Log;
   std::function<void(const Asked&)> OnAsked;  // runs when a question is asked
 
   QStringList ChooseFilesToOpen(const FileQuestion& question, bool several) override {
-    Record({"open", question.Title, question.Filter, question, several, {}});
+    Record({"open", question.Title, question.Filter, question, several, {}, {}});
     if (OpenAnswers.empty()) return {};
     QStringList answer = OpenAnswers.front();
     OpenAnswers.pop_front();
     return answer;
   }
   std::optional<QString> ChooseFileToSave(const FileQuestion& question) override {
-    Record({"save", question.Title, question.Filter, question, false, {}});
+    Record({"save", question.Title, question.Filter, question, false, {}, {}});
     if (SaveAnswers.empty()) return std::nullopt;
     std::optional<QString> answer = SaveAnswers.front();
     SaveAnswers.pop_front();
     return answer;
   }
   void Inform(const QString& title, const QString& text) override {
-    Record({"inform", title, text, {}, false, {}});
+    Record({"inform", title, text, {}, false, {}, {}});
   }
   void ShowError(const QString& title, const QString& text) override {
-    Record({"error", title, text, {}, false, {}});
+    Record({"error", title, text, {}, false, {}, {}});
   }
   Answer AskYesNoCancel(const QString& title, const QString& text,
                         const ButtonCaptions& captions) override {
-    Record({"question", title, text, {}, false, captions});
+    Record({"question", title, text, {}, false, captions, {}});
     if (QuestionAnswers.empty()) return Answer::Cancel;
     Answer answer = QuestionAnswers.front();
     QuestionAnswers.pop_front();
     return answer;
   }
   std::optional<QString> AskText(const QString& title, const QString& label,
-                                 const QString&) override {
-    Record({"text", title, label, {}, false, {}});
-    return std::nullopt;
+                                 const QString& initial) override {
+    Record({"text", title, label, {}, false, {}, initial});
+    if (TextAnswers.empty()) return std::nullopt;
+    const QString answer = TextAnswers.front();
+    TextAnswers.pop_front();
+    if (answer.isNull()) return std::nullopt;
+    return answer;
   }
 
   int Count(const QString& kind) const {

@@ -1,0 +1,143 @@
+#include "app/binning_commands.h"
+
+#include "analysis/binning.h"
+#include "analysis/nightly_means.h"
+#include "app/dialogs/line_interval_dialog.h"
+#include "app/dialogs/running_mean_dialog.h"
+#include "app/main_window.h"
+#include "table/data_file_writer.h"
+#include "table/settings_file.h"
+#include "view/binning_overlay_renderer.h"
+
+namespace zet::app {
+
+void BinningCommands::CreateDialogs() {
+  runningMean_ = new RunningMeanDialog(&window_);
+  lineInterval_ = new LineIntervalDialog(&window_);
+}
+
+void BinningCommands::SaveSessionSettings() {
+  const Workspace& work = window_.Work();
+  const std::string& file = work.Document.SessionSettingsFile;
+  if (!file.empty()) table::saveini(file, work.Settings);
+}
+
+std::string BinningCommands::ChooseFile(const char* title) {
+  FileQuestion question;
+  question.Title = title;
+  const std::optional<QString> chosen = window_.Ask().ChooseFileToSave(question);
+  return chosen ? chosen->toLocal8Bit().toStdString() : std::string();
+}
+
+void BinningCommands::MeanHistogram() {
+  Workspace& work = window_.Work();
+  auto& values = work.Settings.RunningMeans;
+  if (work.Binning.RunningMeanOn) {
+    work.Binning.RunningMeanOn = false;
+  } else {
+    const std::optional<analysis::RunningMeanAccepted> accepted =
+        runningMean_->Ask(values.Points, values.Interval, work.DecimalPoint);
+    if (accepted) {
+      values.Points = accepted->Points;
+      values.Interval = accepted->Interval;
+      work.Binning.RunningMeanOn = true;
+    }
+    SaveSessionSettings();
+  }
+  window_.Redraw();
+}
+
+void BinningCommands::SaveHistogram() {
+  const Workspace& work = window_.Work();
+  if (!work.Binning.RunningMeanOn) return;
+  const std::string file = ChooseFile("save histogram");
+  if (file.empty()) return;
+  analysis::WriteRunningMeans(file, work.Table, work.Settings.RunningMeans.Points,
+                              work.Settings.RunningMeans.Interval);
+}
+
+void BinningCommands::LineInterval() {
+  Workspace& work = window_.Work();
+  int& intervals = work.Settings.RunningMeans.LineIntervals;
+  if (work.Binning.LineIntervalOn) {
+    work.Binning.LineIntervalOn = false;
+  } else {
+    if (intervals != intervalsShown_)
+      lineInterval_->Show(analysis::LineIntervalCountInUse(intervals));
+    if (const std::optional<int> accepted = lineInterval_->Ask()) {
+      intervals = *accepted;
+      work.Binning.LineIntervalOn = true;
+    }
+    intervalsShown_ = intervals;
+    SaveSessionSettings();
+  }
+  window_.Redraw();
+}
+
+void BinningCommands::SaveLine() {
+  const Workspace& work = window_.Work();
+  if (!work.Binning.LineIntervalOn) return;
+  const std::string file = ChooseFile("save line");
+  if (file.empty()) return;
+  analysis::WriteLineIntervals(file, work.Table, work.Settings.RunningMeans.LineIntervals,
+                               work.View.PhaseCurveOn);
+}
+
+void BinningCommands::ToggleRunningMeans() {
+  Workspace& work = window_.Work();
+  work.Binning.RunningMeanOn = !work.Binning.RunningMeanOn;
+  window_.Redraw();
+}
+
+void BinningCommands::ToggleLineIntervals() {
+  Workspace& work = window_.Work();
+  work.Binning.LineIntervalOn = !work.Binning.LineIntervalOn;
+  window_.Redraw();
+}
+
+void BinningCommands::NightlyMean() {
+  const Workspace& work = window_.Work();
+  const int channel = work.View.CursorChannel;
+  const QString offered = QString::fromStdString(analysis::DefaultFilterName(channel));
+  const QString answer =
+      window_.Ask().AskText("Insert filter or Caption", "Filter:", offered).value_or(offered);
+  const std::string filter = analysis::FilterFileName(answer.toLocal8Bit().toStdString(), channel);
+  const analysis::NightlySplit split = analysis::WriteNightlyMeans(
+      work.Table, channel, filter, work.Binning.JdTrunc, work.Document.LoadedFiles);
+  window_.Ask().Inform("ZET", QString::fromStdString(split.Message));
+}
+
+void BinningCommands::ChannelMean() {
+  const Workspace& work = window_.Work();
+  const std::string file = analysis::ChannelMeanFileName(work.Document.DocumentPath);
+  table::RefuseLoadedFile(file, work.Document.LoadedFiles);
+  analysis::WriteChannelMeans(file, work.Table);
+}
+
+void BinningCommands::JdTrunc() {
+  Workspace& work = window_.Work();
+  work.Binning.JdTrunc = !work.Binning.JdTrunc;
+  window_.SetChecked(ActionId::JdTrunc, work.Binning.JdTrunc);
+}
+
+void BinningCommands::GeometricMean() {
+  Workspace& work = window_.Work();
+  const analysis::GeometricMeanResult result = analysis::AddGeometricMean(work.Table);
+  if (result.Done) {
+    work.View.ShownChannelLimit = work.Table.ShownChannels;
+    window_.Rescale();
+    window_.Redraw();
+  }
+  if (!result.Message.empty()) window_.Ask().Inform("ZET", QString::fromStdString(result.Message));
+}
+
+void BinningCommands::AddOverlays(view::ChannelOverlays& overlays) const {
+  const Workspace& work = window_.Work();
+  const auto& values = work.Settings.RunningMeans;
+  if (work.Binning.RunningMeanOn)
+    overlays.RunningMeans = view::RunningMeanOverlay(values.Points, values.Interval);
+  if (work.Binning.LineIntervalOn)
+    overlays.LineIntervals = view::LineIntervalOverlay(values.LineIntervals);
+}
+
+}  // namespace zet::app

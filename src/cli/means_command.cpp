@@ -1,0 +1,108 @@
+#include <ostream>
+
+#include "analysis/binning.h"
+#include "analysis/nightly_means.h"
+#include "cli/arguments.h"
+#include "cli/subcommands.h"
+#include "table/data_file_writer.h"
+#include "table/document.h"
+
+namespace zet::cli {
+
+const char* const MeansHelp =
+    "Usage: zet-batch means FILE (--running G I | --lines K | --nightly C [--filter F]\n"
+    "                 [--jd-trunc] | --channel-mean | --geometric) [-o OUT]\n"
+    "Loads FILE as \"&Open\" does and reduces it to means, as the desktop commands do:\n"
+    "  --running G I   \"save histogram\": running means of channel 1 over groups of at most G\n"
+    "                  points that end at a time step of I or more; written to OUT\n"
+    "  --lines K       \"save line\": straight lines over K equal intervals of channel 1\n"
+    "                  (0 stands for 90); written to OUT\n"
+    "  --nightly C     \"&Nightly mean\": channel C split into nights, in the current\n"
+    "                  directory: one file per night, \"dir.3C\", \"tab_F.obs\", \"tab_F.dat\" "
+    "and\n"
+    "                  \"table.obs\" (the night list \"periodogram --batch\" reads)\n"
+    "    --filter F    the filter of the file names (default V, R, VR for channels 1, 2, 5,\n"
+    "                  else _C); path separators and blanks are dropped\n"
+    "    --jd-trunc    nights named by trunc(t - 0.5) (\"jd=trunc(T0-0.5)\"), else trunc(t)\n"
+    "  --channel-mean  \"Channel Mean\": the mean of every channel, to FILE's name without its\n"
+    "                  extension + \"_channel.dat\" unless OUT is given\n"
+    "  --geometric     \"geometric mean\": two channels added that combine all channels row by\n"
+    "                  row; the table is written to OUT as \"&Save Data As\" does\n"
+    "Prints what the desktop's message says, or the names of the files written.\n";
+
+int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  Arguments arguments(std::move(args));
+  const std::vector<std::string> running = arguments.TakeValues("--running", 2);
+  const std::optional<std::string> lines = arguments.TakeValue("--lines");
+  const std::optional<std::string> nightly = arguments.TakeValue("--nightly");
+  const std::optional<std::string> filter = arguments.TakeValue("--filter");
+  const bool jdTrunc = arguments.TakeFlag("--jd-trunc");
+  const bool channelMean = arguments.TakeFlag("--channel-mean");
+  const bool geometric = arguments.TakeFlag("--geometric");
+  const std::optional<std::string> output = arguments.TakeValue("-o");
+  const std::vector<std::string> files = arguments.Operands();
+  if (files.size() != 1) throw UsageError("one data file is needed");
+  const int modes =
+      !running.empty() + lines.has_value() + nightly.has_value() + channelMean + geometric;
+  if (modes != 1)
+    throw UsageError("give one of --running, --lines, --nightly, --channel-mean, --geometric");
+  if ((filter || jdTrunc) && !nightly) throw UsageError("--filter and --jd-trunc need --nightly");
+  if (output && output->empty()) throw UsageError("-o: the output name is empty");
+  if ((!running.empty() || lines || geometric) && !output)
+    throw UsageError("no output file given (-o OUT)");
+  if (nightly && output) throw UsageError("--nightly writes its files in the current directory");
+
+  // The same rules as the dialogs, on numbers as typed.
+  int points = 0, intervals = 0, channel = 0;
+  long double interval = 0;
+  if (!running.empty()) {
+    points = IntegerArgument("--running", running[0]);
+    interval = NumberArgument("--running", running[1]);
+    if (points <= 1 || !(interval > 0))
+      throw UsageError("--running: G must be an integer > 1 and I a number > 0");
+  }
+  if (lines) {
+    intervals = IntegerArgument("--lines", *lines);
+    if (intervals < 0) throw UsageError("--lines: K must be an integer >= 0");
+  }
+  if (nightly) channel = IntegerArgument("--nightly", *nightly);
+
+  table::ObservationTable table;
+  table::DocumentState document;
+  table::SessionSettings settings;
+  const table::LoadResult loaded = table::OpenDocument(table, document, settings, files, true);
+  if (!loaded.Report.Empty()) err << "zet-batch means: " << loaded.Report.Text() << "\n";
+
+  if (!running.empty()) {
+    analysis::WriteRunningMeans(*output, table, points, interval);
+    out << *output << "\n";
+  } else if (lines) {
+    analysis::WriteLineIntervals(*output, table, intervals, false);
+    out << *output << "\n";
+  } else if (nightly) {
+    if (channel < 1 || channel > table.ChannelCount)
+      throw UsageError("--nightly: there is no channel " + *nightly + "; the file gives " +
+                       std::to_string(table.ChannelCount));
+    const std::string name =
+        analysis::FilterFileName(filter.value_or(analysis::DefaultFilterName(channel)), channel);
+    out << analysis::WriteNightlyMeans(table, channel, name, jdTrunc, document.LoadedFiles).Message
+        << "\n";
+  } else if (channelMean) {
+    const std::string name = output.value_or(analysis::ChannelMeanFileName(document.DocumentPath));
+    analysis::WriteChannelMeans(name, table);
+    out << name << "\n";
+  } else {
+    const analysis::GeometricMeanResult result = analysis::AddGeometricMean(table);
+    if (!result.Message.empty()) (result.Done ? out : err) << result.Message << "\n";
+    if (!result.Done) return 1;
+    table::WriteRequest request;
+    request.SaveLastRow = table.RowCount;
+    request.DeletedPointToken = settings.DeletedPointToken;
+    request.LoadedFiles = document.LoadedFiles;
+    const std::string name = table::WriteTable(table, *output, request);
+    out << name << "\n" << name << ".log\n" << name << ".lov\n";
+  }
+  return 0;
+}
+
+}  // namespace zet::cli
