@@ -12,7 +12,7 @@ from astropy.utils import iers
 iers.conf.auto_download = False
 warnings.simplefilter("ignore")
 
-#(site longitude hours east, latitude degrees), (R.A.hours, Dec.degrees), UTC Julian date
+# (site longitude hours east, latitude degrees), (R.A. hours, Dec. degrees), UTC Julian date
 CASES = [
     ((0.19772, 39.64388), (19.2318333333, 12.3006388889), 2455785.40),
     ((0.19772, 39.64388), (19.2318333333, 12.3006388889), 2455785.55),
