@@ -22,6 +22,11 @@ const std::vector<SubCommand>& SubCommands() {
        RunBarycentric},
       {"resolve", "look a star's coordinates up by name, as \"Resolve\" does", ResolveHelp,
        RunResolve},
+      {"airmass", "append the air mass of every row as \"z(m)\" does", AirMassHelp, RunAirMass},
+      {"extinction", "fit extinction coefficients and zero points as \"ex1\" does", ExtinctionHelp,
+       RunExtinction},
+      {"predict", "list the coming extrema as \"Prediction of Extrema\" does", PredictHelp,
+       RunPredict},
   };
   return commands;
 }

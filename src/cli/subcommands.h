@@ -27,4 +27,12 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
 extern const char* const ResolveHelp;
 int RunResolve(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
+extern const char* const AirMassHelp;
+int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+extern const char* const ExtinctionHelp;
+int RunExtinction(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
+extern const char* const PredictHelp;
+int RunPredict(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 }  // namespace zet::cli
