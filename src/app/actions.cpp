@@ -55,6 +55,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
   PeriodCommands& period = w.Period();
   ReductionCommands& reduction = w.Reduction();
   AstroCommands& astro = w.Astro();
+  AirMassCommands& airMass = w.AirMassMenu();
 
   // Two items declare the same shortcut twice. Ctrl+A runs "Mark All" (selecting everything is
   // what the key means elsewhere); Ctrl+R runs "Initial", a harmless redraw, rather than the
@@ -257,15 +258,17 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       {A::Cleaning, "&Reduction", "cleaning", {}, {}, Check::None, always, notBuilt},
       {A::BarycentricCorrection, "&Reduction", "Barycentric correction", {}, {}, Check::None,
        always, [&astro] { astro.BarycentricCorrection(); }},
-      {A::ZOfM, "&Reduction", "z(m)", {}, {}, Check::None, always, notBuilt},
-      {A::Ex1, "&Reduction", "ex1", {}, {}, Check::None, always, notBuilt},
+      {A::ZOfM, "&Reduction", "z(m)", {}, {}, Check::None, data,
+       [&airMass] { airMass.AirMassOfRows(); }},
+      {A::Ex1, "&Reduction", "ex1", {}, {}, Check::None, data, [&airMass] { airMass.Extinction(); }},
 
       // Period
       {A::Periodogram, "&Period", "periodogram", {}, {}, Check::None, document,
        [&period] { period.Periodogram(); }},
       {A::PeriodCorrection, "&Period", "period correction", {}, {}, Check::None, always, notBuilt},
       {A::GeometricMean, "&Period", "geometric mean", {}, {}, Check::None, always, notBuilt},
-      {A::ComputeEphemeris, "&Period", "Compute ephemeris", {}, {}, Check::None, always, notBuilt},
+      {A::ComputeEphemeris, "&Period", "Compute ephemeris", {}, {}, Check::None, always,
+       [&airMass] { airMass.PredictExtrema(); }},
 
       // Color
       {A::AddNewChannel, "Color", "Add new channel", {}, {}, Check::None, document,

@@ -52,6 +52,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       period_(*this),
       reduction_(*this),
       astro_(*this),
+      airMass_(*this),
       longTask_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
@@ -82,6 +83,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   coefficients_ = new CoefficientsWindow(this);
   comparison_ = new ComparisonDialog(this);
   barycentric_ = new BarycentricDialog(this);
+  airMass_.CreateDialogs(clock_);
   astro_.LoadStarsList();
   SyncErrorPairItems();
 

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "app/actions.h"
+#include "app/airmass_commands.h"
 #include "app/approximation_commands.h"
 #include "app/astro_commands.h"
+#include "app/clock.h"
 #include "app/file_commands.h"
 #include "app/form_commands.h"
 #include "app/key_commands.h"
@@ -64,6 +66,7 @@ class MainWindow : public QMainWindow {
   PeriodCommands& Period() { return period_; }
   ReductionCommands& Reduction() { return reduction_; }
   AstroCommands& Astro() { return astro_; }
+  AirMassCommands& AirMassMenu() { return airMass_; }
   MouseCommands& Mouse() { return mouse_; }
   LongTask& LongWork() { return longTask_; }
 
@@ -190,6 +193,8 @@ class MainWindow : public QMainWindow {
   PeriodCommands period_;
   ReductionCommands reduction_;
   AstroCommands astro_;
+  SystemClock clock_;
+  AirMassCommands airMass_;
   LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;

@@ -11,6 +11,7 @@
 #include "analysis/periodogram_settings.h"
 #include "analysis/polynomial_fit.h"
 #include "app/dialogs/shared_switches.h"
+#include "astro/air_mass.h"
 #include "reduction/comparison_solution.h"
 #include "table/document.h"
 #include "table/key_files.h"
@@ -66,6 +67,8 @@ struct Workspace {
   table::SessionSettings AnalysisSettingsSeen;
   // The ".dat" file of the last periodogram scan, for "Open periodogram".
   std::string LastPeriodogramFile;
+  // The air mass of every row from the last "z(m)", for "ex1".
+  astro::AirMass AirMass;
 };
 
 }  // namespace zet::app

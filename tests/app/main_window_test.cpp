@@ -111,8 +111,9 @@ TEST_F(WindowTest, DoubledShortcutsAreBoundOnceAndShownOnBoth) {
 TEST_F(WindowTest, UnbuiltCommandsStayDisabledAfterLoading) {
   Start();
   OpenThroughMenu(WriteStar());
-  for (const char* caption : {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "ex1",
-                              "Save Image As", "&Print", "Symbol", "All in one", "x=-x", "z(m)"}) {
+  for (const char* caption :
+       {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "cleaning", "Save Image As",
+        "&Print", "Symbol", "All in one", "x=-x", "Generate Random"}) {
     QAction* action = FindMenuItem(window_->menuBar(), caption);
     ASSERT_NE(action, nullptr) << caption;
     EXPECT_FALSE(action->isEnabled()) << caption;
