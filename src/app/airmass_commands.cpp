@@ -24,6 +24,11 @@ void AirMassCommands::AirMassOfRows() {
   const std::optional<astro::AirMassCoordinates> coordinates = airMass_->Ask();
   if (!coordinates) return;
   Workspace& work = window_.Work();
+  const astro::AirMassRun run = astro::ComputeAirMass(work.Table, *coordinates, work.AirMass);
+  if (!run.Added) {
+    window_.Ask().Inform("ZET", QString::fromStdString(astro::AirMassMessage(run)));
+    return;
+  }
   // The settings keep the dialog's numbers and the angles in radians, as the file holds them.
   table::SessionSettings::AirMassValues& stored = work.Settings.AirMass;
   stored.Fields = {coordinates->RightAscension, coordinates->Declination, coordinates->Longitude,
@@ -32,13 +37,10 @@ void AirMassCommands::AirMassOfRows() {
                     stored.Fields[2] / 24 * TwoPi, stored.Fields[3] / 360 * TwoPi};
   window_.Approximation().SaveSessionSettings();
 
-  const astro::AirMassRun run = astro::ComputeAirMass(work.Table, *coordinates, work.AirMass);
-  if (run.Added) {
-    work.View.ShownChannelLimit = work.Table.ChannelCount;
-    window_.Rescale();
-    window_.Redraw();
-  }
-  if (!run.Added || run.BelowHorizon > 0)
+  work.View.ShownChannelLimit = work.Table.ChannelCount;
+  window_.Rescale();
+  window_.Redraw();
+  if (run.BelowHorizon > 0)
     window_.Ask().Inform("ZET", QString::fromStdString(astro::AirMassMessage(run)));
 }
 

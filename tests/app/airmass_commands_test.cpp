@@ -107,6 +107,23 @@ TEST_F(AirMassWindowTest, OkAppendsTheAirMassChannelAndEx1FitsIt) {
   EXPECT_EQ(table.ShownChannels, 3);
 }
 
+TEST_F(AirMassWindowTest, FiftyTwoChannelsLeaveNoRoom) {
+  QByteArray text;
+  for (int r = 0; r < 3; ++r) {
+    text += QByteArray::number(55785.3 + 0.01 * r, 'f', 5);
+    for (int c = 1; c <= base::MaxChannels; ++c) text += " " + QByteArray::number(c);
+    text += "\n";
+  }
+  OpenThroughMenu(Write("wide.dat", text));
+  ASSERT_EQ(Work().Table.ShownChannels, base::MaxChannels);
+  RunAirMass([](AirMassDialog& dialog) { Button(dialog, "OK")->click(); });
+  EXPECT_EQ(Work().Table.ShownChannels, base::MaxChannels);
+  EXPECT_EQ(Work().Table.Channels[base::MaxChannels].Value[1], base::MaxChannels);
+  EXPECT_FALSE(Work().AirMass.Computed());
+  ASSERT_NE(prompter_.Last("inform"), nullptr);
+  EXPECT_TRUE(prompter_.Last("inform")->Text.contains("no room"));
+}
+
 TEST_F(AirMassWindowTest, Ex1BeforeZOfMSaysWhyInItsFile) {
   Write("stars.ini", "1\n11.0 0.5\n");
   prompter_.OpenAnswers.push_back({Path("stars.ini")});
