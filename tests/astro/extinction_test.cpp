@@ -67,6 +67,11 @@ TEST(ExtinctionTest, RecoversKnownCoefficients) {
   EXPECT_TRUE(Near(noisy.Coefficient, 0.18L, 4 * noisy.CoefficientError));
   EXPECT_TRUE(Near(noisy.ZeroPoint, 10.25L, 4 * noisy.ZeroPointError));
   EXPECT_TRUE(Near(noisy.CoefficientError, 0.0016L, 0.0004L));
+  // sigma(a) / sigma(k) = sqrt((N^-1)_11 / (N^-1)_22) = sqrt(sum X^2 / p).
+  Real squares = 0;
+  for (int r = 1; r <= 200; ++r) squares += f.Mass.Value[r] * f.Mass.Value[r];
+  EXPECT_TRUE(
+      Near(noisy.ZeroPointError / noisy.CoefficientError, std::sqrt(squares / 200), 1e-12L));
   const analysis::ChannelSystem* stored = analysis::FindChannel(system, 2);
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->Coefficient[2], noisy.Coefficient);
