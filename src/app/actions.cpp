@@ -58,6 +58,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
   AstroCommands& astro = w.Astro();
   PhaseCommands& phase = w.Phase();
   ExtremaCommands& extrema = w.Extrema();
+  AirMassCommands& airMass = w.AirMassMenu();
 
   // Two items declare the same shortcut twice. Ctrl+A runs "Mark All" (selecting everything is
   // what the key means elsewhere); Ctrl+R runs "Initial", a harmless redraw, rather than the
@@ -266,8 +267,9 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       {A::Cleaning, "&Reduction", "cleaning", {}, {}, Check::None, always, notBuilt},
       {A::BarycentricCorrection, "&Reduction", "Barycentric correction", {}, {}, Check::None,
        always, [&astro] { astro.BarycentricCorrection(); }},
-      {A::ZOfM, "&Reduction", "z(m)", {}, {}, Check::None, always, notBuilt},
-      {A::Ex1, "&Reduction", "ex1", {}, {}, Check::None, always, notBuilt},
+      {A::ZOfM, "&Reduction", "z(m)", {}, {}, Check::None, data,
+       [&airMass] { airMass.AirMassOfRows(); }},
+      {A::Ex1, "&Reduction", "ex1", {}, {}, Check::None, data, [&airMass] { airMass.Extinction(); }},
 
       // Period
       {A::Periodogram, "&Period", "periodogram", {}, {}, Check::None, document,
@@ -276,7 +278,8 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
        [&extrema] { extrema.PeriodCorrection(); }},
       {A::GeometricMean, "&Period", "geometric mean", {}, {}, Check::None, data,
        [&binning] { binning.GeometricMean(); }},
-      {A::ComputeEphemeris, "&Period", "Compute ephemeris", {}, {}, Check::None, always, notBuilt},
+      {A::ComputeEphemeris, "&Period", "Compute ephemeris", {}, {}, Check::None, always,
+       [&airMass] { airMass.PredictExtrema(); }},
 
       // Color
       {A::AddNewChannel, "Color", "Add new channel", {}, {}, Check::None, document,

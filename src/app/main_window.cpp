@@ -60,6 +60,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       astro_(*this),
       phase_(*this),
       extrema_(*this),
+      airMass_(*this),
       longTask_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
@@ -96,6 +97,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   coefficients_ = new CoefficientsWindow(this);
   comparison_ = new ComparisonDialog(this);
   barycentric_ = new BarycentricDialog(this);
+  airMass_.CreateDialogs(clock_);
   astro_.LoadStarsList();
   allInOneSettings_ = new AllInOneSettingsDialog(this);
   phaseColours_ = new PhaseColourDialog(this);

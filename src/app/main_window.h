@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "app/actions.h"
+#include "app/airmass_commands.h"
 #include "app/approximation_commands.h"
-#include "app/binning_commands.h"
 #include "app/astro_commands.h"
+#include "app/binning_commands.h"
+#include "app/clock.h"
 #include "app/extrema_commands.h"
 #include "app/file_commands.h"
 #include "app/form_commands.h"
@@ -77,6 +79,7 @@ class MainWindow : public QMainWindow {
   AstroCommands& Astro() { return astro_; }
   PhaseCommands& Phase() { return phase_; }
   ExtremaCommands& Extrema() { return extrema_; }
+  AirMassCommands& AirMassMenu() { return airMass_; }
   MouseCommands& Mouse() { return mouse_; }
   LongTask& LongWork() { return longTask_; }
 
@@ -211,6 +214,8 @@ class MainWindow : public QMainWindow {
   AstroCommands astro_;
   PhaseCommands phase_;
   ExtremaCommands extrema_;
+  SystemClock clock_;
+  AirMassCommands airMass_;
   LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;

@@ -14,6 +14,7 @@
 #include "analysis/periodogram_settings.h"
 #include "analysis/polynomial_fit.h"
 #include "app/dialogs/shared_switches.h"
+#include "astro/air_mass.h"
 #include "reduction/comparison_solution.h"
 #include "table/document.h"
 #include "table/key_files.h"
@@ -83,6 +84,9 @@ struct Workspace {
 
   // Whether the running means and line fits are drawn, and how the night files are named.
   analysis::BinningSwitches Binning;
+
+  // The air mass of every row from the last "z(m)", for "ex1".
+  astro::AirMass AirMass;
 };
 
 }  // namespace zet::app

@@ -29,6 +29,11 @@ const std::vector<SubCommand>& SubCommands() {
        RunRefineCommand},
       {"extrema", "time extrema by local fits, or \"search extremum\"", ExtremaHelp,
        RunExtremaCommand},
+      {"airmass", "append the air mass of every row as \"z(m)\" does", AirMassHelp, RunAirMass},
+      {"extinction", "fit extinction coefficients and zero points as \"ex1\" does", ExtinctionHelp,
+       RunExtinction},
+      {"predict", "list the coming extrema as \"Prediction of Extrema\" does", PredictHelp,
+       RunPredict},
   };
   return commands;
 }

@@ -39,4 +39,12 @@ int RunRefineCommand(std::vector<std::string> args, std::ostream& out, std::ostr
 extern const char* const ExtremaHelp;
 int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
+extern const char* const AirMassHelp;
+int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+extern const char* const ExtinctionHelp;
+int RunExtinction(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
+extern const char* const PredictHelp;
+int RunPredict(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 }  // namespace zet::cli

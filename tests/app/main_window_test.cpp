@@ -112,8 +112,8 @@ TEST_F(WindowTest, UnbuiltCommandsStayDisabledAfterLoading) {
   Start();
   OpenThroughMenu(WriteStar());
   for (const char* caption :
-       {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "ex1", "Save Image As", "&Print",
-        "Symbol", "Compute ephemeris", "x=-x", "z(m)"}) {
+       {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "cleaning", "Save Image As",
+        "&Print", "Symbol", "Zero is bad point", "x=-x", "Generate Random"}) {
     QAction* action = FindMenuItem(window_->menuBar(), caption);
     ASSERT_NE(action, nullptr) << caption;
     EXPECT_FALSE(action->isEnabled()) << caption;

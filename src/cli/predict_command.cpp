@@ -1,0 +1,68 @@
+#include <ostream>
+
+#include "astro/prediction.h"
+#include "cli/arguments.h"
+#include "cli/subcommands.h"
+
+namespace zet::cli {
+
+const char* const PredictHelp =
+    "Usage: zet-batch predict --epoch T0 --period P [--quadratic Q] [--phase F]\n"
+    "                         --from JD --to JD [--ra HHMMSS --dec +DDMMSS] [--utc-offset K]\n"
+    "Lists the moments T0 + F P + P N + Q N^2 of the cycles N from day number --from to --to\n"
+    "(whole Julian day numbers, the noon before the date), as \"Prediction of Extrema\" does: the\n"
+    "Julian date, the calendar date and the time in UT, in Ukrainian civil time and in UT + K\n"
+    "(K = 0..23, default 0). With --ra and --dec the ephemeris times are taken as barycentric\n"
+    "and corrected to the Earth.\n";
+
+int RunPredict(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  Arguments arguments(std::move(args));
+  astro::PredictionFields fields;
+  auto required = [&](const char* option, std::string& field) {
+    const std::optional<std::string> text = arguments.TakeValue(option);
+    if (!text) throw UsageError(std::string(option) + " is needed");
+    field = *text;
+  };
+  auto optional = [&](const char* option, std::string& field) {
+    if (const std::optional<std::string> text = arguments.TakeValue(option)) field = *text;
+  };
+  required("--epoch", fields.Epoch);
+  required("--period", fields.Period);
+  optional("--quadratic", fields.Quadratic);
+  optional("--phase", fields.Phase);
+  required("--from", fields.StartDay);
+  required("--to", fields.EndDay);
+  const std::optional<std::string> ra = arguments.TakeValue("--ra");
+  const std::optional<std::string> dec = arguments.TakeValue("--dec");
+  if (ra.has_value() != dec.has_value()) throw UsageError("--ra and --dec go together");
+  if (ra) {
+    fields.Geocentric = true;
+    fields.RightAscension = *ra;
+    fields.Declination = *dec;
+    if (!dec->empty() && (dec->front() == '+' || dec->front() == '-')) {
+      fields.NegativeDeclination = dec->front() == '-';
+      fields.Declination = dec->substr(1);
+    }
+  }
+  if (const std::optional<std::string> k = arguments.TakeValue("--utc-offset")) {
+    fields.ExtraHours = IntegerArgument("--utc-offset", *k);
+    if (fields.ExtraHours < 0 || fields.ExtraHours > 23)
+      throw UsageError("--utc-offset: " + *k + " is not 0..23");
+  }
+  if (!arguments.Operands().empty()) throw UsageError("predict takes no file");
+
+  const auto request = astro::ParsePredictionFields(fields);
+  if (const std::string* refusal = std::get_if<std::string>(&request)) {
+    err << "zet-batch predict:" << (refusal->front() == ' ' ? "" : " ") << *refusal << "\n";
+    return 1;
+  }
+  const auto lines = astro::PredictExtrema(std::get<astro::PredictionRequest>(request), '.');
+  if (const std::string* refusal = std::get_if<std::string>(&lines)) {
+    err << "zet-batch predict: " << *refusal << "\n";
+    return 1;
+  }
+  for (const std::string& line : std::get<std::vector<std::string>>(lines)) out << line << "\n";
+  return 0;
+}
+
+}  // namespace zet::cli
