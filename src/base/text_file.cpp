@@ -106,6 +106,14 @@ bool LineReader::Fill() {
   return n > 0;
 }
 
+char LineEndOf(std::string_view text, bool complete) {
+  // Old Mac files end their lines with CR alone; a CR directly before an LF is part of CR LF.
+  const std::size_t lf = text.find('\n');
+  const std::size_t cr = text.substr(0, lf).find('\r');
+  if (cr == std::string_view::npos) return '\n';
+  return (cr + 1 < text.size() ? text[cr + 1] != '\n' : complete) ? '\r' : '\n';
+}
+
 void LineReader::Start() {
   started_ = true;
   const char* data = buffer_.data() + begin_;
@@ -115,10 +123,7 @@ void LineReader::Start() {
     data += 3;
     size -= 3;
   }
-  // Old Mac files end their lines with CR alone; a CR directly before an LF is part of CR LF.
-  const char* lf = static_cast<const char*>(std::memchr(data, '\n', size));
-  const char* cr = static_cast<const char*>(std::memchr(data, '\r', lf ? lf - data : size));
-  if (cr && (cr + 1 < data + size ? cr[1] != '\n' : eof_)) lineEnd_ = '\r';
+  lineEnd_ = LineEndOf(std::string_view(data, size), eof_);
 }
 
 void LineReader::TrimLineEnd(const char*& start, std::size_t& length) const {

@@ -12,6 +12,11 @@ namespace zet::base {
 // before it is dropped), or with CR alone in a file whose first line ends so; a UTF-8 byte-order
 // mark at the start is skipped. A line longer than `MaxLineLength` is returned cut to that
 // length with `Truncated()` set; the rest of it is skipped.
+// The line end of a text from its first bytes: CR when its first CR comes before any LF and is
+// not the CR of a CR LF, else LF. `complete`: the bytes are the whole text, so a CR at their end
+// ends a line.
+char LineEndOf(std::string_view text, bool complete);
+
 class LineReader {
  public:
   static constexpr std::size_t MaxLineLength = 1 << 20;

@@ -216,13 +216,17 @@ std::vector<std::string> ReadLineCatalogue(const std::string& fileName) {
 
 SelectionListRead ParseSelectionList(std::string_view text, const std::string& fileName) {
   SelectionListParser parser(fileName);
+  // The same lines as the file reader gives: no byte-order mark, CR LF, LF or CR-only ends.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  const char lineEnd = base::LineEndOf(text, true);
   long long number = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
+    std::size_t end = text.find(lineEnd, pos);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(pos, end - pos);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (lineEnd == '\r' && !line.empty() && line.front() == '\n') line.remove_prefix(1);
     if (!parser.Line(line, ++number)) break;
     pos = end + 1;
   }

@@ -203,6 +203,29 @@ TEST(SelectionList, ABadLineStopsTheLoadAndNamesIt) {
   }
 }
 
+// The text parser and the file reader see the same lines: a byte-order mark, CR-only ends (with
+// a stray LF after one), CR LF.
+TEST_F(KeyFiles, TextAndFileGiveTheSameEntriesWhateverTheLineEnds) {
+  const std::string texts[] = {
+      "H alpha\rJHa,em,1,6560,6566.5,1.5,9,0.2\r\nHb,abs,2,4858,4864,0.8,0.9,0,0.1\r",
+      "\xEF\xBB\xBFone\na,b,c,1,2,3,4,5\ntwo\na,b,c,6,7,8,9,10\n",
+      "one\r\na,b,c,1,2,3,4,5\r\n",
+      "one\ra,b,c,1,2,3,4,5\rtwo\ra,b,c,6,7,8,9,10",
+  };
+  for (const std::string& text : texts) {
+    Write("sel.txt", text);
+    const SelectionListRead parsed = ParseSelectionList(text, "sel.txt");
+    const SelectionListRead read = ReadSelectionList(FileInDirectory(dir, "sel.txt"));
+    ASSERT_EQ(parsed.Entries.size(), read.Entries.size()) << text;
+    EXPECT_GE(parsed.Entries.size(), 1u) << text;
+    for (std::size_t i = 0; i < read.Entries.size(); ++i) {
+      EXPECT_EQ(parsed.Entries[i].Caption, read.Entries[i].Caption) << text;
+      EXPECT_EQ(parsed.Entries[i].T1, read.Entries[i].T1) << text;
+      EXPECT_EQ(parsed.Entries[i].B, read.Entries[i].B) << text;
+    }
+  }
+}
+
 TEST_F(KeyFiles, SelectionListFromAFileAndAMissingFile) {
   Write("sel.txt", "one\r\na,b,c,1,2,3,4,5\r\ntwo\r\na,b,c,1,2,3,4,oops\r\n");
   SelectionListRead read = ReadSelectionList(FileInDirectory(dir, "sel.txt"));
