@@ -1,12 +1,12 @@
 #include "app/dialogs/comparison_dialog.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
+
+#include "app/dialogs/ok_cancel_row.h"
 
 namespace zet::app {
 
@@ -27,16 +27,7 @@ ComparisonDialog::ComparisonDialog(QWidget* parent) : QDialog(parent) {
   kind_->addItems({"Magnitude", "Reversed magnitude (Varnek)"});
   layout->addWidget(kind_);
 
-  auto* buttons = new QHBoxLayout;
-  layout->addLayout(buttons);
-  auto* ok = new QPushButton("OK", this);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  connect(ok, &QPushButton::clicked, this, &ComparisonDialog::PressOk);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addLayout(OkCancelRow(*this, "OK", [this] { PressOk(); }));
 }
 
 std::optional<reduction::ComparisonChoice> ComparisonDialog::Ask(int shownChannels, int channel,

@@ -1,10 +1,10 @@
 #include "app/dialogs/period_correction_dialog.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
+
+#include "app/dialogs/ok_cancel_row.h"
 
 namespace zet::app {
 
@@ -22,16 +22,7 @@ PeriodCorrectionDialog::PeriodCorrectionDialog(QWidget* parent) : QDialog(parent
   period_ = field("period");
   degree_ = field("degree of the polynomial");
   harmonics_ = field("degree of the trigonometrical polynomial");
-  auto* buttons = new QHBoxLayout;
-  layout->addLayout(buttons);
-  auto* ok = new QPushButton("Ok", this);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  connect(ok, &QPushButton::clicked, this, &PeriodCorrectionDialog::PressOk);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addLayout(OkCancelRow(*this, "Ok", [this] { PressOk(); }));
 }
 
 analysis::PeriodCorrectionFields PeriodCorrectionDialog::Fields() const {

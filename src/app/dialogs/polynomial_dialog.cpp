@@ -3,11 +3,11 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
 #include <variant>
 
+#include "app/dialogs/ok_cancel_row.h"
 #include "base/number_text.h"
 
 namespace zet::app {
@@ -69,16 +69,7 @@ PolynomialDialog::PolynomialDialog(QWidget* parent) : QDialog(parent) {
   }
   doublePhase_ = box("Double Phase", false);
 
-  auto* buttons = new QHBoxLayout;
-  layout->addLayout(buttons);
-  auto* ok = new QPushButton("Ok", this);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  connect(ok, &QPushButton::clicked, this, &PolynomialDialog::PressOk);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addLayout(OkCancelRow(*this, "Ok", [this] { PressOk(); }));
 }
 
 std::optional<analysis::FitSettings> PolynomialDialog::Ask(const analysis::FitSettings& current,
