@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-
 namespace zet::app {
 
 PlotPicture::PlotPicture(QWidget* parent) : QWidget(parent) {

@@ -58,8 +58,7 @@ void DrawSymbolDisc(QPainter& painter, int x, int y, int s, bool marked) {
 int DrawTimeTicks(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                   const QColor& drawing) {
   const Real width = view.TimeWidth == 0 ? 1 : view.TimeWidth;
-  if (!Drawable(view.TimeStart) || !Drawable(view.TimeEnd) || !(layout.PixelsPerTime > 0))
-    return 0;
+  if (!Drawable(view.TimeStart) || !Drawable(view.TimeEnd) || !(layout.PixelsPerTime > 0)) return 0;
   TickStep tick;
   if (!TimeTickStep(width, tick)) return 0;
   const Real step = tick.Step;
@@ -143,10 +142,10 @@ ChannelStyle StyleOf(const ViewState& view, const ObservationTable& table, int c
   style.Marked = table.ChannelMark[c];
   if (pens.Export)
     // No cursor colour; blue (or the phase picture's colour) only with "color".
-    style.PointColour = !pens.Colours                     ? drawing
-                        : view.PhaseCurveOn               ? (inputs.PhaseOneColour ? drawing : BlueColour)
-                        : style.Marked                    ? BlueColour
-                                                          : drawing;
+    style.PointColour = !pens.Colours       ? drawing
+                        : view.PhaseCurveOn ? (inputs.PhaseOneColour ? drawing : BlueColour)
+                        : style.Marked      ? BlueColour
+                                            : drawing;
   else if (view.PhaseCurveOn)
     style.PointColour = inputs.PhaseOneColour ? drawing : BlueColour;
   else if (c == view.CursorChannel)

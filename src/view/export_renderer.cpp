@@ -111,8 +111,8 @@ void DrawBands(QPainter& painter, const PictureLayout& layout, const Geometry& g
 
 void DrawZeroLines(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                    const ExportInputs& inputs, const QColor& drawing) {
-  painter.setPen(QPen(inputs.Settings.Colour ? YellowColour : drawing,
-                      inputs.Settings.ExportPenWidth));
+  painter.setPen(
+      QPen(inputs.Settings.Colour ? YellowColour : drawing, inputs.Settings.ExportPenWidth));
   for (int c = 1; c <= layout.Shown; ++c) {
     if (!(view.ValueMin[c] < 0 && 0 < view.ValueMax[c])) continue;
     const int y = YOfValue(layout, c, 0);
@@ -128,8 +128,8 @@ std::string ExportTickLabel(Real value, Real step, Real timeEnd) {
   const int d = stepDigits <= 0 ? static_cast<int>(-stepDigits) : 0;
   if (d <= 0) return text;
   const Real end = std::fabs(timeEnd);
-  const int l = end > 0 && std::isfinite(end) ? static_cast<int>(std::trunc(std::log10(end))) + 1
-                                              : 1;
+  const int l =
+      end > 0 && std::isfinite(end) ? static_cast<int>(std::trunc(std::log10(end))) + 1 : 1;
   const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
   // A text without a point is a whole number: it is padded in front to L digits like the others.
   const std::size_t point = text.find('.');
@@ -180,11 +180,11 @@ bool DrawStackedExport(QPainter& painter, const PictureLayout& layout, const Vie
   const QColor lastColour = DrawPoints(painter, layout, view, table, inputs.Channel, pens);
 
   // The export shows no timed extremum and no cursor.
-  OverlayContext context{painter, layout, view, table, lastColour, drawing,
-                         settings.ExportPenWidth, settings.Colour};
+  OverlayContext context{
+      painter, layout, view, table, lastColour, drawing, settings.ExportPenWidth, settings.Colour};
   const ChannelOverlays& overlays = inputs.Channel.Overlays;
-  for (const OverlayPainter* overlay : {&overlays.LineIntervals, &overlays.Fit,
-                                        &overlays.RunningMeans, &overlays.PhaseCurve}) {
+  for (const OverlayPainter* overlay :
+       {&overlays.LineIntervals, &overlays.Fit, &overlays.RunningMeans, &overlays.PhaseCurve}) {
     if (!*overlay) continue;
     painter.save();
     painter.setPen(QPen(lastColour, settings.ExportPenWidth));

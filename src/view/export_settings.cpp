@@ -47,7 +47,7 @@ std::variant<ExportSettings, ExportRefusal> ParseExportFields(const ExportFields
                                                               const ExportSettings& current) {
   struct Rule {
     const std::string* Text;
-    int ExportSettings::* Field;
+    int ExportSettings::*Field;
     int Low;
     int High;
   };
