@@ -52,6 +52,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       period_(*this),
       reduction_(*this),
       astro_(*this),
+      pictureCommands_(*this),
       longTask_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
@@ -357,12 +358,11 @@ void MainWindow::DrawPicture() {
   if (work_.DataLoaded) {
     SyncPictureSize();
     view::PictureInputs inputs;
-    inputs.Channel.Symbol = work_.Symbol;
+    inputs.Channel = ChannelInputs();
     inputs.DecimalSeparator = work_.DecimalPoint;
     inputs.Ephemeris.T0 = work_.Settings.LightElements.InitialEpoch;
     inputs.Ephemeris.P = work_.Settings.LightElements.Period;
     inputs.Ephemeris.Q = work_.Settings.LightElements.QuadraticTerm;
-    approximation_.AddFitOverlay(inputs.Channel.Overlays);
     view::PicturesResult result = view::Pictures(work_.Buffers, work_.View, work_.Table, inputs);
     if (result.Drawn) {
       cleaned_ = false;
@@ -477,6 +477,13 @@ void MainWindow::Activate() {
 void MainWindow::EndProgram() {
   ended_ = true;
   if (endProgram_) endProgram_();
+}
+
+view::ChannelPictureInputs MainWindow::ChannelInputs() const {
+  view::ChannelPictureInputs inputs;
+  inputs.Symbol = work_.Symbol;
+  approximation_.AddFitOverlay(inputs.Overlays);
+  return inputs;
 }
 
 QImage MainWindow::LabelledPicture() const {

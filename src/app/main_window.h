@@ -22,6 +22,7 @@
 #include "app/long_task.h"
 #include "app/mouse_commands.h"
 #include "app/period_commands.h"
+#include "app/picture_commands.h"
 #include "app/prompter.h"
 #include "app/reduction_commands.h"
 #include "app/view_commands.h"
@@ -64,6 +65,7 @@ class MainWindow : public QMainWindow {
   PeriodCommands& Period() { return period_; }
   ReductionCommands& Reduction() { return reduction_; }
   AstroCommands& Astro() { return astro_; }
+  PictureCommands& PictureMenu() { return pictureCommands_; }
   MouseCommands& Mouse() { return mouse_; }
   LongTask& LongWork() { return longTask_; }
 
@@ -141,6 +143,8 @@ class MainWindow : public QMainWindow {
   ComparisonDialog& ComparisonStar() const { return *comparison_; }
   BarycentricDialog& BarycentricSettings() const { return *barycentric_; }
 
+  // What the picture draws besides the table: the symbol, the drawing colour, the overlays.
+  view::ChannelPictureInputs ChannelInputs() const;
   // The picture with the three movable labels' texts burnt in where they are shown.
   QImage LabelledPicture() const;
 
@@ -190,6 +194,7 @@ class MainWindow : public QMainWindow {
   PeriodCommands period_;
   ReductionCommands reduction_;
   AstroCommands astro_;
+  PictureCommands pictureCommands_;
   LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;

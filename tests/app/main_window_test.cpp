@@ -112,7 +112,7 @@ TEST_F(WindowTest, UnbuiltCommandsStayDisabledAfterLoading) {
   Start();
   OpenThroughMenu(WriteStar());
   for (const char* caption : {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "ex1",
-                              "Save Image As", "&Print", "Symbol", "All in one", "x=-x", "z(m)"}) {
+                              "All in one", "x=-x", "z(m)"}) {
     QAction* action = FindMenuItem(window_->menuBar(), caption);
     ASSERT_NE(action, nullptr) << caption;
     EXPECT_FALSE(action->isEnabled()) << caption;
@@ -125,7 +125,9 @@ TEST_F(WindowTest, PictureCommandsWaitForThePictureAndCleanDisablesThem) {
   const ActionId pictureCommands[] = {
       ActionId::Initial,       ActionId::Data,           ActionId::ReportOnFile,
       ActionId::AddFig,        ActionId::ToolZoom,       ActionId::ToolUnzoom,
-      ActionId::ToolShiftLeft, ActionId::ToolShiftRight, ActionId::ToolAddFig};
+      ActionId::ToolShiftLeft, ActionId::ToolShiftRight, ActionId::ToolAddFig,
+      ActionId::SaveImageAs,   ActionId::Print,          ActionId::ToolSave,
+      ActionId::ToolPrint};
   for (ActionId id : pictureCommands) EXPECT_FALSE(window_->Action(id)->isEnabled());
   OpenThroughMenu(WriteStar());
   for (ActionId id : pictureCommands) EXPECT_TRUE(window_->Action(id)->isEnabled());
@@ -155,7 +157,7 @@ TEST_F(WindowTest, FourteenToolButtonsWithPositionsHintsAndIcons) {
       {ActionId::ToolSave, 48, "Save", false},
       {ActionId::ToolPrint, 72, "Print Figure", false},
       {ActionId::ToolCaptions, 104, "Captions", false},
-      {ActionId::ToolColor, 128, "Color", false},  // the colour dialog is not built yet
+      {ActionId::ToolColor, 128, "Color", true},
       {ActionId::ToolHelp, 160, "ZET Help", true},
       {ActionId::ToolRules, 184, "Правила пользования", true},
       {ActionId::ToolZoom, 216, "Zoom", false},
