@@ -22,6 +22,10 @@ const std::vector<SubCommand>& SubCommands() {
        RunBarycentric},
       {"resolve", "look a star's coordinates up by name, as \"Resolve\" does", ResolveHelp,
        RunResolve},
+#ifdef ZET_PLOT_COMMAND
+      {"plot", "draw the picture \"Save Image As\" saves, as JPEG or PDF, or the plot file",
+       PlotHelp, RunPlotCommand},
+#endif
   };
   return commands;
 }

@@ -27,4 +27,8 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
 extern const char* const ResolveHelp;
 int RunResolve(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
+// Built only where QtGui is found: it draws the exported picture.
+extern const char* const PlotHelp;
+int RunPlotCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 }  // namespace zet::cli
