@@ -140,7 +140,8 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
        picture, [&form] { form.ReportOnFile(); }},
 
       // Options
-      {A::Captions, "&Options", "Captions", {}, {}, Check::None, always, notBuilt},
+      {A::Captions, "&Options", "Captions", {}, {}, Check::None, always,
+       [&pictures] { pictures.Captions(); }},
       {A::Columns, "&Options", "Columns", {}, {}, Check::None, never, notBuilt},
       {A::Color, "&Options", "Color", K(Qt::CTRL | Qt::ALT | Qt::Key_P), {}, Check::None, always,
        [&pictures] { pictures.Color(); }},
@@ -303,8 +304,8 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       {A::ToolPrint, "", "Print Figure", {}, {}, Check::None, picture,
        [&pictures] { pictures.Print(); }, 72,
        ToolIcon::Print},
-      {A::ToolCaptions, "", "Captions", {}, {}, Check::None, picture, notBuilt, 104,
-       ToolIcon::Captions},
+      {A::ToolCaptions, "", "Captions", {}, {}, Check::None, picture,
+       [&pictures] { pictures.Captions(); }, 104, ToolIcon::Captions},
       {A::ToolColor, "", "Color", {}, {}, Check::None, always, [&pictures] { pictures.Color(); },
        128, ToolIcon::Color},
       {A::ToolHelp, "", "ZET Help", {}, {}, Check::None, always, [&form] { form.GeneralInfo(); },

@@ -1,9 +1,11 @@
 #include "app/picture_commands.h"
 
 #include <QColorDialog>
+#include <QFontDialog>
 #include <QPainter>
 #include <QPrintDialog>
 
+#include "app/dialogs/captions_dialog.h"
 #include "app/dialogs/picture_size_dialog.h"
 #include "app/dialogs/symbol_dialog.h"
 #include "app/file_commands.h"
@@ -31,6 +33,12 @@ PictureCommands::PictureCommands(MainWindow& window)
         const QColor chosen = QColorDialog::getColor(initial, &window);
         if (!chosen.isValid()) return std::nullopt;
         return chosen;
+      }),
+      askFont_([&window](const QFont& initial) -> std::optional<QFont> {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, initial, &window);
+        if (!ok) return std::nullopt;
+        return chosen;
       }) {}
 
 PictureCommands::~PictureCommands() = default;
@@ -43,6 +51,19 @@ PictureSizeDialog& PictureCommands::SizeDialog() {
 SymbolDialog& PictureCommands::SymbolSettings() {
   if (symbol_ == nullptr) symbol_ = new SymbolDialog(&window_);
   return *symbol_;
+}
+
+CaptionsDialog& PictureCommands::CaptionTexts() {
+  if (captions_ == nullptr)
+    captions_ = new CaptionsDialog(&window_,
+                                   {window_.FigureCaptionLabel(), window_.VerticalTitleLabel(),
+                                    window_.HorizontalTitleLabel()},
+                                   [this](const QFont& font) { return askFont_(font); });
+  return *captions_;
+}
+
+void PictureCommands::Captions() {
+  CaptionTexts().Open();
 }
 
 QImage PictureCommands::ExportPicture(const view::ExportSettings& settings) {

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QImageReader>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include "app/dialog_driver.h"
+#include "app/dialogs/captions_dialog.h"
 #include "app/dialogs/picture_size_dialog.h"
 #include "app/dialogs/symbol_dialog.h"
 #include "app/window_fixture.h"
@@ -150,6 +152,40 @@ TEST_F(PictureCommandsTest, ColorSetsTheDrawingColourAndACancelKeepsIt) {
   Pictures().SetColourQuestion([](const QColor&) { return std::nullopt; });
   Trigger(ActionId::ToolColor);
   EXPECT_EQ(Work().Symbol.DrawingColour, (view::Rgb{10, 20, 30}));
+}
+
+TEST_F(PictureCommandsTest, CaptionsMoveAndRenameTheLabelsAtOnceAndOkKeepsThemInPlace) {
+  QLabel* vertical = window_->VerticalTitleLabel();
+  QLabel* figure = window_->FigureCaptionLabel();
+  const QPoint verticalAt = vertical->pos();
+  Trigger(ActionId::Captions);
+  CaptionsDialog& dialog = Pictures().CaptionTexts();
+  ASSERT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(dialog.isModal());
+  EXPECT_EQ(Field(dialog, "value-axis caption")->text(), "m");
+  EXPECT_EQ(ShownAs<QSpinBox>(dialog, "value-axis caption x")->value(), verticalAt.x());
+  EXPECT_EQ(ShownAs<QSpinBox>(dialog, "value-axis caption y")->value(), verticalAt.y() - 60);
+  // "OK" straight away leaves every label where it was.
+  Button(dialog, "OK")->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(vertical->pos(), verticalAt);
+
+  Trigger(ActionId::ToolCaptions);
+  QLineEdit* text = Field(dialog, "figure caption");
+  text->setFocus();
+  QTest::keyClicks(text, "V1");
+  EXPECT_EQ(figure->text(), "V1");
+  ShownAs<QSpinBox>(dialog, "figure caption x")->setValue(120);
+  ShownAs<QSpinBox>(dialog, "figure caption y")->setValue(40);
+  EXPECT_EQ(figure->pos(), QPoint(120, 100));
+  QFont chosen("Times New Roman", 21);
+  Pictures().SetFontQuestion([&](const QFont&) { return chosen; });
+  Button(dialog, "figure caption font")->click();
+  EXPECT_EQ(figure->font().pointSize(), 21);
+  EXPECT_EQ(text->font().pointSize(), 21);
+  Button(dialog, QString::fromUtf8("&Отмена"))->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(figure->text(), "V1");
 }
 
 }  // namespace
