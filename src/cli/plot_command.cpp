@@ -54,11 +54,6 @@ view::ExportSettings SizeOf(const std::optional<std::string>& size,
   return std::get<view::ExportSettings>(parsed);
 }
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 }  // namespace
 
 int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& err) {
@@ -90,7 +85,7 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& e
   table::DocumentState document;
   table::SessionSettings session;
   table::OpenDocument(table, document, session, files, true);
-  if (EndsWith(*output, ".plt.dat")) {
+  if (output->ends_with(".plt.dat")) {
     view::WritePlotFile(table, *output);
     return 0;
   }

@@ -27,11 +27,6 @@ void EnsureGuiApplication() {
       std::make_unique<QGuiApplication>(argc, argv);
 }
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 void WritePdf(const ViewState& view, const table::ObservationTable& table,
               const ExportInputs& inputs, const std::string& fileName) {
   const PictureLayout layout = LayOutExport(view, table, inputs.Settings);
@@ -65,7 +60,7 @@ void WriteExportFigure(const ViewState& view, const table::ObservationTable& tab
   inputs.Channel.Symbol = figure.Symbol;
   if (figure.Fit != nullptr && figure.Normal != nullptr)
     inputs.Channel.Overlays.Fit = FitOverlay(*figure.Fit, *figure.Normal, figure.FitChannels);
-  if (EndsWith(fileName, ".pdf")) {
+  if (fileName.ends_with(".pdf")) {
     WritePdf(view, table, inputs, fileName);
     return;
   }

@@ -110,13 +110,10 @@ TEST(ExportTickLabels, PaddedToTheDigitsOfTheWindow) {
   for (const Case& c : cases) EXPECT_EQ(ExportTickLabel(c.Value, c.Step, c.End), c.Text) << c.Text;
 }
 
-// Two channels over t = 0..10: channel 1 within [10, 12], channel 2 spanning zero.
 class Export : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<testing::Row> rows;
-    for (int t = 0; t <= 10; ++t) rows.push_back({Real(t), {10 + Real(t % 3), Real(t % 4) - 1}});
-    testing::Fill(table, rows);
+    testing::Fill(table, testing::TwoChannelRows());
     view = testing::LoadedView(table, 400, 330);
     LocateWindow(view, table);
     inputs.Settings.ExportWidth = 300;
