@@ -33,8 +33,7 @@ namespace {
 
 view::ExportSettings SizeOf(const std::optional<std::string>& size,
                             const std::optional<std::string>& preset, bool colour) {
-  view::ExportFields fields = view::FieldsOf(view::ExportSettings{});
-  fields.Radius = "2";  // the dialog's field before its first "OK"
+  view::ExportFields fields = view::InitialExportFields();
   fields.Colour = colour;
   if (preset) {
     const int n = IntegerArgument("--preset", *preset);

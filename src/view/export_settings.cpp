@@ -33,6 +33,12 @@ ExportFields FieldsOf(const ExportSettings& settings) {
   return fields;
 }
 
+ExportFields InitialExportFields() {
+  ExportSettings shown;
+  shown.ExportRadius = 2;
+  return FieldsOf(shown);
+}
+
 void ApplyPreset(ExportFields& fields, int preset) {
   if (preset <= DisplayPreset || preset >= UserPreset) return;
   const ExportPreset& p = ExportPresets[static_cast<std::size_t>(preset)];

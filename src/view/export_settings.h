@@ -58,6 +58,9 @@ struct ExportFields {
 };
 
 ExportFields FieldsOf(const ExportSettings& settings);
+// The fields at the dialog's first opening: the defaults, with the radius field at 2 although the
+// stored radius is 0 until the first "OK".
+ExportFields InitialExportFields();
 // A preset's numbers as field texts; the first and the last preset leave `fields` as they are.
 void ApplyPreset(ExportFields& fields, int preset);
 

@@ -72,7 +72,14 @@ TEST(ExportFields, LineSizeNotWholeGivesTwoAndColourIsTaken) {
 }
 
 TEST(ExportFields, PresetsWriteTheirNumbersFirstAndLastLeaveThem) {
-  ExportFields fields = FieldsOf(ExportSettings{});
+  ExportFields fields = InitialExportFields();
+  EXPECT_EQ(fields.Width, "1957");
+  EXPECT_EQ(fields.Height, "1400");
+  EXPECT_EQ(fields.Radius, "2");
+  EXPECT_EQ(fields.PenWidth, "2");
+  EXPECT_EQ(fields.SymbolSize, "80");
+  EXPECT_EQ(fields.LineSize, "1");
+  EXPECT_EQ(ExportSettings{}.ExportRadius, 0);
   ApplyPreset(fields, 4);
   EXPECT_EQ(fields.Width, "4200");
   EXPECT_EQ(fields.Height, "3150");

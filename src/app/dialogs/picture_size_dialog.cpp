@@ -44,10 +44,7 @@ PictureSizeDialog::PictureSizeDialog(QWidget* parent) : QDialog(parent) {
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(presets_, &QComboBox::currentIndexChanged, this,
           [this](int index) { PresetChosen(index); });
-  // The radius field starts at 2 although the stored radius is 0 until the first "OK".
-  view::ExportFields initial = view::FieldsOf(view::ExportSettings{});
-  initial.Radius = "2";
-  SetFields(initial);
+  SetFields(view::InitialExportFields());
   PresetChosen(-1);
 }
 
