@@ -164,7 +164,7 @@ TEST_F(PictureCommandsTest, CaptionsMoveAndRenameTheLabelsAtOnceAndOkKeepsThemIn
   EXPECT_FALSE(dialog.isModal());
   EXPECT_EQ(Field(dialog, "value-axis caption")->text(), "m");
   EXPECT_EQ(ShownAs<QSpinBox>(dialog, "value-axis caption x")->value(), verticalAt.x());
-  EXPECT_EQ(ShownAs<QSpinBox>(dialog, "value-axis caption y")->value(), verticalAt.y() - 60);
+  EXPECT_EQ(ShownAs<QSpinBox>(dialog, "value-axis caption y")->value(), verticalAt.y());
   // "OK" straight away leaves every label where it was.
   Button(dialog, "OK")->click();
   EXPECT_FALSE(dialog.isVisible());
@@ -177,7 +177,7 @@ TEST_F(PictureCommandsTest, CaptionsMoveAndRenameTheLabelsAtOnceAndOkKeepsThemIn
   EXPECT_EQ(figure->text(), "V1");
   ShownAs<QSpinBox>(dialog, "figure caption x")->setValue(120);
   ShownAs<QSpinBox>(dialog, "figure caption y")->setValue(40);
-  EXPECT_EQ(figure->pos(), QPoint(120, 100));
+  EXPECT_EQ(figure->pos(), QPoint(120, 40));
   QFont chosen("Times New Roman", 21);
   Pictures().SetFontQuestion([&](const QFont&) { return chosen; });
   Button(dialog, "figure caption font")->click();

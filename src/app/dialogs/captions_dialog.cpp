@@ -86,7 +86,7 @@ QWidget* CaptionsDialog::BuildPage(int index, const char* xCaption, const char* 
 void CaptionsDialog::Move(int index) {
   if (filling_) return;
   const Page& p = pages_[static_cast<std::size_t>(index)];
-  labels_[static_cast<std::size_t>(index)]->move(p.X->value(), p.Y->value() + PictureOffset);
+  labels_[static_cast<std::size_t>(index)]->move(p.X->value(), p.Y->value());
 }
 
 void CaptionsDialog::Fill() {
@@ -95,7 +95,7 @@ void CaptionsDialog::Fill() {
     pages_[i].Text->setText(labels_[i]->text());
     pages_[i].Text->setFont(labels_[i]->font());
     pages_[i].X->setValue(labels_[i]->x());
-    pages_[i].Y->setValue(labels_[i]->y() - PictureOffset);
+    pages_[i].Y->setValue(labels_[i]->y());
   }
   filling_ = false;
 }

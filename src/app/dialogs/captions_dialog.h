@@ -1,7 +1,7 @@
 #pragma once
 // "Подписи": the texts, fonts and places of the three caption labels over the picture. Not
-// modal: typing and the position fields change the labels at once; the positions are in picture
-// coordinates, 60 pixels above the labels' own.
+// modal: typing and the position fields change the labels at once. The labels stand on the
+// picture itself, so their places are already picture coordinates and are shown as they are.
 #include <QDialog>
 #include <QFont>
 #include <QLabel>
@@ -15,7 +15,6 @@ namespace zet::app {
 
 class CaptionsDialog : public QDialog {
  public:
-  static constexpr int PictureOffset = 60;  // label top = picture y + 60
   using FontQuestion = std::function<std::optional<QFont>(const QFont&)>;
 
   // `labels`: the free caption, the value-axis caption, the time-axis caption.
