@@ -1,16 +1,23 @@
 // One full redraw (Pictures) and one Rescale of a 1,000,001-row table with 4 shown channels,
-// symbol "circle", into a 1920 x 1000 picture. The "every point" run paints each point with
-// QPainter and is compared pixel by pixel with the skipping redraw.
+// symbol "circle", into a 1920 x 1000 picture; the exported picture of the same view at the
+// presets "4200 * 3150" and "1956 * 1467", drawn and written as a JPEG at quality 100. The "every
+// point" run paints each point with QPainter and is compared pixel by pixel with the skipping
+// redraw.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <variant>
 
 #include "night_table.h"
 #include "table/observation_table.h"
+#include "view/export_renderer.h"
 #include "view/pictures_renderer.h"
 #include "view/scaling.h"
 #include "view/view_commands.h"
@@ -91,6 +98,29 @@ void BM_PicturesEveryPoint(benchmark::State& state) {
   state.counters["differing_pixels"] = static_cast<double>(differing);
 }
 BENCHMARK(BM_PicturesEveryPoint)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Export of preset N: drawn (RenderExport) and encoded and written (WritePictureFile).
+void BM_ExportPreset(benchmark::State& state) {
+  auto& table = BigTable();
+  zet::view::ViewState view = LoadedView();
+  zet::view::LocateWindow(view, table);
+  zet::view::ExportFields fields = zet::view::FieldsOf(zet::view::ExportSettings{});
+  zet::view::ApplyPreset(fields, static_cast<int>(state.range(0)));
+  zet::view::ExportInputs inputs;
+  inputs.Settings = std::get<zet::view::ExportSettings>(
+      zet::view::ParseExportFields(fields, zet::view::ExportSettings{}));
+  inputs.Settings.Colour = true;
+  const std::string file =
+      std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/zet_export_bench.jpg";
+  for (auto _ : state) {
+    const QImage image = zet::view::RenderExport(view, table, inputs);
+    zet::view::WritePictureFile(image, file, "JPG");
+  }
+  std::remove(file.c_str());
+  state.counters["width"] = inputs.Settings.ExportWidth;
+  state.counters["height"] = inputs.Settings.ExportHeight;
+}
+BENCHMARK(BM_ExportPreset)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -59,6 +59,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
   PhaseCommands& phase = w.Phase();
   ExtremaCommands& extrema = w.Extrema();
   AirMassCommands& airMass = w.AirMassMenu();
+  PictureCommands& pictures = w.PictureMenu();
 
   // Two items declare the same shortcut twice. Ctrl+A runs "Mark All" (selecting everything is
   // what the key means elsewhere); Ctrl+R runs "Initial", a harmless redraw, rather than the
@@ -90,16 +91,18 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       {A::OpenPeriodogram, "&File", "Open periodogram", {}, {}, Check::None, always,
        [&period] { period.OpenPeriodogram(); }},
       {A::GenerateRandom, "&File", "Generate Random", {}, {}, Check::None, always, notBuilt},
-      {A::SaveImageAs, "&File", "Save Image As", K(Qt::CTRL | Qt::Key_S), {}, Check::None, picture,
-       notBuilt},
+      {A::SaveImageAs, "&File", "Save Image As", K(Qt::CTRL | Qt::Key_S), {}, Check::None,
+       picture, [&pictures] { pictures.SaveImageAs(); }},
       {A::AddFig, "&File", "Add Fig", {}, {}, Check::None, picture, [&file] { file.AddFig(); }},
-      {A::SavePltFile, "&File", "Save plt file", {}, {}, Check::None, always, notBuilt},
+      {A::SavePltFile, "&File", "Save plt file", {}, {}, Check::None, always,
+       [&pictures] { pictures.SavePltFile(); }},
       {A::OpenIniFile, "&File", "Open ini File", {}, {}, Check::None, always,
        [&file] { file.OpenIniFile(); }},
       {A::SaveIniFile, "&File", "Save ini File", {}, {}, Check::None, always,
        [&file] { file.SaveIniFile(); }},
       {A::OpenText, "&File", "Open Text", {}, {}, Check::None, never, notBuilt},
-      {A::Print, "&File", "&Print", K(Qt::CTRL | Qt::Key_P), {}, Check::None, picture, notBuilt},
+      {A::Print, "&File", "&Print", K(Qt::CTRL | Qt::Key_P), {}, Check::None, picture,
+       [&pictures] { pictures.Print(); }},
       {A::Exit, "&File", "E&xit", K(Qt::Key_F10), {}, Check::None, always, [&file] { file.Exit(); }},
 
       // Approximation
@@ -144,11 +147,13 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
        picture, [&form] { form.ReportOnFile(); }},
 
       // Options
-      {A::Captions, "&Options", "Captions", {}, {}, Check::None, always, notBuilt},
+      {A::Captions, "&Options", "Captions", {}, {}, Check::None, always,
+       [&pictures] { pictures.Captions(); }},
       {A::Columns, "&Options", "Columns", {}, {}, Check::None, never, notBuilt},
       {A::Color, "&Options", "Color", K(Qt::CTRL | Qt::ALT | Qt::Key_P), {}, Check::None, always,
-       notBuilt},
-      {A::Symbol, "&Options", "Symbol", K(Qt::CTRL | Qt::Key_Y), {}, Check::None, always, notBuilt},
+       [&pictures] { pictures.Color(); }},
+      {A::Symbol, "&Options", "Symbol", K(Qt::CTRL | Qt::Key_Y), {}, Check::None, always,
+       [&pictures] { pictures.Symbol(); }},
 
       // View
       {A::OriginalData, "&View", "Original &Data", {}, {}, Check::None, data,
@@ -308,12 +313,15 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
        ToolIcon::Open},
       {A::ToolAddFig, "", "Add Fig", {}, {}, Check::None, picture, [&file] { file.AddFig(); }, 24,
        ToolIcon::AddFigure},
-      {A::ToolSave, "", "Save", {}, {}, Check::None, picture, notBuilt, 48, ToolIcon::Save},
-      {A::ToolPrint, "", "Print Figure", {}, {}, Check::None, picture, notBuilt, 72,
+      {A::ToolSave, "", "Save", {}, {}, Check::None, picture,
+       [&pictures] { pictures.SaveImageAs(); }, 48, ToolIcon::Save},
+      {A::ToolPrint, "", "Print Figure", {}, {}, Check::None, picture,
+       [&pictures] { pictures.Print(); }, 72,
        ToolIcon::Print},
-      {A::ToolCaptions, "", "Captions", {}, {}, Check::None, picture, notBuilt, 104,
-       ToolIcon::Captions},
-      {A::ToolColor, "", "Color", {}, {}, Check::None, always, notBuilt, 128, ToolIcon::Color},
+      {A::ToolCaptions, "", "Captions", {}, {}, Check::None, picture,
+       [&pictures] { pictures.Captions(); }, 104, ToolIcon::Captions},
+      {A::ToolColor, "", "Color", {}, {}, Check::None, always, [&pictures] { pictures.Color(); },
+       128, ToolIcon::Color},
       {A::ToolHelp, "", "ZET Help", {}, {}, Check::None, always, [&form] { form.GeneralInfo(); },
        160, ToolIcon::Help},
       {A::ToolRules, "", U("Правила пользования"), {}, {}, Check::None, always,

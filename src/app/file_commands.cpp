@@ -13,6 +13,7 @@
 #include "table/settings_file.h"
 #include "table/table_digest.h"
 #include "table/weights_file.h"
+#include "view/export_renderer.h"
 #include "view/view_commands.h"
 
 namespace zet::app {
@@ -343,7 +344,7 @@ void FileCommands::Exit() {
       window_.Ask().ChooseFileToSave({QString(), PictureSaveFilter, 1, QString()});
   // Cancelling the picture dialog saved nothing: the user stays in the program.
   if (!chosen) return;
-  SavePicture(window_.LabelledPicture(), LocalName(*chosen + ".bmp"), "BMP");
+  view::WritePictureFile(window_.LabelledPicture(), LocalName(*chosen + ".bmp"), "BMP");
   work.PictureSaved = true;
   if (MayEnd()) window_.EndProgram();
 }

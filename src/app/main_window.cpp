@@ -61,6 +61,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       phase_(*this),
       extrema_(*this),
       airMass_(*this),
+      pictureCommands_(*this),
       longTask_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
@@ -375,14 +376,10 @@ void MainWindow::DrawPicture() {
   if (work_.DataLoaded) {
     SyncPictureSize();
     view::PictureInputs inputs;
-    inputs.Channel.Symbol = work_.Symbol;
+    inputs.Channel = ChannelInputs();
     inputs.DecimalSeparator = work_.DecimalPoint;
     inputs.Ephemeris = phase_.StatusEphemeris();
     inputs.AllInOne = view::AllInOnePicture(phase_.AllInOneInputs());
-    inputs.Channel.PhaseOneColour = work_.PhaseColours.Choice == view::PhaseColourChoice::OneColor;
-    approximation_.AddFitOverlay(inputs.Channel.Overlays);
-    extrema_.AddExtremumMark(inputs.Channel.Overlays);
-    binning_.AddOverlays(inputs.Channel.Overlays);
     view::PicturesResult result = view::Pictures(work_.Buffers, work_.View, work_.Table, inputs);
     if (result.Drawn) {
       cleaned_ = false;
@@ -497,6 +494,16 @@ void MainWindow::Activate() {
 void MainWindow::EndProgram() {
   ended_ = true;
   if (endProgram_) endProgram_();
+}
+
+view::ChannelPictureInputs MainWindow::ChannelInputs() const {
+  view::ChannelPictureInputs inputs;
+  inputs.Symbol = work_.Symbol;
+  inputs.PhaseOneColour = work_.PhaseColours.Choice == view::PhaseColourChoice::OneColor;
+  approximation_.AddFitOverlay(inputs.Overlays);
+  extrema_.AddExtremumMark(inputs.Overlays);
+  binning_.AddOverlays(inputs.Overlays);
+  return inputs;
 }
 
 QImage MainWindow::LabelledPicture() const {

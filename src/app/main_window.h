@@ -29,6 +29,7 @@
 #include "app/mouse_commands.h"
 #include "app/period_commands.h"
 #include "app/phase_commands.h"
+#include "app/picture_commands.h"
 #include "app/prompter.h"
 #include "app/reduction_commands.h"
 #include "app/view_commands.h"
@@ -80,6 +81,7 @@ class MainWindow : public QMainWindow {
   PhaseCommands& Phase() { return phase_; }
   ExtremaCommands& Extrema() { return extrema_; }
   AirMassCommands& AirMassMenu() { return airMass_; }
+  PictureCommands& PictureMenu() { return pictureCommands_; }
   MouseCommands& Mouse() { return mouse_; }
   LongTask& LongWork() { return longTask_; }
 
@@ -162,6 +164,8 @@ class MainWindow : public QMainWindow {
   AllInOneSettingsDialog& AllInOneSettingsWindow() const { return *allInOneSettings_; }
   PhaseColourDialog& PhaseColours() const { return *phaseColours_; }
 
+  // What the picture draws besides the table: the symbol, the drawing colour, the overlays.
+  view::ChannelPictureInputs ChannelInputs() const;
   // The picture with the three movable labels' texts burnt in where they are shown.
   QImage LabelledPicture() const;
 
@@ -216,6 +220,7 @@ class MainWindow : public QMainWindow {
   ExtremaCommands extrema_;
   SystemClock clock_;
   AirMassCommands airMass_;
+  PictureCommands pictureCommands_;
   LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;

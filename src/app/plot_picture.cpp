@@ -1,12 +1,7 @@
 #include "app/plot_picture.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QPainter>
 #include <QResizeEvent>
-
-#include "base/errors.h"
-#include "base/text_file.h"
 
 namespace zet::app {
 
@@ -56,18 +51,6 @@ void PlotPicture::paintEvent(QPaintEvent*) {
 void PlotPicture::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (resized_) resized_();
-}
-
-void SavePicture(const QImage& image, const std::string& fileName, const char* format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, format);
-  // Encoding in memory fails only for the image itself; the file is not touched then.
-  if (!writer.write(image)) throw base::IoError(fileName, writer.errorString().toStdString());
-  base::ReplacingFile file(fileName);
-  file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  file.Commit();
 }
 
 }  // namespace zet::app

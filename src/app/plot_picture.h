@@ -32,8 +32,4 @@ class PlotPicture : public QWidget {
   MouseHandler press_, move_, release_;
 };
 
-// Writes `image` in `format` ("BMP", "JPG", ...) through a replacing file, so a failed write
-// keeps the old file; throws base::IoError with the system's reason.
-void SavePicture(const QImage& image, const std::string& fileName, const char* format);
-
 }  // namespace zet::app

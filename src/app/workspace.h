@@ -20,6 +20,7 @@
 #include "table/key_files.h"
 #include "table/observation_table.h"
 #include "table/settings_file.h"
+#include "view/export_settings.h"
 #include "view/phase_colours.h"
 #include "view/pictures_renderer.h"
 #include "view/symbol_settings.h"
@@ -46,6 +47,7 @@ struct Workspace {
   reduction::ComparisonSolution Comparison;
   view::SymbolSettings Symbol;
   view::PictureBuffers Buffers;  // the plot picture and its copy without the cursor
+  view::ExportSettings Export;   // "Size of the pictures", as last confirmed
   // The selection list, the line catalogue and the value under the pointer, for the keys.
   table::KeyOnlyState Keys;
 

@@ -34,6 +34,10 @@ const std::vector<SubCommand>& SubCommands() {
        RunExtinction},
       {"predict", "list the coming extrema as \"Prediction of Extrema\" does", PredictHelp,
        RunPredict},
+#ifdef ZET_PLOT_COMMAND
+      {"plot", "draw the picture \"Save Image As\" saves, as JPEG or PDF, or the plot file",
+       PlotHelp, RunPlotCommand},
+#endif
   };
   return commands;
 }

@@ -30,8 +30,8 @@ constexpr long ParallelCells = 200000;
 
 }  // namespace
 
-void SetColour(QPainter& painter, const QColor& colour) {
-  painter.setPen(QPen(colour, 1));
+void SetColour(QPainter& painter, const QColor& colour, int penWidth) {
+  painter.setPen(QPen(colour, penWidth));
   painter.setBrush(colour);
 }
 
@@ -66,31 +66,11 @@ void DrawSymbolDisc(QPainter& painter, int x, int y, int s, bool marked) {
 int DrawTimeTicks(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                   const QColor& drawing, const TimeTickStyle& style) {
   const Real width = view.TimeWidth == 0 ? 1 : view.TimeWidth;
-  // Beyond the drawable magnitude the tick arithmetic below would overflow; no axis is drawn.
-  if (!(width > 0) || !Drawable(width) || !Drawable(view.TimeStart) || !Drawable(view.TimeEnd) ||
-      !(layout.PixelsPerTime > 0))
-    return 0;
-  const Real l = std::log10(width) - 0.01L;
-  Real e = std::trunc(l);
-  Real f = l - e;
-  if (f < 0) {
-    f += 1;
-    e -= 1;
-  }
-  const Real m = std::pow(10.0L, f);
-  const Real p = std::pow(10.0L, e);
-  Real step;
-  int n;
-  if (m < 2.1L) {
-    step = p / 10;
-    n = 5;
-  } else if (m < 5.1L) {
-    step = p / 5;
-    n = 5;
-  } else {
-    step = p / 2;
-    n = 4;
-  }
+  if (!Drawable(view.TimeStart) || !Drawable(view.TimeEnd) || !(layout.PixelsPerTime > 0)) return 0;
+  TickStep tick;
+  if (!TimeTickStep(width, tick)) return 0;
+  const Real step = tick.Step;
+  const int n = tick.LabelEvery;
   const int d = static_cast<int>(std::trunc(std::log10((step + 0.01L) * n)));
   const int labelWidth = d >= 0 ? d : 3 - d;
   const Real ppt = layout.PixelsPerTime;
@@ -166,11 +146,17 @@ struct ChannelStyle {
 };
 
 ChannelStyle StyleOf(const ViewState& view, const ObservationTable& table, int c,
-                     const ChannelPictureInputs& inputs) {
+                     const ChannelPictureInputs& inputs, const PointPens& pens) {
   ChannelStyle style;
   const QColor drawing = ToQColor(inputs.Symbol.DrawingColour);
   style.Marked = table.ChannelMark[c];
-  if (view.PhaseCurveOn)
+  if (pens.Export)
+    // No cursor colour; blue (or the phase picture's colour) only with "color".
+    style.PointColour = !pens.Colours       ? drawing
+                        : view.PhaseCurveOn ? (inputs.PhaseOneColour ? drawing : BlueColour)
+                        : style.Marked      ? BlueColour
+                                            : drawing;
+  else if (view.PhaseCurveOn)
     style.PointColour = inputs.PhaseOneColour ? drawing : BlueColour;
   else if (c == view.CursorChannel)
     style.PointColour = style.Marked ? RedColour : DarkRedColour;
@@ -305,14 +291,15 @@ class PointPainter {
  public:
   PointPainter(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                const ObservationTable& table, const ChannelPictureInputs& inputs,
-               const PointPlan* plan = nullptr)
+               const PointPens& pens, const PointPlan* plan = nullptr)
       : painter_(painter),
         layout_(layout),
         view_(view),
         table_(table),
         inputs_(inputs),
+        pens_(pens),
         drawing_(ToQColor(inputs.Symbol.DrawingColour)),
-        radius_(std::clamp(inputs.Symbol.Radius, 0, 1000)),
+        radius_(std::clamp(pens.DiscRadius, 0, 1000)),
         image_(DirectImage(painter)),
         bits_(image_ != nullptr ? image_->bits() : nullptr),
         centres_(layout.Width, layout.Height, 2 * radius_ + 4),
@@ -371,7 +358,7 @@ class PointPainter {
 
   // The stack's style of channel c, with what the plan of another picture changes.
   ChannelStyle Style(int c) const {
-    ChannelStyle style = StyleOf(view_, table_, c, inputs_);
+    ChannelStyle style = StyleOf(view_, table_, c, inputs_, pens_);
     if (plan_ == nullptr) return style;
     if (plan_->Colour) style.PointColour = plan_->Colour(c);
     if (plan_->LinesForNotVariable && !style.Marked) {
@@ -418,7 +405,7 @@ class PointPainter {
     const bool oneColour =
         inputs_.SkipRepeatedCentres && !style.ErrorBars && !rowColours &&
         (!style.Lines || !(style.Pixel || style.Circles) || symbolColour == style.PointColour);
-    SetColour(painter_, style.PointColour);
+    SetColour(painter_, style.PointColour, pens_.LineWidth);
     lastColour_ = style.PointColour;
 
     const YMapping yOf(layout_, c);
@@ -428,7 +415,7 @@ class PointPainter {
     const bool direct =
         (oneColour || stampRows) && image_ != nullptr && (style.Circles || style.Pixel);
     const std::vector<QPoint> stamp = !direct         ? std::vector<QPoint>()
-                                      : style.Circles ? DiscStamp(radius_, style.Marked)
+                                      : style.Circles ? DiscStamp(radius_, InnerEllipse(style))
                                                       : std::vector<QPoint>{QPoint(0, 0)};
     if (direct) {
       const qsizetype stride = image_->bytesPerLine();
@@ -512,13 +499,22 @@ class PointPainter {
     if (runPoints_ >= 2) Line(painter_, runX_, runLow_, runX_, runHigh_);
   }
 
+  bool InnerEllipse(const ChannelStyle& style) const {
+    return style.Marked && pens_.MarkedInnerEllipse;
+  }
+
   void DrawOnePoint(const ChannelStyle& style, int x, int y) {
+    const QPen linePen(style.PointColour, pens_.LineWidth);
     if (style.Pixel) {
       painter_.setPen(QPen(drawing_, 1));
       painter_.drawPoint(x, y);
-      painter_.setPen(QPen(style.PointColour, 1));
+      painter_.setPen(linePen);
     }
-    if (style.Circles) DrawSymbolDisc(painter_, x, y, radius_, style.Marked);
+    if (!style.Circles) return;
+    // A wider pen would widen the disc; the disc keeps the thin outline it was stamped with.
+    if (pens_.LineWidth != 1) painter_.setPen(QPen(style.PointColour, 1));
+    DrawSymbolDisc(painter_, x, y, radius_, InnerEllipse(style));
+    if (pens_.LineWidth != 1) painter_.setPen(linePen);
   }
 
   template <typename YOf>
@@ -534,7 +530,7 @@ class PointPainter {
       painter_.setPen(QPen(drawing_, 1));
       painter_.drawPoint(x, y1);
       painter_.drawPoint(x, y2);
-      painter_.setPen(QPen(style.PointColour, 1));
+      painter_.setPen(QPen(style.PointColour, pens_.LineWidth));
     }
   }
 
@@ -573,6 +569,7 @@ class PointPainter {
   const ViewState& view_;
   const ObservationTable& table_;
   const ChannelPictureInputs& inputs_;
+  PointPens pens_;
   QColor drawing_;
   int radius_;
   QImage* image_;
@@ -590,6 +587,43 @@ class PointPainter {
 };
 
 }  // namespace
+
+bool TimeTickStep(Real width, TickStep& out) {
+  if (width == 0) width = 1;
+  // Beyond the drawable magnitude the tick arithmetic would overflow; no axis is drawn.
+  if (!(width > 0) || !Drawable(width)) return false;
+  const Real l = std::log10(width) - 0.01L;
+  Real e = std::trunc(l);
+  Real f = l - e;
+  if (f < 0) {
+    f += 1;
+    e -= 1;
+  }
+  const Real m = std::pow(10.0L, f);
+  const Real p = std::pow(10.0L, e);
+  if (m < 2.1L) {
+    out = {p / 10, 5};
+  } else if (m < 5.1L) {
+    out = {p / 5, 5};
+  } else {
+    out = {p / 2, 4};
+  }
+  return true;
+}
+
+PointPens ScreenPens(const SymbolSettings& symbol) {
+  PointPens pens;
+  pens.DiscRadius = std::clamp(symbol.Radius, 0, 1000);
+  return pens;
+}
+
+QColor DrawPoints(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                  const ObservationTable& table, const ChannelPictureInputs& inputs,
+                  const PointPens& pens) {
+  PointPainter points(painter, layout, view, table, inputs, pens);
+  points.DrawAll();
+  return points.LastColour();
+}
 
 bool DrawChannelPicture(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                         const ObservationTable& table, const ChannelPictureInputs& inputs) {
@@ -641,10 +675,10 @@ bool DrawChannelPicture(QPainter& painter, const PictureLayout& layout, const Vi
 
   DrawPanelWords(painter, layout, view, table, drawing);
 
-  PointPainter points(painter, layout, view, table, inputs);
-  points.DrawAll();
+  const QColor lastColour =
+      DrawPoints(painter, layout, view, table, inputs, ScreenPens(inputs.Symbol));
 
-  OverlayContext context{painter, layout, view, table, points.LastColour(), drawing};
+  OverlayContext context{painter, layout, view, table, lastColour, drawing};
   DrawOverlays(context,
                {&inputs.Overlays.Extremum, &inputs.Overlays.LineIntervals, &inputs.Overlays.Fit,
                 &inputs.Overlays.RunningMeans, &inputs.Overlays.PhaseCurve});
@@ -665,7 +699,7 @@ void DrawOverlays(OverlayContext& context, std::initializer_list<const OverlayPa
 QColor DrawChannelPoints(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                          const ObservationTable& table, const ChannelPictureInputs& inputs,
                          const PointPlan& plan) {
-  PointPainter points(painter, layout, view, table, inputs, &plan);
+  PointPainter points(painter, layout, view, table, inputs, ScreenPens(inputs.Symbol), &plan);
   points.DrawAll();
   return points.LastColour();
 }

@@ -46,7 +46,15 @@ struct OverlayContext {
   const table::ObservationTable& Table;
   QColor LastPointColour;
   QColor DrawingColour;
+  // The exported picture draws overlays with wider pens, and in colour only when asked to.
+  int PenWidth = 1;
+  bool Colours = true;
 };
+
+// An overlay's own colour, or the drawing colour where the picture has no colours.
+inline QColor OverlayColour(const OverlayContext& context, const QColor& colour) {
+  return context.Colours ? colour : context.DrawingColour;
+}
 using OverlayPainter = std::function<void(OverlayContext&)>;
 
 // Drawn after the points, in this order, when set by the commands that own them.
@@ -67,8 +75,36 @@ struct ChannelPictureInputs {
   bool SkipRepeatedCentres = true;
 };
 
+// How the points are drawn: the screen draws symbols of the symbol radius with thin lines and
+// colours the cursor channel; the export takes its radius and pen from the size dialog, colours
+// only marked channels and only with "color".
+struct PointPens {
+  int DiscRadius = 2;
+  int LineWidth = 1;
+  bool MarkedInnerEllipse = true;  // the small ellipse inside a marked channel's disc
+  bool Export = false;
+  bool Colours = true;  // the export's "color"
+};
+PointPens ScreenPens(const SymbolSettings& symbol);
+
+// Draws the present points of the shown channels in the window's rows, each channel within its
+// panel; returns the colour of the last channel drawn.
+QColor DrawPoints(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                  const table::ObservationTable& table, const ChannelPictureInputs& inputs,
+                  const PointPens& pens);
+
+// The time axis's tick step and label period for a window of this width (0 taken as 1): a
+// step of a tenth, fifth or half of a power of ten, every 5th, 5th or 4th tick labelled. False
+// when the width admits no usable axis.
+struct TickStep {
+  Real Step = 1;
+  int LabelEvery = 5;
+};
+bool TimeTickStep(Real width, TickStep& out);
+
 // Steps the all-in-one picture shares with the stack.
-void SetColour(QPainter& painter, const QColor& colour);  // pen (1 pixel) and fill
+// Pen and fill; the pen `penWidth` pixels wide.
+void SetColour(QPainter& painter, const QColor& colour, int penWidth = 1);
 // Text with its top-left corner at (left, top) on a white background.
 void LabelText(QPainter& painter, int left, int top, const std::string& text, const QColor& pen);
 // The time ticks and their labels; returns the length of the last tick drawn (0 when none).

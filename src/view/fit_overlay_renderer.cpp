@@ -96,16 +96,16 @@ void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settin
     auto& curve = track.Lines[0];
     if (firstSegment) {
       // The very first segment keeps the colour the overlay starts with.
-      painter.setPen(QPen(startColour, 1));
+      painter.setPen(QPen(startColour, context.PenWidth));
       painter.drawLine(curve[0], curve[1]);
       curve.erase(curve.begin());
       firstSegment = false;
     }
-    painter.setPen(QPen(context.DrawingColour, 1));
+    painter.setPen(QPen(context.DrawingColour, context.PenWidth));
     painter.drawPolyline(curve.data(), Squeeze(curve));
-    painter.setPen(QPen(RedColour, 1));
+    painter.setPen(QPen(OverlayColour(context, RedColour), context.PenWidth));
     for (int i : {1, 2}) painter.drawPolyline(track.Lines[i].data(), Squeeze(track.Lines[i]));
-    painter.setPen(QPen(GreenColour, 1));
+    painter.setPen(QPen(OverlayColour(context, GreenColour), context.PenWidth));
     for (int i : {3, 4}) painter.drawPolyline(track.Lines[i].data(), Squeeze(track.Lines[i]));
   }
   painter.setClipping(false);

@@ -85,6 +85,11 @@ TEST_F(WindowTest, OpenImageShowsThePictureInItsOwnWindow) {
   Trigger(ActionId::OpenImage);
   EXPECT_TRUE(window_->Images().isVisible());
   EXPECT_EQ(window_->Images().Image().size(), QSize(30, 20));
+  EXPECT_EQ(window_->Images().windowTitle(), "Form13");
+  EXPECT_EQ(window_->Images().size(), QSize(793, 435));
+  // Stretched over the whole window: green in its far corner too.
+  const QImage shown = window_->Images().grab().toImage();
+  EXPECT_EQ(shown.pixelColor(shown.width() - 1, shown.height() - 1), QColor(Qt::green));
   EXPECT_EQ(Work().Table.RowCount, 0);  // the table is not affected
 
   Write("not_a_picture.png", "hello");

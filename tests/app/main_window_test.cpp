@@ -111,9 +111,8 @@ TEST_F(WindowTest, DoubledShortcutsAreBoundOnceAndShownOnBoth) {
 TEST_F(WindowTest, UnbuiltCommandsStayDisabledAfterLoading) {
   Start();
   OpenThroughMenu(WriteStar());
-  for (const char* caption :
-       {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "cleaning", "Save Image As",
-        "&Print", "Symbol", "Zero is bad point", "x=-x", "Generate Random"}) {
+  for (const char* caption : {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "cleaning",
+                              "NSVS t+50000.5", "Zero is bad point", "x=-x", "Generate Random"}) {
     QAction* action = FindMenuItem(window_->menuBar(), caption);
     ASSERT_NE(action, nullptr) << caption;
     EXPECT_FALSE(action->isEnabled()) << caption;
@@ -128,7 +127,9 @@ TEST_F(WindowTest, PictureCommandsWaitForThePictureAndCleanDisablesThem) {
   const ActionId pictureCommands[] = {
       ActionId::Initial,       ActionId::Data,           ActionId::ReportOnFile,
       ActionId::AddFig,        ActionId::ToolZoom,       ActionId::ToolUnzoom,
-      ActionId::ToolShiftLeft, ActionId::ToolShiftRight, ActionId::ToolAddFig};
+      ActionId::ToolShiftLeft, ActionId::ToolShiftRight, ActionId::ToolAddFig,
+      ActionId::SaveImageAs,   ActionId::Print,          ActionId::ToolSave,
+      ActionId::ToolPrint};
   for (ActionId id : pictureCommands) EXPECT_FALSE(window_->Action(id)->isEnabled());
   OpenThroughMenu(WriteStar());
   for (ActionId id : pictureCommands) EXPECT_TRUE(window_->Action(id)->isEnabled());
@@ -158,7 +159,7 @@ TEST_F(WindowTest, FourteenToolButtonsWithPositionsHintsAndIcons) {
       {ActionId::ToolSave, 48, "Save", false},
       {ActionId::ToolPrint, 72, "Print Figure", false},
       {ActionId::ToolCaptions, 104, "Captions", false},
-      {ActionId::ToolColor, 128, "Color", false},  // the colour dialog is not built yet
+      {ActionId::ToolColor, 128, "Color", true},
       {ActionId::ToolHelp, 160, "ZET Help", true},
       {ActionId::ToolRules, 184, "Правила пользования", true},
       {ActionId::ToolZoom, 216, "Zoom", false},

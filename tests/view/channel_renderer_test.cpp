@@ -18,13 +18,10 @@ QColor PixelAt(const QImage& image, int x, int y) {
   return QColor(image.pixel(x, y));
 }
 
-// Two channels over t = 0..10: channel 1 within [10, 12], channel 2 spanning zero.
 class ChannelRenderer : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<testing::Row> rows;
-    for (int t = 0; t <= 10; ++t) rows.push_back({Real(t), {10 + Real(t % 3), Real(t % 4) - 1}});
-    testing::Fill(table, rows);
+    testing::Fill(table, testing::TwoChannelRows());
     view = testing::LoadedView(table, 400, 330);
   }
   PicturesResult Draw() { return Pictures(buffers, view, table, inputs); }

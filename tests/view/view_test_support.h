@@ -41,6 +41,14 @@ inline void Fill(table::ObservationTable& table, const std::vector<Row>& rows) {
     table.ChannelCaption.push_back("star" + std::to_string(c) + ".dat  0");
 }
 
+// Two channels over t = 0..10: channel 1 within [10, 12], channel 2 spanning zero.
+inline std::vector<Row> TwoChannelRows() {
+  std::vector<Row> rows;
+  for (int t = 0; t <= 10; ++t)
+    rows.push_back({base::Real(t), {10 + base::Real(t % 3), base::Real(t % 4) - 1}});
+  return rows;
+}
+
 // A loaded view over `table` with a picture of the given size.
 inline ViewState LoadedView(table::ObservationTable& table, int width = 400, int height = 330) {
   ViewState view;

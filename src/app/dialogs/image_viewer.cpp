@@ -1,29 +1,26 @@
 #include "app/dialogs/image_viewer.h"
 
-#include <QLabel>
-#include <QPixmap>
-#include <QScrollArea>
-#include <QVBoxLayout>
+#include <QPainter>
 
 namespace zet::app {
 
 ImageViewer::ImageViewer(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Image");
-  label_ = new QLabel(this);
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidget(label_);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(scroll);
-  resize(800, 600);
+  setWindowTitle(Caption);
+  resize(InitialWidth, InitialHeight);
 }
 
 void ImageViewer::ShowImage(const QImage& image, const QString& fileName) {
   image_ = image;
-  label_->setPixmap(QPixmap::fromImage(image));
-  label_->adjustSize();
-  setWindowTitle(fileName);
+  setToolTip(fileName);
+  update();
   show();
   raise();
+}
+
+void ImageViewer::paintEvent(QPaintEvent*) {
+  // Drawn over the window's background, so the transparent parts of a picture show it.
+  QPainter painter(this);
+  if (!image_.isNull()) painter.drawImage(rect(), image_);
 }
 
 }  // namespace zet::app

@@ -1,0 +1,131 @@
+#include "app/picture_commands.h"
+
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QPainter>
+#include <QPrintDialog>
+
+#include "app/dialogs/captions_dialog.h"
+#include "app/dialogs/picture_size_dialog.h"
+#include "app/dialogs/symbol_dialog.h"
+#include "app/file_commands.h"
+#include "app/main_window.h"
+#include "view/plot_file.h"
+
+namespace zet::app {
+
+void PrintImage(QPaintDevice& device, const QImage& image) {
+  QPainter painter(&device);
+  const QRect area = painter.viewport();
+  const QSize size = image.size().scaled(area.size(), Qt::KeepAspectRatio);
+  painter.setViewport(area.x(), area.y(), size.width(), size.height());
+  painter.setWindow(image.rect());
+  painter.drawImage(0, 0, image);
+}
+
+PictureCommands::PictureCommands(MainWindow& window)
+    : window_(window),
+      askPrint_([&window](QPrinter& printer) {
+        QPrintDialog dialog(&printer, &window);
+        return dialog.exec() == QDialog::Accepted;
+      }),
+      askColour_([&window](const QColor& initial) -> std::optional<QColor> {
+        const QColor chosen = QColorDialog::getColor(initial, &window);
+        if (!chosen.isValid()) return std::nullopt;
+        return chosen;
+      }),
+      askFont_([&window](const QFont& initial) -> std::optional<QFont> {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, initial, &window);
+        if (!ok) return std::nullopt;
+        return chosen;
+      }) {}
+
+PictureCommands::~PictureCommands() = default;
+
+PictureSizeDialog& PictureCommands::SizeDialog() {
+  if (size_ == nullptr) size_ = new PictureSizeDialog(&window_);
+  return *size_;
+}
+
+SymbolDialog& PictureCommands::SymbolSettings() {
+  if (symbol_ == nullptr) symbol_ = new SymbolDialog(&window_);
+  return *symbol_;
+}
+
+CaptionsDialog& PictureCommands::CaptionTexts() {
+  if (captions_ == nullptr)
+    captions_ = new CaptionsDialog(&window_,
+                                   {window_.FigureCaptionLabel(), window_.VerticalTitleLabel(),
+                                    window_.HorizontalTitleLabel()},
+                                   [this](const QFont& font) { return askFont_(font); });
+  return *captions_;
+}
+
+void PictureCommands::Captions() {
+  CaptionTexts().Open();
+}
+
+QImage PictureCommands::ExportPicture(const view::ExportSettings& settings) {
+  Workspace& work = window_.Work();
+  view::ExportInputs inputs;
+  inputs.Channel = window_.ChannelInputs();
+  inputs.Settings = settings;
+  inputs.PhaseZeroToTwo = work.PhaseRanges.Phase0To2;
+  return view::RenderExport(work.View, work.Table, inputs);
+}
+
+void PictureCommands::SaveImageAs() {
+  Workspace& work = window_.Work();
+  // The export draws the stacked picture only; it must not pass it off as the all-in-one one.
+  if (work.View.AllInOne) {
+    window_.Ask().Inform("ZET",
+                         "The all-in-one picture cannot be saved as an image yet: switch \"All in "
+                         "one\" off to save the stacked picture, or print the picture.");
+    return;
+  }
+  const std::optional<QString> chosen =
+      window_.Ask().ChooseFileToSave({QString(), JpegSaveFilter, 1, QString()});
+  if (!chosen) return;
+  const std::optional<PictureSizeDialog::Confirmed> size = SizeDialog().Ask(work.Export);
+  if (!size) return;
+  view::ExportSettings settings = size->Settings;
+  if (size->DisplaySize) {
+    settings.ExportWidth = work.View.PictureWidth;
+    settings.ExportHeight = work.View.PictureHeight;
+  }
+  const QImage image = ExportPicture(settings);
+  if (image.isNull()) return;
+  view::WritePictureFile(image, view::JpegFileName(LocalName(*chosen)), "JPG");
+  // The window's picture and its layout were not touched: nothing to draw again.
+  work.PictureSaved = true;
+}
+
+void PictureCommands::SavePltFile() {
+  Workspace& work = window_.Work();
+  if (!work.Document.Opened) return;
+  const std::optional<QString> chosen = window_.Ask().ChooseFileToSave({});
+  if (!chosen) return;
+  view::WritePlotFile(work.Table, view::PlotFileName(LocalName(*chosen)));
+}
+
+void PictureCommands::Print() {
+  // The labels are burnt into a copy; the window's picture never holds them.
+  const QImage labelled = window_.LabelledPicture();
+  if (labelled.isNull()) return;
+  QPrinter printer;
+  if (!askPrint_(printer)) return;
+  PrintImage(printer, labelled);
+}
+
+void PictureCommands::Symbol() {
+  if (SymbolSettings().Ask(window_.Work().Symbol, askColour_)) window_.Redraw();
+}
+
+void PictureCommands::Color() {
+  view::Rgb& colour = window_.Work().Symbol.DrawingColour;
+  if (const std::optional<QColor> chosen = askColour_(QColor(colour.R, colour.G, colour.B)))
+    colour = {chosen->red(), chosen->green(), chosen->blue()};
+}
+
+}  // namespace zet::app

@@ -1,0 +1,127 @@
+#include <ostream>
+#include <variant>
+
+#include "analysis/fit_settings.h"
+#include "analysis/polynomial_fit.h"
+#include "base/text_file.h"
+#include "cli/arguments.h"
+#include "cli/subcommands.h"
+#include "table/document.h"
+#include "view/export_file_renderer.h"
+#include "view/plot_file.h"
+#include "view/scaling.h"
+#include "view/view_commands.h"
+
+namespace zet::cli {
+
+const char* const PlotHelp =
+    "Usage: zet-batch plot FILE -o OUT [--size WxH | --preset N] [--color] [--symbol S]\n"
+    "                  [--from T1 --to T2] [--fit]\n"
+    "Loads FILE as \"&Open\" does and draws the picture \"Save Image As\" saves, without a\n"
+    "display. OUT ending in \".pdf\" is a vector PDF of the same picture, OUT ending in\n"
+    "\".plt.dat\" the file of \"Save plt file\", anything else a JPEG at quality 100.\n"
+    "  --size WxH    the picture's width and height in pixels (16..20000 each)\n"
+    "  --preset N    a preset of \"Size of the pictures\": 1 800 * 600, 2 1024 * 768,\n"
+    "                3 1956 * 1467, 4 4200 * 3150, 5 1800 * 1300, 6 1300 * 700; without\n"
+    "                --size or --preset the dialog's first values (1957 x 1400)\n"
+    "  --color       marked channels blue, zero lines yellow, overlays in their colours\n"
+    "  --symbol S    point, circle, line or \"circle and line\" (default circle)\n"
+    "  --from T1 --to T2  the time window (default all rows)\n"
+    "  --fit         draw the fit of channel 1 with the model of \"zet.ini\" beside FILE\n";
+
+namespace {
+
+view::ExportSettings SizeOf(const std::optional<std::string>& size,
+                            const std::optional<std::string>& preset, bool colour) {
+  view::ExportFields fields = view::InitialExportFields();
+  fields.Colour = colour;
+  if (preset) {
+    const int n = IntegerArgument("--preset", *preset);
+    if (n <= view::DisplayPreset || n >= view::UserPreset)
+      throw UsageError("--preset takes 1 to 6");
+    view::ApplyPreset(fields, n);
+  }
+  if (size) {
+    const std::size_t x = size->find('x');
+    if (x == std::string::npos) throw UsageError("--size takes WIDTHxHEIGHT");
+    fields.Width = size->substr(0, x);
+    fields.Height = size->substr(x + 1);
+  }
+  auto parsed = view::ParseExportFields(fields, view::ExportSettings{});
+  if (std::holds_alternative<view::ExportRefusal>(parsed))
+    throw UsageError("the picture size must be whole numbers of 16 to 20000 pixels");
+  return std::get<view::ExportSettings>(parsed);
+}
+
+}  // namespace
+
+int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& err) {
+  Arguments arguments(std::move(args));
+  const std::optional<std::string> output = arguments.TakeValue("-o");
+  const std::optional<std::string> size = arguments.TakeValue("--size");
+  const std::optional<std::string> preset = arguments.TakeValue("--preset");
+  const bool colour = arguments.TakeFlag("--color");
+  const std::optional<std::string> symbol = arguments.TakeValue("--symbol");
+  const std::optional<std::string> from = arguments.TakeValue("--from");
+  const std::optional<std::string> to = arguments.TakeValue("--to");
+  const bool fit = arguments.TakeFlag("--fit");
+  const std::vector<std::string> files = arguments.Operands();
+  if (files.size() != 1) throw UsageError("one data file is needed");
+  if (!output) throw UsageError("-o OUT is needed");
+  if (size && preset) throw UsageError("give --size or --preset, not both");
+  if (from.has_value() != to.has_value()) throw UsageError("give --from and --to together");
+
+  view::ExportFigure figure;
+  figure.Settings = SizeOf(size, preset, colour);
+  if (symbol) {
+    if (*symbol != "point" && *symbol != "circle" && *symbol != "line" &&
+        *symbol != "circle and line")
+      throw UsageError("--symbol takes point, circle, line or \"circle and line\"");
+    figure.Symbol.Name = *symbol;
+  }
+
+  table::ObservationTable table;
+  table::DocumentState document;
+  table::SessionSettings session;
+  table::OpenDocument(table, document, session, files, true);
+  if (output->ends_with(".plt.dat")) {
+    view::WritePlotFile(table, *output);
+    return 0;
+  }
+  if (table.RowCount < 1) throw UsageError("the file holds no data");
+
+  view::ViewState view;
+  view.PictureWidth = figure.Settings.ExportWidth;
+  view.PictureHeight = figure.Settings.ExportHeight;
+  view::ViewAfterLoad(view, table);
+  if (from) {
+    const base::Real start = NumberArgument("--from", *from);
+    const base::Real end = NumberArgument("--to", *to);
+    if (!(start < end)) throw UsageError("--from must lie before --to");
+    view.TimeStart = start;
+    view.TimeEnd = end;
+    view.TimeWidth = end - start;
+    view.ScaleToWindow = true;
+    view::LocateWindow(view, table);
+    view::Rescale(view, table);
+  }
+  view::LocateWindow(view, table);
+
+  analysis::FitSettings fitSettings;
+  analysis::NormalSystem system;
+  if (fit) {
+    if (base::FileCanBeRead(document.SessionSettingsFile))
+      for (const std::string& note : analysis::LoadFitSettings(session, fitSettings))
+        err << note << "\n";
+    const analysis::FitOutcome outcome =
+        analysis::RunFit(table, {1, table.RowCount}, 1, fitSettings, system);
+    if (!outcome.Message.empty()) err << outcome.Message << "\n";
+    figure.Fit = &fitSettings;
+    figure.Normal = &system;
+    figure.FitChannels = 1;
+  }
+  view::WriteExportFigure(view, table, figure, *output);
+  return 0;
+}
+
+}  // namespace zet::cli

@@ -1,0 +1,43 @@
+#pragma once
+// The exported picture: the current view redrawn at the size dialog's size, with its margins,
+// fonts, dots and pens, for "Save Image As", printing and zet-batch. It shares the points and
+// overlays of the screen picture (DrawPoints, the overlay painters) and lays out on its own, so
+// the window's picture and layout stay as they were.
+#include <QImage>
+#include <QPainter>
+#include <string>
+
+#include "table/observation_table.h"
+#include "view/channel_renderer.h"
+#include "view/export_settings.h"
+#include "view/picture_layout.h"
+#include "view/view_state.h"
+
+namespace zet::view {
+
+struct ExportInputs {
+  ChannelPictureInputs Channel;  // symbol, drawing colour, overlays (the extremum is left out)
+  ExportSettings Settings;
+  bool PhaseZeroToTwo = false;  // "Phase 0..2": the "m" and "Phase ***" words
+};
+
+// The tick label text of the export: k * step in the general form with "." as the decimal point,
+// and for a step below 1 padded to L digits before the point and d after it (L the digits of
+// |timeEnd|, d those of the step).
+std::string ExportTickLabel(Real value, Real step, Real timeEnd);
+
+// Draws the stacked export into a picture of the layout's size (LayOutExport). False (nothing
+// drawn) without data.
+bool DrawStackedExport(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                       const table::ObservationTable& table, const ExportInputs& inputs);
+
+// Lays out and draws the export into a new image of the settings' size, over a window already
+// located; a null image without data.
+QImage RenderExport(const ViewState& view, const table::ObservationTable& table,
+                    const ExportInputs& inputs);
+
+// Encodes `image` in `format` ("JPG" at quality 100, "BMP", ...) in memory and writes it
+// through a replacing file, so a failed write keeps the old file; throws base::IoError.
+void WritePictureFile(const QImage& image, const std::string& fileName, const char* format);
+
+}  // namespace zet::view

@@ -1,0 +1,204 @@
+#include "app/picture_commands.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QImageReader>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include "app/dialog_driver.h"
+#include "app/dialogs/captions_dialog.h"
+#include "app/dialogs/picture_size_dialog.h"
+#include "app/dialogs/symbol_dialog.h"
+#include "app/window_fixture.h"
+#include "view/plot_file.h"
+
+namespace zet::app::testing {
+namespace {
+
+class PictureCommandsTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    Start();
+    OpenThroughMenu(WriteStar());
+  }
+  PictureCommands& Pictures() { return window_->PictureMenu(); }
+
+  // Chooses a preset in the size dialog, optionally types a height, and presses "OK"; cancels
+  // when "OK" left the dialog open, after noting the height field's colour.
+  void SizeThroughDialog(int preset, const QString& height = QString()) {
+    QTimer::singleShot(0, [=, this] {
+      PictureSizeDialog& dialog = Pictures().SizeDialog();
+      dialog.findChild<QComboBox*>()->setCurrentIndex(preset);
+      if (!height.isNull()) Field(dialog, "height")->setText(height);
+      Button(dialog, "OK")->click();
+      refusedRed_ = Field(dialog, "height")->styleSheet().contains("red");
+      if (dialog.isVisible()) dialog.reject();
+    });
+  }
+
+  QByteArray Read(const QString& name) {
+    QFile file(Path(name));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+  }
+
+  bool refusedRed_ = false;
+};
+
+TEST_F(PictureCommandsTest, SaveImageAsWritesThePresetSizeAndLeavesTheScreenAsItWas) {
+  const QImage screen = Work().Buffers.Picture.copy();
+  prompter_.SaveAnswers.push_back(Path("curve"));
+  SizeThroughDialog(1);  // 800 * 600
+  Trigger(ActionId::SaveImageAs);
+  QImageReader reader(Path("curve.jpg"));
+  EXPECT_EQ(QString(reader.format()), "jpeg");
+  EXPECT_EQ(reader.size(), QSize(800, 600));
+  EXPECT_TRUE(Work().PictureSaved);
+  EXPECT_EQ(Work().Export.ExportRadius, 2);
+  EXPECT_EQ(Work().Buffers.Picture, screen);
+  // "use display's property": the screen picture's size.
+  prompter_.SaveAnswers.push_back(Path("screen.jpeg"));
+  SizeThroughDialog(0);
+  Trigger(ActionId::SaveImageAs);
+  EXPECT_EQ(QImageReader(Path("screen.jpeg")).size(), screen.size());
+}
+
+TEST_F(PictureCommandsTest, TheAllInOnePictureIsNotSavedAsTheStackedOne) {
+  Trigger(ActionId::AllInOne);
+  ASSERT_TRUE(Work().View.AllInOne);
+  prompter_.SaveAnswers.push_back(Path("all"));
+  Trigger(ActionId::SaveImageAs);
+  EXPECT_FALSE(QFile::exists(Path("all.jpg")));
+  ASSERT_FALSE(prompter_.Log.empty());
+  EXPECT_EQ(prompter_.Log.back().Kind, "inform");
+  EXPECT_TRUE(prompter_.Log.back().Text.contains("all-in-one picture cannot be saved"));
+  EXPECT_FALSE(Work().PictureSaved);
+}
+
+TEST_F(PictureCommandsTest, ARefusedSizeKeepsTheDialogOpenAndWritesNothing) {
+  prompter_.SaveAnswers.push_back(Path("big"));
+  SizeThroughDialog(view::UserPreset, "20001");
+  Trigger(ActionId::SaveImageAs);
+  EXPECT_TRUE(refusedRed_);
+  EXPECT_FALSE(QFile::exists(Path("big.jpg")));
+  EXPECT_EQ(Work().Export.ExportHeight, 1400);
+}
+
+TEST_F(PictureCommandsTest, AnUnwritableNameIsReportedAndNothingIsLeft) {
+  prompter_.SaveAnswers.push_back(Path("missing/x"));
+  SizeThroughDialog(1);
+  Trigger(ActionId::SaveImageAs);
+  ASSERT_FALSE(prompter_.Log.empty());
+  EXPECT_EQ(prompter_.Log.back().Kind, "error");
+  EXPECT_TRUE(prompter_.Log.back().Text.contains("missing/x.jpg"));
+  EXPECT_FALSE(Work().PictureSaved);
+}
+
+TEST_F(PictureCommandsTest, SavePltFileAppendsDatAndWritesTheTable) {
+  prompter_.SaveAnswers.push_back(Path("result.dat"));
+  Trigger(ActionId::SavePltFile);
+  const QByteArray text = Read("result.dat.dat");
+  EXPECT_EQ(text.toStdString(), view::PlotFileText(Work().Table));
+  EXPECT_EQ(text.count("\r\n"), 7 + 3 * 10);
+}
+
+TEST_F(PictureCommandsTest, PrintGoesToAPdfWithTheLabelsAndTheScreenStaysClean) {
+  const QImage screen = Work().Buffers.Picture.copy();
+  const QString pdf = Path("print.pdf");
+  Pictures().SetPrintQuestion([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return true;
+  });
+  Trigger(ActionId::Print);
+  EXPECT_TRUE(Read("print.pdf").startsWith("%PDF"));
+  EXPECT_EQ(Work().Buffers.Picture, screen);
+  // A cancelled print dialog prints nothing.
+  QFile::remove(pdf);
+  Pictures().SetPrintQuestion([](QPrinter&) { return false; });
+  Trigger(ActionId::Print);
+  EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST(PrintImage, ScaledToTheAreaWithItsAspectKept) {
+  QImage picture(400, 100, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  QImage page(200, 300, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  PrintImage(page, picture);
+  // 400 x 100 into 200 x 300: the width fills the page, the height is 50, at the top.
+  EXPECT_EQ(page.pixelColor(199, 0), QColor(Qt::black));
+  EXPECT_EQ(page.pixelColor(0, 48), QColor(Qt::black));
+  EXPECT_EQ(page.pixelColor(100, 52), QColor(Qt::white));
+  EXPECT_EQ(page.pixelColor(100, 299), QColor(Qt::white));
+}
+
+TEST_F(PictureCommandsTest, SymbolOkTakesTheListCancelMakesPoints) {
+  QTimer::singleShot(0, [this] {
+    SymbolDialog& dialog = Pictures().SymbolSettings();
+    dialog.findChild<QComboBox*>()->setCurrentText("circle and line");
+    dialog.findChild<QSpinBox*>()->setValue(5);
+    Button(dialog, "&OK")->click();
+  });
+  Trigger(ActionId::Symbol);
+  EXPECT_EQ(Work().Symbol.Name, "circle and line");
+  EXPECT_EQ(Work().Symbol.Radius, 5);
+  QTimer::singleShot(0, [this] {
+    SymbolDialog& dialog = Pictures().SymbolSettings();
+    dialog.findChild<QComboBox*>()->setCurrentText("point");
+    EXPECT_FALSE(dialog.findChild<QSpinBox*>()->isVisible());
+    Button(dialog, "&Cancel")->click();
+  });
+  Trigger(ActionId::Symbol);
+  EXPECT_EQ(Work().Symbol.Name, "point");
+  EXPECT_EQ(Work().Symbol.Radius, 5);
+}
+
+TEST_F(PictureCommandsTest, ColorSetsTheDrawingColourAndACancelKeepsIt) {
+  Pictures().SetColourQuestion([](const QColor&) { return QColor(10, 20, 30); });
+  Trigger(ActionId::Color);
+  EXPECT_EQ(Work().Symbol.DrawingColour, (view::Rgb{10, 20, 30}));
+  Pictures().SetColourQuestion([](const QColor&) { return std::nullopt; });
+  Trigger(ActionId::ToolColor);
+  EXPECT_EQ(Work().Symbol.DrawingColour, (view::Rgb{10, 20, 30}));
+}
+
+TEST_F(PictureCommandsTest, CaptionsMoveAndRenameTheLabelsAtOnceAndOkKeepsThemInPlace) {
+  QLabel* vertical = window_->VerticalTitleLabel();
+  QLabel* figure = window_->FigureCaptionLabel();
+  const QPoint verticalAt = vertical->pos();
+  Trigger(ActionId::Captions);
+  CaptionsDialog& dialog = Pictures().CaptionTexts();
+  ASSERT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(dialog.isModal());
+  EXPECT_EQ(Field(dialog, "value-axis caption")->text(), "m");
+  EXPECT_EQ(ShownAs<QSpinBox>(dialog, "value-axis caption x")->value(), verticalAt.x());
+  EXPECT_EQ(ShownAs<QSpinBox>(dialog, "value-axis caption y")->value(), verticalAt.y());
+  // "OK" straight away leaves every label where it was.
+  Button(dialog, "OK")->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(vertical->pos(), verticalAt);
+
+  Trigger(ActionId::ToolCaptions);
+  QLineEdit* text = Field(dialog, "figure caption");
+  text->setFocus();
+  QTest::keyClicks(text, "V1");
+  EXPECT_EQ(figure->text(), "V1");
+  ShownAs<QSpinBox>(dialog, "figure caption x")->setValue(120);
+  ShownAs<QSpinBox>(dialog, "figure caption y")->setValue(40);
+  EXPECT_EQ(figure->pos(), QPoint(120, 40));
+  QFont chosen("Times New Roman", 21);
+  Pictures().SetFontQuestion([&](const QFont&) { return chosen; });
+  Button(dialog, "figure caption font")->click();
+  EXPECT_EQ(figure->font().pointSize(), 21);
+  EXPECT_EQ(text->font().pointSize(), 21);
+  Button(dialog, QString::fromUtf8("&Отмена"))->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(figure->text(), "V1");
+}
+
+}  // namespace
+}  // namespace zet::app::testing

@@ -1,0 +1,92 @@
+// "plot" exists only where zet-batch is built with QtGui.
+#ifdef ZET_PLOT_COMMAND
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/commands.h"
+#include "support/temp_dir.h"
+
+namespace zet::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlotCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data = (temp.Path() / "s.dat").string();
+    std::ofstream file(data);
+    for (int i = 0; i < 40; ++i)
+      file << 2455000 + 0.01 * i << " " << 12 + 0.1 * (i % 7) << " " << -0.2 + 0.02 * (i % 20)
+           << "\n";
+  }
+  int Run(std::vector<std::string> args) {
+    out.str({});
+    err.str({});
+    args.insert(args.begin(), {"plot", data});
+    return RunBatch(args, out, err);
+  }
+  std::string Out(const char* name) const { return (temp.Path() / name).string(); }
+  zet::testing::TempDir temp;
+  std::string data;
+  std::ostringstream out, err;
+};
+
+TEST_F(PlotCommand, JpegOfTheSizeWithColourOnlyWhenAsked) {
+  ASSERT_EQ(Run({"-o", Out("grey.jpg"), "--size", "300x200"}), 0) << err.str();
+  ASSERT_EQ(Run({"-o", Out("colour.jpg"), "--size", "300x200", "--color"}), 0) << err.str();
+  const QImage grey(QString::fromStdString(Out("grey.jpg")));
+  const QImage colour(QString::fromStdString(Out("colour.jpg")));
+  EXPECT_EQ(grey.size(), QSize(300, 200));
+  // The marked channel 1 is blue and the zero line of channel 2 yellow only with --color; JPEG
+  // shifts colours a little, so near-pure ones are counted.
+  auto blueish = [](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c(image.pixel(x, y));
+        n += c.blue() > 200 && c.red() < 60 && c.green() < 60;
+      }
+    return n;
+  };
+  EXPECT_GT(blueish(colour), 40);  // at least a pixel for each of the 40 points
+  EXPECT_EQ(blueish(grey), 0);
+  ASSERT_EQ(Run({"-o", Out("preset.jpg"), "--preset", "1"}), 0) << err.str();
+  EXPECT_EQ(QImage(QString::fromStdString(Out("preset.jpg"))).size(), QSize(800, 600));
+}
+
+TEST_F(PlotCommand, PdfAndPlotFile) {
+  ASSERT_EQ(Run({"-o", Out("f.pdf"), "--size", "300x200", "--fit"}), 0) << err.str();
+  std::ifstream pdf(Out("f.pdf"), std::ios::binary);
+  std::string head(5, '\0');
+  pdf.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
+  ASSERT_EQ(Run({"-o", Out("f.plt.dat")}), 0) << err.str();
+  std::ifstream plot(Out("f.plt.dat"), std::ios::binary);
+  std::stringstream text;
+  text << plot.rdbuf();
+  const std::string s = text.str();
+  EXPECT_EQ(s.rfind(" sp 2 \r\n", 0), 0u);
+  EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 7 + 2 * 40);
+}
+
+TEST_F(PlotCommand, RefusedArguments) {
+  EXPECT_EQ(Run({"-o", Out("x.jpg"), "--size", "15x200"}), 2);
+  EXPECT_EQ(Run({"-o", Out("x.jpg"), "--size", "300x20001"}), 2);
+  EXPECT_EQ(Run({"-o", Out("x.jpg"), "--preset", "7"}), 2);
+  EXPECT_EQ(Run({"-o", Out("x.jpg"), "--symbol", "star"}), 2);
+  EXPECT_EQ(Run({"-o", Out("x.jpg"), "--from", "2455000.1"}), 2);
+  EXPECT_EQ(Run({"--size", "300x200"}), 2);
+  EXPECT_FALSE(fs::exists(Out("x.jpg")));
+  EXPECT_EQ(Run({"-o", (temp.Path() / "none" / "x.jpg").string()}), 1);
+}
+
+}  // namespace
+}  // namespace zet::cli
+#endif

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <string>
+#include <variant>
+
+#include "view/export_layout.h"
+#include "view/export_renderer.h"
+#include "view/export_settings.h"
+#include "view/pictures_renderer.h"
+#include "view_test_support.h"
+
+namespace zet::view {
+namespace {
+
+QColor PixelAt(const QImage& image, int x, int y) {
+  return QColor(image.pixel(x, y));
+}
+
+TEST(ExportFields, AcceptedOrStoppedAtTheFirstBadField) {
+  struct Case {
+    const char* Name;
+    ExportFields Fields;
+    int RefusedAt;  // -1: accepted
+    int Height, Width, Radius, Pen, Symbol;
+  };
+  const ExportSettings current;  // 1400 x 1957, radius 0, pen 2, symbol 80
+  const Case cases[] = {
+      {"all whole", {"600", "800", "2", "3", "25", "1"}, -1, 600, 800, 2, 3, 25},
+      {"blanks around", {" 600 ", "800", "2", "0", "25", "1"}, -1, 600, 800, 2, 0, 25},
+      {"height not whole", {"6x0", "800", "2", "3", "25", "1"}, 0, 1400, 1957, 0, 2, 80},
+      {"radius not whole keeps the sides",
+       {"600", "800", "2.5", "3", "25", "1"},
+       2,
+       600,
+       800,
+       0,
+       2,
+       80},
+      {"side too small", {"15", "800", "2", "3", "25", "1"}, 0, 1400, 1957, 0, 2, 80},
+      {"side too large", {"600", "20001", "2", "3", "25", "1"}, 1, 600, 1957, 0, 2, 80},
+      {"largest sides", {"20000", "20000", "2", "3", "25", "1"}, -1, 20000, 20000, 2, 3, 25},
+      {"symbol empty", {"600", "800", "2", "3", "", "1"}, 4, 600, 800, 2, 3, 80},
+  };
+  for (const Case& c : cases) {
+    const auto result = ParseExportFields(c.Fields, current);
+    const ExportSettings* s = std::get_if<ExportSettings>(&result);
+    const ExportRefusal* refusal = std::get_if<ExportRefusal>(&result);
+    if (c.RefusedAt < 0) {
+      ASSERT_NE(s, nullptr) << c.Name;
+    } else {
+      ASSERT_NE(refusal, nullptr) << c.Name;
+      EXPECT_EQ(refusal->Field, c.RefusedAt) << c.Name;
+      s = &refusal->Partial;
+    }
+    EXPECT_EQ(s->ExportHeight, c.Height) << c.Name;
+    EXPECT_EQ(s->ExportWidth, c.Width) << c.Name;
+    EXPECT_EQ(s->ExportRadius, c.Radius) << c.Name;
+    EXPECT_EQ(s->ExportPenWidth, c.Pen) << c.Name;
+    EXPECT_EQ(s->ExportSymbolSize, c.Symbol) << c.Name;
+  }
+}
+
+TEST(ExportFields, LineSizeNotWholeGivesTwoAndColourIsTaken) {
+  ExportFields fields{"600", "800", "2", "3", "25", "1.5", true};
+  auto s = std::get<ExportSettings>(ParseExportFields(fields, ExportSettings{}));
+  EXPECT_EQ(s.FrameWidth, 2);
+  EXPECT_TRUE(s.Colour);
+  fields.LineSize = "3";
+  EXPECT_EQ(std::get<ExportSettings>(ParseExportFields(fields, ExportSettings{})).FrameWidth, 3);
+}
+
+TEST(ExportFields, PresetsWriteTheirNumbersFirstAndLastLeaveThem) {
+  ExportFields fields = InitialExportFields();
+  EXPECT_EQ(fields.Width, "1957");
+  EXPECT_EQ(fields.Height, "1400");
+  EXPECT_EQ(fields.Radius, "2");
+  EXPECT_EQ(fields.PenWidth, "2");
+  EXPECT_EQ(fields.SymbolSize, "80");
+  EXPECT_EQ(fields.LineSize, "1");
+  EXPECT_EQ(ExportSettings{}.ExportRadius, 0);
+  ApplyPreset(fields, 4);
+  EXPECT_EQ(fields.Width, "4200");
+  EXPECT_EQ(fields.Height, "3150");
+  EXPECT_EQ(fields.Radius, "5");
+  EXPECT_EQ(fields.PenWidth, "5");
+  EXPECT_EQ(fields.SymbolSize, "72");
+  EXPECT_STREQ(ExportPresets[4].Name, "4200 * 3150 (For two columns)");
+  for (int preset : {DisplayPreset, UserPreset}) {
+    ExportFields kept = fields;
+    ApplyPreset(kept, preset);
+    EXPECT_EQ(kept.Width, "4200") << preset;
+    EXPECT_EQ(kept.SymbolSize, "72") << preset;
+  }
+}
+
+TEST(ExportFileName, JpegNamesAsTypedOrWithJpgAppended) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"curve", "curve.jpg"},         {"curve.jpeg", "curve.jpeg"}, {"a.jpg.old", "a.jpg.old"},
+      {"dir/x.png", "dir/x.png.jpg"}, {"x.jpg", "x.jpg"},
+  };
+  for (const auto& [typed, used] : cases) EXPECT_EQ(JpegFileName(typed), used) << typed;
+}
+
+TEST(ExportTickLabels, PaddedToTheDigitsOfTheWindow) {
+  struct Case {
+    Real Value, Step, End;
+    const char* Text;
+  };
+  const Case cases[] = {
+      {9.6L, 0.05L, 10.3L, "09.6"},        {9.8L, 0.05L, 10.3L, "09.8"},
+      {10, 0.05L, 10.3L, "10.0"},          {10.2L, 0.05L, 10.3L, "10.2"},
+      {0.6L, 0.05L, 1.3L, "0.6"},          {1, 0.05L, 1.3L, "1.0"},
+      {2450000, 0.5L, 2450010, "2450000"}, {12.25L, 0.005L, 12.3L, "12.25"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExportTickLabel(c.Value, c.Step, c.End), c.Text) << c.Text;
+}
+
+class Export : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::Fill(table, testing::TwoChannelRows());
+    view = testing::LoadedView(table, 400, 330);
+    LocateWindow(view, table);
+    inputs.Settings.ExportWidth = 300;
+    inputs.Settings.ExportHeight = 240;
+    inputs.Settings.ExportSymbolSize = 20;  // m = 5, left margin 60
+    inputs.Settings.ExportRadius = 3;
+    inputs.Settings.ExportPenWidth = 3;
+    inputs.Channel.Symbol.DrawingColour = {0, 128, 0};
+  }
+  QImage Render() { return RenderExport(view, table, inputs); }
+  PictureLayout Layout() const { return LayOutExport(view, table, inputs.Settings); }
+  table::ObservationTable table;
+  ViewState view;
+  ExportInputs inputs;
+};
+
+TEST_F(Export, GeometryOfThePresetAndTheShrinkingStack) {
+  inputs.Settings.ExportWidth = 4200;
+  inputs.Settings.ExportHeight = 3150;
+  inputs.Settings.ExportSymbolSize = 72;
+  inputs.Settings.ExportRadius = 5;
+  const PictureLayout layout = Layout();
+  EXPECT_EQ(layout.PlotLeft, 216);
+  EXPECT_EQ(layout.PlotRight, 4200 - 18 - 4);
+  EXPECT_EQ(layout.LeftFrame, 216 - 18);
+  EXPECT_EQ(layout.PanelTop[0], 5 + 18 + 5);
+  const int limit = 3150 - 40 - 48;
+  EXPECT_LE(layout.PanelTop[2], limit);
+  // Shrunk by 0.999 steps: one step fewer would end below the limit.
+  const Real larger = layout.PixelsPerValue / 0.999L;
+  const int end = layout.PanelTop[0] + static_cast<int>(std::trunc(2 * larger)) + 5 +
+                  static_cast<int>(std::trunc(3 * larger)) + 5;
+  EXPECT_GT(end, limit);
+  EXPECT_EQ(layout.AxisTop[2], layout.PanelTop[1] + 5);
+}
+
+TEST_F(Export, FrameBarsBandsAndTicks) {
+  const QImage image = Render();
+  ASSERT_EQ(image.size(), QSize(300, 240));
+  const PictureLayout layout = Layout();
+  const int middle = (layout.PanelTop[0] + layout.PanelTop[1]) / 2;
+  for (int x : {layout.LeftFrame, layout.RightFrame}) {
+    for (int dx : {-1, 0, 1}) EXPECT_EQ(PixelAt(image, x + dx, middle), BlackColour) << x + dx;
+    EXPECT_EQ(PixelAt(image, x - 2, middle), WhiteColour) << x;
+    EXPECT_EQ(PixelAt(image, x + 2, middle), WhiteColour) << x;
+  }
+  // Three-line bands: at the top, between the panels and at the bottom.
+  const int top = layout.PlotTop - 3 - 5 - 1;
+  const int bottom = layout.PlotBottom + 3 + 5 - 1;
+  const int x = (layout.PlotLeft + layout.PlotRight) / 2 + 3;
+  for (int y0 : {top, layout.PanelTop[1] - 1, bottom}) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(PixelAt(image, x, y0 - i), BlackColour) << y0 - i;
+    EXPECT_EQ(PixelAt(image, x, y0 + 1), WhiteColour) << y0;
+    EXPECT_EQ(PixelAt(image, x, y0 - 3), WhiteColour) << y0;
+  }
+  // The window 0..10 has a tick every 0.5, a long one (m = 5) every 2 units: at t = 4.
+  const int tx = static_cast<int>(std::trunc(layout.PlotLeft + 4 * layout.PixelsPerTime));
+  EXPECT_EQ(PixelAt(image, tx, top + 4), BlackColour);
+  EXPECT_EQ(PixelAt(image, tx, top + 6), WhiteColour);
+  const int shortX = static_cast<int>(std::trunc(layout.PlotLeft + 4.5L * layout.PixelsPerTime));
+  EXPECT_EQ(PixelAt(image, shortX, top + 2), BlackColour);
+  EXPECT_EQ(PixelAt(image, shortX, top + 4), WhiteColour);
+}
+
+TEST_F(Export, DotsOfTheExportRadiusInTheColourOfTheSwitch) {
+  table.ChannelMark[1] = true;
+  const PictureLayout layout = Layout();
+  // Row 1: t = 0 and channel 1 at 10 (t % 3 = 0 also at t = 3, 6, 9; t = 0 stands alone at left).
+  const int x = XOfTime(layout, 0);
+  const int y = YOfValue(layout, 1, 10);
+  for (bool colour : {false, true}) {
+    inputs.Settings.Colour = colour;
+    const QImage image = Render();
+    const QColor expected = colour ? BlueColour : QColor(0, 128, 0);
+    EXPECT_EQ(PixelAt(image, x, y), expected) << colour;
+    EXPECT_EQ(PixelAt(image, x + 2, y), expected) << colour;
+    EXPECT_EQ(PixelAt(image, x, y - 2), expected) << colour;
+    EXPECT_EQ(PixelAt(image, x + 5, y), WhiteColour) << colour;
+    // The unmarked channel 2 takes the drawing colour either way.
+    const int y2 = YOfValue(layout, 2, -1);
+    EXPECT_EQ(PixelAt(image, x, y2), QColor(0, 128, 0)) << colour;
+  }
+}
+
+TEST_F(Export, ZeroLineYellowOnlyWithColourInThePenWidth) {
+  const PictureLayout layout = Layout();
+  const int zero = YOfValue(layout, 2, 0);
+  const int x = (XOfTime(layout, 4) + XOfTime(layout, 5)) / 2;  // between points
+  struct Case {
+    bool Colour;
+    int Pen;
+    QColor Line;
+    bool Thick;
+  };
+  const Case cases[] = {
+      {true, 3, YellowColour, true},
+      {false, 3, QColor(0, 128, 0), true},
+      {true, 0, YellowColour, false},  // zero width: one pixel
+  };
+  for (const Case& c : cases) {
+    inputs.Settings.Colour = c.Colour;
+    inputs.Settings.ExportPenWidth = c.Pen;
+    const QImage image = Render();
+    EXPECT_EQ(PixelAt(image, x, zero), c.Line) << c.Pen;
+    EXPECT_EQ(PixelAt(image, x, zero + 1) == c.Line, c.Thick) << c.Pen;
+    EXPECT_EQ(PixelAt(image, x, zero + 3), WhiteColour) << c.Pen;
+  }
+}
+
+TEST_F(Export, NoCursorAndTheScreenPictureDrawnAsBefore) {
+  PictureBuffers buffers;
+  PictureInputs screen;
+  ASSERT_TRUE(Pictures(buffers, view, table, screen).Drawn);
+  const QImage before = buffers.Picture.copy();
+  const PictureLayout layoutBefore = buffers.Layout;
+  const QImage exported = Render();
+  ASSERT_TRUE(Pictures(buffers, view, table, screen).Drawn);
+  EXPECT_EQ(buffers.Picture, before);
+  EXPECT_EQ(buffers.Layout.PixelsPerValue, layoutBefore.PixelsPerValue);
+  EXPECT_EQ(buffers.Layout.PlotLeft, layoutBefore.PlotLeft);
+  for (int y = 0; y < exported.height(); ++y)
+    for (int x = 0; x < exported.width(); ++x)
+      ASSERT_NE(PixelAt(exported, x, y), RedColour) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace zet::view
