@@ -187,10 +187,18 @@ std::optional<PeriodogramResult> ScanToFiles(const table::ObservationTable& tabl
     for (int k = first; k < first + count; ++k) {
       // Stopped while writing: the unfinished files are removed, the old ones stay.
       if (k > 0 && k % 16384 == 0 && !goOn()) return false;
-      line = base::ExponentialText((omegaMin + k * result.DeltaOmega) / TwoPi);
-      for (std::size_t c = 0; c < theta.size(); ++c)
-        line += result.Computed[c] ? " " + base::ExponentialText(theta[c][k - first]) : " r";
-      periodogram->WriteLine(line);
+      // One line built in place: no text is made per number.
+      line.clear();
+      base::AppendExponential(line, (omegaMin + k * result.DeltaOmega) / TwoPi);
+      for (std::size_t c = 0; c < theta.size(); ++c) {
+        line += ' ';
+        if (result.Computed[c])
+          base::AppendExponential(line, theta[c][k - first]);
+        else
+          line += 'r';
+      }
+      line += "\r\n";
+      periodogram->Write(line);
     }
     return !night || (*night)(first, count, theta);
   };
