@@ -38,10 +38,6 @@ Real LastNonZeroTime(const table::ObservationTable& table) {
 // scan keeps does not grow with the number of frequencies.
 constexpr int WindowPieces = 256;
 
-// theta of the frequencies first..first + count - 1: theta[c - 1][k - first].
-using ThetaWindow =
-    std::function<bool(int first, int count, const std::vector<std::vector<Real>>& theta)>;
-
 // The trend-only fits and the channels' points into `head` (all but Theta and Frequency), then
 // theta window by window in frequency order to `window`, which may stop the scan by returning
 // false; `progress` (when given) is asked after every piece. False when stopped.
@@ -256,8 +252,10 @@ std::optional<PeriodogramResult> ScanPeriodogram(const table::ObservationTable& 
                                                  RowRange rows, int channels, FitSettings& fit,
                                                  const PeriodogramSettings& settings,
                                                  FitShown& shown, const std::string& stem,
-                                                 int threads, const ScanProgress& progress) {
-  return ScanToFiles(table, rows, channels, fit, settings, shown, stem, threads, progress, nullptr);
+                                                 int threads, const ScanProgress& progress,
+                                                 const ThetaWindow& watch) {
+  return ScanToFiles(table, rows, channels, fit, settings, shown, stem, threads, progress,
+                     watch ? &watch : nullptr);
 }
 
 BatchResult ScanBatch(table::ObservationTable& table, const std::vector<std::string>& listLines,
