@@ -16,6 +16,8 @@ const std::vector<SubCommand>& SubCommands() {
        RunFitCommand},
       {"periodogram", "scan trial frequencies as \"periodogram\" does", PeriodogramHelp,
        RunPeriodogramCommand},
+      {"summary-merge", "join the periodogram summaries of several shards", SummaryMergeHelp,
+       RunSummaryMerge},
       {"comparison", "weigh the comparison stars and reduce as the Reduction menu does",
        ComparisonHelp, RunComparisonCommand},
       {"barycentric", "convert the times as \"Barycentric correction\" does", BarycentricHelp,

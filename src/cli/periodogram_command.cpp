@@ -134,7 +134,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   const std::vector<std::string> listed = arguments.Operands();
   if (batch ? listed.size() > 1 : listed.empty())
     throw UsageError(batch ? "--batch takes at most one data file for its settings"
-                           : "a data file is needed");
+                           : "at least one data file is needed");
   if (batch && (summaryFile || shardText))
     throw UsageError("--summary and --shard are for data files, not --batch");
   const int threads = threadsText ? IntegerArgument("--threads", *threadsText) : base::CoreCount();

@@ -18,6 +18,9 @@ int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream
 extern const char* const PeriodogramHelp;
 int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
+extern const char* const SummaryMergeHelp;
+int RunSummaryMerge(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 extern const char* const ComparisonHelp;
 int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
