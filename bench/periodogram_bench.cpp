@@ -15,18 +15,20 @@ namespace {
 
 using namespace zet;
 
-table::ObservationTable MakeTable(int points) {
+// Uneven sampling of `points` points over `days` days from `start`, a sinusoid of `period` days
+// and some scatter.
+table::ObservationTable MakeTable(int points, long double start = 2459000, long double days = 50,
+                                  long double period = 0.37L) {
   table::ObservationTable t;
   t.ReserveRows(points);
   t.UseChannel(1);
   t.RowCount = points;
   t.ChannelCount = t.ShownChannels = 1;
   for (int r = 1; r <= points; ++r) {
-    // Uneven sampling over 50 days, a period of 0.37 days and some scatter.
-    const long double time = 2459000 + 50.0L * (r - 0.5L + 0.4L * std::sin(r * 1.7L)) / points;
+    const long double time = start + days * (r - 0.5L + 0.4L * std::sin(r * 1.7L)) / points;
     t.Time[r] = time;
     t.Channels[1].Value[r] =
-        12 + 0.2L * std::sin(6.283185307179586L * time / 0.37L) + 0.05L * std::sin(r * 12.9898L);
+        12 + 0.2L * std::sin(6.283185307179586L * time / period) + 0.05L * std::sin(r * 12.9898L);
     t.Channels[1].PointFlag[r] = 1;
   }
   return t;
@@ -74,21 +76,9 @@ BENCHMARK(BM_PeriodogramAllCores)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// N points over 3,000 days, two to a night at random-looking times, a 0.731-day period.
+// N points over 3,000 days, a 0.731-day period.
 table::ObservationTable MakeSparseTable(int points) {
-  table::ObservationTable t;
-  t.ReserveRows(points);
-  t.UseChannel(1);
-  t.RowCount = points;
-  t.ChannelCount = t.ShownChannels = 1;
-  for (int r = 1; r <= points; ++r) {
-    const long double time = 2455000 + 3000.0L * (r - 0.5L + 0.45L * std::sin(r * 2.3L)) / points;
-    t.Time[r] = time;
-    t.Channels[1].Value[r] =
-        12 + 0.2L * std::sin(6.283185307179586L * time / 0.731L) + 0.03L * std::sin(r * 5.7L);
-    t.Channels[1].PointFlag[r] = 1;
-  }
-  return t;
+  return MakeTable(points, 2455000, 3000, 0.731L);
 }
 
 analysis::PeriodogramSettings SparseGrid(const table::ObservationTable& table) {

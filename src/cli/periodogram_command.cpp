@@ -106,6 +106,19 @@ std::string Clock(double seconds) {
   return text;
 }
 
+// What the dialog refuses is a usage error: the fields always, D_phi when `span` says so.
+std::string DPhiRefusal(const analysis::PeriodogramCheck& check) {
+  return check.DeltaTText + " " + check.DPhiText + ": " + check.Hint;
+}
+
+void Require(const analysis::PeriodogramCheck& check, bool span) {
+  if (!check.Stored)
+    throw UsageError(check.Refusal.empty()
+                         ? "the periods must be numbers, the degrees and NF integers"
+                         : check.Refusal);
+  if (span && !check.OkEnabled) throw UsageError(DPhiRefusal(check));
+}
+
 // What the scan of one file leaves for the report.
 struct FileOutcome {
   bool Done = false;  // scanned (not stopped, not refused, not failed)
@@ -185,12 +198,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
     const base::Real deltaT = analysis::BatchTimeSpan(listLines, messages);
     for (const std::string& message : messages) err << message << "\n";
     const analysis::PeriodogramCheck check = analysis::CheckPeriodogramFields(fields, deltaT, '.');
-    if (!check.Stored)
-      throw UsageError(check.Refusal.empty()
-                           ? "the periods must be numbers, the degrees and NF integers"
-                           : check.Refusal);
-    if (!check.OkEnabled)
-      throw UsageError(check.DeltaTText + " " + check.DPhiText + ": " + check.Hint);
+    Require(check, true);
     analysis::FitShown shown;
     const analysis::BatchResult result =
         analysis::ScanBatch(table, listLines, fit, check.Values, shown, "period.dat", threads);
@@ -205,12 +213,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   {
     const analysis::PeriodogramCheck check =
         analysis::CheckPeriodogramFields(fields, analysis::TableTimeSpan(table), '.');
-    if (!check.Stored)
-      throw UsageError(check.Refusal.empty()
-                           ? "the periods must be numbers, the degrees and NF integers"
-                           : check.Refusal);
-    if (listed.size() == 1 && !check.OkEnabled)
-      throw UsageError(check.DeltaTText + " " + check.DPhiText + ": " + check.Hint);
+    Require(check, listed.size() == 1);
   }
 
   const bool many = listed.size() > 1 || summaryFile;
@@ -239,8 +242,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
       const analysis::PeriodogramCheck check =
           analysis::CheckPeriodogramFields(fields, analysis::TableTimeSpan(own), '.');
       if (!check.OkEnabled) {
-        outcome.Notes =
-            file + ": " + check.DeltaTText + " " + check.DPhiText + ": " + check.Hint + "\n";
+        outcome.Notes = file + ": " + DPhiRefusal(check) + "\n";
         return;
       }
       const analysis::PeriodogramSettings& grid = check.Values;
