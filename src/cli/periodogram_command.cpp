@@ -99,11 +99,11 @@ std::pair<int, int> ShardArgument(const std::string& text) {
   return {k, n};
 }
 
+// H:MM:SS.
 std::string Clock(double seconds) {
   const long long s = std::llround(seconds);
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
-  return text;
+  auto two = [](long long n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+  return std::to_string(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60);
 }
 
 // What the dialog refuses is a usage error: the fields always, D_phi when `span` says so.
