@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <type_traits>
 
 #include "analysis/extended_trig.h"
@@ -339,6 +340,9 @@ void ScanPiece(const ScanPoints& p, const Rotations* rotations, const FitSetting
     return;
   }
   if (fast) {
+    // The sums of a piece live on the stack.
+    if (last - first + 1 > PieceFrequencies)
+      throw std::invalid_argument("ScanPiece: more than a piece");
     fast(p, *rotations, fit, omegaMin, deltaOmega, first, last, theta);
     return;
   }
