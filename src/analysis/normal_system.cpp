@@ -93,60 +93,7 @@ void AccumulateSplitBlock(NormalSystem& system, SplitBlock& block) {
 Real InvertNormalMatrix(SquareMatrix& a, int n, PivotPositions* pivots) {
   PivotPositions local;
   PivotPositions& positions = pivots ? *pivots : local;
-  auto& ik = positions.IK;
-  auto& jk = positions.JK;
-  Real determinant = 1;
-  for (int k = 1; k <= n; ++k) {
-    Real amax = 0;
-    for (int i = k; i <= n; ++i)
-      for (int j = k; j <= n; ++j)
-        if (std::fabs(a[i][j]) >= std::fabs(amax)) {
-          amax = a[i][j];
-          ik[k] = i;
-          jk[k] = j;
-        }
-    if (amax == 0) return 0;
-    if (int i = ik[k]; i > k)
-      for (int j = 1; j <= n; ++j) {
-        const Real s = a[k][j];
-        a[k][j] = a[i][j];
-        a[i][j] = -s;
-      }
-    if (int j = jk[k]; j > k)
-      for (int i = 1; i <= n; ++i) {
-        const Real s = a[i][k];
-        a[i][k] = a[i][j];
-        a[i][j] = -s;
-      }
-    for (int i = 1; i <= n; ++i)
-      if (i != k) a[i][k] = -a[i][k] / amax;
-    for (int i = 1; i <= n; ++i) {
-      if (i == k) continue;
-      const Real aik = a[i][k];
-      for (int j = 1; j <= n; ++j)
-        if (j != k) a[i][j] += aik * a[k][j];
-    }
-    for (int j = 1; j <= n; ++j)
-      if (j != k) a[k][j] /= amax;
-    a[k][k] = 1 / amax;
-    determinant *= amax;
-  }
-  for (int l = 1; l <= n; ++l) {
-    const int k = n - l + 1;
-    if (int j = ik[k]; j > k)
-      for (int i = 1; i <= n; ++i) {
-        const Real s = a[i][k];
-        a[i][k] = -a[i][j];
-        a[i][j] = s;
-      }
-    if (int i = jk[k]; i > k)
-      for (int j = 1; j <= n; ++j) {
-        const Real s = a[k][j];
-        a[k][j] = -a[i][j];
-        a[i][j] = s;
-      }
-  }
-  return determinant;
+  return GaussJordanInvert(a, n, positions.IK.data(), positions.JK.data());
 }
 
 bool TestAndInvert(NormalSystem& system, int channel) {

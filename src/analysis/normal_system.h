@@ -7,6 +7,7 @@
 // Includes table/ and base/ only; no Qt. Each computation with a dialog and a shell command has
 // them in app/dialogs/ and cli/ under the same basename.
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "base/real.h"
@@ -102,6 +103,65 @@ struct PivotPositions {
   std::array<int, BasisCapacity + 1> JK{};
 };
 Real InvertNormalMatrix(SquareMatrix& a, int n, PivotPositions* pivots = nullptr);
+// The inversion itself, for any square storage indexed a[1..n][1..n] (the full-size systems and
+// the small fixed-size ones of the periodogram scan): the same steps, so the same numbers.
+// ik[1..n], jk[1..n] receive the pivot positions. `n` may be a std::integral_constant, which lets
+// the compiler unroll the loops of a small system.
+template <typename Matrix, typename Count>
+Real GaussJordanInvert(Matrix& a, Count n, int* ik, int* jk) {
+  Real determinant = 1;
+  for (int k = 1; k <= n; ++k) {
+    Real amax = 0;
+    for (int i = k; i <= n; ++i)
+      for (int j = k; j <= n; ++j)
+        if (std::fabs(a[i][j]) >= std::fabs(amax)) {
+          amax = a[i][j];
+          ik[k] = i;
+          jk[k] = j;
+        }
+    if (amax == 0) return 0;
+    if (int i = ik[k]; i > k)
+      for (int j = 1; j <= n; ++j) {
+        const Real s = a[k][j];
+        a[k][j] = a[i][j];
+        a[i][j] = -s;
+      }
+    if (int j = jk[k]; j > k)
+      for (int i = 1; i <= n; ++i) {
+        const Real s = a[i][k];
+        a[i][k] = a[i][j];
+        a[i][j] = -s;
+      }
+    for (int i = 1; i <= n; ++i)
+      if (i != k) a[i][k] = -a[i][k] / amax;
+    for (int i = 1; i <= n; ++i) {
+      if (i == k) continue;
+      const Real aik = a[i][k];
+      for (int j = 1; j <= n; ++j)
+        if (j != k) a[i][j] += aik * a[k][j];
+    }
+    for (int j = 1; j <= n; ++j)
+      if (j != k) a[k][j] /= amax;
+    a[k][k] = 1 / amax;
+    determinant *= amax;
+  }
+  for (int l = 1; l <= n; ++l) {
+    const int k = n - l + 1;
+    if (int j = ik[k]; j > k)
+      for (int i = 1; i <= n; ++i) {
+        const Real s = a[i][k];
+        a[i][k] = -a[i][j];
+        a[i][j] = s;
+      }
+    if (int i = jk[k]; i > k)
+      for (int j = 1; j <= n; ++j) {
+        const Real s = a[k][j];
+        a[k][j] = -a[i][j];
+        a[i][j] = s;
+      }
+  }
+  return determinant;
+}
 // D = product of the diagonal, inversion, ConditionRatio = Determinant / D; usable when the
 // ratio exceeds 1e-15. Only a usable inverse replaces the channel's Matrix.
 bool TestAndInvert(NormalSystem& system, int channel);

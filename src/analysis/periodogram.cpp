@@ -38,10 +38,6 @@ Real LastNonZeroTime(const table::ObservationTable& table) {
 // scan keeps does not grow with the number of frequencies.
 constexpr int WindowPieces = 256;
 
-// theta of the frequencies first..first + count - 1: theta[c - 1][k - first].
-using ThetaWindow =
-    std::function<bool(int first, int count, const std::vector<std::vector<Real>>& theta)>;
-
 // The trend-only fits and the channels' points into `head` (all but Theta and Frequency), then
 // theta window by window in frequency order to `window`, which may stop the scan by returning
 // false; `progress` (when given) is asked after every piece. False when stopped.
@@ -187,10 +183,18 @@ std::optional<PeriodogramResult> ScanToFiles(const table::ObservationTable& tabl
     for (int k = first; k < first + count; ++k) {
       // Stopped while writing: the unfinished files are removed, the old ones stay.
       if (k > 0 && k % 16384 == 0 && !goOn()) return false;
-      line = base::ExponentialText((omegaMin + k * result.DeltaOmega) / TwoPi);
-      for (std::size_t c = 0; c < theta.size(); ++c)
-        line += result.Computed[c] ? " " + base::ExponentialText(theta[c][k - first]) : " r";
-      periodogram->WriteLine(line);
+      // One line built in place: no text is made per number.
+      line.clear();
+      base::AppendExponential(line, (omegaMin + k * result.DeltaOmega) / TwoPi);
+      for (std::size_t c = 0; c < theta.size(); ++c) {
+        line += ' ';
+        if (result.Computed[c])
+          base::AppendExponential(line, theta[c][k - first]);
+        else
+          line += 'r';
+      }
+      line += "\r\n";
+      periodogram->Write(line);
     }
     return !night || (*night)(first, count, theta);
   };
@@ -248,8 +252,10 @@ std::optional<PeriodogramResult> ScanPeriodogram(const table::ObservationTable& 
                                                  RowRange rows, int channels, FitSettings& fit,
                                                  const PeriodogramSettings& settings,
                                                  FitShown& shown, const std::string& stem,
-                                                 int threads, const ScanProgress& progress) {
-  return ScanToFiles(table, rows, channels, fit, settings, shown, stem, threads, progress, nullptr);
+                                                 int threads, const ScanProgress& progress,
+                                                 const ThetaWindow& watch) {
+  return ScanToFiles(table, rows, channels, fit, settings, shown, stem, threads, progress,
+                     watch ? &watch : nullptr);
 }
 
 BatchResult ScanBatch(table::ObservationTable& table, const std::vector<std::string>& listLines,

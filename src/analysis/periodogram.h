@@ -58,13 +58,19 @@ PeriodogramResult ScanPeriodogram(const table::ObservationTable& table, RowRange
 // Told how far a scan is, as pieces done of their total, from the scan's threads (several may
 // call at once); returning false stops the scan.
 using ScanProgress = std::function<bool(int done, int total)>;
+// theta of the frequencies first..first + count - 1 as a scan hands it on: theta[c - 1][k - first];
+// returning false stops the scan.
+using ThetaWindow =
+    std::function<bool(int first, int count, const std::vector<std::vector<Real>>& theta)>;
 // The scan above reporting its progress; nullopt when `progress` stopped it, and then no file is
-// written and `fit` and `shown` are as they were.
+// written and `fit` and `shown` are as they were. `watch`, when given, also sees every window of
+// theta once it is written.
 std::optional<PeriodogramResult> ScanPeriodogram(const table::ObservationTable& table,
                                                  RowRange rows, int channels, FitSettings& fit,
                                                  const PeriodogramSettings& settings,
                                                  FitShown& shown, const std::string& stem,
-                                                 int threads, const ScanProgress& progress);
+                                                 int threads, const ScanProgress& progress,
+                                                 const ThetaWindow& watch = {});
 
 // Batch mode: the nights of the list (first word of each line = stem; stem + ".dat" holds time
 // and value per line), one scan each, then the summary "period.dat" over the nights. The table

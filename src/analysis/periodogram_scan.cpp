@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
+#include <type_traits>
 
 #include "analysis/extended_trig.h"
 #include "analysis/periodogram.h"
@@ -210,17 +212,84 @@ void TrigSums(const ScanPoints& p, const double* sd, const double* cd, const dou
   for (int k = 0; k < K; ++k) totals[k] += static_cast<Real>(acc[k][0]) + acc[k][1];
 }
 
-using TrigSumsFunction = void (*)(const ScanPoints&, const double*, const double*, const double*,
-                                  const double*, int, int, Real*);
+// theta at one frequency from the normal equations a (inverted in place) and b, both indexed
+// 1..n; NaN when the system is unusable. `model()` gives the model only when the residuals are
+// summed point by point.
+template <typename Matrix, typename Vector, typename Count, typename Model>
+Real ThetaOf(const ScanPoints& p, Matrix& a, const Vector& b, Count n, const Model& model) {
+  Real diagonal = 1;
+  for (int k = 1; k <= n; ++k) diagonal *= a[k][k];
+  std::array<int, MaxParameters + 1> ik, jk;
+  const Real determinant = GaussJordanInvert(a, n, ik.data(), jk.data());
+  const Real ratio = diagonal != 0 ? determinant / diagonal : 0;
+  if (!UsableConditionRatio(ratio)) return std::numeric_limits<Real>::quiet_NaN();
+  Vector c{};
+  for (int j = 1; j <= n; ++j)
+    for (int k = 1; k <= n; ++k) c[k] += a[j][k] * b[j];
+  const Real residual = ResidualSum(p.SquareSum, c.data(), b.data(), n, p.ShortcutAccurate, [&] {
+    return PointResidualSum(model(), p.TMean, c.data(), n, p.Used, p.Time.data(), p.Centred.data(),
+                            p.W.data());
+  });
+  const Real theta = p.S0 > 0 ? 1 - residual / p.S0 : 0;
+  return std::isfinite(theta) ? theta : std::numeric_limits<Real>::quiet_NaN();
+}
+
+// One piece with the block sums for M harmonics over a trend of degree S: the sums of every
+// frequency, then its system of N unknowns, all in storage of their own size, so that nothing
+// per frequency is cleared or copied beyond what it uses.
+template <int M, int S, bool Sym>
+void FastPiece(const ScanPoints& p, const Rotations& rotations, const FitSettings& fit,
+               Real omegaMin, Real deltaOmega, int first, int last, Real* theta) {
+  constexpr int T = Sym ? M : 2 * M;
+  constexpr int N = S + 1 + T;
+  constexpr int K = T * (S + 1) + T * (T + 1) / 2 + T;
+  Real totals[PieceFrequencies][K] = {};
+  const Real omega0 = omegaMin + first * deltaOmega;
+  BlockSines sines;
+  // Each frequency's sums still grow block by block in the order of the points.
+  for (int begin = 0; begin < p.Count; begin += SumBlock) {
+    const int end = std::min(begin + SumBlock, p.Count);
+    sines.Start(p, omega0, begin, end);
+    for (int group = first; group <= last; group += OuterStep) {
+      if (group > first) sines.Advance(rotations, begin, end);
+      const int count = std::min(OuterStep, last - group + 1);
+      for (int g = 0; g < count; ++g)
+        TrigSums<M, S, Sym>(
+            p, sines.Sine.data(), sines.Cosine.data(), g ? rotations.Sine[g].data() : nullptr,
+            g ? rotations.Cosine[g].data() : nullptr, begin, end, totals[group - first + g]);
+    }
+  }
+  constexpr int Base = S + 2;
+  for (int k = first; k <= last; ++k) {
+    const Real* total = totals[k - first];
+    std::array<std::array<Real, N + 1>, N + 1> a;
+    std::array<Real, N + 1> b;
+    for (int q = 1; q <= S + 1; ++q) {
+      b[q] = p.TrendRight[q];
+      for (int r = 1; r <= S + 1; ++r) a[q][r] = p.TrendMatrix[q][r];
+    }
+    int at = 0;
+    for (int q = 0; q <= S; ++q)
+      for (int c = 0; c < T; ++c) a[q + 1][Base + c] = a[Base + c][q + 1] = total[at++];
+    for (int c = 0; c < T; ++c)
+      for (int d = c; d < T; ++d) a[Base + c][Base + d] = a[Base + d][Base + c] = total[at++];
+    for (int c = 0; c < T; ++c) b[Base + c] = total[at++];
+    theta[k - first] = ThetaOf(p, a, b, std::integral_constant<int, N>(),
+                               [&] { return ModelAt(fit, S, M, omegaMin + k * deltaOmega); });
+  }
+}
+
+using FastPieceFunction = void (*)(const ScanPoints&, const Rotations&, const FitSettings&, Real,
+                                   Real, int, int, Real*);
 
 template <int M, int S>
-TrigSumsFunction Pick(bool symmetric) {
-  return symmetric ? &TrigSums<M, S, true> : &TrigSums<M, S, false>;
+FastPieceFunction Pick(bool symmetric) {
+  return symmetric ? &FastPiece<M, S, true> : &FastPiece<M, S, false>;
 }
 
 // The fast sums exist for up to 3 harmonics over a trend of degree up to 2.
-TrigSumsFunction FastSums(int m, int s, bool symmetric) {
-  static constexpr TrigSumsFunction none = nullptr;
+FastPieceFunction FastSums(int m, int s, bool symmetric) {
+  static constexpr FastPieceFunction none = nullptr;
   switch (m * 10 + s) {
     case 10:
       return Pick<1, 0>(symmetric);
@@ -245,26 +314,6 @@ TrigSumsFunction FastSums(int m, int s, bool symmetric) {
   }
 }
 
-// theta at one frequency from the normal equations; NaN when the system is unusable.
-Real ThetaOf(const ScanPoints& p, SquareMatrix& a, ParameterVector& b, int n,
-             const FitSettings& model) {
-  Real diagonal = 1;
-  for (int k = 1; k <= n; ++k) diagonal *= a[k][k];
-  SquareMatrix inverse = a;
-  const Real determinant = InvertNormalMatrix(inverse, n);
-  const Real ratio = diagonal != 0 ? determinant / diagonal : 0;
-  if (!UsableConditionRatio(ratio)) return std::numeric_limits<Real>::quiet_NaN();
-  ParameterVector c{};
-  for (int j = 1; j <= n; ++j)
-    for (int k = 1; k <= n; ++k) c[k] += inverse[j][k] * b[j];
-  const Real residual = ResidualSum(p.SquareSum, c.data(), b.data(), n, p.ShortcutAccurate, [&] {
-    return PointResidualSum(model, p.TMean, c.data(), n, p.Used, p.Time.data(), p.Centred.data(),
-                            p.W.data());
-  });
-  const Real theta = p.S0 > 0 ? 1 - residual / p.S0 : 0;
-  return std::isfinite(theta) ? theta : std::numeric_limits<Real>::quiet_NaN();
-}
-
 }  // namespace
 
 bool HasFastSums(int harmonics, int trend, bool symmetric) {
@@ -284,54 +333,17 @@ FitSettings ModelAt(const FitSettings& fit, int trend, int harmonics, Real omega
 void ScanPiece(const ScanPoints& p, const Rotations* rotations, const FitSettings& fit, int trend,
                int harmonics, Real omegaMin, Real deltaOmega, int first, int last, Real* theta) {
   const int n = trend + 1 + (fit.Symmetric ? 1 : 2) * harmonics;
-  const TrigSumsFunction fast = FastSums(harmonics, trend, fit.Symmetric);
-  const int columns = (fit.Symmetric ? 1 : 2) * harmonics;
-  const int sums = columns * (trend + 1) + columns * (columns + 1) / 2 + columns;
+  const FastPieceFunction fast = FastSums(harmonics, trend, fit.Symmetric);
   if (p.Used <= n) {
     // No degrees of freedom at any frequency: every one is unusable, as in the main fit.
     for (int k = first; k <= last; ++k) theta[k - first] = std::numeric_limits<Real>::quiet_NaN();
     return;
   }
   if (fast) {
-    const Real omega0 = omegaMin + first * deltaOmega;
-    std::vector<Real> totals(static_cast<std::size_t>(last - first + 1) * sums, 0);
-    BlockSines sines;
-    // Each frequency's sums still grow block by block in the order of the points.
-    for (int begin = 0; begin < p.Count; begin += SumBlock) {
-      const int end = std::min(begin + SumBlock, p.Count);
-      sines.Start(p, omega0, begin, end);
-      for (int group = first; group <= last; group += OuterStep) {
-        if (group > first) sines.Advance(*rotations, begin, end);
-        const int count = std::min(OuterStep, last - group + 1);
-        for (int g = 0; g < count; ++g)
-          fast(p, sines.Sine.data(), sines.Cosine.data(), g ? rotations->Sine[g].data() : nullptr,
-               g ? rotations->Cosine[g].data() : nullptr, begin, end,
-               totals.data() + (group - first + g) * sums);
-      }
-    }
-    for (int group = first; group <= last; group += OuterStep) {
-      const int count = std::min(OuterStep, last - group + 1);
-      for (int g = 0; g < count; ++g) {
-        const int k = group + g;
-        const Real* total = totals.data() + (k - first) * sums;
-        SquareMatrix a{};
-        ParameterVector b{};
-        for (int q = 1; q <= trend + 1; ++q) {
-          b[q] = p.TrendRight[q];
-          for (int r = 1; r <= trend + 1; ++r) a[q][r] = p.TrendMatrix[q][r];
-        }
-        int at = 0;
-        const int base = trend + 2;
-        for (int q = 0; q <= trend; ++q)
-          for (int c = 0; c < columns; ++c) a[q + 1][base + c] = a[base + c][q + 1] = total[at++];
-        for (int c = 0; c < columns; ++c)
-          for (int d = c; d < columns; ++d)
-            a[base + c][base + d] = a[base + d][base + c] = total[at++];
-        for (int c = 0; c < columns; ++c) b[base + c] = total[at++];
-        theta[k - first] =
-            ThetaOf(p, a, b, n, ModelAt(fit, trend, harmonics, omegaMin + k * deltaOmega));
-      }
-    }
+    // The sums of a piece live on the stack.
+    if (last - first + 1 > PieceFrequencies)
+      throw std::invalid_argument("ScanPiece: more than a piece");
+    fast(p, *rotations, fit, omegaMin, deltaOmega, first, last, theta);
     return;
   }
   // Any other model: the basis of the main fit point by point, all in extended precision.
@@ -354,7 +366,7 @@ void ScanPiece(const ScanPoints& p, const Rotations* rotations, const FitSetting
       }
     }
     if (fill > 0) AccumulateBlock(slow, block.data(), BlockPoints, w.data(), y.data(), fill);
-    theta[k - first] = ThetaOf(p, slow.Work, slow.RightSide, n, model);
+    theta[k - first] = ThetaOf(p, slow.Work, slow.RightSide, n, [&] { return model; });
   }
 }
 

@@ -60,8 +60,9 @@ bool HasFastSums(int harmonics, int trend, bool symmetric);
 // The model at one frequency, as the main fit has it.
 FitSettings ModelAt(const FitSettings& fit, int trend, int harmonics, Real omega);
 
-// theta of one channel for the frequencies first..last of the grid into theta[0..last - first];
-// NaN where the system is unusable. `rotations` is needed when HasFastSums.
+// theta of one channel for the frequencies first..last of the grid (one piece: at most
+// PieceFrequencies of them) into theta[0..last - first]; NaN where the system is unusable.
+// `rotations` is needed when HasFastSums.
 void ScanPiece(const ScanPoints& p, const Rotations* rotations, const FitSettings& fit, int trend,
                int harmonics, Real omegaMin, Real deltaOmega, int first, int last, Real* theta);
 

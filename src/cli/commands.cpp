@@ -18,6 +18,8 @@ const std::vector<SubCommand>& SubCommands() {
        RunPeriodogramCommand},
       {"means", "running means, lines, nightly and channel means, the geometric mean", MeansHelp,
        RunMeansCommand},
+      {"summary-merge", "join the periodogram summaries of several shards", SummaryMergeHelp,
+       RunSummaryMerge},
       {"comparison", "weigh the comparison stars and reduce as the Reduction menu does",
        ComparisonHelp, RunComparisonCommand},
       {"barycentric", "convert the times as \"Barycentric correction\" does", BarycentricHelp,

@@ -21,6 +21,9 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
 extern const char* const MeansHelp;
 int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
+extern const char* const SummaryMergeHelp;
+int RunSummaryMerge(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 extern const char* const ComparisonHelp;
 int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,7 @@
 #include "fit_table.h"
 #include "support/near.h"
 #include "support/temp_dir.h"
+#include "table/night_file.h"
 
 namespace zet::analysis {
 namespace {
@@ -289,6 +291,78 @@ TEST_F(PeriodogramFilesTest, AChannelWhoseTrendFitFailsIsNamedAndWrittenAbsent) 
   EXPECT_TRUE(result.PeriodogramFile.empty());
   EXPECT_FALSE(fs::exists(Path("nonep0t1.dat")));
   EXPECT_FALSE(fs::exists(Path("nonep0t1.p")));
+}
+
+// A sparse light curve (40 points over 3,000 days) whose files were recorded before the scan was
+// reworked for speed: every byte must stay the same, theta to the last digit.
+TEST_F(PeriodogramFilesTest, SparseCurveWritesTheRecordedFiles) {
+  const char* const points =
+      "2455000.000000 12.14809\n"
+      "2455091.778367 11.80018\n"
+      "2455127.641952 11.77250\n"
+      "2455238.014895 11.77143\n"
+      "2455305.015023 12.10587\n"
+      "2455355.302326 12.17551\n"
+      "2455471.233153 11.81286\n"
+      "2455516.403393 11.94264\n"
+      "2455590.222274 11.96780\n"
+      "2455696.625936 12.15264\n"
+      "2455730.960041 12.10726\n"
+      "2455828.745800 11.83270\n"
+      "2455914.048486 11.92935\n"
+      "2455952.533862 12.15640\n"
+      "2456065.888813 12.17125\n"
+      "2456126.293468 11.85356\n"
+      "2456182.387573 11.85492\n"
+      "2456297.176007 11.84849\n"
+      "2456338.061744 11.92291\n"
+      "2456418.732341 11.95980\n"
+      "2456520.290238 11.88045\n"
+      "2456554.229861 12.19879\n"
+      "2456657.387054 12.08848\n"
+      "2456735.926506 11.82435\n"
+      "2456778.052809 11.98351\n"
+      "2456893.319269 12.14978\n"
+      "2456947.535812 12.15306\n"
+      "2457009.964390 11.80139\n"
+      "2457122.499921 11.83180\n"
+      "2457160.053295 12.10392\n"
+      "2457247.417342 11.93847\n"
+      "2457343.388232 11.86854\n"
+      "2457378.079382 12.18695\n"
+      "2457485.822132 11.79467\n"
+      "2457557.499564 11.77589\n"
+      "2457604.184309 11.82565\n"
+      "2457720.238428 12.10317\n"
+      "2457768.846933 11.85569\n"
+      "2457837.960855 12.08785\n"
+      "2457947.195855 11.86997\n";
+  {
+    std::ofstream out(Path("sparse.dat"), std::ios::binary);
+    out << points;
+  }
+  table::ObservationTable table;
+  table::LoadReport report;
+  table::ReadNight(Path("sparse.dat"), table, report);
+  ASSERT_EQ(table.RowCount, 40);
+  FitSettings fit;
+  FitShown shown;
+  ScanPeriodogram(table, {1, 40}, 1, fit, Grid(0.5L, 50, 0, 1, 2000), shown, Path("sparse"), 3);
+  EXPECT_EQ(Lines("sparsep0t1.p"),
+            std::vector<std::string>{
+                " 5.00000000000000E-0001  5.00000000000000E+0001 0 1 2000  8.45452355710000E-0001"
+                " 40  2.45500000000000E+0006  2.45794719585500E+0006  5.98507465938462E+0003"});
+  const auto lines = Lines("sparsep0t1.dat");
+  ASSERT_EQ(lines.size(), 2001u);
+  EXPECT_EQ(lines[0], " 2.00000000000000E-0002  1.16177210375902E-0001");
+  EXPECT_EQ(lines[262], " 2.79380000000000E-0001  3.64249002293406E-0001");  // the highest peak
+  EXPECT_EQ(lines[2000], " 2.00000000000000E+0000  3.03802126656855E-0002");
+  // Every other line through a 64-bit FNV-1a digest of the whole file.
+  const std::string text = base::ReadFileText(Path("sparsep0t1.dat"), 1 << 20);
+  std::uint64_t digest = 0xcbf29ce484222325u;
+  for (unsigned char byte : text) digest = (digest ^ byte) * 0x100000001b3u;
+  EXPECT_EQ(text.size(), 98049u);
+  EXPECT_EQ(digest, 0x4a7c5dd5f7afdff1u);
 }
 
 TEST(ComputePeriodogram, RefusedSettingsComputeNothing) {

@@ -106,6 +106,115 @@ TEST_F(PeriodogramCommandTest, BatchWritesEveryNightAndTheSummary) {
   EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 501);
 }
 
+// Light curves of stars with periods 0.3, 0.35, ... over 5 days, and one ("long.dat") that spans
+// 500 days, too long for the grid.
+void WriteStars(const fs::path& dir, int count) {
+  for (int s = 1; s <= count; ++s) {
+    std::ofstream data(dir / ("s" + std::to_string(s) + ".dat"));
+    const long double period = 0.25L + 0.05L * s;
+    for (int i = 0; i < 120; ++i) {
+      const long double t = 10 + i * 0.041L + 0.01L * std::sin(i * 2.3L + s);
+      data << base::FixedText(t, 0, 6) << " "
+           << base::FixedText(5 + 0.2L * std::cos(6.283185307179586477L / period * t) +
+                                  0.02L * std::sin(i * 7.7L * s),
+                              0, 9)
+           << "\n";
+    }
+  }
+  std::ofstream(dir / "long.dat") << "10 1\n200 2\n510 1.5\n";
+}
+
+TEST_F(PeriodogramCommandTest, ManyFilesGiveOneSummaryInFileOrder) {
+  WriteStars(dir_, 5);
+  const std::vector<std::string> grid = {"--pmin", "0.2", "--pmax", "1", "--frequencies", "1000"};
+  auto run = [&](std::vector<std::string> args, std::string& errText) {
+    args.insert(args.end(), grid.begin(), grid.end());
+    std::ostringstream out, err;
+    const int code = RunBatch(args, out, err);
+    errText = err.str();
+    return code;
+  };
+  std::string err;
+  ASSERT_EQ(run({"periodogram", "s1.dat", "--threads", "1"}, err), 0) << err;
+  const std::string alone = Read("s1p0t1.dat");
+  EXPECT_NE(err.find("highest peak: period 0.3"), std::string::npos) << err;
+
+  // Five files on two threads: one thread per file, and every file as it is alone.
+  ASSERT_EQ(run({"periodogram", "s1.dat", "s2.dat", "s3.dat", "s4.dat", "s5.dat", "--summary",
+                 "all.txt", "--threads", "2", "--progress", "0"},
+                err),
+            0)
+      << err;
+  EXPECT_EQ(Read("s1p0t1.dat"), alone);
+  EXPECT_NE(err.find("5/5 files, "), std::string::npos) << err;
+  EXPECT_NE(err.find("5 of 5 files scanned, 5 computed"), std::string::npos) << err;
+  std::istringstream lines(Read("all.txt"));
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "# index best_period theta next_period next_theta points false_alarm file\r");
+  for (int s = 1; s <= 5; ++s) {
+    ASSERT_TRUE(std::getline(lines, line));
+    std::istringstream fields(line);
+    int index = 0, points = 0;
+    long double period = 0, theta = 0;
+    std::string nextPeriod, nextTheta, falseAlarm, file;
+    fields >> index >> period >> theta >> nextPeriod >> nextTheta >> points >> falseAlarm >> file;
+    EXPECT_EQ(index, s);
+    EXPECT_EQ(file, "s" + std::to_string(s) + ".dat");
+    EXPECT_NEAR(static_cast<double>(period), 0.25 + 0.05 * s, 0.01) << line;
+    EXPECT_GT(theta, 0.9L) << line;
+    EXPECT_EQ(points, 120);
+    EXPECT_LT(std::stod(falseAlarm), 1e-20) << line;
+  }
+  EXPECT_FALSE(std::getline(lines, line));
+}
+
+TEST_F(PeriodogramCommandTest, ShardsMergeToTheSummaryOfTheWholeList) {
+  WriteStars(dir_, 5);
+  auto run = [&](std::vector<std::string> args, std::string& errText) {
+    for (const char* word : {"--pmin", "0.2", "--pmax", "1", "--frequencies", "1000"})
+      args.push_back(word);
+    std::ostringstream out, err;
+    const int code = RunBatch(args, out, err);
+    errText = err.str();
+    return code;
+  };
+  const std::vector<std::string> list = {"periodogram", "s1.dat", "s2.dat", "long.dat",
+                                         "s3.dat",      "s4.dat", "s5.dat"};
+  std::string err;
+  std::vector<std::string> whole = list;
+  whole.insert(whole.end(), {"--summary", "whole.txt"});
+  // The long file alone is refused, with the dialog's reason; the others are computed.
+  EXPECT_EQ(run(whole, err), 1);
+  EXPECT_NE(err.find("long.dat: Delta t=500 "), std::string::npos) << err;
+  EXPECT_NE(err.find("5 of 6 files scanned, 5 computed"), std::string::npos) << err;
+  std::vector<std::string> first = list, second = list;
+  first.insert(first.end(), {"--shard", "1/2", "--summary", "a.txt"});    // s1, long, s4
+  second.insert(second.end(), {"--shard", "2/2", "--summary", "b.txt"});  // s2, s3, s5
+  EXPECT_EQ(run(first, err), 1);
+  EXPECT_NE(err.find("2 of 3 files scanned, 2 computed"), std::string::npos) << err;
+  EXPECT_EQ(run(second, err), 0) << err;
+  std::ostringstream out, mergeErr;
+  ASSERT_EQ(RunBatch({"summary-merge", "merged.txt", "b.txt", "a.txt"}, out, mergeErr), 0)
+      << mergeErr.str();
+  EXPECT_EQ(out.str(), "merged.txt\n5 files\n");
+  const std::string merged = Read("merged.txt");
+  EXPECT_EQ(merged, Read("whole.txt"));
+  EXPECT_EQ(std::count(merged.begin(), merged.end(), '\n'), 6);
+
+  // The same shard twice is refused, and nothing is written.
+  std::ostringstream twiceOut, twiceErr;
+  EXPECT_EQ(RunBatch({"summary-merge", "twice.txt", "a.txt", "a.txt"}, twiceOut, twiceErr), 1);
+  EXPECT_NE(twiceErr.str().find("file 1 is in more than one summary"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "twice.txt"));
+
+  for (const char* bad : {"0/2", "3/2", "2", "a/b"}) {
+    std::ostringstream badOut, badErr;
+    EXPECT_EQ(RunBatch({"periodogram", "s1.dat", "--shard", bad}, badOut, badErr), 2) << bad;
+    EXPECT_NE(badErr.str().find("--shard"), std::string::npos) << bad;
+  }
+}
+
 TEST_F(PeriodogramCommandTest, NoChannelComputedIsNamedAndFails) {
   std::ostringstream out, err;
   // "use sigma" on a file without error columns: every error is the padding 0.

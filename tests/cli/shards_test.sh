@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# zet-batch as a survey runs it: two shards side by side under GNU parallel whose merged summary
+# is the one-run summary, and Ctrl+C that stops a long run with the finished files summarised.
+# Usage: shards_test.sh ZET_BATCH
+set -euo pipefail
+zet=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Eight stars with periods 0.3 .. 0.65 days, 150 points over 5 days.
+for s in 1 2 3 4 5 6 7 8; do
+  awk -v s="$s" 'BEGIN { p = 0.25 + 0.05 * s; for (i = 0; i < 150; i++) {
+    t = 10 + i * 0.033 + 0.01 * sin(i * 2.3 + s)
+    printf "%.6f %.9f\n", t, 5 + 0.2 * cos(6.283185307179586 / p * t) + 0.02 * sin(i * 7.7 * s) } }' \
+    >"star$s.dat"
+done
+files=(star1.dat star2.dat star3.dat star4.dat star5.dat star6.dat star7.dat star8.dat)
+grid=(--pmin 0.2 --pmax 1 --frequencies 2000 --threads 1)
+
+"$zet" periodogram "${files[@]}" "${grid[@]}" --summary whole.txt >/dev/null 2>&1 ||
+  fail "the one-run scan"
+parallel "$zet" periodogram "${files[@]}" "${grid[@]}" --shard {}/2 --summary shard{}.txt \
+  '>/dev/null 2>&1' ::: 1 2 || fail "the shards under parallel"
+"$zet" summary-merge merged.txt shard1.txt shard2.txt >/dev/null || fail "summary-merge"
+cmp merged.txt whole.txt || fail "the merged shards differ from the one-run summary"
+[ "$(grep -c '^[0-9]' merged.txt)" -eq 8 ] || fail "merged.txt does not hold 8 files"
+[ "$(grep -c '^[0-9]' shard1.txt)" -eq 4 ] || fail "shard 1 does not hold 4 files"
+
+# Ctrl+C in a long run: exit code 130, the summary holds the files finished and only those.
+many=()
+for i in $(seq 1 400); do
+  cp star1.dat "many$i.dat"
+  many+=("many$i.dat")
+done
+"$zet" periodogram "${many[@]}" --pmin 0.2 --pmax 1 --frequencies 400000 --threads 2 \
+  --progress 0 --summary stopped.txt >/dev/null 2>err.txt &
+pid=$!
+for _ in $(seq 1 200); do
+  grep -q ' files, ' err.txt && break
+  sleep 0.05
+done
+grep -q ' files, ' err.txt || fail "no progress on stderr"
+kill -INT "$pid"
+code=0
+wait "$pid" || code=$?
+[ "$code" -eq 130 ] || fail "exit code $code after Ctrl+C, not 130"
+grep -q '^stopped: ' err.txt || fail "no stop message"
+rows=$(grep -c '^[0-9]' stopped.txt || true)
+[ "$rows" -ge 1 ] && [ "$rows" -lt 400 ] || fail "$rows files in the stopped summary"
+while read -r index _ _ _ _ _ _ file; do
+  [ -s "${file%.dat}p0t1.dat" ] || fail "$file is in the summary without its periodogram"
+done < <(grep '^[0-9]' stopped.txt | tr -d '\r')
+written=$(ls many*p0t1.dat | wc -l)
+[ "$written" -eq "$rows" ] || fail "$written periodograms written, $rows in the summary"
+# The scans under way were dropped with their temporaries.
+! ls ./*.zet-* >/dev/null 2>&1 || fail "temporaries left: $(ls ./*.zet-*)"
+echo "shards and Ctrl+C: ok"
