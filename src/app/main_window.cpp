@@ -61,6 +61,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       phase_(*this),
       extrema_(*this),
       airMass_(*this),
+      transforms_(*this),
       longTask_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");

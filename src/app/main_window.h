@@ -31,6 +31,7 @@
 #include "app/phase_commands.h"
 #include "app/prompter.h"
 #include "app/reduction_commands.h"
+#include "app/transform_commands.h"
 #include "app/view_commands.h"
 #include "app/workspace.h"
 
@@ -80,6 +81,7 @@ class MainWindow : public QMainWindow {
   PhaseCommands& Phase() { return phase_; }
   ExtremaCommands& Extrema() { return extrema_; }
   AirMassCommands& AirMassMenu() { return airMass_; }
+  TransformCommands& Transforms() { return transforms_; }
   MouseCommands& Mouse() { return mouse_; }
   LongTask& LongWork() { return longTask_; }
 
@@ -216,6 +218,7 @@ class MainWindow : public QMainWindow {
   ExtremaCommands extrema_;
   SystemClock clock_;
   AirMassCommands airMass_;
+  TransformCommands transforms_;
   LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;

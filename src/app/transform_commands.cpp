@@ -1,0 +1,143 @@
+#include "app/transform_commands.h"
+
+#include "app/main_window.h"
+#include "view/scaling.h"
+
+namespace zet::app {
+
+namespace tf = transforms;
+
+void TransformCommands::Tell(const std::string& message) {
+  if (!message.empty()) window_.Ask().Inform(QString(), QString::fromStdString(message));
+}
+
+void TransformCommands::ReversedWindow(const tf::TimeWindow& window) {
+  view::ViewState& view = window_.Work().View;
+  view.TimeStart = window.Start;
+  view.TimeEnd = window.End;
+  view.TimeWidth = view.TimeEnd - view.TimeStart;
+  window_.Redraw();
+}
+
+void TransformCommands::WholeTableWindow() {
+  Workspace& work = window_.Work();
+  const tf::TimeWindow whole = tf::WholeTable(work.Table);
+  work.View.TimeStart = whole.Start;
+  work.View.TimeEnd = whole.End;
+  work.View.TimeWidth = whole.End - whole.Start;
+}
+
+void TransformCommands::ValuesChanged(const tf::TransformOutcome& outcome, bool locate) {
+  Workspace& work = window_.Work();
+  if (outcome.Refusal) {
+    Tell(*outcome.Refusal);
+    return;
+  }
+  window_.Rescale();
+  work.FitShown.On = false;
+  if (locate) view::LocateWindow(work.View, work.Table);
+  window_.Redraw();
+  Tell(outcome.Message);
+}
+
+void TransformCommands::NegateTime() {
+  Workspace& work = window_.Work();
+  ReversedWindow(
+      tf::NegateTimes(work.Table, work.View.FirstRow, work.View.LastRow, work.View.CursorRow));
+}
+
+void TransformCommands::Day2Cycle() {
+  Workspace& work = window_.Work();
+  ReversedWindow(
+      tf::ReciprocalTimes(work.Table, work.View.FirstRow, work.View.LastRow, work.View.CursorRow));
+}
+
+void TransformCommands::LgTime() {
+  Workspace& work = window_.Work();
+  const tf::TransformOutcome outcome = tf::LgTimes(work.Table);
+  window_.Rescale();
+  work.FitShown.On = false;
+  WholeTableWindow();
+  view::LocateWindow(work.View, work.Table);
+  window_.Redraw();
+  Tell(outcome.Message);
+}
+
+void TransformCommands::LgCurrentChannel() {
+  Workspace& work = window_.Work();
+  const int c = work.View.CursorChannel;
+  ValuesChanged(tf::LgChannels(work.Table, c, c), true);
+}
+
+void TransformCommands::LgAllChannels() {
+  Workspace& work = window_.Work();
+  ValuesChanged(tf::LgChannels(work.Table, 1, work.Table.ShownChannels), true);
+}
+
+void TransformCommands::TenPowerCurrent() {
+  Workspace& work = window_.Work();
+  const int c = work.View.CursorChannel;
+  ValuesChanged(tf::Pow10Channels(work.Table, c, c), true);
+}
+
+void TransformCommands::TenPowerAll() {
+  Workspace& work = window_.Work();
+  ValuesChanged(tf::Pow10Channels(work.Table, 1, work.Table.ShownChannels), true);
+}
+
+void TransformCommands::MagToIntensity() {
+  Workspace& work = window_.Work();
+  ValuesChanged(tf::MagToIntensity(work.Table, work.View.CursorChannel), false);
+}
+
+void TransformCommands::IntensityToMag() {
+  Workspace& work = window_.Work();
+  ValuesChanged(tf::IntensityToMag(work.Table, work.View.CursorChannel), false);
+}
+
+void TransformCommands::SwapXT() {
+  Workspace& work = window_.Work();
+  tf::SwapTimeAndFirstChannel(work.Table, work.View.CursorRow);
+  window_.Rescale();
+  WholeTableWindow();
+  window_.Redraw();
+}
+
+void TransformCommands::TimeToFirstChannel() {
+  Workspace& work = window_.Work();
+  const tf::TransformOutcome outcome = tf::TimeToFirstChannel(work.Table);
+  if (outcome.Refusal) {
+    Tell(*outcome.Refusal);
+    return;
+  }
+  work.View.ShownChannelLimit = work.Table.ChannelCount;
+  WholeTableWindow();
+  work.View.ScaleToWindow = false;
+  window_.Rescale();
+  window_.SyncChannelSpinner();
+  window_.Redraw();
+}
+
+void TransformCommands::FirstChannelToTime() {
+  Workspace& work = window_.Work();
+  if (!tf::FirstChannelToTime(work.Table)) return;
+  work.View.ShownChannelLimit = work.Table.ChannelCount;
+  work.View.CursorChannel = std::min(work.View.CursorChannel, work.Table.ShownChannels);
+  WholeTableWindow();
+  work.View.ScaleToWindow = false;
+  window_.Rescale();
+  window_.SyncChannelSpinner();
+  window_.Redraw();
+}
+
+void TransformCommands::ZeroIsBadPoint() {
+  tf::ZeroIsBadPoint(window_.Work().Table);
+  window_.Rescale();
+  window_.Redraw();
+}
+
+void TransformCommands::Nsvs() {
+  tf::AddNsvsOffset(window_.Work().Table);
+}
+
+}  // namespace zet::app
