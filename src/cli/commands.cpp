@@ -34,6 +34,8 @@ const std::vector<SubCommand>& SubCommands() {
        RunExtinction},
       {"predict", "list the coming extrema as \"Prediction of Extrema\" does", PredictHelp,
        RunPredict},
+      {"transform", "rewrite times or values as the \"Data Transform\" items do", TransformHelp,
+       RunTransform},
   };
   return commands;
 }

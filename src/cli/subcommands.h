@@ -47,4 +47,7 @@ int RunExtinction(std::vector<std::string> args, std::ostream& out, std::ostream
 extern const char* const PredictHelp;
 int RunPredict(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
+extern const char* const TransformHelp;
+int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 }  // namespace zet::cli
