@@ -1,6 +1,7 @@
 #include "app/transform_commands.h"
 
 #include "app/main_window.h"
+#include "transforms/cleaning.h"
 #include "view/scaling.h"
 
 namespace zet::app {
@@ -138,6 +139,11 @@ void TransformCommands::ZeroIsBadPoint() {
 
 void TransformCommands::Nsvs() {
   tf::AddNsvsOffset(window_.Work().Table);
+}
+
+void TransformCommands::Cleaning() {
+  tf::Clean(window_.Work().Table);
+  window_.Redraw();
 }
 
 }  // namespace zet::app

@@ -1,6 +1,6 @@
 #pragma once
 // The commands that rewrite the table in place: the "Data Transform" submenu and "Zero is bad
-// point" of the View menu, "NSVS t+50000.5" of the Reduction menu.
+// point" of the View menu, "NSVS t+50000.5" and "cleaning" of the Reduction menu.
 #include <string>
 
 #include "transforms/data_transforms.h"
@@ -27,6 +27,7 @@ class TransformCommands {
   void FirstChannelToTime();
   void ZeroIsBadPoint();
   void Nsvs();
+  void Cleaning();
 
  private:
   // A time transform that reverses the window: the edges it returns, sorted table, a redraw.

@@ -111,9 +111,10 @@ TEST_F(WindowTest, DoubledShortcutsAreBoundOnceAndShownOnBoth) {
 TEST_F(WindowTest, UnbuiltCommandsStayDisabledAfterLoading) {
   Start();
   OpenThroughMenu(WriteStar());
-  for (const char* caption : {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "cleaning",
-                              "Save Image As", "&Print", "Symbol", "Save plt file",
-                              "Add colors as channels, use aproximations", "Generate Random"}) {
+  for (const char* caption :
+       {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "Replace channels 2.. with colors",
+        "Save Image As", "&Print", "Symbol", "Save plt file",
+        "Add colors as channels, use aproximations", "Generate Random"}) {
     QAction* action = FindMenuItem(window_->menuBar(), caption);
     ASSERT_NE(action, nullptr) << caption;
     EXPECT_FALSE(action->isEnabled()) << caption;

@@ -40,6 +40,11 @@ TEST_F(WindowTest, DataTransformItemsChangeTheTableAndTheWindow) {
 
   Trigger(ActionId::Nsvs);
   EXPECT_EQ(work.Table.Time[1], first + 50000.5L);
+
+  // Cleaning fills the absent cell and leaves every cell present.
+  work.Table.Channels[2].PointFlag[5] = 0;
+  Trigger(ActionId::Cleaning);
+  for (int r = 1; r <= work.Table.RowCount; ++r) EXPECT_TRUE(work.Table.Present(r, 2)) << r;
 }
 
 }  // namespace
