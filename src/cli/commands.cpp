@@ -36,6 +36,7 @@ const std::vector<SubCommand>& SubCommands() {
        RunPredict},
       {"transform", "rewrite times or values as the \"Data Transform\" items do", TransformHelp,
        RunTransform},
+      {"random", "write a random test table as \"Generate Random\" does", RandomHelp, RunRandom},
   };
   return commands;
 }

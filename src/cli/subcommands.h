@@ -49,5 +49,7 @@ int RunPredict(std::vector<std::string> args, std::ostream& out, std::ostream& e
 
 extern const char* const TransformHelp;
 int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+extern const char* const RandomHelp;
+int RunRandom(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
 }  // namespace zet::cli

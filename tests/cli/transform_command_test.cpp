@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,6 +66,23 @@ TEST_F(TransformCommandTest, RefusesUnclearRequests) {
     EXPECT_EQ(Run(args), 2) << args[0];
     EXPECT_FALSE(std::filesystem::exists(In("x.dat")));
   }
+}
+
+TEST_F(TransformCommandTest, RandomWritesTheTableOfTheDesktopToolsFirstDraw) {
+  const auto random = [this](std::vector<std::string> args) {
+    out_.str("");
+    args.insert(args.begin(), "random");
+    return RunBatch(args, out_, err_);
+  };
+  ASSERT_EQ(random({"--points", "5", "--channels", "3", "-o", In("r.dat")}), 0) << err_.str();
+  EXPECT_NE(out_.str().find("Random array generated:5 points in 3 channels"), std::string::npos);
+  const std::string text = Text("r.dat");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
+  ASSERT_EQ(random({"--points", "5", "--channels", "3", "--seed", "7", "-o", In("s.dat")}), 0);
+  EXPECT_NE(Text("s.dat"), text);  // another seed, another table
+  EXPECT_EQ(random({"--points", "0", "--channels", "3", "-o", In("t.dat")}), 2);
+  EXPECT_NE(err_.str().find("from 1 to 1000001"), std::string::npos) << err_.str();
+  EXPECT_FALSE(std::filesystem::exists(In("t.dat")));
 }
 
 }  // namespace
