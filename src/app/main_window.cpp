@@ -99,6 +99,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   comparison_ = new ComparisonDialog(this);
   barycentric_ = new BarycentricDialog(this);
   airMass_.CreateDialogs(clock_);
+  transforms_.CreateDialogs();
   astro_.LoadStarsList();
   allInOneSettings_ = new AllInOneSettingsDialog(this);
   phaseColours_ = new PhaseColourDialog(this);

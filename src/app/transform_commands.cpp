@@ -1,5 +1,6 @@
 #include "app/transform_commands.h"
 
+#include "app/dialogs/random_dialog.h"
 #include "app/main_window.h"
 #include "transforms/cleaning.h"
 #include "view/scaling.h"
@@ -139,6 +140,26 @@ void TransformCommands::ZeroIsBadPoint() {
 
 void TransformCommands::Nsvs() {
   tf::AddNsvsOffset(window_.Work().Table);
+}
+
+void TransformCommands::CreateDialogs() {
+  random_ = new RandomDialog(&window_);
+}
+
+void TransformCommands::GenerateRandom() {
+  tf::RandomRequest request;
+  for (;;) {
+    const RandomFields fields = random_->Ask();
+    const std::optional<std::string> refusal =
+        tf::RandomRefusal(fields.PointsText, fields.ChannelsText, request);
+    request.Distribution = fields.Distribution;
+    if (!refusal) break;
+    Tell(*refusal);
+  }
+  const std::string name = tf::RandomFileName(request.Distribution);
+  tf::WriteRandomTable(name, request, generator_);
+  Tell(tf::RandomMessage(request));
+  window_.File().OpenGeneratedFile(name);
 }
 
 void TransformCommands::Cleaning() {

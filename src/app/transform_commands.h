@@ -1,13 +1,16 @@
 #pragma once
 // The commands that rewrite the table in place: the "Data Transform" submenu and "Zero is bad
-// point" of the View menu, "NSVS t+50000.5" and "cleaning" of the Reduction menu.
+// point" of the View menu, "NSVS t+50000.5" and "cleaning" of the Reduction menu,
+// "Generate Random" of the File menu.
 #include <string>
 
 #include "transforms/data_transforms.h"
+#include "transforms/random_table.h"
 
 namespace zet::app {
 
 class MainWindow;
+class RandomDialog;
 
 class TransformCommands {
  public:
@@ -28,6 +31,9 @@ class TransformCommands {
   void ZeroIsBadPoint();
   void Nsvs();
   void Cleaning();
+  void GenerateRandom();
+
+  void CreateDialogs();
 
  private:
   // A time transform that reverses the window: the edges it returns, sorted table, a redraw.
@@ -39,6 +45,9 @@ class TransformCommands {
   void Tell(const std::string& message);
 
   MainWindow& window_;
+  RandomDialog* random_ = nullptr;
+  // One generator for the run: every run of the program draws the same tables in turn.
+  transforms::RandomGenerator generator_;
 };
 
 }  // namespace zet::app

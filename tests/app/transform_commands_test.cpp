@@ -1,3 +1,8 @@
+#include <QDialog>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "dialog_driver.h"
 #include "window_fixture.h"
 
 namespace zet::app::testing {
@@ -45,6 +50,36 @@ TEST_F(WindowTest, DataTransformItemsChangeTheTableAndTheWindow) {
   work.Table.Channels[2].PointFlag[5] = 0;
   Trigger(ActionId::Cleaning);
   for (int r = 1; r <= work.Table.RowCount; ++r) EXPECT_TRUE(work.Table.Present(r, 2)) << r;
+}
+
+// The shown "ZET - Generate Random" dialog gets the counts and "Generate"; `then` answers the
+// opening after this one.
+void AnswerRandom(QWidget* window, QString points, QString channels, bool gaussian,
+                  std::function<void()> then = {}) {
+  QTimer::singleShot(0, window, [=] {
+    for (QDialog* dialog : window->findChildren<QDialog*>()) {
+      if (!dialog->isVisible() || dialog->windowTitle() != "ZET - Generate Random") continue;
+      if (then) then();
+      Field(*dialog, "Number of points")->setText(points);
+      Field(*dialog, "Number of channels")->setText(channels);
+      ShownAs<QRadioButton>(*dialog, gaussian ? "Gaussian" : "Homogeneous")->setChecked(true);
+      Button(*dialog, "Generate")->click();
+    }
+  });
+}
+
+TEST_F(WindowTest, GenerateRandomRepeatsItsDialogUntilTheCountsFitThenOpensTheTable) {
+  Start();
+  QWidget* window = window_.get();
+  AnswerRandom(window, "53", "0", false, [window] { AnswerRandom(window, "7", "3", true); });
+  Trigger(ActionId::GenerateRandom);
+  ASSERT_GE(prompter_.Log.size(), 2u);
+  EXPECT_EQ(prompter_.Log[0].Text, "Enter a valid integer number of channels from 1 to 52");
+  EXPECT_EQ(prompter_.Last("inform")->Text, "Random array generated:7 points in 3 channels");
+  EXPECT_TRUE(QFile::exists(Path("Random_1.dat")));
+  EXPECT_EQ(Work().Table.RowCount, 7);
+  EXPECT_EQ(Work().Table.ChannelCount, 3);
+  EXPECT_EQ(Work().Table.Time[7], 7);
 }
 
 }  // namespace
