@@ -292,16 +292,18 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       // Color
       {A::AddNewChannel, "Color", "Add new channel", {}, {}, Check::None, document,
        [&file] { file.AddNewChannel(); }},
-      {A::Interpolation25, "Color", "Interpolation 2->5", {}, {}, Check::None, always, notBuilt},
+      {A::Interpolation25, "Color", "Interpolation 2->5", {}, {}, Check::None, data,
+       [&transforms] { transforms.InterpolateTwoColours(); }},
       {A::InterpolationReplace, "Color", "Interpolation (replace original)", {}, {}, Check::None,
-       always, notBuilt},
+       data, [&transforms] { transforms.InterpolateAllChannels(); }},
       {A::SetInterpolationInterval, "Color", "Set interval for interpolations", {}, {},
        Check::None, always, notBuilt},
-      {A::AddColors, "Color", "Add colors as channels", {}, {}, Check::None, always, notBuilt},
+      {A::AddColors, "Color", "Add colors as channels", {}, {}, Check::None, data,
+       [&transforms] { transforms.AddColours(); }},
       {A::AddColorsApproximations, "Color", "Add colors as channels, use aproximations", {}, {},
        Check::None, always, notBuilt},
       {A::ReplaceWithColors, "Color", "Replace channels 2.. with colors", {}, {}, Check::None,
-       always, notBuilt},
+       data, [&transforms] { transforms.ReplaceWithColours(); }},
 
       // Help
       {A::GeneralInfo, "&Help", "General info", K(Qt::Key_F1), {}, Check::None, always,

@@ -3,6 +3,7 @@
 #include "app/dialogs/random_dialog.h"
 #include "app/main_window.h"
 #include "transforms/cleaning.h"
+#include "transforms/colour_channels.h"
 #include "view/scaling.h"
 
 namespace zet::app {
@@ -160,6 +161,47 @@ void TransformCommands::GenerateRandom() {
   tf::WriteRandomTable(name, request, generator_);
   Tell(tf::RandomMessage(request));
   window_.File().OpenGeneratedFile(name);
+}
+
+void TransformCommands::Interpolated(const std::optional<std::string>& refusal) {
+  if (refusal) {
+    Tell(*refusal);
+    return;
+  }
+  Workspace& work = window_.Work();
+  work.View.ShownChannelLimit = work.Table.ChannelCount;
+  work.View.CursorChannel = std::min(work.View.CursorChannel, work.Table.ShownChannels);
+  WholeTableWindow();
+  window_.Rescale();
+  window_.SyncChannelSpinner();
+  window_.Redraw();
+}
+
+void TransformCommands::InterpolateTwoColours() {
+  Interpolated(tf::InterpolateTwoColours(window_.Work().Table, std::nullopt).Refusal);
+}
+
+void TransformCommands::InterpolateAllChannels() {
+  Interpolated(tf::InterpolateAllChannels(window_.Work().Table, std::nullopt).Refusal);
+}
+
+void TransformCommands::AddColours() {
+  Workspace& work = window_.Work();
+  const tf::TransformOutcome outcome = tf::AddColours(work.Table);
+  if (outcome.Refusal) {
+    Tell(*outcome.Refusal);
+    return;
+  }
+  work.View.ShownChannelLimit = work.Table.ShownChannels;
+  window_.Rescale();
+  window_.SyncChannelSpinner();
+  window_.Redraw();
+}
+
+void TransformCommands::ReplaceWithColours() {
+  tf::ReplaceWithColours(window_.Work().Table);
+  window_.Rescale();
+  window_.Redraw();
 }
 
 void TransformCommands::Cleaning() {

@@ -1,7 +1,7 @@
 #pragma once
 // The commands that rewrite the table in place: the "Data Transform" submenu and "Zero is bad
 // point" of the View menu, "NSVS t+50000.5" and "cleaning" of the Reduction menu,
-// "Generate Random" of the File menu.
+// "Generate Random" of the File menu, the interpolations and colours of the Color menu.
 #include <string>
 
 #include "transforms/data_transforms.h"
@@ -32,6 +32,10 @@ class TransformCommands {
   void Nsvs();
   void Cleaning();
   void GenerateRandom();
+  void InterpolateTwoColours();
+  void InterpolateAllChannels();
+  void AddColours();
+  void ReplaceWithColours();
 
   void CreateDialogs();
 
@@ -43,6 +47,8 @@ class TransformCommands {
   // Rescale, the fit switched off, the window located, the picture; then the message.
   void ValuesChanged(const transforms::TransformOutcome& outcome, bool locate);
   void Tell(const std::string& message);
+  // After an interpolation: the channel selector, the whole table in the window, the picture.
+  void Interpolated(const std::optional<std::string>& refusal);
 
   MainWindow& window_;
   RandomDialog* random_ = nullptr;

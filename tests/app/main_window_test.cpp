@@ -112,7 +112,7 @@ TEST_F(WindowTest, UnbuiltCommandsStayDisabledAfterLoading) {
   Start();
   OpenThroughMenu(WriteStar());
   for (const char* caption :
-       {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "Replace channels 2.. with colors",
+       {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "Set interval for interpolations",
         "Save Image As", "&Print", "Symbol", "Save plt file",
         "Add colors as channels, use aproximations", "y=y+ const"}) {
     QAction* action = FindMenuItem(window_->menuBar(), caption);

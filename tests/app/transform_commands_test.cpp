@@ -1,5 +1,6 @@
 #include <QDialog>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include "dialog_driver.h"
@@ -50,6 +51,28 @@ TEST_F(WindowTest, DataTransformItemsChangeTheTableAndTheWindow) {
   work.Table.Channels[2].PointFlag[5] = 0;
   Trigger(ActionId::Cleaning);
   for (int r = 1; r <= work.Table.RowCount; ++r) EXPECT_TRUE(work.Table.Present(r, 2)) << r;
+}
+
+TEST_F(WindowTest, ColourItemsInterpolateAndFormColours) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  Workspace& work = Work();
+  const long double v = work.Table.Channels[1].Value[4];
+  const long double c1 = work.Table.Channels[2].Value[4];
+  work.Table.Channels[1].PointFlag[5] = 0;
+  Trigger(ActionId::InterpolationReplace);
+  EXPECT_TRUE(work.Table.Present(5, 1));
+  EXPECT_NEAR(static_cast<double>(work.Table.Channels[1].Value[5]), 12.2, 1e-9);  // on the line
+
+  Trigger(ActionId::AddColors);
+  EXPECT_EQ(work.Table.ShownChannels, 5);
+  EXPECT_EQ(work.View.ShownChannelLimit, 5);
+  EXPECT_EQ(window_->ChannelSpinner()->value(), 5);
+  EXPECT_EQ(work.Table.Channels[4].Value[4], v - c1);
+
+  Trigger(ActionId::ReplaceWithColors);
+  EXPECT_EQ(work.Table.Channels[2].Value[4], v - c1);
+  EXPECT_EQ(work.Table.Channels[1].Value[4], v);
 }
 
 // The shown "ZET - Generate Random" dialog gets the counts and "Generate"; `then` answers the
