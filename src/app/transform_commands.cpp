@@ -1,5 +1,6 @@
 #include "app/transform_commands.h"
 
+#include "app/dialogs/linear_transform_dialog.h"
 #include "app/dialogs/random_dialog.h"
 #include "app/main_window.h"
 #include "transforms/cleaning.h"
@@ -9,6 +10,7 @@
 namespace zet::app {
 
 namespace tf = transforms;
+using base::Real;
 
 void TransformCommands::Tell(const std::string& message) {
   if (!message.empty()) window_.Ask().Inform(QString(), QString::fromStdString(message));
@@ -145,6 +147,34 @@ void TransformCommands::Nsvs() {
 
 void TransformCommands::CreateDialogs() {
   random_ = new RandomDialog(&window_);
+  linear_ = new LinearTransformDialog(&window_);
+  threshold_ = new ThresholdDialog(&window_);
+}
+
+void TransformCommands::LinearTransform() {
+  const std::optional<tf::LinearTransformSettings> settings = linear_->Ask();
+  if (!settings) return;
+  Workspace& work = window_.Work();
+  tf::LinearTransform(work.Table, *settings, work.View.CursorRow, work.View.CursorChannel);
+  window_.Rescale();
+  window_.Redraw();
+}
+
+void TransformCommands::SplitChannel() {
+  const std::optional<Real> threshold = threshold_->Ask();
+  if (!threshold) return;
+  Workspace& work = window_.Work();
+  const tf::TransformOutcome outcome =
+      tf::SplitChannel(work.Table, work.View.CursorChannel, *threshold);
+  if (outcome.Refusal) {
+    Tell(*outcome.Refusal);
+    return;
+  }
+  work.View.ShownChannelLimit = std::max(work.View.ShownChannelLimit, work.Table.ShownChannels);
+  window_.Rescale();
+  view::LocateWindow(work.View, work.Table);
+  window_.SyncChannelSpinner();
+  window_.Redraw();
 }
 
 void TransformCommands::GenerateRandom() {

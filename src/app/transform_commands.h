@@ -11,11 +11,15 @@ namespace zet::app {
 
 class MainWindow;
 class RandomDialog;
+class LinearTransformDialog;
+class ThresholdDialog;
 
 class TransformCommands {
  public:
   explicit TransformCommands(MainWindow& window) : window_(window) {}
 
+  void LinearTransform();
+  void SplitChannel();
   void NegateTime();
   void Day2Cycle();
   void LgTime();
@@ -52,6 +56,8 @@ class TransformCommands {
 
   MainWindow& window_;
   RandomDialog* random_ = nullptr;
+  LinearTransformDialog* linear_ = nullptr;
+  ThresholdDialog* threshold_ = nullptr;
   // One generator for the run: every run of the program draws the same tables in turn.
   transforms::RandomGenerator generator_;
 };

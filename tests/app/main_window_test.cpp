@@ -114,7 +114,7 @@ TEST_F(WindowTest, UnbuiltCommandsStayDisabledAfterLoading) {
   for (const char* caption :
        {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "Set interval for interpolations",
         "Save Image As", "&Print", "Symbol", "Save plt file",
-        "Add colors as channels, use aproximations", "y=y+ const"}) {
+        "Add colors as channels, use aproximations", "Captions"}) {
     QAction* action = FindMenuItem(window_->menuBar(), caption);
     ASSERT_NE(action, nullptr) << caption;
     EXPECT_FALSE(action->isEnabled()) << caption;

@@ -75,6 +75,30 @@ TEST_F(WindowTest, ColourItemsInterpolateAndFormColours) {
   EXPECT_EQ(work.Table.Channels[1].Value[4], v);
 }
 
+TEST_F(WindowTest, LinearTransformStaysOpenOnABadBoxThenTransformsTheChannel) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  Workspace& work = Work();
+  const long double v = work.Table.Channels[1].Value[3];
+  const long double other = work.Table.Channels[2].Value[3];
+  bool stayedOpen = false;
+  QTimer::singleShot(0, window_.get(), [&] {
+    for (QDialog* dialog : window_->findChildren<QDialog*>()) {
+      if (!dialog->isVisible() || dialog->windowTitle() != "Linear Transform") continue;
+      Field(*dialog, "a")->setText("1,5");
+      Field(*dialog, "b")->setText("two");
+      Button(*dialog, "Ok")->click();
+      stayedOpen = dialog->isVisible();
+      Field(*dialog, "b")->setText("2");
+      Button(*dialog, "Ok")->click();
+    }
+  });
+  Trigger(ActionId::YPlusConst);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(work.Table.Channels[1].Value[3], 2 * v + 1.5L);
+  EXPECT_EQ(work.Table.Channels[2].Value[3], other);  // only the cursor channel
+}
+
 // The shown "ZET - Generate Random" dialog gets the counts and "Generate"; `then` answers the
 // opening after this one.
 void AnswerRandom(QWidget* window, QString points, QString channels, bool gaussian,
