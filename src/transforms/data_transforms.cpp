@@ -68,8 +68,10 @@ Real Lg(Real x) {
   return x > 0 ? std::log10(x) : std::numeric_limits<Real>::quiet_NaN();
 }
 
+// exp2 of x lg2(10): many times faster than powl for large exponents, within a few units of the
+// last place of the extended format.
 Real Pow10(Real x) {
-  return std::pow(Real(10), x);
+  return std::exp2(x * Real(3.321928094887362347870319429489390175865L));
 }
 
 // Moves every column from..to one place up (to + 1 receives `to`) with its flags.
