@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/plot_picture.h"
 #include "base/errors.h"
+#include "base/text_file.h"
 #include "reduction/comparison_solution.h"
 #include "table/data_file_writer.h"
 #include "table/settings_file.h"
@@ -150,6 +151,15 @@ void FileCommands::OpenCommandLineFile(const QString& fileName) {
   }
   Load([&] { return table::OpenDocument(work.Table, work.Document, work.Settings, names, false); },
        true, false);
+}
+
+void FileCommands::OpenGeneratedFile(const std::string& fileName) {
+  Workspace& work = window_.Work();
+  if (!base::FileCanBeRead(fileName)) return;
+  window_.ClearPicture();
+  const std::vector<std::string> names{fileName};
+  Load([&] { return table::OpenDocument(work.Table, work.Document, work.Settings, names, true); },
+       true, true);
 }
 
 void FileCommands::Reload() {

@@ -38,6 +38,8 @@ class FileCommands {
   // at once, before the window is shown.
   void PreloadCommandLineFile(const QString& fileName);
   void OpenCommandLineFile(const QString& fileName);
+  // A file the program wrote becomes the document, as if it alone had been chosen to open.
+  void OpenGeneratedFile(const std::string& fileName);
 
   // True when the table was written; false when the dialog was cancelled.
   bool SaveDataAs();

@@ -62,6 +62,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       extrema_(*this),
       airMass_(*this),
       pictureCommands_(*this),
+      transforms_(*this),
       longTask_(*this) {
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
@@ -99,6 +100,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   comparison_ = new ComparisonDialog(this);
   barycentric_ = new BarycentricDialog(this);
   airMass_.CreateDialogs(clock_);
+  transforms_.CreateDialogs();
   astro_.LoadStarsList();
   allInOneSettings_ = new AllInOneSettingsDialog(this);
   phaseColours_ = new PhaseColourDialog(this);

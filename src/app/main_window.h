@@ -32,6 +32,7 @@
 #include "app/picture_commands.h"
 #include "app/prompter.h"
 #include "app/reduction_commands.h"
+#include "app/transform_commands.h"
 #include "app/view_commands.h"
 #include "app/workspace.h"
 
@@ -82,6 +83,7 @@ class MainWindow : public QMainWindow {
   ExtremaCommands& Extrema() { return extrema_; }
   AirMassCommands& AirMassMenu() { return airMass_; }
   PictureCommands& PictureMenu() { return pictureCommands_; }
+  TransformCommands& Transforms() { return transforms_; }
   MouseCommands& Mouse() { return mouse_; }
   LongTask& LongWork() { return longTask_; }
 
@@ -221,6 +223,7 @@ class MainWindow : public QMainWindow {
   SystemClock clock_;
   AirMassCommands airMass_;
   PictureCommands pictureCommands_;
+  TransformCommands transforms_;
   LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;

@@ -36,6 +36,9 @@ const std::vector<SubCommand>& SubCommands() {
        RunExtinction},
       {"predict", "list the coming extrema as \"Prediction of Extrema\" does", PredictHelp,
        RunPredict},
+      {"transform", "rewrite times or values as the \"Data Transform\" items do", TransformHelp,
+       RunTransform},
+      {"random", "write a random test table as \"Generate Random\" does", RandomHelp, RunRandom},
 #ifdef ZET_PLOT_COMMAND
       {"plot", "draw the picture \"Save Image As\" saves, as JPEG or PDF, or the plot file",
        PlotHelp, RunPlotCommand},

@@ -50,6 +50,11 @@ int RunExtinction(std::vector<std::string> args, std::ostream& out, std::ostream
 extern const char* const PredictHelp;
 int RunPredict(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
+extern const char* const TransformHelp;
+int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+extern const char* const RandomHelp;
+int RunRandom(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 // Built only where QtGui is found: it draws the exported picture.
 extern const char* const PlotHelp;
 int RunPlotCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);

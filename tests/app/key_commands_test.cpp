@@ -266,11 +266,20 @@ TEST_F(KeyWindowTest, AMarksTheCursorChannelAndAltLChoosesAChannel) {
 TEST_F(KeyWindowTest, KeysOfCommandsNotBuiltOnlyChangeTheTitle) {
   OpenStar();
   const auto values = Work().Table.Channels[1].Value;
-  for (int key : {Qt::Key_G, Qt::Key_L, Qt::Key_Backslash}) Key(key);
-  Key(Qt::Key_Asterisk, Qt::KeypadModifier);
+  for (int key : {Qt::Key_G, Qt::Key_L}) Key(key);
   EXPECT_EQ(Work().Table.Channels[1].Value, values);
   EXPECT_EQ(Work().Table.Time, Work().Table.SavedTime);
   EXPECT_EQ(Row(), 1);
+}
+
+TEST_F(KeyWindowTest, BackslashAndNumpadStarRunTheTimeTransforms) {
+  OpenStar();
+  const long double last = Work().Table.Time[Work().Table.RowCount];
+  Key(Qt::Key_Backslash);  // "x=-x"
+  EXPECT_EQ(Work().Table.Time[1], -last);
+  Key(Qt::Key_Backslash);
+  Key(Qt::Key_Asterisk, Qt::KeypadModifier);  // "day2cycle (x=1/x)"
+  EXPECT_EQ(Work().Table.Time[1], 1 / last);
 }
 
 TEST_F(KeyWindowTest, TLeavesTheRealTimeInChannelTwo) {

@@ -111,8 +111,10 @@ TEST_F(WindowTest, DoubledShortcutsAreBoundOnceAndShownOnBoth) {
 TEST_F(WindowTest, UnbuiltCommandsStayDisabledAfterLoading) {
   Start();
   OpenThroughMenu(WriteStar());
-  for (const char* caption : {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "cleaning",
-                              "NSVS t+50000.5", "Zero is bad point", "x=-x", "Generate Random"}) {
+  // Every item whose command is not built yet.
+  for (const char* caption :
+       {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "Set interval for interpolations",
+        "Add colors as channels, use aproximations"}) {
     QAction* action = FindMenuItem(window_->menuBar(), caption);
     ASSERT_NE(action, nullptr) << caption;
     EXPECT_FALSE(action->isEnabled()) << caption;

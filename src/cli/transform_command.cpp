@@ -1,0 +1,155 @@
+// The Data Transform commands from a shell: transforms/data_transforms on the loaded table, then
+// the table written as "&Save Data As" writes it.
+#include <functional>
+#include <ostream>
+
+#include "cli/arguments.h"
+#include "cli/subcommands.h"
+#include "table/data_file_writer.h"
+#include "table/document.h"
+#include "transforms/data_transforms.h"
+
+namespace zet::cli {
+
+const char* const TransformHelp =
+    "Usage: zet-batch transform FILE... TRANSFORM -o OUT\n"
+    "Loads the files as \"&Open\" does, rewrites the table with one TRANSFORM and writes it as\n"
+    "\"&Save Data As\" does (OUT, OUT.log, OUT.lov). TRANSFORM is one of:\n"
+    "  --negate-time         \"x=-x\" (sorted again)\n"
+    "  --reciprocal-time     \"day2cycle (x=1/x)\": 1/t for every t other than 0 (sorted again)\n"
+    "  --lg-time             \"lg t\": lg of every time above 0; the others stay\n"
+    "  --lg CH|all           decimal logarithm of channel CH or of every channel\n"
+    "  --pow10 CH|all        ten to the power of channel CH or of every channel\n"
+    "  --mag-to-flux CH      \"mag -> intensity\": 10^(-0.4 value)\n"
+    "  --flux-to-mag CH      \"intensity -> mag\": -2.5 lg(value)\n"
+    "  --swap                \"swap x, t\": the times and channel 1 exchanged (sorted again)\n"
+    "  --split CH B          \"Split channel by signal\": values above B to a new channel CH+1\n"
+    "  --time-to-channel     \"time to first channel, 1..n to time\"\n"
+    "  --channel-to-time     \"first channel to time\"\n"
+    "  --zero-is-bad         \"Zero is bad point\": values of exactly 0 become absent\n"
+    "  --nsvs                \"NSVS t+50000.5\"\n"
+    "A value without a result (lg of a value <= 0, a power that overflows) leaves its cell "
+    "absent;\n"
+    "the count is printed. A transform that would need more than 52 channels changes nothing\n"
+    "and fails.\n"
+    "Prints the names of the files written.\n";
+
+namespace {
+
+namespace tf = transforms;
+using Transform = std::function<tf::TransformOutcome(table::ObservationTable&)>;
+
+int ChannelOf(const table::ObservationTable& table, const std::string& option,
+              const std::string& text) {
+  const int channel = IntegerArgument(option, text);
+  if (channel < 1 || channel > table.ShownChannels)
+    throw UsageError(option + ": there is no channel " + text + "; the files give " +
+                     std::to_string(table.ShownChannels));
+  return channel;
+}
+
+// The channel range of "CH|all".
+std::pair<int, int> ChannelsOf(const table::ObservationTable& table, const std::string& option,
+                               const std::string& text) {
+  if (text == "all") return {1, table.ShownChannels};
+  const int channel = ChannelOf(table, option, text);
+  return {channel, channel};
+}
+
+tf::TransformOutcome Done(const std::function<void()>& f) {
+  f();
+  return {};
+}
+
+}  // namespace
+
+int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  Arguments arguments(std::move(args));
+  const std::optional<std::string> output = arguments.TakeValue("-o");
+  const bool negate = arguments.TakeFlag("--negate-time");
+  const bool reciprocal = arguments.TakeFlag("--reciprocal-time");
+  const bool lgTime = arguments.TakeFlag("--lg-time");
+  const std::optional<std::string> lg = arguments.TakeValue("--lg");
+  const std::optional<std::string> pow10 = arguments.TakeValue("--pow10");
+  const std::optional<std::string> magToFlux = arguments.TakeValue("--mag-to-flux");
+  const std::optional<std::string> fluxToMag = arguments.TakeValue("--flux-to-mag");
+  const bool swap = arguments.TakeFlag("--swap");
+  const std::vector<std::string> split = arguments.TakeValues("--split", 2);
+  const bool timeToChannel = arguments.TakeFlag("--time-to-channel");
+  const bool channelToTime = arguments.TakeFlag("--channel-to-time");
+  const bool zeroIsBad = arguments.TakeFlag("--zero-is-bad");
+  const bool nsvs = arguments.TakeFlag("--nsvs");
+  const std::vector<std::string> files = arguments.Operands();
+
+  if (files.empty()) throw UsageError("no data file given");
+  if (!output || output->empty()) throw UsageError("no output file given (-o OUT)");
+  const int chosen = negate + reciprocal + lgTime + lg.has_value() + pow10.has_value() +
+                     magToFlux.has_value() + fluxToMag.has_value() + swap + !split.empty() +
+                     timeToChannel + channelToTime + zeroIsBad + nsvs;
+  if (chosen != 1) throw UsageError("give exactly one transform");
+  const long double threshold = split.empty() ? 0 : NumberArgument("--split", split[1]);
+
+  table::ObservationTable table;
+  table::DocumentState document;
+  table::SessionSettings settings;
+  table::LoadResult loaded = table::OpenDocument(table, document, settings, files, true);
+  if (!loaded.Report.Empty()) err << "zet-batch transform: " << loaded.Report.Text() << "\n";
+
+  int cursorRow = 1;
+  const int lastRow = table.RowCount;
+  Transform transform;
+  if (negate) {
+    transform = [&](auto& t) { return Done([&] { tf::NegateTimes(t, 1, lastRow, cursorRow); }); };
+  } else if (reciprocal) {
+    transform = [&](auto& t) {
+      return Done([&] { tf::ReciprocalTimes(t, 1, lastRow, cursorRow); });
+    };
+  } else if (lgTime) {
+    transform = tf::LgTimes;
+  } else if (lg) {
+    const auto [first, last] = ChannelsOf(table, "--lg", *lg);
+    transform = [=](auto& t) { return tf::LgChannels(t, first, last); };
+  } else if (pow10) {
+    const auto [first, last] = ChannelsOf(table, "--pow10", *pow10);
+    transform = [=](auto& t) { return tf::Pow10Channels(t, first, last); };
+  } else if (magToFlux) {
+    const int channel = ChannelOf(table, "--mag-to-flux", *magToFlux);
+    transform = [=](auto& t) { return tf::MagToIntensity(t, channel); };
+  } else if (fluxToMag) {
+    const int channel = ChannelOf(table, "--flux-to-mag", *fluxToMag);
+    transform = [=](auto& t) { return tf::IntensityToMag(t, channel); };
+  } else if (swap) {
+    transform = [&](auto& t) { return Done([&] { tf::SwapTimeAndFirstChannel(t, cursorRow); }); };
+  } else if (!split.empty()) {
+    const int channel = ChannelOf(table, "--split", split[0]);
+    transform = [=](auto& t) { return tf::SplitChannel(t, channel, threshold); };
+  } else if (timeToChannel) {
+    transform = tf::TimeToFirstChannel;
+  } else if (channelToTime) {
+    transform = [](auto& t) { return Done([&] { tf::FirstChannelToTime(t); }); };
+  } else if (zeroIsBad) {
+    transform = tf::ZeroIsBadPoint;
+  } else {
+    transform = [](auto& t) { return Done([&] { tf::AddNsvsOffset(t); }); };
+  }
+
+  const tf::TransformOutcome outcome = transform(table);
+  if (outcome.Refusal) {
+    err << "zet-batch transform: " << *outcome.Refusal << "\n";
+    return 1;
+  }
+  if (!outcome.Message.empty()) err << "zet-batch transform: " << outcome.Message << "\n";
+  // The writers write the shown channels; a split shows one more than was loaded.
+  table.ChannelCount = std::max(table.ChannelCount, table.ShownChannels);
+
+  table::WriteRequest request;
+  request.SaveFirstRow = 1;
+  request.SaveLastRow = table.RowCount;
+  request.DeletedPointToken = settings.DeletedPointToken;
+  request.LoadedFiles = document.LoadedFiles;
+  const std::string name = table::WriteTable(table, *output, request);
+  out << name << "\n" << name << ".log\n" << name << ".lov\n";
+  return 0;
+}
+
+}  // namespace zet::cli

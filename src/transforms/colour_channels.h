@@ -1,0 +1,45 @@
+#pragma once
+// The Color menu: gaps of channels measured one colour after another filled by interpolation in
+// time, and colour indices (differences of neighbouring channels).
+#include <optional>
+#include <string>
+
+#include "table/observation_table.h"
+#include "transforms/data_transforms.h"
+
+namespace zet::transforms {
+
+// Interpolates the absent cell (row, source) from the present cells of `source` within
+// `interval` of its time: cubic through two points on each side, linear through one on each
+// side, nothing beyond the data. The value lands in (row, target), present unless exactly 0.
+void InterpolateCell(table::ObservationTable& table, int row, int source, int target,
+                     Real interval);
+
+// The smallest difference of neighbouring times; nullopt with fewer than two rows.
+std::optional<Real> SmallestTimeStep(const table::ObservationTable& table);
+
+struct InterpolationOutcome {
+  std::optional<std::string> Refusal;  // set: nothing was changed
+  Real Interval = 0;                   // the interval used
+};
+
+// "Interpolation (replace original)": every absent cell of channels 1..ChannelCount filled from
+// the points the channel had before. `interval` when given, else (2 ChannelCount + 1) times the
+// smallest time step. Refused with 52 channels (the copy needs a spare one) and below two rows.
+InterpolationOutcome InterpolateAllChannels(table::ObservationTable& table,
+                                            std::optional<Real> interval);
+
+// "Interpolation 2->5": channels 1 and 2, their interpolated copies in 3 and 4, and 3 - 4 in 5.
+// `interval` when given, else 50 times the smallest time step. Refused below two rows.
+InterpolationOutcome InterpolateTwoColours(table::ObservationTable& table,
+                                           std::optional<Real> interval);
+
+// "Add colors as channels": channel (j - 1) - j as new channel n + j - 1 for j = 2..n while it
+// fits within MaxChannels; ShownChannels becomes min(2n - 1, MaxChannels). Refused when not one
+// colour fits.
+TransformOutcome AddColours(table::ObservationTable& table);
+
+// "Replace channels 2.. with colors": channel k becomes (k - 1) - k, k = n down to 2.
+void ReplaceWithColours(table::ObservationTable& table);
+
+}  // namespace zet::transforms

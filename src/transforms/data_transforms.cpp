@@ -1,0 +1,248 @@
+#include "transforms/data_transforms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace zet::transforms {
+
+namespace {
+
+using table::ObservationTable;
+
+std::string AbsentMessage(int cells) {
+  if (cells == 0) return {};
+  return std::to_string(cells) + (cells == 1 ? " cell has" : " cells have") +
+         " no result and became absent";
+}
+
+TransformOutcome Counted(int cells) {
+  TransformOutcome outcome;
+  outcome.AbsentCells = cells;
+  outcome.Message = AbsentMessage(cells);
+  return outcome;
+}
+
+TransformOutcome TooManyChannels() {
+  TransformOutcome outcome;
+  outcome.Refusal = "The result would need more than " + std::to_string(base::MaxChannels) +
+                    " channels; nothing was changed";
+  return outcome;
+}
+
+int ClampedRow(const ObservationTable& table, int row) {
+  return std::min(std::max(row, 1), std::max(table.RowCount, 1));
+}
+
+// Times of the old window rows after the transform, in increasing order.
+TimeWindow ReversedWindow(const ObservationTable& table, int firstRow, int lastRow) {
+  if (table.RowCount < 1) return {};
+  Real a = table.Time[ClampedRow(table, lastRow)];
+  Real b = table.Time[ClampedRow(table, firstRow)];
+  if (a > b) std::swap(a, b);
+  return {a, b};
+}
+
+// Applies `f` to every present cell of the channel; a result that is not finite makes the cell
+// absent. Returns how many cells became absent.
+template <typename F>
+int MapPresent(ObservationTable& table, int channel, F f) {
+  table.UseChannel(channel);
+  table::Channel& column = table.Channels[channel];
+  int absent = 0;
+  for (int r = 1; r <= table.RowCount; ++r) {
+    if (column.PointFlag[r] == 0) continue;
+    const Real y = f(column.Value[r]);
+    if (std::isfinite(y)) {
+      column.Value[r] = y;
+    } else {
+      column.PointFlag[r] = 0;
+      ++absent;
+    }
+  }
+  return absent;
+}
+
+Real Lg(Real x) {
+  return x > 0 ? std::log10(x) : std::numeric_limits<Real>::quiet_NaN();
+}
+
+// exp2 of x lg2(10): many times faster than powl for large exponents, within a few units of the
+// last place of the extended format.
+Real Pow10(Real x) {
+  return std::exp2(x * Real(3.321928094887362347870319429489390175865L));
+}
+
+// Moves every column from..to one place up (to + 1 receives `to`) with its flags.
+void ShiftChannelsUp(ObservationTable& table, int from, int to) {
+  for (int c = to; c >= from; --c) {
+    table.UseChannel(c);
+    table.UseChannel(c + 1);
+    std::swap(table.Channels[c + 1], table.Channels[c]);
+  }
+}
+
+}  // namespace
+
+TimeWindow WholeTable(const ObservationTable& table) {
+  if (table.RowCount < 1) return {};
+  return {table.Time[1], table.Time[table.RowCount]};
+}
+
+TimeWindow NegateTimes(ObservationTable& table, int firstRow, int lastRow, int& cursorRow) {
+  for (int r = 1; r <= table.RowCount; ++r) table.Time[r] = -table.Time[r];
+  const TimeWindow window = ReversedWindow(table, firstRow, lastRow);
+  table::SortByTime(table, cursorRow);
+  return window;
+}
+
+TimeWindow ReciprocalTimes(ObservationTable& table, int firstRow, int lastRow, int& cursorRow) {
+  for (int r = 1; r <= table.RowCount; ++r) {
+    if (table.Time[r] != 0) table.Time[r] = 1 / table.Time[r];
+  }
+  const TimeWindow window = ReversedWindow(table, firstRow, lastRow);
+  table::SortByTime(table, cursorRow);
+  return window;
+}
+
+TransformOutcome LgTimes(ObservationTable& table) {
+  int kept = 0;
+  for (int r = 1; r <= table.RowCount; ++r) {
+    if (table.Time[r] > 0) {
+      table.Time[r] = std::log10(table.Time[r]);
+    } else {
+      ++kept;
+    }
+  }
+  TransformOutcome outcome;
+  if (kept > 0) {
+    outcome.Message = std::to_string(kept) + (kept == 1 ? " time is" : " times are") +
+                      " not above 0 and kept as they were";
+  }
+  return outcome;
+}
+
+TransformOutcome LgChannels(ObservationTable& table, int first, int last) {
+  int absent = 0;
+  for (int c = first; c <= last; ++c) absent += MapPresent(table, c, Lg);
+  return Counted(absent);
+}
+
+TransformOutcome Pow10Channels(ObservationTable& table, int first, int last) {
+  int absent = 0;
+  for (int c = first; c <= last; ++c) absent += MapPresent(table, c, Pow10);
+  return Counted(absent);
+}
+
+TransformOutcome MagToIntensity(ObservationTable& table, int channel) {
+  table.UseChannel(channel);
+  table::Channel& column = table.Channels[channel];
+  int absent = 0;
+  for (int r = 1; r <= table.RowCount; ++r) {
+    const Real y = Pow10(Real(-0.4) * column.Value[r]);
+    if (std::isfinite(y)) {
+      column.Value[r] = y;
+    } else {
+      absent += column.PointFlag[r];
+      column.PointFlag[r] = 0;
+    }
+  }
+  return Counted(absent);
+}
+
+TransformOutcome IntensityToMag(ObservationTable& table, int channel) {
+  table.UseChannel(channel);
+  table::Channel& column = table.Channels[channel];
+  int absent = 0;
+  for (int r = 1; r <= table.RowCount; ++r) {
+    if (column.Value[r] > 0) {
+      column.Value[r] = Real(-2.5) * std::log10(column.Value[r]);
+    } else {
+      absent += column.PointFlag[r];
+      column.PointFlag[r] = 0;
+    }
+  }
+  return Counted(absent);
+}
+
+void SwapTimeAndFirstChannel(ObservationTable& table, int& cursorRow) {
+  table.UseChannel(1);
+  for (int r = 1; r <= table.RowCount; ++r) std::swap(table.Time[r], table.Channels[1].Value[r]);
+  table::SortByTime(table, cursorRow);
+}
+
+TransformOutcome SplitChannel(ObservationTable& table, int channel, Real threshold) {
+  const int n = table.ShownChannels;
+  if (n + 1 > base::MaxChannels) return TooManyChannels();
+  ShiftChannelsUp(table, channel + 1, n);
+  table.UseChannel(channel);
+  table.UseChannel(channel + 1);
+  table::Channel& low = table.Channels[channel];
+  table::Channel& high = table.Channels[channel + 1];
+  for (int r = 1; r <= table.RowCount; ++r) {
+    if (low.Value[r] > threshold) {
+      high.Value[r] = low.Value[r];
+      high.PointFlag[r] = low.PointFlag[r];
+      low.PointFlag[r] = 0;
+    } else {
+      high.PointFlag[r] = 0;
+    }
+  }
+  table.ShownChannels = n + 1;
+  return {};
+}
+
+TransformOutcome TimeToFirstChannel(ObservationTable& table) {
+  if (table.ChannelCount + 1 > base::MaxChannels) return TooManyChannels();
+  ShiftChannelsUp(table, 1, table.ChannelCount);
+  table.UseChannel(1);
+  table::Channel& first = table.Channels[1];
+  for (int r = 1; r <= table.RowCount; ++r) {
+    first.Value[r] = table.Time[r];
+    first.PointFlag[r] = 1;
+    table.Time[r] = r;
+  }
+  ++table.ChannelCount;
+  ++table.ShownChannels;
+  return {};
+}
+
+bool FirstChannelToTime(ObservationTable& table) {
+  table.UseChannel(1);
+  for (int r = 1; r <= table.RowCount; ++r) table.Time[r] = table.Channels[1].Value[r];
+  if (table.ChannelCount < 2) return false;
+  for (int c = 1; c < table.ChannelCount; ++c) {
+    table.UseChannel(c + 1);
+    std::swap(table.Channels[c], table.Channels[c + 1]);
+  }
+  // The removed column now sits past the last channel: nothing of it stays visible.
+  std::fill(table.Channels[table.ChannelCount].PointFlag.begin(),
+            table.Channels[table.ChannelCount].PointFlag.end(), 0);
+  --table.ChannelCount;
+  table.ShownChannels = std::max(table.ShownChannels - 1, 1);
+  return true;
+}
+
+TransformOutcome ZeroIsBadPoint(ObservationTable& table) {
+  int absent = 0;
+  for (int c = 1; c <= table.ChannelCount; ++c) {
+    table.UseChannel(c);
+    table::Channel& column = table.Channels[c];
+    for (int r = 1; r <= table.RowCount; ++r) {
+      if (column.Value[r] == 0 && column.PointFlag[r] != 0) {
+        column.PointFlag[r] = 0;
+        ++absent;
+      }
+    }
+  }
+  TransformOutcome outcome;
+  outcome.AbsentCells = absent;
+  return outcome;
+}
+
+void AddNsvsOffset(ObservationTable& table) {
+  for (int r = 1; r <= table.RowCount; ++r) table.Time[r] += Real(50000.5);
+}
+
+}  // namespace zet::transforms

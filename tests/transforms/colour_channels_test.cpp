@@ -1,0 +1,134 @@
+#include "transforms/colour_channels.h"
+
+#include <gtest/gtest.h>
+
+#include "support/near.h"
+
+namespace zet::transforms {
+namespace {
+
+using table::ObservationTable;
+using zet::testing::Near;
+
+ObservationTable Empty(std::vector<Real> times, int channels) {
+  ObservationTable table;
+  const int n = static_cast<int>(times.size());
+  table.ReserveRows(n);
+  table.RowCount = n;
+  table.ChannelCount = table.ShownChannels = channels;
+  for (int r = 1; r <= n; ++r) table.Time[r] = times[r - 1];
+  for (int c = 1; c <= channels; ++c) table.UseChannel(c);
+  return table;
+}
+
+void Put(ObservationTable& table, int r, int c, Real value) {
+  table.Channels[c].Value[r] = value;
+  table.Channels[c].PointFlag[r] = 1;
+}
+
+Real Line(Real t) {
+  return 2 * t + 1;
+}
+
+TEST(ColourChannelsTest, GapsOnAStraightLineAreFilledExactlyWithinTheInterval) {
+  // Rows 2 (one point left of it), 5 (two on each side) and 9 (the next point 91 away) absent.
+  // Channel 2 is complete, so that no row is empty (the merge would remove it).
+  ObservationTable table = Empty({1, 2, 3, 4, 5, 6, 7, 8, 9, 100}, 2);
+  for (int r = 1; r <= 10; ++r) {
+    Put(table, r, 2, 7);
+    if (r != 2 && r != 5 && r != 9) Put(table, r, 1, Line(table.Time[r]));
+  }
+  const InterpolationOutcome outcome = InterpolateAllChannels(table, Real(3.5));
+  ASSERT_FALSE(outcome.Refusal);
+  EXPECT_EQ(outcome.Interval, Real(3.5));
+  for (int r : {2, 5}) {
+    EXPECT_TRUE(table.Present(r, 1)) << r;
+    EXPECT_TRUE(Near(table.Channels[1].Value[r], Line(table.Time[r]), 1e-15L)) << r;
+  }
+  EXPECT_FALSE(table.Present(9, 1));  // no point on its right within the interval
+  // The derived interval: (2 * 2 + 1) times the smallest step 1; row 4 lies beyond it.
+  ObservationTable derived = Empty({1, 2, 3, 10}, 2);
+  for (int r = 1; r <= 4; ++r) Put(derived, r, 2, 7);
+  Put(derived, 1, 1, 3);
+  Put(derived, 3, 1, 7);
+  Put(derived, 4, 1, 21);
+  EXPECT_EQ(InterpolateAllChannels(derived, std::nullopt).Interval, 5);
+  EXPECT_TRUE(Near(derived.Channels[1].Value[2], 5, 1e-15L));  // linear: the cubic would need row 4
+}
+
+TEST(ColourChannelsTest, TheCubicGoesThroughFourPointsAndAZeroResultStaysAbsent) {
+  ObservationTable table = Empty({-2, -1, 0, 1, 2}, 1);
+  for (int r : {1, 2, 4, 5}) Put(table, r, 1, table.Time[r] * table.Time[r] * table.Time[r] + 1);
+  InterpolateCell(table, 3, 1, 1, 10);
+  EXPECT_TRUE(Near(table.Channels[1].Value[3], 1, 1e-15L));  // the cubic t^3 + 1 at 0
+  ObservationTable zero = Empty({-1, 0, 1}, 1);
+  Put(zero, 1, 1, -4);
+  Put(zero, 3, 1, 4);
+  InterpolateCell(zero, 2, 1, 1, 10);
+  EXPECT_FALSE(zero.Present(2, 1));
+}
+
+TEST(ColourChannelsTest, TwoAlternatingColoursBecomeFiveChannels) {
+  // V on odd rows, B on even rows, every 10 minutes.
+  std::vector<Real> times;
+  for (int r = 1; r <= 12; ++r) times.push_back(r * Real(10) / 1440);
+  ObservationTable table = Empty(times, 2);
+  for (int r = 1; r <= 12; ++r) Put(table, r, r % 2 ? 1 : 2, r % 2 ? 12 + r * Real(0.01) : 11);
+  const InterpolationOutcome outcome = InterpolateTwoColours(table, std::nullopt);
+  ASSERT_FALSE(outcome.Refusal);
+  EXPECT_TRUE(Near(outcome.Interval, 50 * Real(10) / 1440, 1e-15L));
+  EXPECT_EQ(table.ChannelCount, 5);
+  EXPECT_EQ(table.ShownChannels, 5);
+  for (int r = 2; r <= 11; ++r) {
+    ASSERT_TRUE(table.Present(r, 5)) << r;
+    EXPECT_TRUE(Near(table.Channels[5].Value[r], 1 + r * Real(0.01), 1e-12L)) << r;
+  }
+  // The first B and the last V have no point on one side: no extrapolation.
+  EXPECT_FALSE(table.Present(1, 4));
+  EXPECT_FALSE(table.Present(12, 3));
+  EXPECT_FALSE(table.Present(1, 5));
+  EXPECT_FALSE(table.Present(1, 2));  // the originals stay as they were
+}
+
+TEST(ColourChannelsTest, ColourIndicesOfKnownChannels) {
+  ObservationTable table = Empty({1, 2}, 3);
+  for (int r = 1; r <= 2; ++r) {
+    Put(table, r, 1, 12);  // V
+    Put(table, r, 2, 11);  // B
+    Put(table, r, 3, 10);  // R
+  }
+  table.Channels[3].PointFlag[2] = 0;
+  ObservationTable added = Empty({1, 2}, 3);
+  for (int c = 1; c <= 3; ++c) added.Channels[c] = table.Channels[c];
+  ASSERT_FALSE(AddColours(added).Refusal);
+  EXPECT_EQ(added.ShownChannels, 5);
+  EXPECT_EQ(added.ChannelCount, 3);
+  EXPECT_EQ(added.Channels[4].Value[1], 1);  // V - B
+  EXPECT_EQ(added.Channels[5].Value[1], 1);  // B - R
+  EXPECT_FALSE(added.Present(2, 5));
+  EXPECT_EQ(added.Channels[3].Value[1], 10);
+
+  ReplaceWithColours(table);
+  EXPECT_EQ(table.Channels[1].Value[1], 12);
+  EXPECT_EQ(table.Channels[2].Value[1], 1);
+  EXPECT_EQ(table.Channels[3].Value[1], 1);
+  EXPECT_FALSE(table.Present(2, 3));
+}
+
+TEST(ColourChannelsTest, RefusalsChangeNothing) {
+  ObservationTable full = Empty({1, 2, 3}, base::MaxChannels);
+  for (int c = 1; c <= base::MaxChannels; ++c) Put(full, 1, c, c);
+  EXPECT_TRUE(InterpolateAllChannels(full, std::nullopt).Refusal);
+  EXPECT_FALSE(full.Present(2, 1));
+  ObservationTable wide = Empty({1, 2}, 27);  // 27 colours of 27 channels would need 53
+  EXPECT_TRUE(AddColours(wide).Refusal);
+  EXPECT_EQ(wide.ShownChannels, 27);
+  ObservationTable single = Empty({1}, 2);
+  Put(single, 1, 1, 5);
+  EXPECT_TRUE(InterpolateAllChannels(single, std::nullopt).Refusal);
+  EXPECT_TRUE(InterpolateTwoColours(single, std::nullopt).Refusal);
+  EXPECT_EQ(single.ChannelCount, 2);
+}
+
+}  // namespace
+}  // namespace zet::transforms

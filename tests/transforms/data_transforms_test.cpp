@@ -1,0 +1,277 @@
+#include "transforms/data_transforms.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "support/near.h"
+
+namespace zet::transforms {
+namespace {
+
+using table::ObservationTable;
+using zet::testing::Near;
+
+// A cell as the tests write it: value and presence.
+struct Cell {
+  Real Value;
+  bool Present;
+};
+
+struct Rows {
+  std::vector<Real> Time;
+  std::vector<std::vector<Cell>> Channels;  // Channels[c - 1][r - 1]
+};
+
+ObservationTable Build(const Rows& rows) {
+  ObservationTable table;
+  const int n = static_cast<int>(rows.Time.size());
+  table.ReserveRows(n);
+  table.RowCount = n;
+  table.ChannelCount = static_cast<int>(rows.Channels.size());
+  table.ShownChannels = table.ChannelCount;
+  for (int r = 1; r <= n; ++r) table.Time[r] = rows.Time[r - 1];
+  for (int c = 1; c <= table.ChannelCount; ++c) {
+    table.UseChannel(c);
+    for (int r = 1; r <= n; ++r) {
+      table.Channels[c].Value[r] = rows.Channels[c - 1][r - 1].Value;
+      table.Channels[c].PointFlag[r] = rows.Channels[c - 1][r - 1].Present ? 1 : 0;
+    }
+  }
+  return table;
+}
+
+void ExpectTable(const ObservationTable& table, const Rows& expected, const char* name) {
+  SCOPED_TRACE(name);
+  ASSERT_EQ(table.RowCount, static_cast<int>(expected.Time.size()));
+  ASSERT_EQ(table.ChannelCount, static_cast<int>(expected.Channels.size()));
+  for (int r = 1; r <= table.RowCount; ++r) {
+    EXPECT_TRUE(Near(table.Time[r], expected.Time[r - 1], 1e-12L)) << "time of row " << r;
+    for (int c = 1; c <= table.ChannelCount; ++c) {
+      const Cell& cell = expected.Channels[c - 1][r - 1];
+      EXPECT_EQ(table.Present(r, c), cell.Present) << "row " << r << " channel " << c;
+      if (cell.Present) {
+        EXPECT_TRUE(Near(table.Channels[c].Value[r], cell.Value, 1e-12L))
+            << "row " << r << " channel " << c;
+      }
+    }
+  }
+}
+
+struct TransformCase {
+  const char* Name;
+  std::function<TransformOutcome(ObservationTable&)> Run;
+  Rows Input;
+  Rows Output;
+  int AbsentCells;
+  bool Tells;  // the outcome carries a message
+};
+
+TransformOutcome Plain(const std::function<void(ObservationTable&)>& f, ObservationTable& t) {
+  f(t);
+  return {};
+}
+
+int cursor = 1;
+
+const std::vector<TransformCase>& Cases() {
+  static const std::vector<TransformCase> cases = {
+      {"x=-x",
+       [](ObservationTable& t) {
+         return Plain([](ObservationTable& u) { NegateTimes(u, 1, 3, cursor); }, t);
+       },
+       {{1, 2, 4}, {{{5, true}, {6, false}, {7, true}}}},
+       {{-4, -2, -1}, {{{7, true}, {6, false}, {5, true}}}},
+       0,
+       false},
+      {"day2cycle leaves 0",
+       [](ObservationTable& t) {
+         return Plain([](ObservationTable& u) { ReciprocalTimes(u, 1, 3, cursor); }, t);
+       },
+       {{0, 2, 4}, {{{5, true}, {6, true}, {7, true}}}},
+       {{0, 0.25, 0.5}, {{{5, true}, {7, true}, {6, true}}}},
+       0,
+       false},
+      {"lg t keeps times <= 0",
+       [](ObservationTable& t) { return LgTimes(t); },
+       {{0, 10, 100}, {{{1, true}, {1, true}, {1, true}}}},
+       {{0, 1, 2}, {{{1, true}, {1, true}, {1, true}}}},
+       0,
+       true},
+      {"lg channel, absent cells counted",
+       [](ObservationTable& t) { return LgChannels(t, 1, 1); },
+       {{1, 2, 3}, {{{100, true}, {0, true}, {-1, true}}, {{10, true}, {10, true}, {10, true}}}},
+       {{1, 2, 3}, {{{2, true}, {0, false}, {0, false}}, {{10, true}, {10, true}, {10, true}}}},
+       2,
+       true},
+      {"lg all channels leaves absent cells absent",
+       [](ObservationTable& t) { return LgChannels(t, 1, 2); },
+       {{1, 2, 3}, {{{100, true}, {5, false}, {1, true}}, {{10, true}, {1000, true}, {0, true}}}},
+       {{1, 2, 3}, {{{2, true}, {0, false}, {0, true}}, {{1, true}, {3, true}, {0, false}}}},
+       1,
+       true},
+      {"10^ overflow counted, absent kept",
+       [](ObservationTable& t) { return Pow10Channels(t, 1, 1); },
+       {{1, 2, 3}, {{{2, true}, {1e6L, true}, {3, false}}}},
+       {{1, 2, 3}, {{{100, true}, {0, false}, {0, false}}}},
+       1,
+       true},
+      {"mag -> intensity on every row",
+       [](ObservationTable& t) { return MagToIntensity(t, 1); },
+       {{1, 2, 3}, {{{0, true}, {2.5, true}, {5, false}}}},
+       {{1, 2, 3}, {{{1, true}, {0.1L, true}, {0.01L, false}}}},
+       0,
+       false},
+      {"intensity -> mag, <= 0 absent",
+       [](ObservationTable& t) { return IntensityToMag(t, 1); },
+       {{1, 2, 3}, {{{0.1L, true}, {0, true}, {-1, true}}}},
+       {{1, 2, 3}, {{{2.5, true}, {0, false}, {0, false}}}},
+       2,
+       true},
+      {"swap x, t sorts",
+       [](ObservationTable& t) {
+         return Plain([](ObservationTable& u) { SwapTimeAndFirstChannel(u, cursor); }, t);
+       },
+       {{1, 2, 3}, {{{30, true}, {10, true}, {20, false}}}},
+       {{10, 20, 30}, {{{2, true}, {3, false}, {1, true}}}},
+       0,
+       false},
+      {"time to first channel",
+       [](ObservationTable& t) { return TimeToFirstChannel(t); },
+       {{5, 6, 7}, {{{1, true}, {2, false}, {3, true}}}},
+       {{1, 2, 3}, {{{5, true}, {6, true}, {7, true}}, {{1, true}, {2, false}, {3, true}}}},
+       0,
+       false},
+      {"first channel to time",
+       [](ObservationTable& t) {
+         return Plain([](ObservationTable& u) { FirstChannelToTime(u); }, t);
+       },
+       {{1, 2, 3}, {{{5, true}, {6, true}, {7, true}}, {{1, true}, {2, false}, {3, true}}}},
+       {{5, 6, 7}, {{{1, true}, {2, false}, {3, true}}}},
+       0,
+       false},
+      {"first channel to time, single channel",
+       [](ObservationTable& t) {
+         return Plain([](ObservationTable& u) { FirstChannelToTime(u); }, t);
+       },
+       {{1, 2, 3}, {{{5, true}, {6, false}, {7, true}}}},
+       {{5, 6, 7}, {{{5, true}, {6, false}, {7, true}}}},
+       0,
+       false},
+      {"zero is bad point",
+       [](ObservationTable& t) { return ZeroIsBadPoint(t); },
+       {{1, 2, 3}, {{{0, true}, {1, true}, {0, false}}, {{2, true}, {0, true}, {0, true}}}},
+       {{1, 2, 3}, {{{0, false}, {1, true}, {0, false}}, {{2, true}, {0, false}, {0, false}}}},
+       3,
+       false},
+      {"NSVS",
+       [](ObservationTable& t) { return Plain(AddNsvsOffset, t); },
+       {{1, 2, 3}, {{{1, true}, {2, true}, {3, false}}}},
+       {{50001.5, 50002.5, 50003.5}, {{{1, true}, {2, true}, {3, false}}}},
+       0,
+       false},
+  };
+  return cases;
+}
+
+TEST(DataTransformsTest, EachTransformOnThreeRows) {
+  for (const TransformCase& c : Cases()) {
+    ObservationTable table = Build(c.Input);
+    cursor = 1;
+    const TransformOutcome outcome = c.Run(table);
+    EXPECT_FALSE(outcome.Refusal) << c.Name;
+    EXPECT_EQ(outcome.AbsentCells, c.AbsentCells) << c.Name;
+    EXPECT_EQ(outcome.Message.empty(), !c.Tells) << c.Name;
+    ExpectTable(table, c.Output, c.Name);
+  }
+}
+
+TEST(DataTransformsTest, SplitMovesValuesAboveTheThresholdIntoANewChannel) {
+  ObservationTable table =
+      Build({{1, 2, 3}, {{{5, true}, {10, true}, {15, true}}, {{7, true}, {8, false}, {9, true}}}});
+  const TransformOutcome outcome = SplitChannel(table, 1, 10);
+  EXPECT_FALSE(outcome.Refusal);
+  EXPECT_EQ(table.ShownChannels, 3);
+  EXPECT_EQ(table.ChannelCount, 2);  // the shown channels grow, the loaded count does not
+  table.ChannelCount = 3;
+  ExpectTable(table,
+              {{1, 2, 3},
+               {{{5, true}, {10, true}, {0, false}},
+                {{0, false}, {0, false}, {15, true}},
+                {{7, true}, {8, false}, {9, true}}}},
+              "split");
+}
+
+TEST(DataTransformsTest, CommandsThatAddChannelsRefuseBeyondTheCapacity) {
+  Rows full{{1, 2, 3}, {}};
+  for (int c = 0; c < base::MaxChannels; ++c)
+    full.Channels.push_back({{1, true}, {2, true}, {3, true}});
+  struct Refusal {
+    const char* Name;
+    std::function<TransformOutcome(ObservationTable&)> Run;
+  };
+  const Refusal refusals[] = {
+      {"split", [](ObservationTable& t) { return SplitChannel(t, 1, 1.5); }},
+      {"time to first channel", [](ObservationTable& t) { return TimeToFirstChannel(t); }},
+  };
+  for (const Refusal& r : refusals) {
+    ObservationTable table = Build(full);
+    const TransformOutcome outcome = r.Run(table);
+    EXPECT_TRUE(outcome.Refusal) << r.Name;
+    EXPECT_EQ(table.ShownChannels, base::MaxChannels) << r.Name;
+    ExpectTable(table, full, r.Name);  // nothing changed
+  }
+}
+
+TEST(DataTransformsTest, RoundTripsRestoreTheTable) {
+  const Rows input{
+      {1, 2, 4},
+      {{{0.5L, true}, {1.5L, false}, {2.25L, true}}, {{3, true}, {4, true}, {5, false}}}};
+  struct Trip {
+    const char* Name;
+    std::function<void(ObservationTable&)> Run;
+  };
+  const Trip trips[] = {
+      {"mag -> intensity -> mag",
+       [](ObservationTable& t) {
+         MagToIntensity(t, 1);
+         IntensityToMag(t, 1);
+       }},
+      {"x=-x twice",
+       [](ObservationTable& t) {
+         NegateTimes(t, 1, 3, cursor);
+         NegateTimes(t, 1, 3, cursor);
+       }},
+      {"day2cycle twice",
+       [](ObservationTable& t) {
+         ReciprocalTimes(t, 1, 3, cursor);
+         ReciprocalTimes(t, 1, 3, cursor);
+       }},
+      {"time to channel and back",
+       [](ObservationTable& t) {
+         TimeToFirstChannel(t);
+         FirstChannelToTime(t);
+       }},
+  };
+  for (const Trip& trip : trips) {
+    ObservationTable table = Build(input);
+    trip.Run(table);
+    ExpectTable(table, input, trip.Name);
+  }
+}
+
+TEST(DataTransformsTest, TimeTransformsReturnTheReversedWindow) {
+  ObservationTable table = Build({{1, 2, 4}, {{{1, true}, {2, true}, {3, true}}}});
+  int row = 1;
+  const TimeWindow negated = NegateTimes(table, 2, 3, row);
+  EXPECT_TRUE(Near(negated.Start, -4, 0));
+  EXPECT_TRUE(Near(negated.End, -2, 0));
+  EXPECT_EQ(row, 3);  // the cursor follows its row
+  const TimeWindow whole = WholeTable(table);
+  EXPECT_TRUE(Near(whole.Start, -4, 0));
+  EXPECT_TRUE(Near(whole.End, -1, 0));
+}
+
+}  // namespace
+}  // namespace zet::transforms
