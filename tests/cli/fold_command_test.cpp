@@ -4,10 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/text_file.h"
-#include "cli/commands.h"
+#include "cli/batch_test.h"
 #include "support/near.h"
-#include "support/temp_dir.h"
 
 namespace zet::cli {
 namespace {
@@ -15,26 +13,15 @@ namespace {
 namespace fs = std::filesystem;
 using zet::testing::Near;
 
-class FoldCommandTest : public ::testing::Test {
+class FoldCommandTest : public BatchCommandTest {
  protected:
-  FoldCommandTest() {
+  FoldCommandTest() : BatchCommandTest("fold") {
     // Phases with P = 0.25 from T0 = 2455000: 0.4, 0.8, 0.2.
     Put("star.dat",
         "JD V C1\n"
         "2455000.1 12.1 13.1\n"
         "2455000.2 12.2 r\n"
         "2455000.3 12.3 13.3\n");
-  }
-  std::string In(const std::string& name) const { return (dir_ / name).string(); }
-  void Put(const std::string& name, const std::string& text) {
-    std::ofstream(In(name), std::ios::binary) << text;
-  }
-  std::string Text(const std::string& name) const { return base::ReadFileText(In(name), 1 << 20); }
-  int Run(std::vector<std::string> args) {
-    out_.str("");
-    err_.str("");
-    args.insert(args.begin(), "fold");
-    return RunBatch(args, out_, err_);
   }
   // The rows written: time and the two channels ("r" read as a negative marker).
   struct Line {
@@ -48,10 +35,6 @@ class FoldCommandTest : public ::testing::Test {
     while (text >> line.Time >> line.V >> line.C1) lines.push_back(line);
     return lines;
   }
-
-  zet::testing::TempDir temp_;
-  const fs::path dir_ = temp_.Path();
-  std::ostringstream out_, err_;
 };
 
 TEST_F(FoldCommandTest, WritesEveryPointTwiceSortedByPhase) {

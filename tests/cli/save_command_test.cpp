@@ -5,18 +5,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/text_file.h"
-#include "cli/commands.h"
-#include "support/temp_dir.h"
+#include "cli/batch_test.h"
 
 namespace zet::cli {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SaveCommandTest : public ::testing::Test {
+class SaveCommandTest : public BatchCommandTest {
  protected:
-  SaveCommandTest() {
+  SaveCommandTest() : BatchCommandTest("save") {
     Put("star.dat",
         "JD V C1\n"
         "2455000.1 12.345 r 13.5\n"
@@ -24,21 +22,6 @@ class SaveCommandTest : public ::testing::Test {
         "2455000.3 r 11.5 13.25\n"
         "END\n");
   }
-  std::string In(const std::string& name) const { return (dir_ / name).string(); }
-  void Put(const std::string& name, const std::string& text) {
-    std::ofstream(In(name), std::ios::binary) << text;
-  }
-  std::string Text(const std::string& name) const { return base::ReadFileText(In(name), 1 << 20); }
-  int Run(std::vector<std::string> args) {
-    out_.str("");
-    err_.str("");
-    args.insert(args.begin(), "save");
-    return RunBatch(args, out_, err_);
-  }
-
-  zet::testing::TempDir temp_;
-  const fs::path dir_ = temp_.Path();
-  std::ostringstream out_, err_;
 };
 
 TEST_F(SaveCommandTest, SavesEveryRowWithItsCompanions) {

@@ -5,33 +5,24 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/text_file.h"
-#include "cli/commands.h"
-#include "support/temp_dir.h"
+#include "cli/batch_test.h"
 
 namespace zet::cli {
 namespace {
 
-class TransformCommandTest : public ::testing::Test {
+class TransformCommandTest : public BatchCommandTest {
  protected:
-  TransformCommandTest() {
-    std::ofstream(In("star.dat"), std::ios::binary) << "1 100 0\n"
-                                                       "2 10 1\n"
-                                                       "4 -1 2\n";
+  TransformCommandTest() : BatchCommandTest("transform") {
+    Put("star.dat",
+        "1 100 0\n"
+        "2 10 1\n"
+        "4 -1 2\n");
   }
-  std::string In(const std::string& name) const { return (temp_.Path() / name).string(); }
-  std::string Text(const std::string& name) const { return base::ReadFileText(In(name), 1 << 20); }
+  // The transform of star.dat.
   int Run(std::vector<std::string> args) {
-    out_.str("");
-    err_.str("");
-    args.insert(args.begin(), "transform");
-    args.insert(args.begin() + 1, In("star.dat"));
-    return RunBatch(args, out_, err_);
+    args.insert(args.begin(), In("star.dat"));
+    return BatchCommandTest::Run(std::move(args));
   }
-
-  zet::testing::TempDir temp_;
-  std::ostringstream out_;
-  std::ostringstream err_;
 };
 
 TEST_F(TransformCommandTest, WritesTheTransformedTableAndCountsCellsWithoutAResult) {
