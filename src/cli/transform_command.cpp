@@ -48,7 +48,7 @@ const std::string TransformHelpText =
         "  --interpolate-replace \"Interpolation (replace original)\": every absent cell filled\n"
         "  --colors              \"Add colors as channels\": channel j-1 minus j as new channels\n"
         "  --colors --from-fit   \"Add colors as channels, use aproximations\": the same from the\n"
-        "                        fit of every channel, with the model options of \"fit\":\n"
+        "                        fits of every channel (the model options below)\n"
         "  --replace-with-colors \"Replace channels 2.. with colors\"\n"
         "With --interpolate and --interpolate-replace, --interval D is the interval of\n"
         "\"Set interval for interpolations\"; without it the smallest time step decides.\n"
