@@ -14,20 +14,20 @@ namespace zet::cli {
 
 namespace {
 
-const std::string FitHelpText =
-    std::string(
-        "Usage: zet-batch fit FILE [--degree S] [--period P --harmonics M]... [--symmetric]\n"
-        "                 [--no-mean-time] [--round-mean-time] [--use-sigma] [--all-channels]\n"
-        "                 [--approximation OUT]\n"
-        "Loads FILE as \"&Open\" does and fits it as \"Polynomial\" would: an algebraic trend of\n"
-        "degree S plus trigonometric polynomials of up to three periods P with M harmonics\n"
-        "each. Writes \"koef.info\" in the current directory and prints it; the channels that\n"
-        "could not be fitted are named on stderr (exit code 1 when none could).\n"
-        "  --use-sigma        the even channels are the errors of the odd ones (\"even channel is\n"
-        "                     error\"); points are weighted by 1/sigma^2\n"
-        "  --all-channels     fit every channel, not channel 1 only\n"
-        "  --approximation OUT  also write the \"save approximation\" table to OUT\n") +
-    FitModelOptionsHelp;
+constexpr const char* FitUsage =
+    "Usage: zet-batch fit FILE [--degree S] [--period P --harmonics M]... [--symmetric]\n"
+    "                 [--no-mean-time] [--round-mean-time] [--use-sigma] [--all-channels]\n"
+    "                 [--approximation OUT]\n"
+    "Loads FILE as \"&Open\" does and fits it as \"Polynomial\" would: an algebraic trend of\n"
+    "degree S plus trigonometric polynomials of up to three periods P with M harmonics\n"
+    "each. Writes \"koef.info\" in the current directory and prints it; the channels that\n"
+    "could not be fitted are named on stderr (exit code 1 when none could).\n"
+    "  --use-sigma        the even channels are the errors of the odd ones (\"even channel is\n"
+    "                     error\"); points are weighted by 1/sigma^2\n"
+    "  --all-channels     fit every channel, not channel 1 only\n"
+    "  --approximation OUT  also write the \"save approximation\" table to OUT\n";
+
+const std::string FitHelpText = std::string(FitUsage) + FitModelOptionsHelp;
 
 }  // namespace
 

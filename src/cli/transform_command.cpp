@@ -18,53 +18,47 @@ namespace zet::cli {
 
 namespace {
 
-const std::string TransformHelpText =
-    std::string(
-        "Usage: zet-batch transform FILE... TRANSFORM -o OUT\n"
-        "Loads the files as \"&Open\" does, rewrites the table with one TRANSFORM and writes it "
-        "as\n"
-        "\"&Save Data As\" does (OUT, OUT.log, OUT.lov). TRANSFORM is one of:\n"
-        "  --linear A B D K      \"y=y+ const\" for all points: y = B y + A + D s_K (s_0 the "
-        "time,\n"
-        "                        s_K channel K); y is channel 1, CH with --channel CH, or the\n"
-        "                        time with --time\n"
-        "  --negate-time         \"x=-x\" (sorted again)\n"
-        "  --reciprocal-time     \"day2cycle (x=1/x)\": 1/t for every t other than 0 (sorted "
-        "again)\n"
-        "  --lg-time             \"lg t\": lg of every time above 0; the others stay\n"
-        "  --lg CH|all           decimal logarithm of channel CH or of every channel\n"
-        "  --pow10 CH|all        ten to the power of channel CH or of every channel\n"
-        "  --mag-to-flux CH      \"mag -> intensity\": 10^(-0.4 value)\n"
-        "  --flux-to-mag CH      \"intensity -> mag\": -2.5 lg(value)\n"
-        "  --swap                \"swap x, t\": the times and channel 1 exchanged (sorted again)\n"
-        "  --split CH B          \"Split channel by signal\": values above B to a new channel "
-        "CH+1\n"
-        "  --time-to-channel     \"time to first channel, 1..n to time\"\n"
-        "  --channel-to-time     \"first channel to time\"\n"
-        "  --zero-is-bad         \"Zero is bad point\": values of exactly 0 become absent\n"
-        "  --nsvs                \"NSVS t+50000.5\"\n"
-        "  --clean               \"cleaning\": outliers of intensities removed, gaps filled\n"
-        "  --interpolate         \"Interpolation 2->5\": channels 1, 2, both interpolated, 3 - 4\n"
-        "  --interpolate-replace \"Interpolation (replace original)\": every absent cell filled\n"
-        "  --colors              \"Add colors as channels\": channel j-1 minus j as new channels\n"
-        "  --colors --from-fit   \"Add colors as channels, use aproximations\": the same from the\n"
-        "                        fits of every channel (the model options below)\n"
-        "  --replace-with-colors \"Replace channels 2.. with colors\"\n"
-        "With --interpolate and --interpolate-replace, --interval D is the interval of\n"
-        "\"Set interval for interpolations\"; without it the smallest time step decides.\n"
-        "Model options of --from-fit:\n") +
-    FitModelOptionsHelp +
-    "A value without a result (lg of a value <= 0, a power that overflows) leaves its cell "
-    "absent;\n"
-    "the count is printed. A transform that would need more than 52 channels changes nothing\n"
-    "and fails, as do the colours from a fit when a channel could not be fitted.\n"
+constexpr const char* TransformUsage =
+    "Usage: zet-batch transform FILE... TRANSFORM -o OUT\n"
+    "Loads the files as \"&Open\" does, rewrites the table with one TRANSFORM and writes it\n"
+    "as \"&Save Data As\" does (OUT, OUT.log, OUT.lov). TRANSFORM is one of:\n"
+    "  --linear A B D K      \"y=y+ const\" for all points: y = B y + A + D s_K (s_0 the\n"
+    "                        time, s_K channel K); y is channel 1, CH with --channel CH,\n"
+    "                        or the time with --time\n"
+    "  --negate-time         \"x=-x\" (sorted again)\n"
+    "  --reciprocal-time     \"day2cycle (x=1/x)\": 1/t for every t other than 0 (sorted\n"
+    "                        again)\n"
+    "  --lg-time             \"lg t\": lg of every time above 0; the others stay\n"
+    "  --lg CH|all           decimal logarithm of channel CH or of every channel\n"
+    "  --pow10 CH|all        ten to the power of channel CH or of every channel\n"
+    "  --mag-to-flux CH      \"mag -> intensity\": 10^(-0.4 value)\n"
+    "  --flux-to-mag CH      \"intensity -> mag\": -2.5 lg(value)\n"
+    "  --swap                \"swap x, t\": the times and channel 1 exchanged (sorted again)\n"
+    "  --split CH B          \"Split channel by signal\": values above B to a new channel\n"
+    "                        CH+1\n"
+    "  --time-to-channel     \"time to first channel, 1..n to time\"\n"
+    "  --channel-to-time     \"first channel to time\"\n"
+    "  --zero-is-bad         \"Zero is bad point\": values of exactly 0 become absent\n"
+    "  --nsvs                \"NSVS t+50000.5\"\n"
+    "  --clean               \"cleaning\": outliers of intensities removed, gaps filled\n"
+    "  --interpolate         \"Interpolation 2->5\": channels 1, 2, both interpolated, 3 - 4\n"
+    "  --interpolate-replace \"Interpolation (replace original)\": every absent cell filled\n"
+    "  --colors              \"Add colors as channels\": channel j-1 minus j as new channels\n"
+    "  --colors --from-fit   \"Add colors as channels, use aproximations\": the same from the\n"
+    "                        fits of every channel (the model options below)\n"
+    "  --replace-with-colors \"Replace channels 2.. with colors\"\n"
+    "With --interpolate and --interpolate-replace, --interval D is the interval of\n"
+    "\"Set interval for interpolations\"; without it the smallest time step decides.\n"
+    "Model options of --from-fit:\n";
+
+constexpr const char* TransformNotes =
+    "A value without a result (lg of a value <= 0, a power that overflows) leaves its cell\n"
+    "absent; the count is printed. A transform that would need more than 52 channels changes\n"
+    "nothing and fails, as do the colours from a fit when a channel could not be fitted.\n"
     "Prints the names of the files written.\n";
 
-}  // namespace
-
-const char* const TransformHelp = TransformHelpText.c_str();
-
-namespace {
+const std::string TransformHelpText =
+    std::string(TransformUsage) + FitModelOptionsHelp + TransformNotes;
 
 namespace tf = transforms;
 using Transform = std::function<tf::TransformOutcome(table::ObservationTable&)>;
@@ -91,7 +85,7 @@ tf::TransformOutcome Done(const std::function<void()>& f) {
   return {};
 }
 
-// The interpolations report their interval; in the shell it is what they give back.
+// Of an interpolation the shell tells only a refusal.
 tf::TransformOutcome Interpolated(const tf::InterpolationOutcome& interpolation) {
   tf::TransformOutcome outcome;
   outcome.Refusal = interpolation.Refusal;
@@ -99,6 +93,8 @@ tf::TransformOutcome Interpolated(const tf::InterpolationOutcome& interpolation)
 }
 
 }  // namespace
+
+const char* const TransformHelp = TransformHelpText.c_str();
 
 int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
