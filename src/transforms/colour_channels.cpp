@@ -6,6 +6,7 @@
 
 #include "analysis/polynomial_fit.h"
 #include "base/decimal_text.h"
+#include "base/thread_pool.h"
 
 namespace zet::transforms {
 
@@ -185,15 +186,22 @@ TransformOutcome AddFittedColours(ObservationTable& table, const analysis::FitSe
     return outcome;
   }
   for (int c = 1; c < 2 * n; ++c) table.UseChannel(c);
-  // Each channel's fit is evaluated once per row and shared by the two colours it enters.
-  std::array<Real, base::MaxChannels + 1> fitted{};
-  for (int r = 1; r <= table.RowCount; ++r) {
-    for (int c = 1; c <= n; ++c) fitted[c] = analysis::FitValue(settings, system, c, table.Time[r]);
-    for (int j = 2; j <= n; ++j) {
-      table.Channels[n + j - 1].Value[r] = fitted[j - 1] - fitted[j];
-      table.Channels[n + j - 1].PointFlag[r] = 1;
+  // The fits cost a basis evaluation per channel and row: rows in blocks on every core. Each
+  // channel's fit is evaluated once per row and shared by the two colours it enters.
+  constexpr int Block = 16384;
+  const int rows = table.RowCount;
+  base::ParallelFor((rows + Block - 1) / Block, base::CoreCount(), [&](int block) {
+    std::array<Real, base::MaxChannels + 1> fitted{};
+    const int last = std::min(rows, (block + 1) * Block);
+    for (int r = block * Block + 1; r <= last; ++r) {
+      for (int c = 1; c <= n; ++c)
+        fitted[c] = analysis::FitValue(settings, system, c, table.Time[r]);
+      for (int j = 2; j <= n; ++j) {
+        table.Channels[n + j - 1].Value[r] = fitted[j - 1] - fitted[j];
+        table.Channels[n + j - 1].PointFlag[r] = 1;
+      }
     }
-  }
+  });
   table.ShownChannels = std::max(2 * n - 1, n);
   return outcome;
 }
