@@ -303,11 +303,11 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       {A::InterpolationReplace, "Color", "Interpolation (replace original)", {}, {}, Check::None,
        data, [&transforms] { transforms.InterpolateAllChannels(); }},
       {A::SetInterpolationInterval, "Color", "Set interval for interpolations", {}, {},
-       Check::None, always, notBuilt},
+       Check::Unchecked, always, [&transforms] { transforms.SetInterval(); }},
       {A::AddColors, "Color", "Add colors as channels", {}, {}, Check::None, data,
        [&transforms] { transforms.AddColours(); }},
       {A::AddColorsApproximations, "Color", "Add colors as channels, use aproximations", {}, {},
-       Check::None, always, notBuilt},
+       Check::None, data, [&transforms] { transforms.AddFittedColours(); }},
       {A::ReplaceWithColors, "Color", "Replace channels 2.. with colors", {}, {}, Check::None,
        data, [&transforms] { transforms.ReplaceWithColours(); }},
 

@@ -4,6 +4,7 @@
 // "Generate Random" of the File menu, the interpolations and colours of the Color menu.
 #include <string>
 
+#include "transforms/colour_channels.h"
 #include "transforms/data_transforms.h"
 #include "transforms/random_table.h"
 
@@ -13,6 +14,7 @@ class MainWindow;
 class RandomDialog;
 class LinearTransformDialog;
 class ThresholdDialog;
+class IntervalDialog;
 
 class TransformCommands {
  public:
@@ -38,7 +40,10 @@ class TransformCommands {
   void GenerateRandom();
   void InterpolateTwoColours();
   void InterpolateAllChannels();
+  // "Set interval for interpolations": the check mark, and the dialog when it is set.
+  void SetInterval();
   void AddColours();
+  void AddFittedColours();
   void ReplaceWithColours();
 
   void CreateDialogs();
@@ -51,13 +56,21 @@ class TransformCommands {
   // Rescale, the fit switched off, the window located, the picture; then the message.
   void ValuesChanged(const transforms::TransformOutcome& outcome, bool locate);
   void Tell(const std::string& message);
-  // After an interpolation: the channel selector, the whole table in the window, the picture.
-  void Interpolated(const std::optional<std::string>& refusal);
+  // After an interpolation: the interval into the "Set interval" box, the channel selector, the
+  // whole table in the window, the picture.
+  void Interpolated(const transforms::InterpolationOutcome& outcome);
+  // The interval of "Set interval" while its item is checked; else the data decide.
+  std::optional<base::Real> ChosenInterval() const;
+  // After a command added the colours of channels 1..n: their labels, the channel selector, the
+  // picture.
+  void ColoursAdded(const transforms::TransformOutcome& outcome, int n);
 
   MainWindow& window_;
   RandomDialog* random_ = nullptr;
   LinearTransformDialog* linear_ = nullptr;
   ThresholdDialog* threshold_ = nullptr;
+  IntervalDialog* interval_ = nullptr;
+  base::Real fixedInterval_ = 0;
   // One generator for the run: every run of the program draws the same tables in turn.
   transforms::RandomGenerator generator_;
 };

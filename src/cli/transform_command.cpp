@@ -1,40 +1,64 @@
-// The Data Transform commands from a shell: transforms/data_transforms on the loaded table, then
-// the table written as "&Save Data As" writes it.
+// The Data Transform, cleaning and Color commands from a shell: transforms/ on the loaded table,
+// then the table written as "&Save Data As" writes it.
 #include <functional>
 #include <ostream>
 
+#include "analysis/polynomial_fit.h"
 #include "cli/arguments.h"
+#include "cli/fit_options.h"
 #include "cli/subcommands.h"
 #include "table/data_file_writer.h"
 #include "table/document.h"
+#include "transforms/cleaning.h"
+#include "transforms/colour_channels.h"
 #include "transforms/data_transforms.h"
+#include "transforms/linear_transform.h"
 
 namespace zet::cli {
 
-const char* const TransformHelp =
+namespace {
+
+constexpr const char* TransformUsage =
     "Usage: zet-batch transform FILE... TRANSFORM -o OUT\n"
-    "Loads the files as \"&Open\" does, rewrites the table with one TRANSFORM and writes it as\n"
-    "\"&Save Data As\" does (OUT, OUT.log, OUT.lov). TRANSFORM is one of:\n"
+    "Loads the files as \"&Open\" does, rewrites the table with one TRANSFORM and writes it\n"
+    "as \"&Save Data As\" does (OUT, OUT.log, OUT.lov). TRANSFORM is one of:\n"
+    "  --linear A B D K      \"y=y+ const\" for all points: y = B y + A + D s_K (s_0 the\n"
+    "                        time, s_K channel K); y is channel 1, CH with --channel CH,\n"
+    "                        or the time with --time\n"
     "  --negate-time         \"x=-x\" (sorted again)\n"
-    "  --reciprocal-time     \"day2cycle (x=1/x)\": 1/t for every t other than 0 (sorted again)\n"
+    "  --reciprocal-time     \"day2cycle (x=1/x)\": 1/t for every t other than 0 (sorted\n"
+    "                        again)\n"
     "  --lg-time             \"lg t\": lg of every time above 0; the others stay\n"
     "  --lg CH|all           decimal logarithm of channel CH or of every channel\n"
     "  --pow10 CH|all        ten to the power of channel CH or of every channel\n"
     "  --mag-to-flux CH      \"mag -> intensity\": 10^(-0.4 value)\n"
     "  --flux-to-mag CH      \"intensity -> mag\": -2.5 lg(value)\n"
     "  --swap                \"swap x, t\": the times and channel 1 exchanged (sorted again)\n"
-    "  --split CH B          \"Split channel by signal\": values above B to a new channel CH+1\n"
+    "  --split CH B          \"Split channel by signal\": values above B to a new channel\n"
+    "                        CH+1\n"
     "  --time-to-channel     \"time to first channel, 1..n to time\"\n"
     "  --channel-to-time     \"first channel to time\"\n"
     "  --zero-is-bad         \"Zero is bad point\": values of exactly 0 become absent\n"
     "  --nsvs                \"NSVS t+50000.5\"\n"
-    "A value without a result (lg of a value <= 0, a power that overflows) leaves its cell "
-    "absent;\n"
-    "the count is printed. A transform that would need more than 52 channels changes nothing\n"
-    "and fails.\n"
+    "  --clean               \"cleaning\": outliers of intensities removed, gaps filled\n"
+    "  --interpolate         \"Interpolation 2->5\": channels 1, 2, both interpolated, 3 - 4\n"
+    "  --interpolate-replace \"Interpolation (replace original)\": every absent cell filled\n"
+    "  --colors              \"Add colors as channels\": channel j-1 minus j as new channels\n"
+    "  --colors --from-fit   \"Add colors as channels, use aproximations\": the same from the\n"
+    "                        fits of every channel (the model options below)\n"
+    "  --replace-with-colors \"Replace channels 2.. with colors\"\n"
+    "With --interpolate and --interpolate-replace, --interval D is the interval of\n"
+    "\"Set interval for interpolations\"; without it the smallest time step decides.\n"
+    "Model options of --from-fit:\n";
+
+constexpr const char* TransformNotes =
+    "A value without a result (lg of a value <= 0, a power that overflows) leaves its cell\n"
+    "absent; the count is printed. A transform that would need more than 52 channels changes\n"
+    "nothing and fails, as do the colours from a fit when a channel could not be fitted.\n"
     "Prints the names of the files written.\n";
 
-namespace {
+const std::string TransformHelpText =
+    std::string(TransformUsage) + FitModelOptionsHelp + TransformNotes;
 
 namespace tf = transforms;
 using Transform = std::function<tf::TransformOutcome(table::ObservationTable&)>;
@@ -61,11 +85,23 @@ tf::TransformOutcome Done(const std::function<void()>& f) {
   return {};
 }
 
+// Of an interpolation the shell tells only a refusal.
+tf::TransformOutcome Interpolated(const tf::InterpolationOutcome& interpolation) {
+  tf::TransformOutcome outcome;
+  outcome.Refusal = interpolation.Refusal;
+  return outcome;
+}
+
 }  // namespace
+
+const char* const TransformHelp = TransformHelpText.c_str();
 
 int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
   const std::optional<std::string> output = arguments.TakeValue("-o");
+  const std::vector<std::string> linear = arguments.TakeValues("--linear", 4);
+  const bool linearTime = arguments.TakeFlag("--time");
+  const std::optional<std::string> linearChannel = arguments.TakeValue("--channel");
   const bool negate = arguments.TakeFlag("--negate-time");
   const bool reciprocal = arguments.TakeFlag("--reciprocal-time");
   const bool lgTime = arguments.TakeFlag("--lg-time");
@@ -79,15 +115,45 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
   const bool channelToTime = arguments.TakeFlag("--channel-to-time");
   const bool zeroIsBad = arguments.TakeFlag("--zero-is-bad");
   const bool nsvs = arguments.TakeFlag("--nsvs");
+  const bool clean = arguments.TakeFlag("--clean");
+  const bool interpolate = arguments.TakeFlag("--interpolate");
+  const bool interpolateReplace = arguments.TakeFlag("--interpolate-replace");
+  const std::optional<std::string> interval = arguments.TakeValue("--interval");
+  const bool colours = arguments.TakeFlag("--colors");
+  const bool fromFit = arguments.TakeFlag("--from-fit");
+  // The model options exist only for --from-fit; elsewhere they are unknown options.
+  const std::optional<FitModelOptions> model =
+      fromFit ? std::optional(TakeFitModelOptions(arguments)) : std::nullopt;
+  const bool replaceColours = arguments.TakeFlag("--replace-with-colors");
   const std::vector<std::string> files = arguments.Operands();
 
   if (files.empty()) throw UsageError("no data file given");
   if (!output || output->empty()) throw UsageError("no output file given (-o OUT)");
-  const int chosen = negate + reciprocal + lgTime + lg.has_value() + pow10.has_value() +
-                     magToFlux.has_value() + fluxToMag.has_value() + swap + !split.empty() +
-                     timeToChannel + channelToTime + zeroIsBad + nsvs;
+  const int chosen = !linear.empty() + negate + reciprocal + lgTime + lg.has_value() +
+                     pow10.has_value() + magToFlux.has_value() + fluxToMag.has_value() + swap +
+                     !split.empty() + timeToChannel + channelToTime + zeroIsBad + nsvs + clean +
+                     interpolate + interpolateReplace + colours + replaceColours;
   if (chosen != 1) throw UsageError("give exactly one transform");
+  if ((linearTime || linearChannel) && linear.empty())
+    throw UsageError("--time and --channel go with --linear");
+  if (linearTime && linearChannel) throw UsageError("give --time or --channel, not both");
+  if (interval && !interpolate && !interpolateReplace)
+    throw UsageError("--interval goes with --interpolate or --interpolate-replace");
+  if (fromFit && !colours) throw UsageError("--from-fit goes with --colors");
   const long double threshold = split.empty() ? 0 : NumberArgument("--split", split[1]);
+  std::optional<base::Real> intervalValue;
+  if (interval) {
+    intervalValue = NumberArgument("--interval", *interval);
+    if (!(*intervalValue > 0)) throw UsageError("--interval: the interval must be above 0");
+  }
+  tf::LinearTransformSettings linearSettings;
+  if (!linear.empty()) {
+    linearSettings.A = NumberArgument("--linear", linear[0]);
+    linearSettings.B = NumberArgument("--linear", linear[1]);
+    linearSettings.D = NumberArgument("--linear", linear[2]);
+    linearSettings.K = IntegerArgument("--linear", linear[3]);
+    linearSettings.CurrentChannel = !linearTime;
+  }
 
   table::ObservationTable table;
   table::DocumentState document;
@@ -98,7 +164,15 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
   int cursorRow = 1;
   const int lastRow = table.RowCount;
   Transform transform;
-  if (negate) {
+  if (!linear.empty()) {
+    if (linearSettings.K < 0 || linearSettings.K > table.ChannelCount)
+      throw UsageError("--linear: K is 0 (the time) or a channel 1.." +
+                       std::to_string(table.ChannelCount));
+    const int channel = linearChannel ? ChannelOf(table, "--channel", *linearChannel) : 1;
+    transform = [=](auto& t) {
+      return Done([&] { tf::LinearTransform(t, linearSettings, 1, channel); });
+    };
+  } else if (negate) {
     transform = [&](auto& t) { return Done([&] { tf::NegateTimes(t, 1, lastRow, cursorRow); }); };
   } else if (reciprocal) {
     transform = [&](auto& t) {
@@ -129,8 +203,26 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
     transform = [](auto& t) { return Done([&] { tf::FirstChannelToTime(t); }); };
   } else if (zeroIsBad) {
     transform = tf::ZeroIsBadPoint;
-  } else {
+  } else if (nsvs) {
     transform = [](auto& t) { return Done([&] { tf::AddNsvsOffset(t); }); };
+  } else if (clean) {
+    transform = [](auto& t) { return Done([&] { tf::Clean(t); }); };
+  } else if (interpolate) {
+    transform = [=](auto& t) { return Interpolated(tf::InterpolateTwoColours(t, intervalValue)); };
+  } else if (interpolateReplace) {
+    transform = [=](auto& t) { return Interpolated(tf::InterpolateAllChannels(t, intervalValue)); };
+  } else if (colours && model) {
+    analysis::FitSettings fit = FitSettingsOf(*model, document, settings, err);
+    fit.AllChannels = true;
+    transform = [fit](auto& t) mutable {
+      analysis::NormalSystem system;
+      analysis::RunFit(t, analysis::FitRows(t, fit, 1, t.RowCount), t.ShownChannels, fit, system);
+      return tf::AddFittedColours(t, fit, system);
+    };
+  } else if (colours) {
+    transform = tf::AddColours;
+  } else {
+    transform = [](auto& t) { return Done([&] { tf::ReplaceWithColours(t); }); };
   }
 
   const tf::TransformOutcome outcome = transform(table);

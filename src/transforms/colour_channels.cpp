@@ -1,7 +1,12 @@
 #include "transforms/colour_channels.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+
+#include "analysis/polynomial_fit.h"
+#include "base/decimal_text.h"
+#include "base/thread_pool.h"
 
 namespace zet::transforms {
 
@@ -39,7 +44,21 @@ std::optional<Real> IntervalOf(const ObservationTable& table, std::optional<Real
   return factor * *step;
 }
 
+// The colours of n channels need channels n + 1..2n - 1.
+std::optional<std::string> ColourRoomRefusal(int n) {
+  if (2 * n - 1 <= base::MaxChannels) return std::nullopt;
+  return "The colours of " + std::to_string(n) + " channels would need more than " +
+         std::to_string(base::MaxChannels) + " channels; nothing was changed";
+}
+
 }  // namespace
+
+std::optional<Real> ParseIntervalField(const std::string& text) {
+  Real value = 0;
+  if (!base::ParseDecimal(text, value) || !(value > 0) || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
 
 void InterpolateCell(ObservationTable& table, int row, int source, int target, Real interval) {
   table.UseChannel(source);
@@ -132,11 +151,8 @@ InterpolationOutcome InterpolateTwoColours(ObservationTable& table, std::optiona
 TransformOutcome AddColours(ObservationTable& table) {
   const int n = table.ShownChannels;
   TransformOutcome outcome;
-  if (2 * n - 1 > base::MaxChannels) {
-    outcome.Refusal = "The colours of " + std::to_string(n) + " channels would need more than " +
-                      std::to_string(base::MaxChannels) + " channels; nothing was changed";
-    return outcome;
-  }
+  outcome.Refusal = ColourRoomRefusal(n);
+  if (outcome.Refusal) return outcome;
   for (int j = 2; j <= n; ++j) {
     const int target = n + j - 1;
     table.UseChannel(j - 1);
@@ -149,6 +165,43 @@ TransformOutcome AddColours(ObservationTable& table) {
       table.Channels[target].PointFlag[r] = both ? 1 : 0;
     }
   }
+  table.ShownChannels = std::max(2 * n - 1, n);
+  return outcome;
+}
+
+TransformOutcome AddFittedColours(ObservationTable& table, const analysis::FitSettings& settings,
+                                  const analysis::NormalSystem& system) {
+  const int n = table.ShownChannels;
+  TransformOutcome outcome;
+  outcome.Refusal = ColourRoomRefusal(n);
+  if (outcome.Refusal) return outcome;
+  std::string unfitted;
+  for (int c = 1; c <= n; ++c) {
+    if (settings.Status[c] == analysis::ChannelFitStatus::Fitted) continue;
+    unfitted += (unfitted.empty() ? "" : "; ") + std::string("channel ") + std::to_string(c) +
+                ": " + analysis::NotFittedReason(settings.Status[c]);
+  }
+  if (!unfitted.empty()) {
+    outcome.Refusal = "No colours from the approximations: " + unfitted + "; nothing was changed";
+    return outcome;
+  }
+  for (int c = 1; c < 2 * n; ++c) table.UseChannel(c);
+  // The fits cost a basis evaluation per channel and row: rows in blocks on every core. Each
+  // channel's fit is evaluated once per row and shared by the two colours it enters.
+  constexpr int Block = 16384;
+  const int rows = table.RowCount;
+  base::ParallelFor((rows + Block - 1) / Block, base::CoreCount(), [&](int block) {
+    std::array<Real, base::MaxChannels + 1> fitted{};
+    const int last = std::min(rows, (block + 1) * Block);
+    for (int r = block * Block + 1; r <= last; ++r) {
+      for (int c = 1; c <= n; ++c)
+        fitted[c] = analysis::FitValue(settings, system, c, table.Time[r]);
+      for (int j = 2; j <= n; ++j) {
+        table.Channels[n + j - 1].Value[r] = fitted[j - 1] - fitted[j];
+        table.Channels[n + j - 1].PointFlag[r] = 1;
+      }
+    }
+  });
   table.ShownChannels = std::max(2 * n - 1, n);
   return outcome;
 }

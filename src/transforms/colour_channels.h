@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "analysis/fit_settings.h"
+#include "analysis/normal_system.h"
 #include "table/observation_table.h"
 #include "transforms/data_transforms.h"
 
@@ -17,6 +19,9 @@ void InterpolateCell(table::ObservationTable& table, int row, int source, int ta
 
 // The smallest difference of neighbouring times; nullopt with fewer than two rows.
 std::optional<Real> SmallestTimeStep(const table::ObservationTable& table);
+
+// The "Set interval" box: a number above 0 ("." and "," both decimal points), else nullopt.
+std::optional<Real> ParseIntervalField(const std::string& text);
 
 struct InterpolationOutcome {
   std::optional<std::string> Refusal;  // set: nothing was changed
@@ -38,6 +43,13 @@ InterpolationOutcome InterpolateTwoColours(table::ObservationTable& table,
 // fits within MaxChannels; ShownChannels becomes min(2n - 1, MaxChannels). Refused when not one
 // colour fits.
 TransformOutcome AddColours(table::ObservationTable& table);
+
+// "Add colors as channels, use aproximations": the difference of the fitted values of channels
+// j - 1 and j at every row's time as new channel n + j - 1, present in every row. The caller has
+// fitted channels 1..n; refused when one of them has no fit, or as AddColours refuses.
+TransformOutcome AddFittedColours(table::ObservationTable& table,
+                                  const analysis::FitSettings& settings,
+                                  const analysis::NormalSystem& system);
 
 // "Replace channels 2.. with colors": channel k becomes (k - 1) - k, k = n down to 2.
 void ReplaceWithColours(table::ObservationTable& table);

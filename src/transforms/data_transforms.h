@@ -3,7 +3,8 @@
 // and powers of ten, magnitude and intensity, moving a channel into the time column and back,
 // splitting a channel at a threshold, the zero-value and NSVS edits.
 //
-// Folder transforms/: plain computations on the table; includes table/ and base/ only, no Qt.
+// Folder transforms/: plain computations on the table; includes table/, base/ and (for the
+// colours of the fits) analysis/, no Qt.
 // The caller owns the view: where a command moves the time window, it gets the new edges back.
 #include <optional>
 #include <string>

@@ -112,9 +112,7 @@ TEST_F(WindowTest, UnbuiltCommandsStayDisabledAfterLoading) {
   Start();
   OpenThroughMenu(WriteStar());
   // Every item whose command is not built yet.
-  for (const char* caption :
-       {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel", "Set interval for interpolations",
-        "Add colors as channels, use aproximations"}) {
+  for (const char* caption : {"Open Text", "Columns", "Rules(Eng)", "Channel-Channel"}) {
     QAction* action = FindMenuItem(window_->menuBar(), caption);
     ASSERT_NE(action, nullptr) << caption;
     EXPECT_FALSE(action->isEnabled()) << caption;

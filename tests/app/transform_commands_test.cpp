@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "dialog_driver.h"
+#include "support/near.h"
 #include "window_fixture.h"
 
 namespace zet::app::testing {
@@ -127,6 +128,167 @@ TEST_F(WindowTest, GenerateRandomRepeatsItsDialogUntilTheCountsFitThenOpensTheTa
   EXPECT_EQ(Work().Table.RowCount, 7);
   EXPECT_EQ(Work().Table.ChannelCount, 3);
   EXPECT_EQ(Work().Table.Time[7], 7);
+}
+
+// `act` gets the shown dialog titled `title` once the command has opened it.
+void WhenShown(QWidget* window, const QString& title, std::function<void(QDialog&)> act) {
+  QTimer::singleShot(0, window, [=] {
+    for (QDialog* dialog : window->findChildren<QDialog*>())
+      if (dialog->isVisible() && dialog->windowTitle() == title) act(*dialog);
+  });
+}
+
+QDialog* DialogTitled(QWidget* window, const QString& title) {
+  for (QDialog* dialog : window->findChildren<QDialog*>())
+    if (dialog->windowTitle() == title) return dialog;
+  return nullptr;
+}
+
+TEST_F(WindowTest, SetIntervalFixesTheInterpolationIntervalWhileItIsChecked) {
+  Start();
+  OpenThroughMenu(WriteStar());  // a row every 0.1 days
+  Workspace& work = Work();
+  QWidget* window = window_.get();
+  QAction* item = window_->Action(ActionId::SetInterpolationInterval);
+  ASSERT_TRUE(item->isEnabled());
+  bool stayedOpen = false;
+  WhenShown(window, "Set interval", [&](QDialog& dialog) {
+    Field(dialog, "interval")->setText("0");
+    Button(dialog, "Ok")->click();
+    stayedOpen = dialog.isVisible();
+    dialog.reject();
+  });
+  Trigger(ActionId::SetInterpolationInterval);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_FALSE(item->isChecked());  // no "Ok": the mark is cleared again
+
+  WhenShown(window, "Set interval", [](QDialog& dialog) {
+    Field(dialog, "interval")->setText("0,05");
+    Button(dialog, "Ok")->click();
+  });
+  Trigger(ActionId::SetInterpolationInterval);
+  EXPECT_TRUE(item->isChecked());
+  work.Table.Channels[1].PointFlag[5] = 0;
+  Trigger(ActionId::InterpolationReplace);
+  EXPECT_FALSE(work.Table.Present(5, 1));  // both neighbours lie 0.1 away
+  QLineEdit* box = Field(*DialogTitled(window, "Set interval"), "interval");
+  EXPECT_EQ(box->text(), "0.05");
+
+  bool shown = false;
+  WhenShown(window, "Set interval", [&](QDialog& dialog) {
+    shown = true;
+    dialog.reject();
+  });
+  Trigger(ActionId::SetInterpolationInterval);
+  EXPECT_FALSE(item->isChecked());
+  EXPECT_FALSE(shown);  // clearing the mark asks nothing
+  Trigger(ActionId::InterpolationReplace);
+  EXPECT_TRUE(work.Table.Present(5, 1));  // (2 x 3 + 1) x 0.1 days reach them
+  EXPECT_TRUE(zet::testing::Near(box->text().toDouble(), 0.7, 1e-9));
+}
+
+// Channels on exact lines, one with a gap: V = 12 + 0.5 x, C1 = 11.5 + 0.2 x, C2 = 13, x = t - t1.
+QByteArray LinesTable() {
+  QByteArray text = "JD V C1 C2\n";
+  for (int i = 0; i < 10; ++i) {
+    const double x = 0.1 * i;
+    text += QByteArray::number(2455000.1 + x, 'f', 5) + " " +
+            (i == 4 ? QByteArray("r") : QByteArray::number(12 + 0.5 * x, 'f', 4)) + " " +
+            QByteArray::number(11.5 + 0.2 * x, 'f', 4) + " 13\n";
+  }
+  return text;
+}
+
+TEST_F(WindowTest, ColoursFromTheApproximationsFitEveryChannelAndSwitchTheFitOff) {
+  Start();
+  OpenThroughMenu(Write("lines.dat", LinesTable()));
+  Workspace& work = Work();
+  ASSERT_TRUE(window_->Action(ActionId::AddColorsApproximations)->isEnabled());
+  work.Fit.PolynomialDegree = 1;
+  work.Fit.TrigDegree = {0, 0, 0};
+  work.FitShown.On = true;
+  work.DialogSwitches.AllChannels = true;
+  Trigger(ActionId::AddColorsApproximations);
+  EXPECT_EQ(work.Table.ShownChannels, 5);
+  EXPECT_EQ(window_->ChannelSpinner()->value(), 5);
+  for (int r = 1; r <= 10; ++r) {
+    const long double x = work.Table.Time[r] - work.Table.Time[1];
+    ASSERT_TRUE(work.Table.Present(r, 4)) << r;  // the gap of V too
+    EXPECT_TRUE(zet::testing::Near(work.Table.Channels[4].Value[r], 0.5L + 0.3L * x, 1e-9L)) << r;
+    EXPECT_TRUE(zet::testing::Near(work.Table.Channels[5].Value[r], 0.2L * x - 1.5L, 1e-9L)) << r;
+  }
+  EXPECT_FALSE(work.FitShown.On);
+  EXPECT_FALSE(work.Fit.AllChannels);
+  EXPECT_FALSE(work.DialogSwitches.AllChannels);
+  EXPECT_EQ(work.Table.Word(4), "V-C1");
+  EXPECT_EQ(work.Table.Word(5), "C1-C2");
+}
+
+TEST_F(WindowTest, ColoursFromTheApproximationsRefuseAChannelWithoutAFit) {
+  Start();
+  OpenThroughMenu(Write("lines.dat", LinesTable()));
+  Workspace& work = Work();
+  for (int r = 1; r <= 10; ++r) work.Table.Channels[3].PointFlag[r] = 0;
+  work.FitShown.On = true;
+  Trigger(ActionId::AddColorsApproximations);
+  ASSERT_NE(prompter_.Last("inform"), nullptr);
+  EXPECT_TRUE(prompter_.Last("inform")->Text.contains("channel 3: no present point"))
+      << prompter_.Last("inform")->Text.toStdString();
+  EXPECT_EQ(work.Table.ShownChannels, 3);
+  EXPECT_TRUE(work.FitShown.On);
+  EXPECT_FALSE(work.Fit.AllChannels);
+  EXPECT_EQ(work.Fit.Status[3], analysis::ChannelFitStatus::NotRun);
+}
+
+// The captions and header words go where their columns go.
+TEST_F(WindowTest, CaptionsAndWordsFollowTheirChannels) {
+  Start();
+  OpenThroughMenu(WriteStar());  // words V, C1, C2
+  Workspace& work = Work();
+  work.Table.ChannelCaption = {"a", "b", "c"};
+  using Labels = std::vector<std::string>;
+  const auto expect = [&](const Labels& captions, const Labels& words, const char* after) {
+    EXPECT_EQ(work.Table.ChannelCaption, captions) << after;
+    EXPECT_EQ(work.Table.HeaderWord, words) << after;
+  };
+  Trigger(ActionId::TimeToFirstChannel);
+  expect({"a", "a", "b", "c"}, {"", "V", "C1", "C2"}, "time to first channel");
+  EXPECT_EQ(window_->windowTitle().toStdString(),
+            base::ProgramTitle + std::string("a") + " original data magnitude ");
+  Trigger(ActionId::FirstChannelToTime);
+  expect({"a", "b", "c"}, {"V", "C1", "C2"}, "first channel to time");
+
+  work.View.CursorChannel = 2;
+  WhenShown(window_.get(), "Form35", [](QDialog& dialog) {
+    Field(dialog, "boundary of signal")->setText("11.505");
+    Button(dialog, "Ok")->click();
+  });
+  Trigger(ActionId::SplitChannel);
+  ASSERT_EQ(work.Table.ShownChannels, 4);
+  expect({"a", "b", "b", "c"}, {"V", "C1", "C1", "C2"}, "split");
+
+  Trigger(ActionId::ReplaceWithColors);
+  expect({"a", "a", "b", "b"}, {"V", "V-C1", "C1-C1", "C1-C2"}, "replace with colours");
+}
+
+TEST_F(WindowTest, ColourChannelsAreLabelledByTheirTwoChannels) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  Workspace& work = Work();
+  work.Table.ChannelCaption = {"a", "b", "c"};
+  Trigger(ActionId::AddColors);
+  EXPECT_EQ(work.Table.ChannelCaption, (std::vector<std::string>{"a", "b", "c", "a", "b"}));
+  EXPECT_EQ(work.Table.HeaderWord, (std::vector<std::string>{"V", "C1", "C2", "V-C1", "C1-C2"}));
+  Trigger(ActionId::Interpolation25);
+  EXPECT_EQ(work.Table.ChannelCaption, (std::vector<std::string>{"a", "b", "a", "b", "a"}));
+  EXPECT_EQ(work.Table.HeaderWord, (std::vector<std::string>{"V", "C1", "V", "C1", "V-C1"}));
+
+  // Seven channels become five: the labels of the two left over go with them.
+  OpenThroughMenu(Write("seven.dat", "JD V B c d e f g\n1 1 2 3 4 5 6 7\n2 1 2 3 4 5 6 7\n"));
+  Trigger(ActionId::Interpolation25);
+  EXPECT_EQ(work.Table.ChannelCount, 5);
+  EXPECT_EQ(work.Table.HeaderWord, (std::vector<std::string>{"V", "B", "V", "B", "V-B"}));
+  EXPECT_EQ(work.Table.ChannelCaption.size(), 5u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/polynomial_fit.h"
 #include "support/near.h"
 
 namespace zet::transforms {
@@ -115,6 +116,80 @@ TEST(ColourChannelsTest, ColourIndicesOfKnownChannels) {
   EXPECT_FALSE(table.Present(2, 3));
 }
 
+TEST(ColourChannelsTest, TheIntervalBoxTakesANumberAboveZero) {
+  const struct {
+    const char* Text;
+    std::optional<Real> Interval;
+  } cases[] = {
+      {"0.5", Real(0.5)},   {"0,25", Real(0.25)}, {"2", Real(2)},        {"0", std::nullopt},
+      {"-1", std::nullopt}, {"", std::nullopt},   {"ten", std::nullopt}, {"1e99999", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseIntervalField(c.Text), c.Interval) << c.Text;
+}
+
+TEST(ColourChannelsTest, AFixedIntervalReplacesTheOneTheTimesGive) {
+  // V and B alternate every 10 time units; the derived interval (50 x 10) fills the gaps, a fixed
+  // one of 5 reaches no neighbour and one of 15 reaches one on each side.
+  const auto alternating = [] {
+    std::vector<Real> times;
+    for (int r = 1; r <= 8; ++r) times.push_back(10 * Real(r));
+    ObservationTable table = Empty(times, 2);
+    for (int r = 1; r <= 8; ++r)
+      Put(table, r, r % 2 ? 1 : 2, Line(table.Time[r]) - (r % 2 ? 0 : 1));
+    return table;
+  };
+  ObservationTable derived = alternating();
+  EXPECT_EQ(InterpolateTwoColours(derived, std::nullopt).Interval, 500);
+  EXPECT_TRUE(derived.Present(4, 3));
+  ObservationTable narrow = alternating();
+  EXPECT_EQ(InterpolateTwoColours(narrow, Real(5)).Interval, 5);
+  for (int r = 1; r <= 8; ++r) EXPECT_FALSE(narrow.Present(r, 5)) << r;
+  ObservationTable linear = alternating();
+  ASSERT_FALSE(InterpolateTwoColours(linear, Real(15)).Refusal);
+  EXPECT_TRUE(Near(linear.Channels[3].Value[4], Line(40), 1e-15L));
+  ASSERT_TRUE(linear.Present(4, 5));
+  EXPECT_TRUE(Near(linear.Channels[5].Value[4], 1, 1e-15L));
+  EXPECT_FALSE(linear.Present(1, 4));  // nothing before the first B
+}
+
+// Channels on known lines with gaps: the fitted colours are the lines' differences at every row.
+TEST(ColourChannelsTest, ColoursFromTheFitsAreTheDifferencesOfTheFittedLines) {
+  ObservationTable table = Empty({1, 2, 3, 4, 5, 6}, 3);
+  for (int r = 1; r <= 6; ++r) {
+    const Real t = table.Time[r];
+    if (r != 2) Put(table, r, 1, 10 + t / 10);
+    if (r != 5) Put(table, r, 2, 9 + 3 * t / 10);
+    Put(table, r, 3, 5);
+  }
+  analysis::FitSettings settings;
+  settings.PolynomialDegree = 1;
+  settings.TrigDegree = {0, 0, 0};
+  analysis::NormalSystem system;
+  ASSERT_EQ(analysis::RunFit(table, {1, 6}, 3, settings, system).ChannelsFitted, 3);
+  ASSERT_FALSE(AddFittedColours(table, settings, system).Refusal);
+  EXPECT_EQ(table.ShownChannels, 5);
+  EXPECT_EQ(table.ChannelCount, 3);
+  for (int r = 1; r <= 6; ++r) {
+    const Real t = table.Time[r];
+    ASSERT_TRUE(table.Present(r, 4) && table.Present(r, 5)) << r;
+    EXPECT_TRUE(Near(table.Channels[4].Value[r], 1 - 2 * t / 10, 1e-14L)) << r;
+    EXPECT_TRUE(Near(table.Channels[5].Value[r], 4 + 3 * t / 10, 1e-14L)) << r;
+  }
+  EXPECT_FALSE(table.Present(2, 1));  // the channels themselves stay as they were
+
+  // A channel without a fit: a message naming it, and nothing changes.
+  ObservationTable gap = Empty({1, 2, 3}, 2);
+  for (int r = 1; r <= 3; ++r) Put(gap, r, 1, r);
+  analysis::NormalSystem gapSystem;
+  analysis::RunFit(gap, {1, 3}, 2, settings, gapSystem);
+  const TransformOutcome refused = AddFittedColours(gap, settings, gapSystem);
+  ASSERT_TRUE(refused.Refusal);
+  EXPECT_NE(refused.Refusal->find("channel 2: no present point"), std::string::npos)
+      << *refused.Refusal;
+  EXPECT_EQ(gap.ShownChannels, 2);
+  EXPECT_FALSE(gap.Present(1, 3));
+}
+
 TEST(ColourChannelsTest, RefusalsChangeNothing) {
   ObservationTable full = Empty({1, 2, 3}, base::MaxChannels);
   for (int c = 1; c <= base::MaxChannels; ++c) Put(full, 1, c, c);
@@ -122,6 +197,10 @@ TEST(ColourChannelsTest, RefusalsChangeNothing) {
   EXPECT_FALSE(full.Present(2, 1));
   ObservationTable wide = Empty({1, 2}, 27);  // 27 colours of 27 channels would need 53
   EXPECT_TRUE(AddColours(wide).Refusal);
+  EXPECT_EQ(wide.ShownChannels, 27);
+  analysis::FitSettings allFitted;  // the room is checked whatever the fits
+  allFitted.Status.fill(analysis::ChannelFitStatus::Fitted);
+  EXPECT_TRUE(AddFittedColours(wide, allFitted, analysis::NormalSystem()).Refusal);
   EXPECT_EQ(wide.ShownChannels, 27);
   ObservationTable single = Empty({1}, 2);
   Put(single, 1, 1, 5);
