@@ -40,8 +40,11 @@ class ScriptedPrompter : public Prompter {
   std::optional<QString> ChooseFileToSave(const FileQuestion& question) override {
     Record({"save", question.Title, question.Filter, question, false, {}, {}});
     if (SaveAnswers.empty()) return std::nullopt;
-    std::optional<QString> answer = SaveAnswers.front();
+    // Copying the optional itself trips GCC's maybe-uninitialized warning.
+    const bool cancelled = !SaveAnswers.front().has_value();
+    const QString answer = SaveAnswers.front().value_or(QString());
     SaveAnswers.pop_front();
+    if (cancelled) return std::nullopt;
     return answer;
   }
   void Inform(const QString& title, const QString& text) override {
