@@ -401,6 +401,10 @@ void addchanel(ObservationTable& table, const std::string& fileName, LoadReport&
   for (int c = 1; c <= table.ChannelCount; ++c) table.UseChannel(c);
 
   if (first == 1) table.ChannelCaption.clear();
+  // Captions of channels past the shown ones belong to columns this file replaces. A shorter list
+  // stays short: "Add Fig" empties it on purpose and keeps only the added columns' captions.
+  if (table.ChannelCaption.size() > static_cast<std::size_t>(first - 1))
+    table.ChannelCaption.resize(first - 1);
   const std::string caption = fileName + (reading.EndSeen() ? "  1" : "  0");
   for (int c = first; c <= table.ChannelCount; ++c) table.ChannelCaption.push_back(caption);
   const std::vector<std::string> words = reading.ChannelWords();

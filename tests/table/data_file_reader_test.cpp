@@ -248,6 +248,23 @@ TEST_F(ReaderTest, SecondFileJoinsByTime) {
   EXPECT_EQ(table.ChannelCaption.size(), 3u);
 }
 
+TEST_F(ReaderTest, AddedFileCaptionsSitAtTheirChannels) {
+  // A table with captions for more channels than it shows (labels kept for hidden channels): the
+  // added file's channels must get its own caption, not the stale ones.
+  ObservationTable table;
+  LoadReport report;
+  const std::string a = Write("a.dat", "1 10 11 12\n2 20 21 22\n");
+  addchanel(table, a, report);
+  table.ShownChannels = 2;
+  const std::string b = Write("b.dat", "1 100\n2 200\n");
+  addchanel(table, b, report);
+  ASSERT_EQ(table.ChannelCount, 3);
+  ASSERT_EQ(table.ChannelCaption.size(), 3u);
+  EXPECT_EQ(table.ChannelCaption[1], a + "  0");
+  EXPECT_EQ(table.ChannelCaption[2], b + "  0");
+  ASSERT_EQ(table.HeaderWord.size(), 3u);
+}
+
 TEST_F(ReaderTest, FlagFileClearsCells) {
   const struct {
     std::string Flags;
