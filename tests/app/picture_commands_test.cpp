@@ -106,13 +106,22 @@ TEST_F(PictureCommandsTest, TheAllInOnePictureIsWhatIsSavedWhileAllInOneIsChecke
   const QImage stackedFile(Path("stacked.jpg"));
   const QImage allFile(Path("all.jpg"));
   ASSERT_EQ(allFile.size(), QSize(800, 600));
-  // The stack's separator bands run across the picture; the one panel has none.
-  const int width = stacked.PlotRight - stacked.PlotLeft + 1;
+  // The stack's separator bands run across the picture; the one panel has none where the stack of
+  // this view would have them, and its bottom band lies below the panel's data.
+  const view::PictureLayout stackedNow =
+      view::LayOutExport(Work().View, Work().Table, Work().Export, view::PictureKind::Stacked);
+  const view::PictureLayout one =
+      view::LayOutExport(Work().View, Work().Table, Work().Export, view::PictureKind::AllInOne);
+  const int left = stacked.PlotLeft, right = stacked.PlotRight;
+  const int width = right - left + 1;
+  ASSERT_GT(stacked.Shown, 1);
   for (int i = 1; i < stacked.Shown; ++i) {
-    const int y = stacked.PanelTop[i] - 2;
-    EXPECT_GT(DarkPixels(stackedFile, y, stacked.PlotLeft, stacked.PlotRight), width * 9 / 10);
-    EXPECT_LT(DarkPixels(allFile, y, stacked.PlotLeft, stacked.PlotRight), width / 10);
+    EXPECT_GT(DarkPixels(stackedFile, stacked.PanelTop[i] - 2, left, right), width * 9 / 10);
+    EXPECT_LT(DarkPixels(allFile, stackedNow.PanelTop[i] - 2, left, right), width / 10);
   }
+  const int bottomBand =
+      one.PlotBottom + Work().Export.ExportRadius + Work().Export.ExportSymbolSize / 4 - 2;
+  EXPECT_GT(DarkPixels(allFile, bottomBand, left, right), width * 9 / 10);
   // And what is saved is the all-in-one export, pixel for pixel up to the JPEG's error.
   const QImage expected = Pictures().ExportPicture(Work().Export);
   ASSERT_EQ(expected.size(), allFile.size());
