@@ -166,8 +166,10 @@ OverlayContext DrawExportPicture(QPainter& painter, const PictureLayout& layout,
   pens.Export = true;
   pens.Colours = settings.Colour;
   const QColor lastColour = DrawPoints(painter, layout, view, table, inputs.Channel, pens, plan);
-  return {painter,        layout, view, table, lastColour, drawing, settings.ExportPenWidth,
-          settings.Colour};
+  OverlayContext context{painter, layout, view, table, lastColour, drawing};
+  context.PenWidth = settings.ExportPenWidth;
+  context.Colours = settings.Colour;
+  return context;
 }
 
 }  // namespace
