@@ -360,5 +360,22 @@ TEST_F(Export, AllInOneDrawsTheCursorChannelLastAndThePhaseCyclesOnlyWithColour)
     EXPECT_EQ(at(plain, t, v), QColor(0, 128, 0)) << static_cast<double>(t);
 }
 
+TEST_F(Export, AllInOneWritesPhaseUnderThePanelInThePhasePicture) {
+  inputs.Kind = PictureKind::AllInOne;
+  // "Phase" from x = (4W - 8F) div 8 + 44 = 174, y = H - F - 13 = 207; rows from 212 on lie below
+  // the tick labels.
+  auto inked = [](const QImage& image) {
+    int n = 0;
+    for (int y = 212; y < 228; ++y)
+      for (int x = 174; x < 216; ++x) n += PixelAt(image, x, y) != WhiteColour;
+    return n;
+  };
+  EXPECT_EQ(inked(Render()), 0);
+  view.PhaseCurveOn = true;
+  EXPECT_GT(inked(Render()), 20);
+  inputs.Kind = PictureKind::Stacked;  // the stack has no such word
+  EXPECT_EQ(inked(Render()), 0);
+}
+
 }  // namespace
 }  // namespace zet::view
