@@ -324,6 +324,8 @@ TEST_F(Export, AllInOneDrawsTheChannelsInOnePanelInTheColoursOfTheSwitch) {
     EXPECT_EQ(PixelAt(image, x + 3, y1), c.One) << c.Colour << c.Cursor;  // a dot of radius 3
     EXPECT_EQ(PixelAt(image, x + 5, y1), WhiteColour) << c.Colour << c.Cursor;
     EXPECT_EQ(PixelAt(image, x, y2), c.Two) << c.Colour << c.Cursor;
+    // The dot at the top of the common range (t = 2, channel 1 at 12) is drawn whole.
+    EXPECT_EQ(PixelAt(image, XOfTime(layout, 2), YOfValue(layout, 1, 12) + 3), c.One) << c.Cursor;
   }
 }
 
