@@ -77,7 +77,8 @@ TEST_F(PlotCommand, PdfAndPlotFile) {
   EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 7 + 2 * 40);
 }
 
-// Rows whose every pixel between the frames is dark: the frame bands (three lines each).
+// Rows dark across the middle half: the frame bands, three lines each (with --color the zero line
+// is yellow).
 int DarkRows(const QImage& image) {
   int rows = 0;
   for (int y = 0; y < image.height(); ++y) {
