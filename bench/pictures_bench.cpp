@@ -1,8 +1,8 @@
 // One full redraw (Pictures) and one Rescale of a 1,000,001-row table with 4 shown channels,
 // symbol "circle", into a 1920 x 1000 picture; the exported picture of the same view at the
-// presets "4200 * 3150" and "1956 * 1467", drawn and written as a JPEG at quality 100. The "every
-// point" run paints each point with QPainter and is compared pixel by pixel with the skipping
-// redraw.
+// presets "4200 * 3150" and "1956 * 1467", stacked and all in one, drawn and written as a JPEG at
+// quality 100. The "every point" run paints each point with QPainter and is compared pixel by
+// pixel with the skipping redraw.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -99,10 +99,13 @@ void BM_PicturesEveryPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_PicturesEveryPoint)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Export of preset N: drawn (RenderExport) and encoded and written (WritePictureFile).
+// Export of preset N: drawn (RenderExport) and encoded and written (WritePictureFile); the
+// second argument 1 for the all-in-one export (laid out as with "All in one" checked).
 void BM_ExportPreset(benchmark::State& state) {
   auto& table = BigTable();
   zet::view::ViewState view = LoadedView();
+  const bool allInOne = state.range(1) != 0;
+  if (allInOne) zet::view::ToggleAllInOne(view, table);
   zet::view::LocateWindow(view, table);
   zet::view::ExportFields fields = zet::view::FieldsOf(zet::view::ExportSettings{});
   zet::view::ApplyPreset(fields, static_cast<int>(state.range(0)));
@@ -110,6 +113,7 @@ void BM_ExportPreset(benchmark::State& state) {
   inputs.Settings = std::get<zet::view::ExportSettings>(
       zet::view::ParseExportFields(fields, zet::view::ExportSettings{}));
   inputs.Settings.Colour = true;
+  if (allInOne) inputs.Kind = zet::view::PictureKind::AllInOne;
   const std::string file =
       std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/zet_export_bench.jpg";
   for (auto _ : state) {
@@ -120,7 +124,13 @@ void BM_ExportPreset(benchmark::State& state) {
   state.counters["width"] = inputs.Settings.ExportWidth;
   state.counters["height"] = inputs.Settings.ExportHeight;
 }
-BENCHMARK(BM_ExportPreset)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPreset)
+    ->ArgNames({"preset", "all_in_one"})
+    ->Args({4, 0})
+    ->Args({3, 0})
+    ->Args({4, 1})
+    ->Args({3, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -71,19 +71,14 @@ QImage PictureCommands::ExportPicture(const view::ExportSettings& settings) {
   view::ExportInputs inputs;
   inputs.Channel = window_.ChannelInputs();
   inputs.Settings = settings;
+  inputs.Kind = view::ScreenPictureKind(work.View);
+  inputs.AllInOne = window_.Phase().AllInOneInputs();
   inputs.PhaseZeroToTwo = work.PhaseRanges.Phase0To2;
   return view::RenderExport(work.View, work.Table, inputs);
 }
 
 void PictureCommands::SaveImageAs() {
   Workspace& work = window_.Work();
-  // The export draws the stacked picture only; it must not pass it off as the all-in-one one.
-  if (work.View.AllInOne) {
-    window_.Ask().Inform("ZET",
-                         "The all-in-one picture cannot be saved as an image yet: switch \"All in "
-                         "one\" off to save the stacked picture, or print the picture.");
-    return;
-  }
   const std::optional<QString> chosen =
       window_.Ask().ChooseFileToSave({QString(), JpegSaveFilter, 1, QString()});
   if (!chosen) return;

@@ -35,7 +35,8 @@ class PictureCommands {
   void Color();
   void Captions();
 
-  // The export as the window would draw it now with `settings`.
+  // The export as the window would draw it now with `settings`: the all-in-one export while "All
+  // in one" is checked, else the stacked one.
   QImage ExportPicture(const view::ExportSettings& settings);
 
   PictureSizeDialog& SizeDialog();

@@ -15,16 +15,19 @@
 namespace zet::cli {
 
 const char* const PlotHelp =
-    "Usage: zet-batch plot FILE -o OUT [--size WxH | --preset N] [--color] [--symbol S]\n"
-    "                  [--from T1 --to T2] [--fit]\n"
+    "Usage: zet-batch plot FILE -o OUT [--size WxH | --preset N] [--color] [--all-in-one]\n"
+    "                  [--symbol S] [--from T1 --to T2] [--fit]\n"
     "Loads FILE as \"&Open\" does and draws the picture \"Save Image As\" saves, without a\n"
     "display. OUT ending in \".pdf\" is a vector PDF of the same picture, OUT ending in\n"
-    "\".plt.dat\" the file of \"Save plt file\", anything else a JPEG at quality 100.\n"
+    "\".plt.dat\" the file of \"Save plt file\" (the same with or without --all-in-one),\n"
+    "anything else a JPEG at quality 100.\n"
     "  --size WxH    the picture's width and height in pixels (16..20000 each)\n"
     "  --preset N    a preset of \"Size of the pictures\": 1 800 * 600, 2 1024 * 768,\n"
     "                3 1956 * 1467, 4 4200 * 3150, 5 1800 * 1300, 6 1300 * 700; without\n"
     "                --size or --preset the dialog's first values (1957 x 1400)\n"
     "  --color       marked channels blue, zero lines yellow, overlays in their colours\n"
+    "  --all-in-one  every channel in one panel, as with \"All in one\" checked; with\n"
+    "                --color channel 1 (the cursor's) purple\n"
     "  --symbol S    point, circle, line or \"circle and line\" (default circle)\n"
     "  --from T1 --to T2  the time window (default all rows)\n"
     "  --fit         draw the fit of channel 1 with the model of \"zet.ini\" beside FILE\n";
@@ -61,6 +64,7 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& e
   const std::optional<std::string> size = arguments.TakeValue("--size");
   const std::optional<std::string> preset = arguments.TakeValue("--preset");
   const bool colour = arguments.TakeFlag("--color");
+  const bool allInOne = arguments.TakeFlag("--all-in-one");
   const std::optional<std::string> symbol = arguments.TakeValue("--symbol");
   const std::optional<std::string> from = arguments.TakeValue("--from");
   const std::optional<std::string> to = arguments.TakeValue("--to");
@@ -73,6 +77,7 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& e
 
   view::ExportFigure figure;
   figure.Settings = SizeOf(size, preset, colour);
+  figure.AllInOne = allInOne;
   if (symbol) {
     if (*symbol != "point" && *symbol != "circle" && *symbol != "line" &&
         *symbol != "circle and line")
@@ -93,6 +98,7 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& e
   view::ViewState view;
   view.PictureWidth = figure.Settings.ExportWidth;
   view.PictureHeight = figure.Settings.ExportHeight;
+  view.AllInOne = allInOne;  // the ranges of the all-in-one picture
   view::ViewAfterLoad(view, table);
   if (from) {
     const base::Real start = NumberArgument("--from", *from);

@@ -19,11 +19,24 @@ std::string RangeText(Real value) {
   return base::WithDecimalSeparator(base::FixedPrecisionText(value, 9, 4), '.');
 }
 
-PointPlan PlanOf(const ViewState& view, const ObservationTable& table,
-                 const ChannelPictureInputs& inputs, const AllInOneInputs& allInOne) {
+}  // namespace
+
+std::vector<int> AllInOneChannelOrder(int channelCount, int cursorChannel) {
+  const int count = std::clamp(channelCount, 0, MaxChannels);
+  std::vector<int> order;
+  for (int c = 1; c <= count; ++c) order.push_back(c);
+  if (cursorChannel >= 1 && cursorChannel <= count)
+    std::swap(order[cursorChannel - 1], order.back());
+  return order;
+}
+
+PointPlan AllInOnePlan(const ViewState& view, const ObservationTable& table,
+                       const ChannelPictureInputs& inputs, const AllInOneInputs& allInOne,
+                       bool colours) {
   PointPlan plan;
   plan.Channels = AllInOneChannelOrder(table.ChannelCount, view.CursorChannel);
   plan.LinesForNotVariable = allInOne.Settings.LinesForNotVariable;
+  if (!colours) return plan;
   const QColor drawing = ToQColor(inputs.Symbol.DrawingColour);
   const bool oneColour =
       view.PhaseCurveOn && allInOne.Colouring.Choice == PhaseColourChoice::OneColor;
@@ -49,17 +62,6 @@ PointPlan PlanOf(const ViewState& view, const ObservationTable& table,
     plan.RowColours = PhaseColours;
   }
   return plan;
-}
-
-}  // namespace
-
-std::vector<int> AllInOneChannelOrder(int channelCount, int cursorChannel) {
-  const int count = std::clamp(channelCount, 0, MaxChannels);
-  std::vector<int> order;
-  for (int c = 1; c <= count; ++c) order.push_back(c);
-  if (cursorChannel >= 1 && cursorChannel <= count)
-    std::swap(order[cursorChannel - 1], order.back());
-  return order;
 }
 
 bool DrawAllInOnePicture(QPainter& painter, const PictureLayout& layout, const ViewState& view,
@@ -103,8 +105,9 @@ bool DrawAllInOnePicture(QPainter& painter, const PictureLayout& layout, const V
   LabelText(painter, 0, bottom - 13, RangeText(view.NonReverseYAxis ? low : high), BlueColour);
   LabelText(painter, 0, top, RangeText(view.NonReverseYAxis ? high : low), BlueColour);
 
-  const PointPlan plan = PlanOf(view, table, inputs, allInOne);
-  const QColor last = DrawChannelPoints(painter, layout, view, table, inputs, plan);
+  const PointPlan plan = AllInOnePlan(view, table, inputs, allInOne, true);
+  const QColor last =
+      DrawPoints(painter, layout, view, table, inputs, ScreenPens(inputs.Symbol), &plan);
 
   OverlayContext context{painter, layout, view, table, last, drawing};
   // No extremum marker in this picture.

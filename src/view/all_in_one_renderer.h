@@ -27,6 +27,14 @@ struct AllInOneInputs {
 // is drawn last, on top.
 std::vector<int> AllInOneChannelOrder(int channelCount, int cursorChannel);
 
+// Which channels are drawn in which order and colours: the cursor channel purple (marked) or
+// magenta, other marked channels blue, the rest in the drawing colour, and in the phase picture
+// the points by cycle. Without `colours` (the export without "color") the colours are left to the
+// point pens.
+PointPlan AllInOnePlan(const ViewState& view, const table::ObservationTable& table,
+                       const ChannelPictureInputs& inputs, const AllInOneInputs& allInOne,
+                       bool colours);
+
 // Everything except the cursor, into a picture laid out as PictureKind::AllInOne, over a window
 // already located. False (nothing drawn) without data.
 bool DrawAllInOnePicture(QPainter& painter, const PictureLayout& layout, const ViewState& view,

@@ -291,7 +291,7 @@ class PointPainter {
  public:
   PointPainter(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                const ObservationTable& table, const ChannelPictureInputs& inputs,
-               const PointPens& pens, const PointPlan* plan = nullptr)
+               const PointPens& pens, const PointPlan* plan)
       : painter_(painter),
         layout_(layout),
         view_(view),
@@ -619,8 +619,8 @@ PointPens ScreenPens(const SymbolSettings& symbol) {
 
 QColor DrawPoints(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                   const ObservationTable& table, const ChannelPictureInputs& inputs,
-                  const PointPens& pens) {
-  PointPainter points(painter, layout, view, table, inputs, pens);
+                  const PointPens& pens, const PointPlan* plan) {
+  PointPainter points(painter, layout, view, table, inputs, pens, plan);
   points.DrawAll();
   return points.LastColour();
 }
@@ -690,18 +690,10 @@ void DrawOverlays(OverlayContext& context, std::initializer_list<const OverlayPa
   for (const OverlayPainter* overlay : overlays) {
     if (!*overlay) continue;
     context.Painter.save();
-    SetColour(context.Painter, context.LastPointColour);
+    SetColour(context.Painter, context.LastPointColour, context.PenWidth);
     (*overlay)(context);
     context.Painter.restore();
   }
-}
-
-QColor DrawChannelPoints(QPainter& painter, const PictureLayout& layout, const ViewState& view,
-                         const ObservationTable& table, const ChannelPictureInputs& inputs,
-                         const PointPlan& plan) {
-  PointPainter points(painter, layout, view, table, inputs, ScreenPens(inputs.Symbol), &plan);
-  points.DrawAll();
-  return points.LastColour();
 }
 
 void DrawCursor(QPainter& painter, const PictureLayout& layout, const ViewState& view,

@@ -87,12 +87,6 @@ struct PointPens {
 };
 PointPens ScreenPens(const SymbolSettings& symbol);
 
-// Draws the present points of the shown channels in the window's rows, each channel within its
-// panel; returns the colour of the last channel drawn.
-QColor DrawPoints(QPainter& painter, const PictureLayout& layout, const ViewState& view,
-                  const table::ObservationTable& table, const ChannelPictureInputs& inputs,
-                  const PointPens& pens);
-
 // The time axis's tick step and label period for a window of this width (0 taken as 1): a
 // step of a tenth, fifth or half of a power of ten, every 5th, 5th or 4th tick labelled. False
 // when the width admits no usable axis.
@@ -125,13 +119,15 @@ struct PointPlan {
   std::vector<signed char> RowColour;
   std::array<QColor, 5> RowColours;
 };
-// The points of the plan's channels, rows FirstRow..LastRow, with the stack's symbols, lines and
-// error bars; returns the colour of the last channel drawn.
-QColor DrawChannelPoints(QPainter& painter, const PictureLayout& layout, const ViewState& view,
-                         const table::ObservationTable& table, const ChannelPictureInputs& inputs,
-                         const PointPlan& plan);
+// Draws the present points in the window's rows, each channel within its panel: the shown
+// channels in the stack's colours, or the plan's channels as the plan says; returns the colour
+// of the last channel drawn.
+QColor DrawPoints(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                  const table::ObservationTable& table, const ChannelPictureInputs& inputs,
+                  const PointPens& pens, const PointPlan* plan = nullptr);
 
-// The overlays that are set, in this order, each starting in the colour of the last point.
+// The overlays that are set, in this order, each starting in the colour of the last point with
+// the context's pen width.
 void DrawOverlays(OverlayContext& context, std::initializer_list<const OverlayPainter*> overlays);
 
 // Draws everything except the cursor into a picture of the layout's size, with the layout's

@@ -29,7 +29,7 @@ void EnsureGuiApplication() {
 
 void WritePdf(const ViewState& view, const table::ObservationTable& table,
               const ExportInputs& inputs, const std::string& fileName) {
-  const PictureLayout layout = LayOutExport(view, table, inputs.Settings);
+  const PictureLayout layout = LayOutExport(view, table, inputs.Settings, inputs.Kind);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -43,7 +43,7 @@ void WritePdf(const ViewState& view, const table::ObservationTable& table,
     writer.setPageSize(
         QPageSize(QSizeF(layout.Width * 72.0 / dpi, layout.Height * 72.0 / dpi), QPageSize::Point));
     QPainter painter(&writer);
-    DrawStackedExport(painter, layout, view, table, inputs);
+    DrawExport(painter, layout, view, table, inputs);
   }
   base::ReplacingFile file(fileName);
   file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -58,6 +58,7 @@ void WriteExportFigure(const ViewState& view, const table::ObservationTable& tab
   ExportInputs inputs;
   inputs.Settings = figure.Settings;
   inputs.Channel.Symbol = figure.Symbol;
+  if (figure.AllInOne) inputs.Kind = PictureKind::AllInOne;
   if (figure.Fit != nullptr && figure.Normal != nullptr)
     inputs.Channel.Overlays.Fit = FitOverlay(*figure.Fit, *figure.Normal, figure.FitChannels);
   if (fileName.ends_with(".pdf")) {

@@ -15,6 +15,7 @@ namespace zet::view {
 struct ExportFigure {
   ExportSettings Settings;
   SymbolSettings Symbol;
+  bool AllInOne = false;  // the all-in-one export instead of the stack
   // The fit overlay, when a fit of channels 1 .. FitChannels is to be drawn.
   const analysis::FitSettings* Fit = nullptr;
   const analysis::NormalSystem* Normal = nullptr;

@@ -14,42 +14,19 @@ Real ExportScale(Real pixels, Real extent) {
   return std::isfinite(scale) ? scale : 0;
 }
 
-int PanelHeight(const ViewState& view, int c, Real ppv) {
-  const Real height = std::trunc((view.ValueMax[c] - view.ValueMin[c]) * ppv);
+int PanelHeight(Real low, Real high, Real ppv) {
+  const Real height = std::trunc((high - low) * ppv);
   return std::isfinite(height) ? static_cast<int>(std::clamp<Real>(height, 0, 1e8L)) : 0;
 }
 
-}  // namespace
-
-PictureLayout LayOutExport(const ViewState& view, const table::ObservationTable& table,
-                           const ExportSettings& settings) {
-  PictureLayout layout;
-  layout.Kind = PictureKind::Stacked;
-  const int w = settings.ExportWidth;
-  const int h = settings.ExportHeight;
-  const int f = settings.ExportSymbolSize;
-  const int m = f / 4;
-  const int r = settings.ExportRadius;
-  const int shown = std::clamp(table.ShownChannels, 0, MaxChannels);
-  layout.Width = w;
-  layout.Height = h;
-  layout.Shown = shown;
-  layout.PlotLeft = 3 * f;
-  layout.PlotRight = w - m - 4;
-  layout.LeftFrame = layout.PlotLeft - m;
-  layout.RightFrame = layout.PlotRight + m;
-  layout.TimeStart = view.TimeStart;
-  layout.PixelsPerTime =
-      ExportScale(layout.PlotRight - layout.PlotLeft, view.TimeEnd - view.TimeStart);
-
-  const int below = (2 * f) / 3;
-  const int limit = h - 40 - below;
-  Real ppv = ExportScale(h - below + 2 - r * shown, view.RangeSum);
+void LayOutStack(PictureLayout& layout, const ViewState& view, int r, int below, int limit) {
+  const int shown = layout.Shown;
+  Real ppv = ExportScale(layout.Height - below + 2 - r * shown, view.RangeSum);
   for (;;) {
-    layout.PanelTop[0] = r + m + 5;
+    layout.PanelTop[0] = layout.PlotTop;
     bool flat = true;
     for (int c = 1; c <= shown; ++c) {
-      const int height = PanelHeight(view, c, ppv);
+      const int height = PanelHeight(view.ValueMin[c], view.ValueMax[c], ppv);
       flat = flat && height == 0;
       layout.PanelTop[c] = layout.PanelTop[c - 1] + height + r;
     }
@@ -59,14 +36,66 @@ PictureLayout LayOutExport(const ViewState& view, const table::ObservationTable&
   }
   for (int c = shown + 1; c <= MaxChannels; ++c) layout.PanelTop[c] = layout.PanelTop[shown];
   layout.PixelsPerValue = ppv;
-  layout.PlotTop = layout.PanelTop[0];
   layout.PlotBottom = layout.PanelTop[shown];
   for (int c = 1; c <= MaxChannels; ++c) {
-    layout.NonReversed[c] = AxisNonReversed(view, table, c);
     layout.AxisTop[c] = layout.PanelTop[c - 1] + r;
     layout.AxisMin[c] = view.ValueMin[c];
     layout.AxisMax[c] = view.ValueMax[c];
   }
+}
+
+void LayOutOnePanel(PictureLayout& layout, const ViewState& view,
+                    const table::ObservationTable& table, int r, int m, int below, int limit) {
+  Real low = 0, high = 0;
+  AllInOneRange(view, table, low, high);
+  Real ppv = ExportScale(layout.Height - below + 2 - r, high - low);
+  int height = PanelHeight(low, high, ppv);
+  while (layout.PlotTop + r + height > limit && height > 0) {
+    ppv *= 0.99L;
+    height = PanelHeight(low, high, ppv);
+  }
+  layout.PlotBottom = layout.PlotTop + r + height;
+  layout.PixelsPerValue =
+      ExportScale(std::max(0, layout.PlotBottom - layout.PlotTop - 2 * r), high - low);
+  // The bands lie R + m outside the data area, their inner lines one pixel from it.
+  layout.PanelTop.fill(layout.PlotBottom + r + m - 1);
+  layout.PanelTop[0] = layout.PlotTop - r - m + 1;
+  for (int c = 1; c <= MaxChannels; ++c) {
+    layout.AxisTop[c] = layout.PlotTop + r;
+    layout.AxisMin[c] = low;
+    layout.AxisMax[c] = high;
+  }
+}
+
+}  // namespace
+
+PictureLayout LayOutExport(const ViewState& view, const table::ObservationTable& table,
+                           const ExportSettings& settings, PictureKind kind) {
+  PictureLayout layout;
+  layout.Kind = kind;
+  const int w = settings.ExportWidth;
+  const int f = settings.ExportSymbolSize;
+  const int m = f / 4;
+  const int r = settings.ExportRadius;
+  layout.Width = w;
+  layout.Height = settings.ExportHeight;
+  layout.Shown = std::clamp(table.ShownChannels, 0, MaxChannels);
+  layout.PlotLeft = 3 * f;
+  layout.PlotRight = w - m - 4;
+  layout.LeftFrame = layout.PlotLeft - m;
+  layout.RightFrame = layout.PlotRight + m;
+  layout.TimeStart = view.TimeStart;
+  layout.PixelsPerTime =
+      ExportScale(layout.PlotRight - layout.PlotLeft, view.TimeEnd - view.TimeStart);
+  layout.PlotTop = r + m + 5;
+
+  const int below = (2 * f) / 3;
+  const int limit = layout.Height - 40 - below;
+  if (kind == PictureKind::AllInOne)
+    LayOutOnePanel(layout, view, table, r, m, below, limit);
+  else
+    LayOutStack(layout, view, r, below, limit);
+  for (int c = 1; c <= MaxChannels; ++c) layout.NonReversed[c] = AxisNonReversed(view, table, c);
   return layout;
 }
 

@@ -7,6 +7,7 @@
 #include <QPen>
 #include <QString>
 #include <cmath>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/number_text.h"
@@ -64,7 +65,7 @@ void DrawTicks(QPainter& painter, const PictureLayout& layout, const ViewState& 
       !Drawable(view.TimeStart) || !Drawable(view.TimeEnd))
     return;
   const Real step = tick.Step;
-  const Real kFirst = std::trunc((view.TimeStart - 5 / ppt) / step);
+  const Real kFirst = ExportFirstTickIndex(layout.Kind, (view.TimeStart - 5 / ppt) / step);
   const Real kLast = std::trunc((view.TimeEnd + 5 / ppt) / step);
   if (!(kLast - kFirst < 100000) || !(kLast >= kFirst)) return;
   const long count = static_cast<long>(kLast - kFirst);
@@ -105,7 +106,8 @@ void DrawBands(QPainter& painter, const PictureLayout& layout, const Geometry& g
       painter.drawLine(layout.LeftFrame - 1, y - i, layout.RightFrame + 1, y - i);
   };
   band(g.Top);
-  for (int i = 1; i < layout.Shown; ++i) band(layout.PanelTop[i] - 1);
+  if (layout.Kind == PictureKind::Stacked)
+    for (int i = 1; i < layout.Shown; ++i) band(layout.PanelTop[i] - 1);
   band(g.Bottom);
 }
 
@@ -120,7 +122,63 @@ void DrawZeroLines(QPainter& painter, const PictureLayout& layout, const ViewSta
   }
 }
 
+// A word of the picture on white at its top-left corner, in the tick labels' font.
+struct Word {
+  int Left;
+  int Top;
+  const char* Text;
+};
+
+// What both exports draw before their overlays: frame, ticks, words, bands, zero lines and the
+// points (the plan's channels and colours, or the stack's); the context the overlays draw with.
+OverlayContext DrawExportPicture(QPainter& painter, const PictureLayout& layout,
+                                 const ViewState& view, const ObservationTable& table,
+                                 const ExportInputs& inputs, const std::vector<Word>& words,
+                                 const PointPlan* plan) {
+  const ExportSettings& settings = inputs.Settings;
+  const QColor drawing = ToQColor(inputs.Channel.Symbol.DrawingColour);
+  Geometry g;
+  g.F = settings.ExportSymbolSize;
+  g.M = g.F / 4;
+  g.R = settings.ExportRadius;
+  g.Top = layout.PlotTop - g.R - g.M - 1;
+  g.Bottom = layout.PlotBottom + g.R + g.M - 1;
+
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.fillRect(QRect(0, 0, layout.Width, layout.Height), WhiteColour);
+  FramePen(painter, settings.FrameWidth);
+  DrawFrameBars(painter, layout, g);
+  DrawTicks(painter, layout, view, g, inputs, drawing);
+  if (!words.empty()) {
+    painter.save();
+    painter.setFont(LabelFont(g.F));
+    for (const Word& word : words) WhiteText(painter, word.Left, word.Top, word.Text, drawing);
+    painter.restore();
+  }
+  FramePen(painter, settings.FrameWidth);
+  DrawBands(painter, layout, g);
+  DrawZeroLines(painter, layout, view, inputs, drawing);
+
+  PointPens pens;
+  pens.DiscRadius = settings.ExportRadius;
+  pens.LineWidth = settings.ExportPenWidth;
+  pens.MarkedInnerEllipse = false;
+  pens.Export = true;
+  pens.Colours = settings.Colour;
+  const QColor lastColour = DrawPoints(painter, layout, view, table, inputs.Channel, pens, plan);
+  OverlayContext context{painter, layout, view, table, lastColour, drawing};
+  context.PenWidth = settings.ExportPenWidth;
+  context.Colours = settings.Colour;
+  return context;
+}
+
 }  // namespace
+
+Real ExportFirstTickIndex(PictureKind kind, Real index) {
+  if (kind == PictureKind::Stacked) return std::trunc(index);
+  const Real first = std::trunc(index + 0.801L);
+  return first < 0 ? first - 1 : first;
+}
 
 std::string ExportTickLabel(Real value, Real step, Real timeEnd) {
   std::string text = base::WithDecimalSeparator(base::GeneralText(value), '.');
@@ -145,64 +203,51 @@ std::string ExportTickLabel(Real value, Real step, Real timeEnd) {
 bool DrawStackedExport(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                        const ObservationTable& table, const ExportInputs& inputs) {
   if (table.RowCount < 1) return false;
-  const ExportSettings& settings = inputs.Settings;
-  const QColor drawing = ToQColor(inputs.Channel.Symbol.DrawingColour);
-  Geometry g;
-  g.F = settings.ExportSymbolSize;
-  g.M = g.F / 4;
-  g.R = settings.ExportRadius;
-  g.Top = layout.PlotTop - g.R - g.M - 1;
-  g.Bottom = layout.PlotBottom + g.R + g.M - 1;
-
+  const int f = inputs.Settings.ExportSymbolSize;
+  std::vector<Word> words;
+  if (inputs.PhaseZeroToTwo)
+    words = {{8, 0, "m  "}, {layout.Width - 4 * f, layout.Height - f - 13, "Phase *** "}};
   painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.fillRect(QRect(0, 0, layout.Width, layout.Height), WhiteColour);
-  FramePen(painter, settings.FrameWidth);
-  DrawFrameBars(painter, layout, g);
-  DrawTicks(painter, layout, view, g, inputs, drawing);
-  if (inputs.PhaseZeroToTwo) {
-    painter.save();
-    painter.setFont(LabelFont(g.F));
-    WhiteText(painter, 8, 0, "m  ", drawing);
-    WhiteText(painter, layout.Width - 4 * g.F, layout.Height - g.F - 13, "Phase *** ", drawing);
-    painter.restore();
-  }
-  FramePen(painter, settings.FrameWidth);
-  DrawBands(painter, layout, g);
-  DrawZeroLines(painter, layout, view, inputs, drawing);
-
-  PointPens pens;
-  pens.DiscRadius = settings.ExportRadius;
-  pens.LineWidth = settings.ExportPenWidth;
-  pens.MarkedInnerEllipse = false;
-  pens.Export = true;
-  pens.Colours = settings.Colour;
-  const QColor lastColour = DrawPoints(painter, layout, view, table, inputs.Channel, pens);
-
-  // The export shows no timed extremum and no cursor.
-  OverlayContext context{
-      painter, layout, view, table, lastColour, drawing, settings.ExportPenWidth, settings.Colour};
+  OverlayContext context = DrawExportPicture(painter, layout, view, table, inputs, words, nullptr);
   const ChannelOverlays& overlays = inputs.Channel.Overlays;
-  for (const OverlayPainter* overlay :
-       {&overlays.LineIntervals, &overlays.Fit, &overlays.RunningMeans, &overlays.PhaseCurve}) {
-    if (!*overlay) continue;
-    painter.save();
-    painter.setPen(QPen(lastColour, settings.ExportPenWidth));
-    painter.setBrush(lastColour);
-    (*overlay)(context);
-    painter.restore();
-  }
+  // The export shows no timed extremum and no cursor.
+  DrawOverlays(context, {&overlays.LineIntervals, &overlays.Fit, &overlays.RunningMeans,
+                         &overlays.PhaseCurve});
   painter.restore();
   return true;
+}
+
+bool DrawAllInOneExport(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                        const ObservationTable& table, const ExportInputs& inputs) {
+  if (table.RowCount < 1) return false;
+  const int w = layout.Width;
+  const int f = inputs.Settings.ExportSymbolSize;
+  std::vector<Word> words;
+  if (view.PhaseCurveOn) words = {{(4 * w - 8 * f) / 8 + 44, layout.Height - f - 13, "Phase"}};
+  const PointPlan plan =
+      AllInOnePlan(view, table, inputs.Channel, inputs.AllInOne, inputs.Settings.Colour);
+  painter.save();
+  OverlayContext context = DrawExportPicture(painter, layout, view, table, inputs, words, &plan);
+  const ChannelOverlays& overlays = inputs.Channel.Overlays;
+  DrawOverlays(context, {&overlays.LineIntervals, &overlays.Fit, &overlays.RunningMeans});
+  painter.restore();
+  return true;
+}
+
+bool DrawExport(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                const ObservationTable& table, const ExportInputs& inputs) {
+  return layout.Kind == PictureKind::AllInOne
+             ? DrawAllInOneExport(painter, layout, view, table, inputs)
+             : DrawStackedExport(painter, layout, view, table, inputs);
 }
 
 QImage RenderExport(const ViewState& view, const ObservationTable& table,
                     const ExportInputs& inputs) {
   if (table.RowCount < 1) return QImage();
-  const PictureLayout layout = LayOutExport(view, table, inputs.Settings);
+  const PictureLayout layout = LayOutExport(view, table, inputs.Settings, inputs.Kind);
   QImage image(layout.Width, layout.Height, QImage::Format_RGB32);
   QPainter painter(&image);
-  DrawStackedExport(painter, layout, view, table, inputs);
+  DrawExport(painter, layout, view, table, inputs);
   return image;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "table/observation_table.h"
+#include "view/all_in_one_renderer.h"
 #include "view/channel_renderer.h"
 #include "view/export_settings.h"
 #include "view/picture_layout.h"
@@ -18,7 +19,9 @@ namespace zet::view {
 struct ExportInputs {
   ChannelPictureInputs Channel;  // symbol, drawing colour, overlays (the extremum is left out)
   ExportSettings Settings;
-  bool PhaseZeroToTwo = false;  // "Phase 0..2": the "m" and "Phase ***" words
+  PictureKind Kind = PictureKind::Stacked;  // AllInOne while "All in one" is checked
+  AllInOneInputs AllInOne;                  // the colouring and lines of the all-in-one picture
+  bool PhaseZeroToTwo = false;              // "Phase 0..2": the stack's "m" and "Phase ***" words
 };
 
 // The tick label text of the export: k * step in the general form with "." as the decimal point,
@@ -26,13 +29,23 @@ struct ExportInputs {
 // |timeEnd|, d those of the step).
 std::string ExportTickLabel(Real value, Real step, Real timeEnd);
 
-// Draws the stacked export into a picture of the layout's size (LayOutExport). False (nothing
-// drawn) without data.
+// The first tick index for (TimeStart - 5 / PixelsPerTime) / step: truncated in the stack; in
+// the all-in-one export truncated after adding 0.801, and one lower when that is negative.
+Real ExportFirstTickIndex(PictureKind kind, Real index);
+
+// Draw the stacked export, or the all-in-one export (every channel in the one panel with the
+// all-in-one picture's order and colours, "Phase" under it in the phase picture), into a
+// picture laid out by LayOutExport of that kind. False (nothing drawn) without data.
 bool DrawStackedExport(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                        const table::ObservationTable& table, const ExportInputs& inputs);
+bool DrawAllInOneExport(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                        const table::ObservationTable& table, const ExportInputs& inputs);
+// The one of the two that the layout's kind names.
+bool DrawExport(QPainter& painter, const PictureLayout& layout, const ViewState& view,
+                const table::ObservationTable& table, const ExportInputs& inputs);
 
-// Lays out and draws the export into a new image of the settings' size, over a window already
-// located; a null image without data.
+// Lays out and draws the export of inputs.Kind into a new image of the settings' size, over a
+// window already located; a null image without data.
 QImage RenderExport(const ViewState& view, const table::ObservationTable& table,
                     const ExportInputs& inputs);
 

@@ -13,19 +13,6 @@ int ClampChannel(int channel) {
   return std::clamp(channel, 1, MaxChannels);
 }
 
-// The all-in-one picture's common range: the extremes of every loaded channel's range.
-void AllInOneRange(const ViewState& view, const table::ObservationTable& table, Real& low,
-                   Real& high) {
-  const int channels =
-      std::clamp(std::max(table.ChannelCount, table.ShownChannels), 1, MaxChannels);
-  low = view.ValueMin[1];
-  high = view.ValueMax[1];
-  for (int c = 2; c <= channels; ++c) {
-    low = std::min(low, view.ValueMin[c]);
-    high = std::max(high, view.ValueMax[c]);
-  }
-}
-
 // pixels / extent, with `zeroExtent` standing in for an extent of 0 or one so small that the
 // quotient is not finite; 0 for an extent that is not finite itself.
 Real FiniteScale(Real pixels, Real extent, Real zeroExtent) {
@@ -41,6 +28,18 @@ Real FiniteValue(Real v) {
 }
 
 }  // namespace
+
+void AllInOneRange(const ViewState& view, const table::ObservationTable& table, Real& low,
+                   Real& high) {
+  const int channels =
+      std::clamp(std::max(table.ChannelCount, table.ShownChannels), 1, MaxChannels);
+  low = view.ValueMin[1];
+  high = view.ValueMax[1];
+  for (int c = 2; c <= channels; ++c) {
+    low = std::min(low, view.ValueMin[c]);
+    high = std::max(high, view.ValueMax[c]);
+  }
+}
 
 PictureKind ScreenPictureKind(const ViewState& view) {
   return view.AllInOne ? PictureKind::AllInOne : PictureKind::Stacked;

@@ -61,6 +61,10 @@ struct PictureLayout {
 PictureLayout LayOut(const ViewState& view, const table::ObservationTable& table, int width,
                      int height, PictureKind kind);
 
+// The all-in-one picture's common range: the extremes of every loaded channel's range.
+void AllInOneRange(const ViewState& view, const table::ObservationTable& table, Real& low,
+                   Real& high);
+
 // Values farther from zero than this are not drawn: differences of drawable values, and sums of
 // the ranges of all 52 channels, stay finite in the extended type. NaN is not drawable either.
 inline constexpr Real MaxDrawableMagnitude = std::numeric_limits<Real>::max() / 1024;

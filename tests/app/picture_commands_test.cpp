@@ -12,6 +12,7 @@
 #include "app/dialogs/picture_size_dialog.h"
 #include "app/dialogs/symbol_dialog.h"
 #include "app/window_fixture.h"
+#include "view/export_layout.h"
 #include "view/plot_file.h"
 
 namespace zet::app::testing {
@@ -49,33 +50,86 @@ class PictureCommandsTest : public WindowTest {
 };
 
 TEST_F(PictureCommandsTest, SaveImageAsWritesThePresetSizeAndLeavesTheScreenAsItWas) {
-  const QImage screen = Work().Buffers.Picture.copy();
-  prompter_.SaveAnswers.push_back(Path("curve"));
-  SizeThroughDialog(1);  // 800 * 600
-  Trigger(ActionId::SaveImageAs);
-  QImageReader reader(Path("curve.jpg"));
-  EXPECT_EQ(QString(reader.format()), "jpeg");
-  EXPECT_EQ(reader.size(), QSize(800, 600));
-  EXPECT_TRUE(Work().PictureSaved);
-  EXPECT_EQ(Work().Export.ExportRadius, 2);
-  EXPECT_EQ(Work().Buffers.Picture, screen);
-  // "use display's property": the screen picture's size.
-  prompter_.SaveAnswers.push_back(Path("screen.jpeg"));
-  SizeThroughDialog(0);
-  Trigger(ActionId::SaveImageAs);
-  EXPECT_EQ(QImageReader(Path("screen.jpeg")).size(), screen.size());
+  struct Case {
+    bool AllInOne;
+    const char* Name;
+    const char* DisplayName;
+  };
+  for (const Case& c : {Case{false, "curve", "screen.jpeg"}, Case{true, "all", "all.jpeg"}}) {
+    SCOPED_TRACE(c.Name);
+    if (Work().View.AllInOne != c.AllInOne) Trigger(ActionId::AllInOne);
+    ASSERT_EQ(Work().View.AllInOne, c.AllInOne);
+    const QImage screen = Work().Buffers.Picture.copy();
+    const view::PictureLayout layout = Work().Buffers.Layout;
+    prompter_.SaveAnswers.push_back(Path(c.Name));
+    SizeThroughDialog(1);  // 800 * 600
+    Trigger(ActionId::SaveImageAs);
+    QImageReader reader(Path(c.Name) + ".jpg");
+    EXPECT_EQ(QString(reader.format()), "jpeg");
+    EXPECT_EQ(reader.size(), QSize(800, 600));
+    EXPECT_TRUE(Work().PictureSaved);
+    EXPECT_EQ(Work().Export.ExportRadius, 2);
+    EXPECT_EQ(Work().Buffers.Picture, screen);
+    // Drawn again, the screen is what it was: the export laid out on its own.
+    window_->Redraw();
+    EXPECT_EQ(Work().Buffers.Picture, screen);
+    EXPECT_EQ(Work().Buffers.Layout.Kind, layout.Kind);
+    EXPECT_EQ(Work().Buffers.Layout.PixelsPerValue, layout.PixelsPerValue);
+    EXPECT_EQ(Work().Buffers.Layout.PanelTop, layout.PanelTop);
+    EXPECT_EQ(Work().Buffers.Layout.AxisMax, layout.AxisMax);
+    // "use display's property": the screen picture's size.
+    prompter_.SaveAnswers.push_back(Path(c.DisplayName));
+    SizeThroughDialog(0);
+    Trigger(ActionId::SaveImageAs);
+    EXPECT_EQ(QImageReader(Path(c.DisplayName)).size(), screen.size());
+  }
 }
 
-TEST_F(PictureCommandsTest, TheAllInOnePictureIsNotSavedAsTheStackedOne) {
+// Dark pixels of row y between x0 and x1 (JPEG keeps black lines far below the threshold).
+int DarkPixels(const QImage& image, int y, int x0, int x1) {
+  int n = 0;
+  for (int x = x0; x <= x1; ++x) n += qGray(image.pixel(x, y)) < 128;
+  return n;
+}
+
+TEST_F(PictureCommandsTest, TheAllInOnePictureIsWhatIsSavedWhileAllInOneIsChecked) {
+  prompter_.SaveAnswers.push_back(Path("stacked"));
+  SizeThroughDialog(1);
+  Trigger(ActionId::SaveImageAs);
+  const view::PictureLayout stacked =
+      view::LayOutExport(Work().View, Work().Table, Work().Export, view::PictureKind::Stacked);
   Trigger(ActionId::AllInOne);
   ASSERT_TRUE(Work().View.AllInOne);
   prompter_.SaveAnswers.push_back(Path("all"));
+  SizeThroughDialog(1);
   Trigger(ActionId::SaveImageAs);
-  EXPECT_FALSE(QFile::exists(Path("all.jpg")));
-  ASSERT_FALSE(prompter_.Log.empty());
-  EXPECT_EQ(prompter_.Log.back().Kind, "inform");
-  EXPECT_TRUE(prompter_.Log.back().Text.contains("all-in-one picture cannot be saved"));
-  EXPECT_FALSE(Work().PictureSaved);
+  const QImage stackedFile(Path("stacked.jpg"));
+  const QImage allFile(Path("all.jpg"));
+  ASSERT_EQ(allFile.size(), QSize(800, 600));
+  // The stack's separator bands run across the picture; the one panel has none where the stack of
+  // this view would have them, and its bottom band lies below the panel's data.
+  const view::PictureLayout stackedNow =
+      view::LayOutExport(Work().View, Work().Table, Work().Export, view::PictureKind::Stacked);
+  const view::PictureLayout one =
+      view::LayOutExport(Work().View, Work().Table, Work().Export, view::PictureKind::AllInOne);
+  const int left = stacked.PlotLeft, right = stacked.PlotRight;
+  const int width = right - left + 1;
+  ASSERT_GT(stacked.Shown, 1);
+  for (int i = 1; i < stacked.Shown; ++i) {
+    EXPECT_GT(DarkPixels(stackedFile, stacked.PanelTop[i] - 2, left, right), width * 9 / 10);
+    EXPECT_LT(DarkPixels(allFile, stackedNow.PanelTop[i] - 2, left, right), width / 10);
+  }
+  const int bottomBand =
+      one.PlotBottom + Work().Export.ExportRadius + Work().Export.ExportSymbolSize / 4 - 2;
+  EXPECT_GT(DarkPixels(allFile, bottomBand, left, right), width * 9 / 10);
+  // And what is saved is the all-in-one export, pixel for pixel up to the JPEG's error.
+  const QImage expected = Pictures().ExportPicture(Work().Export);
+  ASSERT_EQ(expected.size(), allFile.size());
+  int differing = 0;
+  for (int y = 0; y < expected.height(); ++y)
+    for (int x = 0; x < expected.width(); ++x)
+      differing += std::abs(qGray(expected.pixel(x, y)) - qGray(allFile.pixel(x, y))) > 96;
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(PictureCommandsTest, ARefusedSizeKeepsTheDialogOpenAndWritesNothing) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "cli/commands.h"
@@ -74,6 +75,58 @@ TEST_F(PlotCommand, PdfAndPlotFile) {
   const std::string s = text.str();
   EXPECT_EQ(s.rfind(" sp 2 \r\n", 0), 0u);
   EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 7 + 2 * 40);
+}
+
+// Rows dark across the middle half: the frame bands, three lines each (with --color the zero line
+// is yellow).
+int DarkRows(const QImage& image) {
+  int rows = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    bool dark = true;
+    for (int x = image.width() / 4; x < image.width() * 3 / 4 && dark; ++x)
+      dark = qGray(image.pixel(x, y)) < 128;
+    rows += dark;
+  }
+  return rows;
+}
+
+// Pixels of blue (0, 0, 255) and of purple (128, 0, 128); JPEG shifts colours a little.
+struct Colours {
+  int Blue = 0;
+  int Purple = 0;
+};
+Colours CountColours(const QImage& image) {
+  Colours n;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c(image.pixel(x, y));
+      n.Blue += c.blue() > 200 && c.red() < 60 && c.green() < 60;
+      n.Purple +=
+          c.red() > 90 && c.blue() > 90 && c.green() < 60 && std::abs(c.red() - c.blue()) < 50;
+    }
+  return n;
+}
+
+TEST_F(PlotCommand, AllInOneIsOnePanelWithTheCursorChannelPurple) {
+  ASSERT_EQ(Run({"-o", Out("stack.jpg"), "--preset", "1", "--color"}), 0) << err.str();
+  ASSERT_EQ(Run({"-o", Out("one.jpg"), "--preset", "1", "--color", "--all-in-one"}), 0)
+      << err.str();
+  const QImage stack(QString::fromStdString(Out("stack.jpg")));
+  const QImage one(QString::fromStdString(Out("one.jpg")));
+  ASSERT_EQ(one.size(), QSize(800, 600));
+  // Top, separator and bottom bands in the stack; no separator in the one panel.
+  EXPECT_EQ(DarkRows(stack), 9);
+  EXPECT_EQ(DarkRows(one), 6);
+  // Channel 1, marked and under the cursor: blue in the stack, purple in the one panel.
+  EXPECT_GT(CountColours(stack).Blue, 40);  // at least a pixel for each of the 40 points
+  EXPECT_EQ(CountColours(stack).Purple, 0);
+  EXPECT_GT(CountColours(one).Purple, 40);
+  EXPECT_EQ(CountColours(one).Blue, 0);
+  ASSERT_EQ(Run({"-o", Out("one.pdf"), "--size", "300x200", "--all-in-one"}), 0) << err.str();
+  std::ifstream pdf(Out("one.pdf"), std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(pdf)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(text.find("%%EOF"), std::string::npos);
 }
 
 TEST_F(PlotCommand, RefusedArguments) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "view/all_in_one_renderer.h"
 #include "view/export_layout.h"
 #include "view/export_renderer.h"
 #include "view/export_settings.h"
@@ -117,6 +118,21 @@ TEST(ExportTickLabels, PaddedToTheDigitsOfTheWindow) {
   for (const Case& c : cases) EXPECT_EQ(ExportTickLabel(c.Value, c.Step, c.End), c.Text) << c.Text;
 }
 
+TEST(ExportTicks, TheAllInOneExportStartsAtARoundedIndexOneLowerBelowZero) {
+  struct Case {
+    Real Index;
+    Real Stacked, AllInOne;
+  };
+  const Case cases[] = {
+      {-0.433L, 0, 0}, {0.3L, 0, 1},    {0.1L, 0, 0},   {3.2L, 3, 4},
+      {-4.5L, -4, -4}, {-4.9L, -4, -5}, {-1.5L, -1, 0}, {-2.1L, -2, -2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExportFirstTickIndex(PictureKind::Stacked, c.Index), c.Stacked) << c.Index;
+    EXPECT_EQ(ExportFirstTickIndex(PictureKind::AllInOne, c.Index), c.AllInOne) << c.Index;
+  }
+}
+
 class Export : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -131,7 +147,7 @@ class Export : public ::testing::Test {
     inputs.Channel.Symbol.DrawingColour = {0, 128, 0};
   }
   QImage Render() { return RenderExport(view, table, inputs); }
-  PictureLayout Layout() const { return LayOutExport(view, table, inputs.Settings); }
+  PictureLayout Layout() const { return LayOutExport(view, table, inputs.Settings, inputs.Kind); }
   table::ObservationTable table;
   ViewState view;
   ExportInputs inputs;
@@ -244,6 +260,123 @@ TEST_F(Export, NoCursorAndTheScreenPictureDrawnAsBefore) {
   for (int y = 0; y < exported.height(); ++y)
     for (int x = 0; x < exported.width(); ++x)
       ASSERT_NE(PixelAt(exported, x, y), RedColour) << x << "," << y;
+}
+
+// The all-in-one export of the same table: both channels on the common range -1 .. 12.
+TEST_F(Export, AllInOneIsOnePanelShrunkByHundredthsThenSpreadOverIt) {
+  inputs.Kind = PictureKind::AllInOne;
+  const PictureLayout layout = Layout();
+  EXPECT_EQ(layout.Kind, PictureKind::AllInOne);
+  EXPECT_EQ(layout.PlotTop, 3 + 5 + 5);
+  // Ylim = 240 - 40 - 13 = 187; 226 / 13 pixels per unit shrunk 28 times by 0.99 gives a panel of
+  // trunc(13 * 13.12) = 170 (27 times: 172, ending at 188), so the panel ends at 13 + 3 + 170.
+  EXPECT_EQ(layout.PlotBottom, 186);
+  EXPECT_NEAR(static_cast<double>(layout.PixelsPerValue), 167.0 / 13, 1e-12);
+  EXPECT_EQ(YOfValue(layout, 2, -1), 16);  // the lowest value R below the top
+  EXPECT_EQ(YOfValue(layout, 1, 12), 183);
+  EXPECT_EQ(YOfValue(layout, 1, 1), YOfValue(layout, 2, 1));
+}
+
+TEST_F(Export, AllInOneFrameHasTheTwoBandsAndNoSeparator) {
+  const PictureLayout stacked = Layout();
+  const int separator = stacked.PanelTop[1] - 2;
+  const int x = XOfTime(stacked, 4.25L);  // between the points and between the ticks
+  EXPECT_EQ(PixelAt(Render(), x, separator), BlackColour);
+  inputs.Kind = PictureKind::AllInOne;
+  const QImage image = Render();
+  const PictureLayout layout = Layout();
+  const int middle = (layout.PlotTop + layout.PlotBottom) / 2;
+  for (int frame : {layout.LeftFrame, layout.RightFrame}) {
+    for (int dx : {-1, 0, 1}) EXPECT_EQ(PixelAt(image, frame + dx, middle), BlackColour) << frame;
+    EXPECT_EQ(PixelAt(image, frame + 2, middle), WhiteColour) << frame;
+  }
+  for (int y0 : {layout.PlotTop - 3 - 5 - 1, layout.PlotBottom + 3 + 5 - 1}) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(PixelAt(image, x, y0 - i), BlackColour) << y0 - i;
+    EXPECT_EQ(PixelAt(image, x, y0 + 1), WhiteColour) << y0;
+    EXPECT_EQ(PixelAt(image, x, y0 - 3), WhiteColour) << y0;
+  }
+  EXPECT_EQ(PixelAt(image, x, separator), WhiteColour);
+}
+
+TEST_F(Export, AllInOneDrawsTheChannelsInOnePanelInTheColoursOfTheSwitch) {
+  table.ChannelMark[1] = true;
+  inputs.Kind = PictureKind::AllInOne;
+  const PictureLayout layout = Layout();
+  const QColor drawing(0, 128, 0);
+  // Row 1 (t = 0): channel 1 at 10, channel 2 at -1, both on the one axis.
+  const int x = XOfTime(layout, 0);
+  const int y1 = YOfValue(layout, 1, 10), y2 = YOfValue(layout, 2, -1);
+  struct Case {
+    bool Colour;
+    int Cursor;
+    QColor One, Two;
+  };
+  const Case cases[] = {
+      {false, 1, drawing, drawing},
+      {true, 1, PurpleColour, drawing},      // the marked cursor channel
+      {true, 2, BlueColour, MagentaColour},  // the unmarked cursor channel
+  };
+  for (const Case& c : cases) {
+    inputs.Settings.Colour = c.Colour;
+    view.CursorChannel = c.Cursor;
+    const QImage image = Render();
+    EXPECT_EQ(PixelAt(image, x, y1), c.One) << c.Colour << c.Cursor;
+    EXPECT_EQ(PixelAt(image, x + 3, y1), c.One) << c.Colour << c.Cursor;  // a dot of radius 3
+    EXPECT_EQ(PixelAt(image, x + 5, y1), WhiteColour) << c.Colour << c.Cursor;
+    EXPECT_EQ(PixelAt(image, x, y2), c.Two) << c.Colour << c.Cursor;
+    // The dot at the top of the common range (t = 2, channel 1 at 12) is drawn whole.
+    EXPECT_EQ(PixelAt(image, XOfTime(layout, 2), YOfValue(layout, 1, 12) + 3), c.One) << c.Cursor;
+  }
+}
+
+TEST_F(Export, AllInOneDrawsTheCursorChannelLastAndThePhaseCyclesOnlyWithColour) {
+  // Both channels at the same values: the cursor channel's dot lies on top.
+  testing::Fill(table, {{0, {5, 5}}, {0.5L, {6, 6}}, {1, {7, 7}}});
+  view = testing::LoadedView(table, 400, 330);
+  LocateWindow(view, table);
+  table.ChannelMark[1] = true;
+  inputs.Kind = PictureKind::AllInOne;
+  inputs.Settings.Colour = true;
+  const PictureLayout layout = Layout();
+  auto at = [&](const QImage& image, Real t, Real v) {
+    return PixelAt(image, XOfTime(layout, t), YOfValue(layout, 1, v));
+  };
+  view.CursorChannel = 2;
+  EXPECT_EQ(at(Render(), 0, 5), MagentaColour);
+  view.CursorChannel = 1;
+  EXPECT_EQ(at(Render(), 0, 5), PurpleColour);
+
+  // In the phase picture rows of cycles 0, 1 and 2 after T0 are blue, red and green.
+  view.PhaseCurveOn = true;
+  inputs.AllInOne.T0 = 0;
+  inputs.AllInOne.P = 1;
+  const Real real[] = {0.2L, 1.1L, 2.3L};
+  for (int r = 1; r <= 3; ++r) table.SavedTime[r] = real[r - 1];
+  const QImage coloured = Render();
+  EXPECT_EQ(at(coloured, 0, 5), BlueColour);
+  EXPECT_EQ(at(coloured, 0.5L, 6), RedColour);
+  EXPECT_EQ(at(coloured, 1, 7), GreenColour);
+  inputs.Settings.Colour = false;
+  const QImage plain = Render();
+  for (const auto& [t, v] : {std::pair<Real, Real>{0, 5}, {0.5L, 6}, {1, 7}})
+    EXPECT_EQ(at(plain, t, v), QColor(0, 128, 0)) << static_cast<double>(t);
+}
+
+TEST_F(Export, AllInOneWritesPhaseUnderThePanelInThePhasePicture) {
+  inputs.Kind = PictureKind::AllInOne;
+  // "Phase" from x = (4W - 8F) div 8 + 44 = 174, y = H - F - 13 = 207; rows from 212 on lie below
+  // the tick labels.
+  auto inked = [](const QImage& image) {
+    int n = 0;
+    for (int y = 212; y < 228; ++y)
+      for (int x = 174; x < 216; ++x) n += PixelAt(image, x, y) != WhiteColour;
+    return n;
+  };
+  EXPECT_EQ(inked(Render()), 0);
+  view.PhaseCurveOn = true;
+  EXPECT_GT(inked(Render()), 20);
+  inputs.Kind = PictureKind::Stacked;  // the stack has no such word
+  EXPECT_EQ(inked(Render()), 0);
 }
 
 }  // namespace
