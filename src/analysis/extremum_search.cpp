@@ -525,7 +525,11 @@ std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table
   base::ReplacingFile maxima(files.Maxima), minima(files.Minima);
   base::ReplacingFile* candidateFiles[2] = {&maxima, &minima};
   std::vector<std::vector<CandidateKey>> keys[2];  // maxima, minima: a list a piece
-  std::future<void> writing;                       // the text of the band before
+  // A band's pieces are written while the next band is searched and gathered into the other
+  // set; their text buffers stay from band to band.
+  std::vector<Piece> pieceSets[2];
+  int gathered = 0;
+  std::future<void> writing;
   SearchOutcome outcome;
   const bool finished = SearchInBands(
       table, SearchMethod::RunningSums, threads, progress, bandWindows,
@@ -543,9 +547,12 @@ std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table
         // The band's lines gathered in order, in parts of its window lengths side by side.
         const int lengths = band.Last - band.First + 1;
         const int parts = std::min(lengths, std::max(threads, 1));
-        std::vector<Piece> pieces(parts);
+        std::vector<Piece>& pieces = pieceSets[gathered];
+        gathered ^= 1;
+        pieces.resize(parts);
         base::ParallelFor(parts, std::max(threads, 1), [&](int p) {
           Piece& piece = pieces[p];
+          for (std::string& t : piece.Text) t.clear();
           InSearchOrder(lines, band.First + lengths * p / parts,
                         band.First + lengths * (p + 1) / parts - 1, [&](const WrittenLine& line) {
                           const int kind = line.Maximum ? 0 : 1;
@@ -560,7 +567,7 @@ std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table
         for (int i = 1; i <= rows; ++i) text[i].clear(), lines[i].clear();
         // The band's text goes out while the next band is searched.
         if (writing.valid()) writing.get();
-        writing = std::async(std::launch::async, [&, pieces = std::move(pieces)] {
+        writing = std::async(std::launch::async, [&candidateFiles, &pieces] {
           for (const Piece& piece : pieces)
             for (int kind = 0; kind < 2; ++kind) candidateFiles[kind]->Write(piece.Text[kind]);
         });
