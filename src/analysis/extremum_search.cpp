@@ -90,6 +90,7 @@ void RunningSumWindows(const table::ObservationTable& table, int i, int last, St
     row.Sums = WindowSums::About(table, i);
   }
   WindowSums sums = row.Sums;
+  Parabola p;  // every window's fit writes all of it that is read
   int r = row.Next;
   for (; r <= last; ++r) {
     if (!table.Present(r, 1)) {
@@ -98,7 +99,6 @@ void RunningSumWindows(const table::ObservationTable& table, int i, int last, St
     }
     sums.Add(table.Time[r], value[r]);
     const int w = r - i;
-    Parabola p;
     if (w >= 3 && sums.Fit(p)) emit(p, w);
   }
   row.Next = r;
