@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <climits>
 #include <cmath>
+#include <future>
 #include <memory>
+#include <stdexcept>
+#include <string_view>
 
 #include "analysis/channel_points.h"
 #include "analysis/polynomial_fit.h"
@@ -15,34 +20,29 @@ namespace zet::analysis {
 
 namespace {
 
-// A fixed-decimal text as an integer number of its last unit ("-12.345000" -> -12345000).
-std::int64_t Units(const std::string& text) {
-  std::int64_t value = 0;
-  bool negative = false;
-  for (char ch : text) {
-    if (ch == '-') negative = true;
-    if (ch >= '0' && ch <= '9') value = value * 10 + (ch - '0');
-  }
-  return negative ? -value : value;
-}
-
-// The windows starting at row i, longest last, for i with the whole window present.
-template <typename Emit>
-void RunningSumWindows(const table::ObservationTable& table, int i, int longest, Emit&& emit) {
-  const auto& value = table.Channels[1].Value;
-  // Sums about the window's first point: every term stays as small as the window is wide, so
-  // Julian dates lose no digits.
-  const Real tRef = table.Time[i], yRef = value[i];
+// The sums of one start row's growing window, taken about the window's first point: every term
+// stays as small as the window is wide, so Julian dates lose no digits.
+struct WindowSums {
+  Real TRef = 0, YRef = 0;
   Real s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, y0 = 0, y1 = 0, y2 = 0, yy = 0;
-  const int last = std::min(table.RowCount, i + longest);
-  for (int r = i; r <= last; ++r) {
-    if (!table.Present(r, 1)) return;
-    const Real u = table.Time[r] - tRef, v = value[r] - yRef;
+
+  // Nothing taken in yet, about the point of row i.
+  static WindowSums About(const table::ObservationTable& table, int i) {
+    WindowSums sums;
+    sums.TRef = table.Time[i];
+    sums.YRef = table.Channels[1].Value[i];
+    return sums;
+  }
+
+  void Add(Real t, Real y) {
+    const Real u = t - TRef, v = y - YRef;
     const Real u2 = u * u;
     s0 += 1, s1 += u, s2 += u2, s3 += u2 * u, s4 += u2 * u2;
     y0 += v, y1 += v * u, y2 += v * u2, yy += v * v;
-    const int w = r - i;
-    if (w < 3) continue;
+  }
+
+  // The parabola of the points taken in; false when the normal matrix is not usable.
+  bool Fit(Parabola& p) const {
     // About the window's mean time: x = u - m.
     const Real m = s1 / s0, m2 = m * m;
     const Real c2 = s2 - m * s1;
@@ -53,8 +53,7 @@ void RunningSumWindows(const table::ObservationTable& table, int i, int longest,
     const Real n = s0;
     const Real det = n * (c2 * c4 - c3 * c3) - c2 * c2 * c2;
     const Real diagonal = n * c2 * c4;
-    if (diagonal == 0 || !UsableConditionRatio(det / diagonal)) continue;
-    Parabola p;
+    if (diagonal == 0 || !UsableConditionRatio(det / diagonal)) return false;
     Real(&a)[4][4] = p.Inverse;
     const Real inverseDet = 1 / det;
     a[1][1] = (c2 * c4 - c3 * c3) * inverseDet;
@@ -65,22 +64,61 @@ void RunningSumWindows(const table::ObservationTable& table, int i, int longest,
     a[3][3] = n * c2 * inverseDet;
     for (int j = 1; j <= 3; ++j) p.C[j] = a[j][1] * b1 + a[j][2] * b2 + a[j][3] * b3;
     const Real residual = yy - (p.C[1] * b1 + p.C[2] * b2 + p.C[3] * b3);
-    p.C[1] += yRef;
+    p.C[1] += YRef;
     p.Sigma0 = std::sqrt(std::max<Real>(residual, 0) / (n - 3));
-    p.TMean = tRef + m;
-    emit(p, w);
+    p.TMean = TRef + m;
+    return true;
   }
+};
+
+// Where the windows of one start row stand between two bands of window lengths.
+struct StartRow {
+  int Next = 0;      // the row taken in next; 0 before the first
+  bool Open = true;  // false once an absent point of channel 1 was met
+  WindowSums Sums;   // running sums only
+};
+
+// Takes the rows of start row i in up to `last`, handing every window of four points or more to
+// `emit` (its parabola and w: the window holds rows i..i+w).
+template <typename Emit>
+void RunningSumWindows(const table::ObservationTable& table, int i, int last, StartRow& row,
+                       Emit&& emit) {
+  if (!row.Open) return;
+  const auto& value = table.Channels[1].Value;
+  if (row.Next == 0) {
+    row.Next = i;
+    row.Sums = WindowSums::About(table, i);
+  }
+  WindowSums sums = row.Sums;
+  Parabola p;  // every window's fit writes all of it that is read
+  int r = row.Next;
+  for (; r <= last; ++r) {
+    if (!table.Present(r, 1)) {
+      row.Open = false;
+      break;
+    }
+    sums.Add(table.Time[r], value[r]);
+    const int w = r - i;
+    if (w >= 3 && sums.Fit(p)) emit(p, w);
+  }
+  row.Next = r;
+  row.Sums = sums;
 }
 
 template <typename Emit>
-void PointByPointWindows(const table::ObservationTable& table, int i, int longest,
+void PointByPointWindows(const table::ObservationTable& table, int i, int last, StartRow& row,
                          NormalSystem& system, Emit&& emit) {
+  if (!row.Open) return;
   FitSettings model;
   model.PolynomialDegree = 2;
   model.TrigDegree = {0, 0, 0};
-  const int last = std::min(table.RowCount, i + longest);
-  for (int r = i; r <= last; ++r) {
-    if (!table.Present(r, 1)) return;
+  if (row.Next == 0) row.Next = i;
+  int r = row.Next;
+  for (; r <= last; ++r) {
+    if (!table.Present(r, 1)) {
+      row.Open = false;
+      break;
+    }
     const int w = r - i;
     if (w < 3) continue;
     RunFit(table, {i, r}, 1, model, system);
@@ -95,27 +133,7 @@ void PointByPointWindows(const table::ObservationTable& table, int i, int longes
     p.TMean = model.T_mean;
     emit(p, w);
   }
-}
-
-// The lines of `list`, made by `line` in pieces on several threads, written in order.
-template <typename Line>
-void WriteLines(base::ReplacingFile& file, std::vector<ExtremumCandidate>& list, int threads,
-                Line&& line) {
-  constexpr int Piece = 16384;
-  const int count = static_cast<int>(list.size());
-  for (int from = 0; from < count; from += Piece * 256) {
-    const int to = std::min(count, from + Piece * 256);
-    const int pieces = (to - from + Piece - 1) / Piece;
-    std::vector<std::string> text(pieces);
-    base::ParallelFor(pieces, std::max(threads, 1), [&](int p) {
-      const int first = from + p * Piece, last = std::min(to, first + Piece);
-      for (int k = first; k < last; ++k) {
-        text[p] += line(list[k]);
-        text[p] += "\r\n";
-      }
-    });
-    for (const std::string& t : text) file.Write(t);
-  }
+  row.Next = r;
 }
 
 }  // namespace
@@ -147,190 +165,441 @@ std::optional<ExtremumCandidate> CandidateOf(const Parabola& parabola, Real tFir
 
 namespace {
 
-// Each start row's candidates, by increasing window length; nothing when cancelled.
-using ByStart = std::vector<std::vector<ExtremumCandidate>>;
-std::optional<ByStart> CandidatesByStart(const table::ObservationTable& table, SearchMethod method,
-                                         int threads, const SearchProgress& progress) {
-  const int rows = table.RowCount;
-  ByStart byStart(std::max(rows + 1, 1));
-  if (rows <= 3 || table.ChannelCount < 1) return byStart;
-  const int longest = rows / 2;
-  std::atomic<int> done{0};
-  std::atomic<bool> cancelled{false};
-  const int starts = rows - 3;  // i = 1..rows - 3 have a window of 4 points
-  base::ParallelFor(starts, std::max(threads, 1), [&](int index) {
-    if (cancelled) return;
-    const int i = index + 1;
-    auto& out = byStart[i];
-    auto emit = [&](const Parabola& p, int w) {
-      if (auto c = CandidateOf(p, table.Time[i], table.Time[i + w], w)) out.push_back(*c);
-    };
-    if (method == SearchMethod::RunningSums) {
-      RunningSumWindows(table, i, longest, emit);
-    } else {
-      static thread_local std::unique_ptr<NormalSystem> system;
-      if (!system) system = std::make_unique<NormalSystem>();
-      PointByPointWindows(table, i, longest, *system, emit);
-    }
-    const int finished = ++done;
-    if (progress && (finished % 64 == 0 || finished == starts) && !progress(finished, starts))
-      cancelled = true;
-  });
-  if (cancelled) return std::nullopt;
-  return byStart;
+// Window lengths First..Last, searched together: every start row is taken on to its windows of
+// length Last, then the band's candidates are handed over in the order of the search.
+struct Band {
+  int First = 0, Last = 0;
+};
+
+// At most `perBand` windows a band (at least one length).
+std::vector<Band> BandsOf(int rows, long long perBand) {
+  std::vector<Band> bands;
+  for (int w = 3; w <= rows / 2;) {
+    Band band{w, w};
+    long long windows = rows - w;  // the windows of length w start at rows 1..rows - w
+    while (band.Last < rows / 2 && windows + (rows - band.Last - 1) <= perBand)
+      windows += rows - ++band.Last;
+    bands.push_back(band);
+    w = band.Last + 1;
+  }
+  return bands;
 }
 
-// Hands the candidates over in the order of the search (window length, then first row) and
-// releases the lists.
-template <typename Take>
-void InSearchOrder(ByStart& byStart, Take&& take) {
+// Searches every window a band at a time: `found(candidate)` is called on the thread that
+// searches the candidate's start row (one thread a start row at a time), `handOver(band)` on the
+// calling thread after each band. False when `progress` answered false.
+template <typename Found, typename HandOver>
+bool SearchInBands(const table::ObservationTable& table, SearchMethod method, int threads,
+                   const SearchProgress& progress, int bandWindows, Found&& found,
+                   HandOver&& handOver) {
+  const int rows = table.RowCount;
+  if (rows <= 3 || table.ChannelCount < 1) return true;
+  const std::vector<Band> bands = BandsOf(rows, bandWindows);
+  long long total = 0;  // start rows of all bands
+  for (const Band& band : bands) total += rows - band.First;
+  const long long unit = total / INT_MAX + 1;
+  std::vector<StartRow> starts(rows + 1);
+  std::atomic<long long> done{0};
+  std::atomic<bool> cancelled{false};
+  for (const Band& band : bands) {
+    // Start rows 1..rows - First have windows in the band.
+    base::ParallelFor(rows - band.First, std::max(threads, 1), [&](int index) {
+      if (cancelled) return;
+      const int i = index + 1;
+      const int last = std::min(rows, i + band.Last);
+      auto emit = [&](const Parabola& p, int w) {
+        if (auto c = CandidateOf(p, table.Time[i], table.Time[i + w], w)) {
+          c->Start = i;
+          found(*c);
+        }
+      };
+      if (method == SearchMethod::RunningSums) {
+        RunningSumWindows(table, i, last, starts[i], emit);
+      } else {
+        static thread_local std::unique_ptr<NormalSystem> system;
+        if (!system) system = std::make_unique<NormalSystem>();
+        PointByPointWindows(table, i, last, starts[i], *system, emit);
+      }
+      const long long finished = ++done;
+      if (progress && (finished % 64 == 0 || finished == total) &&
+          !progress(static_cast<int>(finished / unit), static_cast<int>(total / unit)))
+        cancelled = true;
+    });
+    if (cancelled) return false;
+    handOver(band);
+  }
+  return true;
+}
+
+// Hands the items of window lengths first..last over in the order of the search (window length,
+// then first row); each start row's list holds its items by increasing window length (`Window`).
+template <typename Item, typename Take>
+void InSearchOrder(const std::vector<std::vector<Item>>& byStart, int first, int last,
+                   Take&& take) {
   const int rows = static_cast<int>(byStart.size()) - 1;
   std::vector<std::size_t> next(byStart.size(), 0);
-  for (int w = 3; w <= rows / 2; ++w)
+  for (int i = 1; i + first <= rows; ++i)
+    next[i] = static_cast<std::size_t>(
+        std::partition_point(byStart[i].begin(), byStart[i].end(),
+                             [&](const Item& item) { return item.Window < first; }) -
+        byStart[i].begin());
+  for (int w = first; w <= last; ++w)
     for (int i = 1; i + w <= rows; ++i) {
-      auto& list = byStart[i];
-      if (next[i] < list.size() && list[next[i]].Window == w) take(std::move(list[next[i]++]));
+      const auto& list = byStart[i];
+      if (next[i] < list.size() && list[next[i]].Window == w) take(list[next[i]++]);
     }
-  ByStart().swap(byStart);
 }
 
 }  // namespace
 
 std::optional<std::vector<ExtremumCandidate>> FindExtremumCandidates(
     const table::ObservationTable& table, SearchMethod method, int threads,
-    const SearchProgress& progress) {
-  std::optional<ByStart> byStart = CandidatesByStart(table, method, threads, progress);
-  if (!byStart) return std::nullopt;
+    const SearchProgress& progress, int bandWindows) {
+  std::vector<std::vector<ExtremumCandidate>> byStart(std::max(table.RowCount, 0) + 1);
   std::vector<ExtremumCandidate> all;
-  InSearchOrder(*byStart, [&](ExtremumCandidate&& c) { all.push_back(std::move(c)); });
+  const bool finished = SearchInBands(
+      table, method, threads, progress, bandWindows,
+      [&](const ExtremumCandidate& c) { byStart[c.Start].push_back(c); },
+      [&](const Band& band) {
+        InSearchOrder(byStart, band.First, band.Last,
+                      [&](const ExtremumCandidate& c) { all.push_back(c); });
+        for (auto& list : byStart) list.clear();
+      });
+  if (!finished) return std::nullopt;
   return all;
 }
 
+namespace {
+
+// A fixed-decimal text as an integer number of its last unit ("-12.345000" -> -12345000).
+std::int64_t Units(std::string_view text) {
+  std::uint64_t value = 0;
+  bool negative = false;
+  for (char ch : text) {
+    if (ch == '-') negative = true;
+    if (ch >= '0' && ch <= '9') value = value * 10 + static_cast<std::uint64_t>(ch - '0');
+  }
+  return static_cast<std::int64_t>(negative ? 0 - value : value);
+}
+
+// Appends a candidate's line (the cleaned form has a blank before the significance) and gives
+// its key: T and sigma_T as the line shows them.
+CandidateKey AppendLine(std::string& out, const ExtremumCandidate& c, bool cleaned) {
+  CandidateKey key;
+  key.Start = c.Start;
+  key.Window = c.Window;
+  const std::size_t t = out.size();
+  base::AppendFixed(out, c.T, 14, 6);
+  key.MicroT = Units(std::string_view(out).substr(t));
+  out += ' ';
+  base::AppendExponential(out, c.Y);
+  out += ' ';
+  const std::size_t sigma = out.size();
+  base::AppendFixed(out, c.SigmaT, 10, 6);
+  key.MicroSigmaT = Units(std::string_view(out).substr(sigma));
+  base::AppendFixed(out, c.SigmaY, 10, 6);
+  if (cleaned) out += ' ';
+  base::AppendExponential(out, c.Significance);
+  out += ' ';
+  char digits[16];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, c.Window).ptr);
+  out += c.Maximum ? " max" : " min";
+  return key;
+}
+
+}  // namespace
+
 std::string CandidateLine(const ExtremumCandidate& c) {
-  return base::FixedText(c.T, 14, 6) + " " + base::ExponentialText(c.Y) + " " +
-         base::FixedText(c.SigmaT, 10, 6) + base::FixedText(c.SigmaY, 10, 6) +
-         base::ExponentialText(c.Significance) + " " + std::to_string(c.Window) +
-         (c.Maximum ? " max" : " min");
+  std::string line;
+  AppendLine(line, c, false);
+  return line;
 }
 
 std::string CleanedLine(const ExtremumCandidate& c) {
-  return base::FixedText(c.T, 14, 6) + " " + base::ExponentialText(c.Y) + " " +
-         base::FixedText(c.SigmaT, 10, 6) + base::FixedText(c.SigmaY, 10, 6) + " " +
-         base::ExponentialText(c.Significance) + " " + std::to_string(c.Window) +
-         (c.Maximum ? " max" : " min");
+  std::string line;
+  AppendLine(line, c, true);
+  return line;
 }
 
-std::vector<ExtremumCandidate> CleanCandidates(std::vector<ExtremumCandidate> candidates) {
-  const int n = static_cast<int>(candidates.size());
-  // Sorted by T as written; equal times keep the order of the search. The keys are sorted with
-  // their positions, contiguous, rather than the records.
-  {
-    std::vector<std::pair<std::int64_t, int>> order(n);
-    for (int k = 0; k < n; ++k) order[k] = {candidates[k].MicroT, k};
-    std::sort(order.begin(), order.end());
-    std::vector<ExtremumCandidate> sorted;
-    sorted.reserve(n);
-    for (const auto& key : order) sorted.push_back(std::move(candidates[key.second]));
-    candidates.swap(sorted);
-  }
+namespace {
 
-  // a is dropped when some b with a strictly smaller sigma has |T_a - T_b| < s_a + s_b. For b
-  // not later than a that is T_b + s_b > T_a - s_a, for b later T_b - s_b < T_a + s_a: two
-  // sweeps along T, each asking a running maximum (or minimum) over the sigmas below s_a (a
-  // Fenwick tree over the distinct sigmas, which stays small), O(n log n).
-  std::vector<std::int64_t> sigmas(n);
-  for (int k = 0; k < n; ++k) sigmas[k] = candidates[k].MicroSigmaT;
-  std::sort(sigmas.begin(), sigmas.end());
-  sigmas.erase(std::unique(sigmas.begin(), sigmas.end()), sigmas.end());
-  const int m = static_cast<int>(sigmas.size());
-  std::vector<int> rank(n);  // 1-based rank of each candidate's sigma
-  for (int k = 0; k < n; ++k)
-    rank[k] =
-        static_cast<int>(std::lower_bound(sigmas.begin(), sigmas.end(), candidates[k].MicroSigmaT) -
-                         sigmas.begin()) +
-        1;
-  std::vector<char> dropped(n, 0);
-  std::vector<std::int64_t> tree(m + 1);
-  // sign +1: the largest T + s among the sigmas of rank below r; sign -1: the smallest T - s,
-  // kept as the largest of -(T - s).
-  auto sweep = [&](int sign) {
-    std::fill(tree.begin(), tree.end(), INT64_MIN);
-    auto insert = [&](int r, std::int64_t v) {
-      for (; r <= m; r += r & -r) tree[r] = std::max(tree[r], v);
-    };
-    auto below = [&](int r) {
-      std::int64_t best = INT64_MIN;
-      for (--r; r > 0; r -= r & -r) best = std::max(best, tree[r]);
-      return best;
-    };
-    auto valueOf = [&](int k) {
-      const ExtremumCandidate& c = candidates[k];
-      return sign > 0 ? c.MicroT + c.MicroSigmaT : -(c.MicroT - c.MicroSigmaT);
-    };
-    auto reached = [&](int k) {
-      const ExtremumCandidate& c = candidates[k];
-      // T_b + s_b > T_a - s_a, or -(T_b - s_b) > -(T_a + s_a).
-      return below(rank[k]) > (sign > 0 ? c.MicroT - c.MicroSigmaT : -(c.MicroT + c.MicroSigmaT));
-    };
-    for (int g = 0; g < n;) {
-      const int group = sign > 0 ? g : n - 1 - g;
+// The items of `pieces`, one piece after another, sorted stably by key(item), an unsigned
+// integer: least significant digit first, 11 bits a pass, as many passes as the spread of the
+// keys needs. Each piece is freed once the first pass took it.
+template <typename Item, typename Key>
+std::vector<Item> RadixSorted(std::vector<std::vector<Item>>& pieces, Key&& key) {
+  std::size_t n = 0;
+  std::uint64_t low = UINT64_MAX, high = 0;
+  for (const auto& piece : pieces) {
+    n += piece.size();
+    for (const Item& item : piece) low = std::min(low, key(item)), high = std::max(high, key(item));
+  }
+  constexpr int Bits = 11;
+  constexpr std::uint64_t Mask = (1u << Bits) - 1;
+  std::vector<Item> items(n), other;
+  std::size_t next[Mask + 2];
+  auto count = [&](const std::vector<Item>& from, int shift) {
+    for (const Item& item : from) ++next[(((key(item) - low) >> shift) & Mask) + 1];
+  };
+  auto scatter = [&](const std::vector<Item>& from, std::vector<Item>& to, int shift) {
+    for (const Item& item : from) to[next[((key(item) - low) >> shift) & Mask]++] = item;
+  };
+  auto starts = [&] {
+    for (std::uint64_t d = 1; d <= Mask; ++d) next[d] += next[d - 1];
+  };
+  // The first pass takes the pieces (all in one bucket when every key is the same).
+  std::fill(std::begin(next), std::end(next), 0);
+  for (const auto& piece : pieces) count(piece, 0);
+  starts();
+  for (auto& piece : pieces) {
+    scatter(piece, items, 0);
+    std::vector<Item>().swap(piece);
+  }
+  for (int shift = Bits; shift < 64 && ((high - low) >> shift) != 0; shift += Bits) {
+    other.resize(n);
+    std::fill(std::begin(next), std::end(next), 0);
+    count(items, shift);
+    starts();
+    scatter(items, other, shift);
+    items.swap(other);
+  }
+  return items;
+}
+
+// A signed value as an unsigned one of the same order.
+std::uint64_t Ordered(std::int64_t v) {
+  return static_cast<std::uint64_t>(v) ^ (std::uint64_t{1} << 63);
+}
+
+// a is dropped when some b with a strictly smaller sigma has |T_a - T_b| < s_a + s_b: for b not
+// later than a when T_b + s_b > T_a - s_a (`Earlier`), for b later when T_b - s_b < T_a + s_a.
+// Either is a sweep along T asking a running maximum (or minimum) over the sigmas below s_a, a
+// Fenwick tree over the ranks of the distinct sigmas (rank 1..m).
+class Sweep {
+ public:
+  Sweep(const std::vector<CandidateKey>& byTime, const std::vector<int>& rank, int m)
+      : c_(byTime), rank_(rank), tree_(m + 1, INT64_MIN) {}
+
+  // Marks the candidates first..last - 1 (whole groups of equal T) reached from earlier ones:
+  // those before `first` that can reach any of them are taken in first.
+  void Earlier(int first, int last, std::vector<char>& dropped) {
+    std::int64_t lowest = INT64_MAX;  // the smallest T_a - s_a asked
+    for (int k = first; k < last; ++k) lowest = std::min(lowest, c_[k].MicroT - c_[k].MicroSigmaT);
+    for (int k = 0; k < first; ++k)
+      if (c_[k].MicroT + c_[k].MicroSigmaT > lowest) Insert(k, c_[k].MicroT + c_[k].MicroSigmaT);
+    for (int g = first; g < last;) {
       int end = g;
-      auto at = [&](int q) { return sign > 0 ? q : n - 1 - q; };
-      while (end < n && candidates[at(end)].MicroT == candidates[group].MicroT) ++end;
-      if (sign > 0) {
-        // Equal times count on this side: inserted before they are asked.
-        for (int q = g; q < end; ++q) insert(rank[at(q)], valueOf(at(q)));
-        for (int q = g; q < end; ++q) dropped[at(q)] |= reached(at(q));
-      } else {
-        for (int q = g; q < end; ++q) dropped[at(q)] |= reached(at(q));
-        for (int q = g; q < end; ++q) insert(rank[at(q)], valueOf(at(q)));
-      }
+      while (end < last && c_[end].MicroT == c_[g].MicroT) ++end;
+      // Equal times count on this side: inserted before they are asked.
+      for (int k = g; k < end; ++k) Insert(k, c_[k].MicroT + c_[k].MicroSigmaT);
+      for (int k = g; k < end; ++k) dropped[k] = Below(k) > c_[k].MicroT - c_[k].MicroSigmaT;
       g = end;
     }
-  };
-  sweep(1);
-  sweep(-1);
-  std::vector<ExtremumCandidate> kept;
+  }
+
+  // The same from the later ones, with -(T_b - s_b) > -(T_a + s_a).
+  void Later(int first, int last, std::vector<char>& dropped) {
+    std::int64_t highest = INT64_MIN;  // the largest T_a + s_a asked
+    for (int k = first; k < last; ++k)
+      highest = std::max(highest, c_[k].MicroT + c_[k].MicroSigmaT);
+    const int n = static_cast<int>(c_.size());
+    for (int k = last; k < n; ++k)
+      if (c_[k].MicroT - c_[k].MicroSigmaT < highest) Insert(k, c_[k].MicroSigmaT - c_[k].MicroT);
+    for (int g = last - 1; g >= first;) {
+      int end = g;
+      while (end >= first && c_[end].MicroT == c_[g].MicroT) --end;
+      for (int k = g; k > end; --k) dropped[k] = Below(k) > -(c_[k].MicroT + c_[k].MicroSigmaT);
+      for (int k = g; k > end; --k) Insert(k, c_[k].MicroSigmaT - c_[k].MicroT);
+      g = end;
+    }
+  }
+
+ private:
+  void Insert(int k, std::int64_t v) {
+    for (int r = rank_[k]; r < static_cast<int>(tree_.size()); r += r & -r)
+      tree_[r] = std::max(tree_[r], v);
+  }
+  // The largest value inserted with a rank below candidate k's.
+  std::int64_t Below(int k) const {
+    std::int64_t best = INT64_MIN;
+    for (int r = rank_[k] - 1; r > 0; r -= r & -r) best = std::max(best, tree_[r]);
+    return best;
+  }
+
+  const std::vector<CandidateKey>& c_;
+  const std::vector<int>& rank_;
+  std::vector<std::int64_t> tree_;
+};
+
+// Sorted by T as written (equal times keep their order), thinned.
+std::vector<CandidateKey> Cleaned(std::vector<std::vector<CandidateKey>>& pieces, int threads) {
+  threads = std::max(threads, 1);
+  const std::vector<CandidateKey> c =
+      RadixSorted(pieces, [](const CandidateKey& k) { return Ordered(k.MicroT); });
+  const int n = static_cast<int>(c.size());
+  std::vector<int> rank(n);
+  int m = 0;
+  {
+    std::vector<std::vector<std::uint64_t>> sigmas(1, std::vector<std::uint64_t>(n));
+    for (int k = 0; k < n; ++k) sigmas[0][k] = Ordered(c[k].MicroSigmaT);
+    std::vector<std::uint64_t> distinct = RadixSorted(sigmas, [](std::uint64_t s) { return s; });
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    m = static_cast<int>(distinct.size());
+    constexpr int Chunk = 1 << 16;
+    base::ParallelFor((n + Chunk - 1) / Chunk, threads, [&](int chunk) {
+      for (int k = chunk * Chunk, end = std::min(n, k + Chunk); k < end; ++k)
+        rank[k] = static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(),
+                                                    Ordered(c[k].MicroSigmaT)) -
+                                   distinct.begin()) +
+                  1;
+    });
+  }
+  // The sweeps in parts along T, side by side, each part's boundaries between groups of equal T.
+  const int parts = std::max(1, std::min(threads, n / 4096));
+  std::vector<int> bounds(parts + 1, n);
+  bounds[0] = 0;
+  for (int p = 1; p < parts; ++p) {
+    int k = std::max(bounds[p - 1], static_cast<int>(static_cast<long long>(n) * p / parts));
+    while (k > 0 && k < n && c[k].MicroT == c[k - 1].MicroT) ++k;
+    bounds[p] = k;
+  }
+  std::vector<char> dropped[2] = {std::vector<char>(n, 0), std::vector<char>(n, 0)};
+  base::ParallelFor(2 * parts, threads, [&](int task) {
+    const int p = task / 2;
+    Sweep sweep(c, rank, m);
+    if (task % 2 == 0)
+      sweep.Earlier(bounds[p], bounds[p + 1], dropped[0]);
+    else
+      sweep.Later(bounds[p], bounds[p + 1], dropped[1]);
+  });
+  std::vector<CandidateKey> kept;
   for (int k = 0; k < n; ++k)
-    if (!dropped[k]) kept.push_back(candidates[k]);
+    if (!dropped[0][k] && !dropped[1][k]) kept.push_back(c[k]);
   return kept;
 }
 
+}  // namespace
+
+std::vector<CandidateKey> CleanCandidates(std::vector<CandidateKey> candidates, int threads) {
+  std::vector<std::vector<CandidateKey>> pieces(1);
+  pieces[0].swap(candidates);
+  return Cleaned(pieces, threads);
+}
+
+namespace {
+
+// A candidate's line in the text of its start row's band.
+struct WrittenLine : CandidateKey {
+  bool Maximum = false;
+  std::uint32_t Begin = 0, End = 0;
+};
+
+// A part of a band's lines of both kinds (maxima, minima), and their keys.
+struct Piece {
+  std::string Text[2];
+  std::vector<CandidateKey> Keys[2];
+};
+
+// The candidate of the window a key names, searched again from its sums.
+ExtremumCandidate CandidateAt(const table::ObservationTable& table, const CandidateKey& key) {
+  const int i = key.Start, last = key.Start + key.Window;
+  WindowSums sums = WindowSums::About(table, i);
+  for (int r = i; r <= last; ++r) sums.Add(table.Time[r], table.Channels[1].Value[r]);
+  Parabola p;
+  std::optional<ExtremumCandidate> c;
+  if (sums.Fit(p)) c = CandidateOf(p, table.Time[i], table.Time[last], key.Window);
+  if (!c) throw std::logic_error("a kept extremum candidate was not found again");
+  c->Start = i;
+  return *c;
+}
+
+}  // namespace
+
 std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table,
                                             const SearchFiles& files, int threads,
-                                            const SearchProgress& progress) {
-  std::optional<ByStart> byStart =
-      CandidatesByStart(table, SearchMethod::RunningSums, threads, progress);
-  if (!byStart) return std::nullopt;
+                                            const SearchProgress& progress, int bandWindows) {
+  const int rows = std::max(table.RowCount, 0);
+  // Each start row's lines of the current band, and where each line lies in them.
+  std::vector<std::string> text(rows + 1);
+  std::vector<std::vector<WrittenLine>> lines(rows + 1);
+  base::ReplacingFile maxima(files.Maxima), minima(files.Minima);
+  base::ReplacingFile* candidateFiles[2] = {&maxima, &minima};
+  std::vector<std::vector<CandidateKey>> keys[2];  // maxima, minima: a list a piece
+  // A band's pieces are written while the next band is searched and gathered into the other
+  // set; their text buffers stay from band to band.
+  std::vector<Piece> pieceSets[2];
+  int gathered = 0;
+  std::future<void> writing;
   SearchOutcome outcome;
-  std::vector<ExtremumCandidate> kinds[2];  // maxima, minima
-  InSearchOrder(*byStart,
-                [&](ExtremumCandidate&& c) { kinds[c.Maximum ? 0 : 1].push_back(std::move(c)); });
-  const std::string* names[2][2] = {{&files.Maxima, &files.CleanMaxima},
-                                    {&files.Minima, &files.CleanMinima}};
-  int* counts[2][2] = {{&outcome.Maxima, &outcome.CleanMaxima},
-                       {&outcome.Minima, &outcome.CleanMinima}};
+  const bool finished = SearchInBands(
+      table, SearchMethod::RunningSums, threads, progress, bandWindows,
+      [&](const ExtremumCandidate& c) {
+        std::string& out = text[c.Start];
+        WrittenLine line;
+        line.Begin = static_cast<std::uint32_t>(out.size());
+        static_cast<CandidateKey&>(line) = AppendLine(out, c, false);
+        out += "\r\n";
+        line.End = static_cast<std::uint32_t>(out.size());
+        line.Maximum = c.Maximum;
+        lines[c.Start].push_back(line);
+      },
+      [&](const Band& band) {
+        // The band's lines gathered in order, in parts of its window lengths side by side.
+        const int lengths = band.Last - band.First + 1;
+        const int parts = std::min(lengths, std::max(threads, 1));
+        std::vector<Piece>& pieces = pieceSets[gathered];
+        gathered ^= 1;
+        pieces.resize(parts);
+        base::ParallelFor(parts, std::max(threads, 1), [&](int p) {
+          Piece& piece = pieces[p];
+          for (std::string& t : piece.Text) t.clear();
+          InSearchOrder(lines, band.First + lengths * p / parts,
+                        band.First + lengths * (p + 1) / parts - 1, [&](const WrittenLine& line) {
+                          const int kind = line.Maximum ? 0 : 1;
+                          piece.Text[kind].append(text[line.Start], line.Begin,
+                                                  line.End - line.Begin);
+                          piece.Keys[kind].push_back(line);
+                        });
+          for (auto& list : piece.Keys) list.shrink_to_fit();
+        });
+        for (Piece& piece : pieces)
+          for (int kind = 0; kind < 2; ++kind) keys[kind].push_back(std::move(piece.Keys[kind]));
+        for (int i = 1; i <= rows; ++i) text[i].clear(), lines[i].clear();
+        // The band's text goes out while the next band is searched.
+        if (writing.valid()) writing.get();
+        writing = std::async(std::launch::async, [&candidateFiles, &pieces] {
+          for (const Piece& piece : pieces)
+            for (int kind = 0; kind < 2; ++kind) candidateFiles[kind]->Write(piece.Text[kind]);
+        });
+      });
+  if (!finished) return std::nullopt;
+  if (writing.valid()) writing.get();
+  std::vector<std::string>().swap(text);
+  std::vector<std::vector<WrittenLine>>().swap(lines);
+  // The candidate files reach the disk while the two kinds are thinned side by side.
+  std::future<void> committed = std::async(std::launch::async, [&] {
+    base::CommitAll({&maxima, &minima});
+  });
+  std::vector<CandidateKey> kept[2];
+  base::ParallelFor(2, std::min(std::max(threads, 1), 2), [&](int kind) {
+    std::size_t count = 0;
+    for (const auto& piece : keys[kind]) count += piece.size();
+    (kind == 0 ? outcome.Maxima : outcome.Minima) = static_cast<int>(count);
+    kept[kind] = Cleaned(keys[kind], std::max(threads / 2, 1));
+  });
+  committed.get();
+  // The lines of the kept ones are made again.
+  const std::string* cleanedNames[2] = {&files.CleanMaxima, &files.CleanMinima};
   for (int kind = 0; kind < 2; ++kind) {
-    base::ReplacingFile candidates(*names[kind][0]);
-    WriteLines(candidates, kinds[kind], threads, [](ExtremumCandidate& c) {
-      std::string line = CandidateLine(c);
-      // T and sigma_T as the line shows them.
-      c.MicroT = Units(line.substr(0, line.find(' ', line.find_first_not_of(' '))));
-      c.MicroSigmaT = Units(base::FixedText(c.SigmaT, 10, 6));
-      return line;
+    const int count = static_cast<int>(kept[kind].size());
+    std::vector<std::string> cleanedLines(count);
+    base::ParallelFor(count, std::max(threads, 1), [&](int k) {
+      cleanedLines[k] = CleanedLine(CandidateAt(table, kept[kind][k])) + "\r\n";
     });
-    candidates.Commit();
-    *counts[kind][0] = static_cast<int>(kinds[kind].size());
-  }
-  // The two kinds are thinned side by side.
-  std::vector<ExtremumCandidate> kept[2];
-  base::ParallelFor(2, std::min(std::max(threads, 1), 2),
-                    [&](int kind) { kept[kind] = CleanCandidates(std::move(kinds[kind])); });
-  for (int kind = 0; kind < 2; ++kind) {
-    base::ReplacingFile cleaned(*names[kind][1]);
-    WriteLines(cleaned, kept[kind], threads, [](ExtremumCandidate& c) { return CleanedLine(c); });
+    base::ReplacingFile cleaned(*cleanedNames[kind]);
+    for (const std::string& line : cleanedLines) cleaned.Write(line);
     cleaned.Commit();
-    *counts[kind][1] = static_cast<int>(kept[kind].size());
+    (kind == 0 ? outcome.CleanMaxima : outcome.CleanMinima) = count;
   }
   return outcome;
 }

@@ -21,12 +21,9 @@ struct ExtremumCandidate {
   Real SigmaT = 0;
   Real SigmaY = 0;
   Real Significance = 0;  // |C_3| / sigma(C_3)
-  int Window = 0;         // w: the window holds rows i..i+w
+  int Start = 0;          // i and w: the window holds rows i..i+w
+  int Window = 0;
   bool Maximum = false;
-  // T and sigma_T as the candidate files hold them, in units of 1e-6, set when they are
-  // written: the thinning compares what was written.
-  std::int64_t MicroT = 0;
-  std::int64_t MicroSigmaT = 0;
 };
 
 // The vertex of the parabola C_1 + C_2 x + C_3 x^2, x = t - tMean, with the inverse normal
@@ -48,20 +45,33 @@ enum class SearchMethod {
 };
 using SearchProgress = std::function<bool(int done, int total)>;
 
+// The windows are searched a band of window lengths at a time, at most this many windows a band
+// (at least one length); a band's candidate lines are held until the band is written.
+inline constexpr int SearchBandWindows = 1 << 18;
+
 // The candidates of every window in the order of the search: window length w = 3..RowCount div 2,
 // then first row i = 1..RowCount - w; a window with an absent point of channel 1 is skipped.
 // Nothing when `progress` answered false.
 std::optional<std::vector<ExtremumCandidate>> FindExtremumCandidates(
     const table::ObservationTable& table, SearchMethod method, int threads,
-    const SearchProgress& progress = {});
+    const SearchProgress& progress = {}, int bandWindows = SearchBandWindows);
 
 // A line of "max3.dat" / "min3.dat", and of the cleaned files, without its line end.
 std::string CandidateLine(const ExtremumCandidate& c);
 std::string CleanedLine(const ExtremumCandidate& c);
 
+// What the thinning needs of a candidate: T and sigma_T as its line shows them, in units of
+// 1e-6 (the thinning compares what was written), and its window, to find a kept one again.
+struct CandidateKey {
+  std::int64_t MicroT = 0;
+  std::int64_t MicroSigmaT = 0;
+  int Start = 0;
+  int Window = 0;
+};
+
 // Sorted by T as written (equal times keep their order), then every candidate dropped for which
 // another lies closer than the sum of their sigma_T and has a strictly smaller sigma_T.
-std::vector<ExtremumCandidate> CleanCandidates(std::vector<ExtremumCandidate> candidates);
+std::vector<CandidateKey> CleanCandidates(std::vector<CandidateKey> candidates, int threads = 1);
 
 struct SearchFiles {
   std::string Maxima = "max3.dat";
@@ -73,10 +83,12 @@ struct SearchOutcome {
   int Maxima = 0, Minima = 0;            // candidates
   int CleanMaxima = 0, CleanMinima = 0;  // kept
 };
-// The whole command: candidates, the two candidate files, then the two cleaned files. Nothing
-// is written when cancelled.
+// The whole command: the two candidate files, written band by band as the windows are searched
+// (only the keys of the candidates stay in memory), then the two cleaned files. Nothing is
+// written when cancelled.
 std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table,
                                             const SearchFiles& files, int threads,
-                                            const SearchProgress& progress = {});
+                                            const SearchProgress& progress = {},
+                                            int bandWindows = SearchBandWindows);
 
 }  // namespace zet::analysis

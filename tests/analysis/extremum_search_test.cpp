@@ -37,32 +37,42 @@ table::ObservationTable Night(int rows) {
 }
 
 // The running sums give the same candidates, in the same order, as fitting every window with
-// the least-squares engine.
+// the least-squares engine, whether the windows are searched in one band or in many (the sums
+// carried from band to band).
 TEST(FindExtremumCandidates, RunningSumsAgreeWithTheEngineWindowByWindow) {
   const auto table = Night(70);
-  const auto fast = FindExtremumCandidates(table, SearchMethod::RunningSums, 3);
   const auto direct = FindExtremumCandidates(table, SearchMethod::PointByPoint, 1);
-  ASSERT_TRUE(fast && direct);
-  ASSERT_GT(direct->size(), 20u);
-  ASSERT_EQ(fast->size(), direct->size());
-  int maxima = 0;
-  for (std::size_t k = 0; k < fast->size(); ++k) {
-    SCOPED_TRACE(k);
-    const ExtremumCandidate &a = (*fast)[k], &b = (*direct)[k];
-    EXPECT_EQ(a.Window, b.Window);
-    EXPECT_EQ(a.Maximum, b.Maximum);
-    EXPECT_TRUE(Near(a.T, b.T, 1e-11L));
-    EXPECT_TRUE(Near(a.Y, b.Y, 1e-12L));
-    EXPECT_TRUE(Near(a.SigmaT, b.SigmaT, 1e-12L));
-    EXPECT_TRUE(Near(a.SigmaY, b.SigmaY, 1e-12L));
-    EXPECT_TRUE(Near(a.Significance / b.Significance, 1, 1e-9L));
-    if (k > 0) {
-      EXPECT_LE((*fast)[k - 1].Window, a.Window);
+  ASSERT_TRUE(direct);
+  for (int band : {SearchBandWindows, 70, 1}) {
+    SCOPED_TRACE(band);
+    const auto fast = FindExtremumCandidates(table, SearchMethod::RunningSums, 3, {}, band);
+    ASSERT_TRUE(fast && direct);
+    ASSERT_GT(direct->size(), 20u);
+    ASSERT_EQ(fast->size(), direct->size());
+    int maxima = 0;
+    for (std::size_t k = 0; k < fast->size(); ++k) {
+      SCOPED_TRACE(k);
+      const ExtremumCandidate &a = (*fast)[k], &b = (*direct)[k];
+      EXPECT_EQ(a.Window, b.Window);
+      EXPECT_EQ(a.Start, b.Start);
+      EXPECT_EQ(a.Maximum, b.Maximum);
+      EXPECT_TRUE(Near(a.T, b.T, 1e-11L));
+      EXPECT_TRUE(Near(a.Y, b.Y, 1e-12L));
+      EXPECT_TRUE(Near(a.SigmaT, b.SigmaT, 1e-12L));
+      EXPECT_TRUE(Near(a.SigmaY, b.SigmaY, 1e-12L));
+      EXPECT_TRUE(Near(a.Significance / b.Significance, 1, 1e-9L));
+      if (k > 0) {
+        const ExtremumCandidate& before = (*fast)[k - 1];
+        EXPECT_LE(before.Window, a.Window);
+        if (before.Window == a.Window) {
+          EXPECT_LT(before.Start, a.Start);
+        }
+      }
+      maxima += a.Maximum;
     }
-    maxima += a.Maximum;
+    EXPECT_GT(maxima, 0);
+    EXPECT_LT(maxima, static_cast<int>(fast->size()));
   }
-  EXPECT_GT(maxima, 0);
-  EXPECT_LT(maxima, static_cast<int>(fast->size()));
 }
 
 TEST(FindExtremumCandidates, TooFewRowsOrCancelledGiveNothing) {
@@ -122,19 +132,17 @@ TEST(CandidateOf, VertexInsideAndSignificantOnly) {
             "7 min");
 }
 
-ExtremumCandidate At(std::int64_t microT, std::int64_t microSigma, int window = 5) {
-  ExtremumCandidate c;
+CandidateKey At(std::int64_t microT, std::int64_t microSigma, int window = 5) {
+  CandidateKey c;
   c.MicroT = microT;
   c.MicroSigmaT = microSigma;
-  c.T = microT / 1e6L;
-  c.SigmaT = microSigma / 1e6L;
   c.Window = window;
   return c;
 }
 
-std::vector<std::int64_t> Times(const std::vector<ExtremumCandidate>& list) {
+std::vector<std::int64_t> Times(const std::vector<CandidateKey>& list) {
   std::vector<std::int64_t> times;
-  for (const ExtremumCandidate& c : list) times.push_back(c.MicroT);
+  for (const CandidateKey& c : list) times.push_back(c.MicroT);
   return times;
 }
 
@@ -150,6 +158,35 @@ TEST(CleanCandidates, OverlappingCandidatesKeepTheMorePrecise) {
   EXPECT_EQ(Times(CleanCandidates({At(900, 95), At(1000, 10), At(1100, 95)})), (V{1000}));
 }
 
+// The sort by time is stable over the whole range of the keys: negative times, spreads of many
+// digits, equal times in the order given.
+TEST(CleanCandidates, SortsByTimeKeepingTheOrderOfEqualTimes) {
+  using V = std::vector<int>;
+  struct Case {
+    const char* Name;
+    std::vector<CandidateKey> In;
+    V Windows;  // of the kept, in order
+  };
+  const std::int64_t Far = std::int64_t{1} << 50;
+  const Case cases[] = {
+      {"equal times",
+       {At(7, 1, 1), At(5, 1, 2), At(7, 1, 3), At(5, 1, 4), At(7, 1, 5)},
+       V{2, 4, 1, 3, 5}},
+      {"negative and positive",
+       {At(3, 1, 1), At(-3, 1, 2), At(0, 1, 3), At(-2048, 1, 4)},
+       V{4, 2, 3, 1}},
+      {"a wide spread",
+       {At(Far, 1, 1), At(-Far, 1, 2), At(2049, 1, 3), At(Far, 1, 4), At(1, 1, 5)},
+       V{2, 5, 3, 1, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    V windows;
+    for (const CandidateKey& k : CleanCandidates(c.In, 3)) windows.push_back(k.Window);
+    EXPECT_EQ(windows, c.Windows);
+  }
+}
+
 // Against the rule taken literally, pair by pair, on many random candidates.
 TEST(CleanCandidates, AgreesWithThePairwiseRule) {
   std::uint64_t state = 4242;
@@ -158,19 +195,19 @@ TEST(CleanCandidates, AgreesWithThePairwiseRule) {
     return static_cast<std::int64_t>((state >> 33) % range);
   };
   for (int round = 0; round < 20; ++round) {
-    std::vector<ExtremumCandidate> list;
+    std::vector<CandidateKey> list;
     const int count = 50 + static_cast<int>(next(400));
     for (int k = 0; k < count; ++k) list.push_back(At(next(100000), next(300), k));
-    std::vector<ExtremumCandidate> expected;
-    for (const ExtremumCandidate& a : list) {
+    std::vector<CandidateKey> expected;
+    for (const CandidateKey& a : list) {
       bool drop = false;
-      for (const ExtremumCandidate& b : list)
+      for (const CandidateKey& b : list)
         if (&a != &b && std::llabs(a.MicroT - b.MicroT) < a.MicroSigmaT + b.MicroSigmaT &&
             b.MicroSigmaT < a.MicroSigmaT)
           drop = true;
       if (!drop) expected.push_back(a);
     }
-    const std::vector<ExtremumCandidate> kept = CleanCandidates(list);
+    const std::vector<CandidateKey> kept = CleanCandidates(list, 1 + round % 4);
     ASSERT_EQ(kept.size(), expected.size());
     std::vector<int> keptWindows, expectedWindows;
     for (const auto& c : kept) keptWindows.push_back(c.Window);
@@ -179,6 +216,27 @@ TEST(CleanCandidates, AgreesWithThePairwiseRule) {
     std::sort(expectedWindows.begin(), expectedWindows.end());
     EXPECT_EQ(keptWindows, expectedWindows);
     for (std::size_t k = 1; k < kept.size(); ++k) EXPECT_LE(kept[k - 1].MicroT, kept[k].MicroT);
+  }
+}
+
+// Thinned in parts along T side by side (many equal times, so parts meet inside groups of
+// them) as by one sweep.
+TEST(CleanCandidates, PartsAlongTimeAgreeWithOneSweep) {
+  std::uint64_t state = 99;
+  auto next = [&](int range) {
+    state = (6364136223846793005ull * state + 1442695040888963407ull);
+    return static_cast<std::int64_t>((state >> 33) % range);
+  };
+  std::vector<CandidateKey> list;
+  for (int k = 0; k < 40000; ++k) list.push_back(At(next(30000), next(40), k));
+  const std::vector<CandidateKey> one = CleanCandidates(list, 1);
+  ASSERT_GT(one.size(), 100u);
+  ASSERT_LT(one.size(), list.size() / 2);
+  for (int threads : {2, 5, 8}) {
+    SCOPED_TRACE(threads);
+    const std::vector<CandidateKey> parts = CleanCandidates(list, threads);
+    ASSERT_EQ(parts.size(), one.size());
+    for (std::size_t k = 0; k < one.size(); ++k) EXPECT_EQ(parts[k].Window, one[k].Window);
   }
 }
 
@@ -202,6 +260,24 @@ TEST(SearchExtremum, WritesTheCandidateAndCleanedFiles) {
   EXPECT_GT(outcome->CleanMinima, 0);
   EXPECT_NE(cleaned.find(" max\r\n"), std::string::npos);
   EXPECT_EQ(base::ReadFileText(files.CleanMinima, 1 << 22).find(" max"), std::string::npos);
+}
+
+// Bands of a few windows write the same four files as one band.
+TEST(SearchExtremum, SmallBandsWriteTheSameFiles) {
+  zet::testing::TempDir one, many;
+  auto filesIn = [](const zet::testing::TempDir& dir) {
+    return SearchFiles{dir / "max3.dat", dir / "min3.dat", dir / "max3cline.dat",
+                       dir / "min3cline.dat"};
+  };
+  const auto table = Night(90);
+  ASSERT_TRUE(SearchExtremum(table, filesIn(one), 4));
+  ASSERT_TRUE(SearchExtremum(table, filesIn(many), 3, {}, 40));
+  for (const char* name : {"max3.dat", "min3.dat", "max3cline.dat", "min3cline.dat"}) {
+    SCOPED_TRACE(name);
+    const std::string expected = base::ReadFileText(one / name, 1 << 22);
+    EXPECT_GT(expected.size(), 100u);
+    EXPECT_EQ(base::ReadFileText(many / name, 1 << 22), expected);
+  }
 }
 
 }  // namespace
