@@ -136,27 +136,36 @@ bool SortedKeys(const std::vector<Real>& time, int n, std::vector<RowKey>& keys)
 }
 
 // The passes: item i moves back past every earlier item (at gap h) that is strictly after it.
-// The items i, i + h, i + 2h, ... of one pass form a chain that no other chain touches, so a
-// wide pass is spread over the cores in ranges of chains (each chain keeps its own order).
+// The items k, k + h, k + 2h, ... of one pass form a chain that no other chain touches, so a
+// pass of a long table is spread over the cores: a wide one in ranges of chains taken row by row
+// of h items, a narrow one chain by chain (each chain keeps its own order either way).
 template <typename Item, typename After>
 void ShellPasses(std::vector<Item>& items, int n, After after) {
   constexpr int ChainsPerPiece = 32;
+  constexpr int WidePass = 8 * ChainsPerPiece;
+  auto insert = [&](int i, int h) {
+    const Item moving = items[i];
+    int j = i - h;
+    for (; j >= 1 && after(items[j], moving); j -= h) items[j + h] = items[j];
+    items[j + h] = moving;
+  };
   int h = 1;
   while (h < n / 9) h = 3 * h + 1;
   for (; h >= 1; h /= 3) {
-    const int pieces = n > PieceRows ? std::clamp(h / ChainsPerPiece, 1, 64) : 1;
-    base::ParallelFor(pieces, pieces > 1 ? base::CoreCount() : 1, [&](int piece) {
-      // Chain k (0-based) holds the items k + 1 + m h.
+    const int threads = n > PieceRows && h > 1 ? base::CoreCount() : 1;
+    if (h < WidePass) {
+      base::ParallelFor(h, threads, [&](int chain) {
+        for (int i = chain + 1 + h; i <= n; i += h) insert(i, h);
+      });
+      continue;
+    }
+    const int pieces = std::min(h / ChainsPerPiece, 64);
+    base::ParallelFor(pieces, threads, [&](int piece) {
       const int firstChain = static_cast<int>(static_cast<long>(h) * piece / pieces);
       const int endChain = static_cast<int>(static_cast<long>(h) * (piece + 1) / pieces);
       for (int row = h + 1; row <= n; row += h) {
         const int end = std::min(row + endChain, n + 1);
-        for (int i = row + firstChain; i < end; ++i) {
-          const Item moving = items[i];
-          int j = i - h;
-          for (; j >= 1 && after(items[j], moving); j -= h) items[j + h] = items[j];
-          items[j + h] = moving;
-        }
+        for (int i = row + firstChain; i < end; ++i) insert(i, h);
       }
     });
   }
