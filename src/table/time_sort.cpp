@@ -66,68 +66,75 @@ bool KeyOf(Real time, int row, RowKey& key) {
   return true;
 }
 
-constexpr int KeyBytes = 10;
+// The radix sort's digits: eight of ten bits cover the 80 bits of (High, Low).
+constexpr int DigitBits = 10;
+constexpr int Digits = 8;
+constexpr unsigned DigitValues = 1u << DigitBits;
 
-unsigned ByteOf(const RowKey& key, int byte) {
-  return static_cast<unsigned>(byte < 8 ? key.Low >> (8 * byte) : key.High >> (8 * (byte - 8))) &
-         0xFFu;
+unsigned DigitOf(const RowKey& key, int digit) {
+  const int shift = DigitBits * digit;
+  const std::uint64_t bits = shift >= 64 ? std::uint64_t{key.High} >> (shift - 64)
+                             : shift + DigitBits > 64
+                                 ? key.Low >> shift | std::uint64_t{key.High} << (64 - shift)
+                                 : key.Low >> shift;
+  return static_cast<unsigned>(bits) & (DigitValues - 1);
 }
 
-using Counts = std::array<std::uint32_t, 256>;
+using Counts = std::array<std::uint32_t, DigitValues>;
 
-// The keys of rows 1..n in the order of a stable radix sort by (High, Low), a byte at a time from
-// the lowest, pieces of the keys on several cores; a byte that is the same in every key is
+// The keys of rows 1..n in the order of a stable radix sort by (High, Low), a digit at a time from
+// the lowest, pieces of the keys on several cores; a digit that is the same in every key is
 // skipped. False when a time has no key.
 bool SortedKeys(const std::vector<Real>& time, int n, std::vector<RowKey>& keys) {
   const int pieces = std::clamp(n / PieceRows, 1, 64);
   const int threads = pieces > 1 ? base::CoreCount() : 1;
   auto begin = [&](int piece) { return static_cast<int>(static_cast<long>(n) * piece / pieces); };
-  // counts[piece * KeyBytes + byte]: how often each value of the byte occurs in the piece.
-  std::vector<Counts> counts(static_cast<std::size_t>(pieces) * KeyBytes, Counts{});
+  // counts[piece * Digits + digit]: how often each value of the digit occurs in the piece.
+  std::vector<Counts> counts(static_cast<std::size_t>(pieces) * Digits, Counts{});
   std::vector<std::uint8_t> keyed(pieces, 1);
   keys.resize(n);
   base::ParallelFor(pieces, threads, [&](int piece) {
-    Counts* count = &counts[static_cast<std::size_t>(piece) * KeyBytes];
+    Counts* count = &counts[static_cast<std::size_t>(piece) * Digits];
     for (int i = begin(piece); i < begin(piece + 1); ++i) {
       if (!KeyOf(time[i + 1], i + 1, keys[i])) {
         keyed[piece] = 0;
         return;
       }
-      for (int b = 0; b < KeyBytes; ++b) ++count[b][ByteOf(keys[i], b)];
+      for (int b = 0; b < Digits; ++b) ++count[b][DigitOf(keys[i], b)];
     }
   });
   if (std::find(keyed.begin(), keyed.end(), 0) != keyed.end()) return false;
 
-  std::vector<bool> constant(KeyBytes);
-  for (int b = 0; b < KeyBytes; ++b) {
-    const unsigned first = ByteOf(keys[0], b);
+  std::vector<bool> constant(Digits);
+  for (int b = 0; b < Digits; ++b) {
+    const unsigned first = DigitOf(keys[0], b);
     std::uint64_t same = 0;
     for (int piece = 0; piece < pieces; ++piece)
-      same += counts[static_cast<std::size_t>(piece) * KeyBytes + b][first];
+      same += counts[static_cast<std::size_t>(piece) * Digits + b][first];
     constant[b] = same == static_cast<std::uint64_t>(n);
   }
   std::vector<RowKey> moved(n);
   bool counted = true;  // the counts describe the keys as they now stand
-  for (int b = 0; b < KeyBytes; ++b) {
+  for (int b = 0; b < Digits; ++b) {
     if (constant[b]) continue;
     auto count = [&](int piece) -> Counts& {
-      return counts[static_cast<std::size_t>(piece) * KeyBytes + b];
+      return counts[static_cast<std::size_t>(piece) * Digits + b];
     };
     if (!counted) {
       base::ParallelFor(pieces, threads, [&](int piece) {
         Counts& c = count(piece);
         c.fill(0);
-        for (int i = begin(piece); i < begin(piece + 1); ++i) ++c[ByteOf(keys[i], b)];
+        for (int i = begin(piece); i < begin(piece + 1); ++i) ++c[DigitOf(keys[i], b)];
       });
     }
-    // Each piece writes its keys of one byte value after those of the earlier pieces.
+    // Each piece writes its keys of one digit value after those of the earlier pieces.
     std::uint32_t start = 0;
-    for (int v = 0; v < 256; ++v)
+    for (unsigned v = 0; v < DigitValues; ++v)
       for (int piece = 0; piece < pieces; ++piece) start += std::exchange(count(piece)[v], start);
     base::ParallelFor(pieces, threads, [&](int piece) {
       Counts& next = count(piece);
       for (int i = begin(piece); i < begin(piece + 1); ++i)
-        moved[next[ByteOf(keys[i], b)]++] = keys[i];
+        moved[next[DigitOf(keys[i], b)]++] = keys[i];
     });
     keys.swap(moved);
     counted = false;
@@ -215,8 +222,8 @@ std::vector<int> SortedOrder(const std::vector<Real>& time, int n) {
   return ShellOrderOfTimes(time, n);
 }
 
-// Runs move(column) for Time, SavedTime and the value and flag columns of the loaded channels,
-// on several cores for a long table.
+// Calls real(column) for Time, SavedTime and the value column of every loaded channel and
+// flags(column) for their flag columns, on several cores for a long table.
 void ForEveryColumn(ObservationTable& table, const std::function<void(std::vector<Real>&)>& real,
                     const std::function<void(std::vector<std::uint8_t>&)>& flags) {
   const int channels = table.ChannelCount;
