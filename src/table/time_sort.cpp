@@ -223,20 +223,21 @@ std::vector<int> SortedOrder(const std::vector<Real>& time, int n) {
 }
 
 // Calls real(column) for Time, SavedTime and the value column of every loaded channel and
-// flags(column) for their flag columns, on several cores for a long table.
-void ForEveryColumn(ObservationTable& table, const std::function<void(std::vector<Real>&)>& real,
+// flags(column) for their flag columns, on up to `threads` cores for a long table.
+void ForEveryColumn(ObservationTable& table, int threads,
+                    const std::function<void(std::vector<Real>&)>& real,
                     const std::function<void(std::vector<std::uint8_t>&)>& flags) {
   const int channels = table.ChannelCount;
-  base::ParallelFor(2 + 2 * channels, table.RowCount > PieceRows ? base::CoreCount() : 1,
-                    [&](int task) {
-                      if (task == 0) return real(table.Time);
-                      if (task == 1) return real(table.SavedTime);
-                      Channel& channel = table.Channels[1 + (task - 2) / 2];
-                      if (task % 2 == 0)
-                        real(channel.Value);
-                      else
-                        flags(channel.PointFlag);
-                    });
+  if (table.RowCount <= PieceRows) threads = 1;
+  base::ParallelFor(2 + 2 * channels, threads, [&](int task) {
+    if (task == 0) return real(table.Time);
+    if (task == 1) return real(table.SavedTime);
+    Channel& channel = table.Channels[1 + (task - 2) / 2];
+    if (task % 2 == 0)
+      real(channel.Value);
+    else
+      flags(channel.PointFlag);
+  });
 }
 
 // Cells are moved as bytes: loading and storing an extended value through the floating-point
@@ -281,7 +282,7 @@ void SortByTime(ObservationTable& table, int& cursorRow) {
   if (increasing) return;
   if (decreasing) {
     ForEveryColumn(
-        table, [n](std::vector<Real>& column) { Reverse(column, n); },
+        table, base::CoreCount(), [n](std::vector<Real>& column) { Reverse(column, n); },
         [n](std::vector<std::uint8_t>& column) { Reverse(column, n); });
     if (cursorRow >= 1 && cursorRow <= n) cursorRow = n + 1 - cursorRow;
     return;
@@ -291,8 +292,12 @@ void SortByTime(ObservationTable& table, int& cursorRow) {
   const int cursorSource = cursorRow;
   for (int p = 1; p <= n; ++p)
     if (order[p] == cursorSource) cursorRow = p;
+  // Each column that moves holds a buffer of its size meanwhile: a few at once are nearly as
+  // fast as all, the memory bus being the limit.
+  constexpr int ColumnsAtOnce = 6;
   ForEveryColumn(
-      table, [&](std::vector<Real>& column) { Permute(column, order, n); },
+      table, std::min(base::CoreCount(), ColumnsAtOnce),
+      [&](std::vector<Real>& column) { Permute(column, order, n); },
       [&](std::vector<std::uint8_t>& column) { Permute(column, order, n); });
 }
 
