@@ -100,31 +100,31 @@ bool SortedKeys(const std::vector<Real>& time, int n, std::vector<RowKey>& keys)
         keyed[piece] = 0;
         return;
       }
-      for (int b = 0; b < Digits; ++b) ++count[b][DigitOf(keys[i], b)];
+      for (int d = 0; d < Digits; ++d) ++count[d][DigitOf(keys[i], d)];
     }
   });
   if (std::find(keyed.begin(), keyed.end(), 0) != keyed.end()) return false;
 
   std::vector<bool> constant(Digits);
-  for (int b = 0; b < Digits; ++b) {
-    const unsigned first = DigitOf(keys[0], b);
+  for (int d = 0; d < Digits; ++d) {
+    const unsigned first = DigitOf(keys[0], d);
     std::uint64_t same = 0;
     for (int piece = 0; piece < pieces; ++piece)
-      same += counts[static_cast<std::size_t>(piece) * Digits + b][first];
-    constant[b] = same == static_cast<std::uint64_t>(n);
+      same += counts[static_cast<std::size_t>(piece) * Digits + d][first];
+    constant[d] = same == static_cast<std::uint64_t>(n);
   }
   std::vector<RowKey> moved(n);
   bool counted = true;  // the counts describe the keys as they now stand
-  for (int b = 0; b < Digits; ++b) {
-    if (constant[b]) continue;
+  for (int d = 0; d < Digits; ++d) {
+    if (constant[d]) continue;
     auto count = [&](int piece) -> Counts& {
-      return counts[static_cast<std::size_t>(piece) * Digits + b];
+      return counts[static_cast<std::size_t>(piece) * Digits + d];
     };
     if (!counted) {
       base::ParallelFor(pieces, threads, [&](int piece) {
         Counts& c = count(piece);
         c.fill(0);
-        for (int i = begin(piece); i < begin(piece + 1); ++i) ++c[DigitOf(keys[i], b)];
+        for (int i = begin(piece); i < begin(piece + 1); ++i) ++c[DigitOf(keys[i], d)];
       });
     }
     // Each piece writes its keys of one digit value after those of the earlier pieces.
@@ -134,7 +134,7 @@ bool SortedKeys(const std::vector<Real>& time, int n, std::vector<RowKey>& keys)
     base::ParallelFor(pieces, threads, [&](int piece) {
       Counts& next = count(piece);
       for (int i = begin(piece); i < begin(piece + 1); ++i)
-        moved[next[DigitOf(keys[i], b)]++] = keys[i];
+        moved[next[DigitOf(keys[i], d)]++] = keys[i];
     });
     keys.swap(moved);
     counted = false;
