@@ -57,11 +57,14 @@ void Refresh(ObservationTable& table) {
   for (int c = 1; c <= Channels + 1; ++c) table.Channels[c] = source.Channels[c];
 }
 
-void Run(benchmark::State& state, const std::function<void(ObservationTable&)>& transform) {
+// `prepare` changes the fresh copy outside the timing.
+void Run(benchmark::State& state, const std::function<void(ObservationTable&)>& transform,
+         const std::function<void(ObservationTable&)>& prepare = {}) {
   ObservationTable table;
   for (auto _ : state) {
     state.PauseTiming();
     Refresh(table);
+    if (prepare) prepare(table);
     state.ResumeTiming();
     transform(table);
     benchmark::DoNotOptimize(table.Time[1]);
@@ -93,6 +96,16 @@ void BM_IntensityToMag(benchmark::State& s) {
 void BM_SwapTimeAndFirstChannel(benchmark::State& s) {
   Run(s, [](ObservationTable& t) { tf::SwapTimeAndFirstChannel(t, cursor); });
 }
+// Channel 1 as magnitudes to three decimals: about a thousand distinct times, so the sort must
+// keep the order of equal times.
+void BM_SwapTimeAndFirstChannelEqualTimes(benchmark::State& s) {
+  Run(
+      s, [](ObservationTable& t) { tf::SwapTimeAndFirstChannel(t, cursor); },
+      [](ObservationTable& t) {
+        for (int r = 1; r <= Rows; ++r)
+          t.Channels[1].Value[r] = std::round(t.Channels[1].Value[r] * 1000) / 1000;
+      });
+}
 void BM_SplitChannel(benchmark::State& s) {
   Run(s, [](ObservationTable& t) { tf::SplitChannel(t, 1, 100); });
 }
@@ -121,6 +134,7 @@ BENCHMARK(BM_Pow10AllChannels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MagToIntensity)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntensityToMag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwapTimeAndFirstChannel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwapTimeAndFirstChannelEqualTimes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitChannel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeToFirstChannel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZeroIsBadPoint)->Unit(benchmark::kMillisecond);

@@ -41,14 +41,6 @@ void SeatCursor(const ObservationTable& table, int& cursorRow, int cursorChannel
   while (!table.Present(cursorRow, cursorChannel) && cursorRow > 1) --cursorRow;
 }
 
-template <typename T>
-void Permute(std::vector<T>& column, const std::vector<int>& order, int rowCount) {
-  if (column.size() <= static_cast<std::size_t>(rowCount)) return;
-  std::vector<T> sorted(rowCount + 1);
-  for (int p = 1; p <= rowCount; ++p) sorted[p] = column[order[p]];
-  std::copy(sorted.begin() + 1, sorted.end(), column.begin() + 1);
-}
-
 }  // namespace
 
 void ObservationTable::ReserveRows(int rows) {
@@ -74,7 +66,9 @@ void ObservationTable::UseChannel(int channel) {
   GrowTo(Channels[channel].PointFlag, Time.size());
 }
 
-void ObservationTable::UseEditMarks(int channel) { GrowTo(EditMark[channel], Time.size()); }
+void ObservationTable::UseEditMarks(int channel) {
+  GrowTo(EditMark[channel], Time.size());
+}
 
 void ResetTable(ObservationTable& table) {
   table.RowCount = 0;
@@ -85,48 +79,6 @@ void ResetTable(ObservationTable& table) {
   for (Channel& channel : table.Channels) {
     Release(channel.Value);
     Release(channel.PointFlag);
-  }
-}
-
-void SortByTime(ObservationTable& table, int& cursorRow) {
-  const int n = table.RowCount;
-  if (n < 2) return;
-  const std::vector<Real>& time = table.Time;
-  // On sorted rows no pass swaps anything, so the common case costs one scan.
-  bool sorted = true;
-  for (int r = 1; r < n && sorted; ++r) sorted = time[r] <= time[r + 1];
-  if (sorted) return;
-
-  // The passes run on compact (time, row) keys; the rows move once at the end.
-  struct Key {
-    Real Time;
-    int Row;
-  };
-  std::vector<Key> keys(n + 1);
-  for (int r = 1; r <= n; ++r) keys[r] = {time[r], r};
-  int h = 1;
-  while (h < n / 9) h = 3 * h + 1;
-  for (; h >= 1; h /= 3) {
-    for (int i = h + 1; i <= n; ++i) {
-      for (int j = i - h; j >= 1; j -= h) {
-        if (keys[j].Time <= keys[j + h].Time) break;
-        std::swap(keys[j], keys[j + h]);
-      }
-    }
-  }
-
-  std::vector<int> order(n + 1);
-  const int cursorSource = cursorRow;
-  for (int p = 1; p <= n; ++p) {
-    order[p] = keys[p].Row;
-    if (keys[p].Row == cursorSource) cursorRow = p;
-  }
-  keys = {};
-  Permute(table.Time, order, n);
-  Permute(table.SavedTime, order, n);
-  for (int c = 1; c <= table.ChannelCount; ++c) {
-    Permute(table.Channels[c].Value, order, n);
-    Permute(table.Channels[c].PointFlag, order, n);
   }
 }
 
@@ -278,7 +230,8 @@ void KeepCompleteRows(ObservationTable& table) {
 }
 
 void ToggleMark(ObservationTable& table, int channel) {
-  if (channel >= 1 && channel <= MaxChannels) table.ChannelMark[channel] = !table.ChannelMark[channel];
+  if (channel >= 1 && channel <= MaxChannels)
+    table.ChannelMark[channel] = !table.ChannelMark[channel];
 }
 
 void MarkAll(ObservationTable& table) {

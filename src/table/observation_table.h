@@ -69,8 +69,8 @@ struct ObservationTable : TableRows {
 
   // Storage.
   int RowCapacity() const { return Time.empty() ? 0 : static_cast<int>(Time.size()) - 1; }
-  void ReserveRows(int rows);        // grows every existing column to hold rows 1..rows
-  void UseChannel(int channel);      // makes the column of `channel` exist
+  void ReserveRows(int rows);    // grows every existing column to hold rows 1..rows
+  void UseChannel(int channel);  // makes the column of `channel` exist
   void UseEditMarks(int channel);
   bool Present(int row, int channel) const {
     const auto& flags = Channels[channel].PointFlag;
@@ -100,8 +100,9 @@ struct ObservationTable : TableRows {
 // deletion log stay, as the values do in principle; the storage shrinks to nothing.
 void ResetTable(ObservationTable& table);
 
-// Shell sort by Time with the gaps 1, 4, 13, 40, ...; equal times keep the order the passes give
-// them. The cursor row follows its row.
+// Sorts rows 1..RowCount by Time into the order of a Shell sort with the gaps 1, 4, 13, 40, ...;
+// equal times keep the order the passes give them. The cursor row follows its row. Long tables
+// move their columns on several cores.
 void SortByTime(ObservationTable& table, int& cursorRow);
 
 // Deletes the cell (cursorRow, cursorChannel) into the deletion log, then moves the cursor to a

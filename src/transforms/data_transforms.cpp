@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <numeric>
 #include <utility>
+#include <vector>
+
+#include "base/thread_pool.h"
 
 namespace zet::transforms {
 
@@ -44,24 +49,48 @@ TimeWindow ReversedWindow(const ObservationTable& table, int firstRow, int lastR
   return {a, b};
 }
 
-// Applies `f` to every present cell of the channel; a result that is not finite makes the cell
-// absent. Returns how many cells became absent.
+// Cells per command below which one core does the work: waking the helpers would cost more.
+constexpr long ParallelCells = 1 << 16;
+// Rows per piece of the work handed to a core.
+constexpr int PieceRows = 1 << 15;
+
+// Calls cell(value, flag) for rows 1..RowCount of channels first..last, pieces of rows on all
+// cores (every cell's result depends on that cell alone). Returns the sum of what the calls
+// return: the cells that became absent.
+template <typename Cell>
+int EachCell(ObservationTable& table, int first, int last, Cell cell) {
+  if (first > last || table.RowCount < 1) return 0;
+  for (int c = first; c <= last; ++c) table.UseChannel(c);
+  const int rows = table.RowCount;
+  const int pieces = (rows + PieceRows - 1) / PieceRows;
+  const int tasks = (last - first + 1) * pieces;
+  std::vector<int> absent(tasks, 0);
+  const long cells = static_cast<long>(rows) * (last - first + 1);
+  base::ParallelFor(tasks, cells > ParallelCells ? base::CoreCount() : 1, [&](int task) {
+    table::Channel& column = table.Channels[first + task / pieces];
+    const int from = 1 + (task % pieces) * PieceRows;
+    const int to = std::min(rows, from + PieceRows - 1);
+    int count = 0;
+    for (int r = from; r <= to; ++r) count += cell(column.Value[r], column.PointFlag[r]);
+    absent[task] = count;
+  });
+  return std::accumulate(absent.begin(), absent.end(), 0);
+}
+
+// Applies `f` to every present cell of channels first..last; a result that is not finite makes
+// the cell absent.
 template <typename F>
-int MapPresent(ObservationTable& table, int channel, F f) {
-  table.UseChannel(channel);
-  table::Channel& column = table.Channels[channel];
-  int absent = 0;
-  for (int r = 1; r <= table.RowCount; ++r) {
-    if (column.PointFlag[r] == 0) continue;
-    const Real y = f(column.Value[r]);
-    if (std::isfinite(y)) {
-      column.Value[r] = y;
-    } else {
-      column.PointFlag[r] = 0;
-      ++absent;
+int MapPresent(ObservationTable& table, int first, int last, F f) {
+  return EachCell(table, first, last, [f](Real& value, std::uint8_t& flag) {
+    if (flag == 0) return 0;
+    const Real y = f(value);
+    if (!std::isfinite(y)) {
+      flag = 0;
+      return 1;
     }
-  }
-  return absent;
+    value = y;
+    return 0;
+  });
 }
 
 Real Lg(Real x) {
@@ -124,46 +153,32 @@ TransformOutcome LgTimes(ObservationTable& table) {
 }
 
 TransformOutcome LgChannels(ObservationTable& table, int first, int last) {
-  int absent = 0;
-  for (int c = first; c <= last; ++c) absent += MapPresent(table, c, Lg);
-  return Counted(absent);
+  return Counted(MapPresent(table, first, last, Lg));
 }
 
 TransformOutcome Pow10Channels(ObservationTable& table, int first, int last) {
-  int absent = 0;
-  for (int c = first; c <= last; ++c) absent += MapPresent(table, c, Pow10);
-  return Counted(absent);
+  return Counted(MapPresent(table, first, last, Pow10));
 }
 
 TransformOutcome MagToIntensity(ObservationTable& table, int channel) {
-  table.UseChannel(channel);
-  table::Channel& column = table.Channels[channel];
-  int absent = 0;
-  for (int r = 1; r <= table.RowCount; ++r) {
-    const Real y = Pow10(Real(-0.4) * column.Value[r]);
+  return Counted(EachCell(table, channel, channel, [](Real& value, std::uint8_t& flag) {
+    const Real y = Pow10(Real(-0.4) * value);
     if (std::isfinite(y)) {
-      column.Value[r] = y;
-    } else {
-      absent += column.PointFlag[r];
-      column.PointFlag[r] = 0;
+      value = y;
+      return 0;
     }
-  }
-  return Counted(absent);
+    return static_cast<int>(std::exchange(flag, 0));
+  }));
 }
 
 TransformOutcome IntensityToMag(ObservationTable& table, int channel) {
-  table.UseChannel(channel);
-  table::Channel& column = table.Channels[channel];
-  int absent = 0;
-  for (int r = 1; r <= table.RowCount; ++r) {
-    if (column.Value[r] > 0) {
-      column.Value[r] = Real(-2.5) * std::log10(column.Value[r]);
-    } else {
-      absent += column.PointFlag[r];
-      column.PointFlag[r] = 0;
+  return Counted(EachCell(table, channel, channel, [](Real& value, std::uint8_t& flag) {
+    if (value > 0) {
+      value = Real(-2.5) * std::log10(value);
+      return 0;
     }
-  }
-  return Counted(absent);
+    return static_cast<int>(std::exchange(flag, 0));
+  }));
 }
 
 void SwapTimeAndFirstChannel(ObservationTable& table, int& cursorRow) {
@@ -225,19 +240,12 @@ bool FirstChannelToTime(ObservationTable& table) {
 }
 
 TransformOutcome ZeroIsBadPoint(ObservationTable& table) {
-  int absent = 0;
-  for (int c = 1; c <= table.ChannelCount; ++c) {
-    table.UseChannel(c);
-    table::Channel& column = table.Channels[c];
-    for (int r = 1; r <= table.RowCount; ++r) {
-      if (column.Value[r] == 0 && column.PointFlag[r] != 0) {
-        column.PointFlag[r] = 0;
-        ++absent;
-      }
-    }
-  }
   TransformOutcome outcome;
-  outcome.AbsentCells = absent;
+  outcome.AbsentCells = EachCell(table, 1, table.ChannelCount, [](Real& value, std::uint8_t& flag) {
+    if (value != 0 || flag == 0) return 0;
+    flag = 0;
+    return 1;
+  });
   return outcome;
 }
 

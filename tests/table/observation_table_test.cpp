@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -69,6 +72,95 @@ TEST(SortByTime, MatchesTheShellPassesIncludingEqualTimesAndCursor) {
       ASSERT_EQ(table.Time[r], refTime[r]) << n;
       ASSERT_EQ(table.Channels[1].Value[r], 100 + refRow[r]) << "row order differs, n=" << n;
       ASSERT_EQ(table.SavedTime[r], 1000 + refRow[r]);
+    }
+  }
+}
+
+// Times for the cases below; `random` makes each case's own sequence.
+struct SortCase {
+  const char* Name;
+  int Rows;
+  Real (*TimeOf)(int row, int rows, std::mt19937_64& random);
+  int Cursor;  // 0: a row outside the table, which no row takes
+};
+
+Real Uniform(std::mt19937_64& random) {
+  return std::uniform_real_distribution<double>(0, 1)(random);
+}
+
+const SortCase SortCases[] = {
+    {"strictly decreasing", 1000, [](int r, int n, auto&) { return Real(n - r) / 3; }, 17},
+    {"strictly decreasing, long", 100000, [](int r, int, auto&) { return -Real(r) / 7; }, 5},
+    {"decreasing with equal neighbours", 1000, [](int r, int, auto&) { return Real(-(r / 3)); },
+     400},
+    {"decreasing but for one row", 1000,
+     [](int r, int n, auto&) { return r == 500 ? Real(2 * n) : Real(n - r); }, 500},
+    {"sorted but for one row", 1000, [](int r, int, auto&) { return r == 3 ? Real(999.5) : r; }, 3},
+    {"distinct, random, long", 100000,
+     [](int, int, auto& random) {
+       // Both signs and a wide range of exponents; the low bits of the significand vary.
+       const Real x = (Uniform(random) - 0.5) * std::pow(Real(10), std::fmod(random(), 40) - 20);
+       return x * (1 + Real(random() % 1000) * std::numeric_limits<Real>::epsilon());
+     },
+     12345},
+    {"neighbouring extended values", 2000,
+     [](int r, int, auto&) {
+       Real x = 1;
+       for (int k = (r * 7919) % 2000; k > 0; --k) x = std::nextafter(x, Real(2));
+       return x;
+     },
+     1},
+    {"zeros of both signs, infinities, subnormals", 300,
+     [](int r, int, auto&) {
+       constexpr Real special[] = {Real(-0.0),
+                                   Real(0),
+                                   std::numeric_limits<Real>::infinity(),
+                                   -std::numeric_limits<Real>::infinity(),
+                                   std::numeric_limits<Real>::denorm_min(),
+                                   -std::numeric_limits<Real>::denorm_min(),
+                                   std::numeric_limits<Real>::max(),
+                                   std::numeric_limits<Real>::lowest(),
+                                   std::numeric_limits<Real>::min(),
+                                   Real(1e-4000L)};
+       return special[(r * 37) % 10];
+     },
+     150},
+    {"a NaN among the times", 60,
+     [](int r, int, auto&) {
+       return r == 20 ? std::numeric_limits<Real>::quiet_NaN() : Real((r * 13) % 60);
+     },
+     30},
+    {"few distinct times, long", 100000,
+     [](int, int, auto& random) { return Real(static_cast<int>(random() % 17)); }, 777},
+    {"magnitudes to three decimals, long", 100000,
+     [](int, int, auto& random) { return Real(12000 + static_cast<int>(random() % 3000)) / 1000; },
+     0},
+};
+
+TEST(SortByTime, EveryPathMatchesTheShellPassesWithFlagsAndCursor) {
+  for (const SortCase& c : SortCases) {
+    std::mt19937_64 random(11);
+    std::vector<Real> times(c.Rows);
+    for (int r = 1; r <= c.Rows; ++r) times[r - 1] = c.TimeOf(r, c.Rows, random);
+    ObservationTable table = MakeTable(times, 2);
+    for (int r = 1; r <= c.Rows; ++r) table.Channels[2].PointFlag[r] = r % 3 != 0;
+    std::vector<Real> refTime(c.Rows + 1);
+    std::vector<int> refRow(c.Rows + 1);
+    for (int r = 1; r <= c.Rows; ++r) refTime[r] = times[r - 1], refRow[r] = r;
+    int refCursor = c.Cursor;
+    ReferenceSort(refTime, refRow, refCursor);
+
+    int cursor = c.Cursor;
+    SortByTime(table, cursor);
+    EXPECT_EQ(cursor, refCursor) << c.Name;
+    for (int p = 1; p <= c.Rows; ++p) {
+      const int row = refRow[p];
+      ASSERT_EQ(table.Channels[1].Value[p], 100 + row) << c.Name << ", position " << p;
+      ASSERT_EQ(table.Channels[2].Value[p], 200 + row) << c.Name;
+      ASSERT_EQ(table.Channels[2].PointFlag[p], row % 3 != 0) << c.Name;
+      ASSERT_EQ(table.SavedTime[p], 1000 + row) << c.Name;
+      // Bit for bit: -0 and +0 and a NaN travel with their rows.
+      ASSERT_EQ(std::memcmp(&table.Time[p], &times[row - 1], 10), 0) << c.Name;
     }
   }
 }

@@ -261,6 +261,53 @@ TEST(DataTransformsTest, RoundTripsRestoreTheTable) {
   }
 }
 
+// A long table is cut into pieces of rows for the cores; each of its rows must come out as the
+// same row does in a short table, which one core converts in one piece.
+TEST(DataTransformsTest, CellTransformsOnALongTableMatchAShortOne) {
+  constexpr Real Values[] = {-3, Real(-0.0), 0, 1e-300L, 0.5L, 1, 2.5L, 7, 100, 6000};
+  constexpr int Period = 10;  // row r holds the cells of row (r - 1) % Period + 1
+  auto build = [&](int rows) {
+    Rows input;
+    for (int r = 1; r <= rows; ++r) input.Time.push_back(r);
+    input.Channels.resize(3);
+    for (int c = 1; c <= 3; ++c)
+      for (int r = 1; r <= rows; ++r) {
+        const int k = (r - 1) % Period;
+        input.Channels[c - 1].push_back({Values[(k * 7 + c * 3) % 10], (k + c) % 5 != 0});
+      }
+    return Build(input);
+  };
+  struct CellCase {
+    const char* Name;
+    std::function<TransformOutcome(ObservationTable&)> Run;
+  };
+  const CellCase cases[] = {
+      {"lg of channels 2..3", [](ObservationTable& t) { return LgChannels(t, 2, 3); }},
+      {"10^ of channels 1..2", [](ObservationTable& t) { return Pow10Channels(t, 1, 2); }},
+      {"mag -> intensity of channel 3", [](ObservationTable& t) { return MagToIntensity(t, 3); }},
+      {"intensity -> mag of channel 2", [](ObservationTable& t) { return IntensityToMag(t, 2); }},
+      {"zero is bad point", [](ObservationTable& t) { return ZeroIsBadPoint(t); }},
+  };
+  const int longRows = 13108 * Period;  // four pieces of 32768 rows and a short fifth one
+  for (const CellCase& c : cases) {
+    ObservationTable shortTable = build(Period);
+    ObservationTable longTable = build(longRows);
+    const int shortAbsent = c.Run(shortTable).AbsentCells;
+    EXPECT_EQ(c.Run(longTable).AbsentCells, shortAbsent * (longRows / Period)) << c.Name;
+    for (int r = 1; r <= longRows; ++r) {
+      const int k = (r - 1) % Period + 1;
+      for (int ch = 1; ch <= 3; ++ch) {
+        ASSERT_EQ(longTable.Present(r, ch), shortTable.Present(k, ch))
+            << c.Name << ", row " << r << ", channel " << ch;
+        if (shortTable.Present(k, ch)) {
+          ASSERT_EQ(longTable.Channels[ch].Value[r], shortTable.Channels[ch].Value[k])
+              << c.Name << ", row " << r << ", channel " << ch;
+        }
+      }
+    }
+  }
+}
+
 TEST(DataTransformsTest, TimeTransformsReturnTheReversedWindow) {
   ObservationTable table = Build({{1, 2, 4}, {{{1, true}, {2, true}, {3, true}}}});
   int row = 1;
