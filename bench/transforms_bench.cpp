@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "analysis/normal_system.h"
+#include "analysis/polynomial_fit.h"
 #include "table/observation_table.h"
 #include "transforms/cleaning.h"
 #include "transforms/colour_channels.h"
@@ -118,6 +120,20 @@ void BM_ZeroIsBadPoint(benchmark::State& s) {
 void BM_ReplaceWithColours(benchmark::State& s) {
   Run(s, [](ObservationTable& t) { tf::ReplaceWithColours(t); });
 }
+// The fit runs once outside the timing; the colours evaluate it at every row of every channel.
+void BM_AddFittedColours(benchmark::State& s) {
+  zet::analysis::FitSettings settings;
+  settings.PolynomialDegree = 2;
+  settings.Period = {0.1L, 0.37L, 7};
+  settings.TrigDegree = {2, 0, 0};
+  for (int k = 0; k < 3; ++k)
+    settings.AngularFrequency[k] = zet::analysis::TwoPi / settings.Period[k];
+  zet::analysis::NormalSystem system;
+  ObservationTable fitted;
+  Refresh(fitted);
+  zet::analysis::RunFit(fitted, {1, Rows}, Channels, settings, system);
+  Run(s, [&](ObservationTable& t) { tf::AddFittedColours(t, settings, system); });
+}
 void BM_InterpolateAllChannels(benchmark::State& s) {
   Run(s, [](ObservationTable& t) { tf::InterpolateAllChannels(t, std::nullopt); });
 }
@@ -139,6 +155,7 @@ BENCHMARK(BM_SplitChannel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeToFirstChannel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZeroIsBadPoint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaceWithColours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddFittedColours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InterpolateAllChannels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cleaning)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
