@@ -458,7 +458,7 @@ ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
     : fileName_(std::move(other.fileName_)),
       targetName_(std::move(other.targetName_)),
       tempName_(other.tempName_),
-      keptName_(std::move(other.keptName_)),
+      keptName_(std::exchange(other.keptName_, std::string())),
       fd_(std::exchange(other.fd_, -1)),
       registration_(std::exchange(other.registration_, -1)),
       hadOld_(other.hadOld_),
@@ -591,9 +591,8 @@ void AddFolder(std::vector<std::string>& folders, const std::string& targetName)
 
 }  // namespace
 
-void CommitAll(std::vector<ReplacingFile*> files) {
-  RefuseTwice(files);
-  for (ReplacingFile* file : files) file->Finish();
+void ReplacingFile::PublishSet(const std::vector<ReplacingFile*>& files,
+                               std::vector<std::string>& folders) {
   std::size_t published = 0;
   try {
     for (; published < files.size(); ++published) files[published]->Publish();
@@ -601,11 +600,17 @@ void CommitAll(std::vector<ReplacingFile*> files) {
     for (std::size_t i = published; i-- > 0;) files[i]->Restore();
     throw;
   }
-  std::vector<std::string> folders;
   for (ReplacingFile* file : files) {
     file->Release();
     AddFolder(folders, file->targetName_);
   }
+}
+
+void CommitAll(std::vector<ReplacingFile*> files) {
+  RefuseTwice(files);
+  for (ReplacingFile* file : files) file->Finish();
+  std::vector<std::string> folders;
+  ReplacingFile::PublishSet(files, folders);
   for (const std::string& folder : folders) SyncFolder(folder);
 }
 
@@ -701,17 +706,12 @@ void ReplacementBatch::CommitGroup(std::vector<Set>& group) {
   std::vector<std::string> folders;
   for (std::size_t s = 0; s < group.size(); ++s) {
     if (errors[s]) continue;
-    std::size_t published = 0;
+    std::vector<ReplacingFile*> set;
+    for (const auto& file : group[s]) set.push_back(file.get());
     try {
-      for (; published < group[s].size(); ++published) group[s][published]->Publish();
+      ReplacingFile::PublishSet(set, folders);
     } catch (const IoError& error) {
-      for (std::size_t i = published; i-- > 0;) group[s][i]->Restore();
       errors[s] = error;
-      continue;
-    }
-    for (const auto& file : group[s]) {
-      file->Release();
-      AddFolder(folders, file->targetName_);
     }
   }
   for (const std::string& folder : folders) SyncFolder(folder);

@@ -115,6 +115,10 @@ class ReplacingFile {
   void Publish();  // the old file kept aside, the new one renamed over it
   void Restore();  // the kept old file (or none) back in place
   void Release();  // the kept old file dropped
+  // Publishes the files in order, or none: on a failure the ones published are put back and the
+  // error rethrown. Adds the folders of the set to `folders`, for one sync each.
+  static void PublishSet(const std::vector<ReplacingFile*>& files,
+                         std::vector<std::string>& folders);
 
   std::string fileName_;
   std::string targetName_;
