@@ -4,7 +4,8 @@ to 100 days on the grid that D_phi = 0.1 allows for the longest span, scanned by
 process on one thread and on every core (whole processes: wall and CPU time, the load average
 before each run). The one-thread run may take only the first ONE files of the same grid, when
 the whole list would take too long on one thread; the speed-up is then taken per file. The
-outputs of a run are removed before the next, so that no run replaces files of another.
+outputs of a run are removed before the next, so that no run replaces files of another. At the
+default grid each ".dat" periodogram takes about 7 MB: 10,000 files need about 72 GB of disk.
 
 Usage: bench/periodogram_many_files.py [ZET_BATCH] [FILES] [PMIN] [ONE]
 """
@@ -51,8 +52,11 @@ def main():
             load = os.getloadavg()[0]
             before = resource.getrusage(resource.RUSAGE_CHILDREN)
             start = time.perf_counter()
-            subprocess.run(args, capture_output=True, check=True)
+            done = subprocess.run(args, capture_output=True, text=True)
             wall = time.perf_counter() - start
+            if done.returncode != 0:
+                sys.exit(f"zet-batch ended with {done.returncode}:\n" +
+                         "\n".join(done.stderr.splitlines()[-5:]))
             after = resource.getrusage(resource.RUSAGE_CHILDREN)
             cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
             print(f"{len(files)} files on {threads} thread(s): {wall:.2f} s wall, {cpu:.2f} s CPU "
