@@ -1,14 +1,19 @@
 #!/usr/bin/python3
 """Many small light curves in one run: FILES files of 100 points over 3,000 days, periods PMIN
 to 100 days on the grid that D_phi = 0.1 allows for the longest span, scanned by one zet-batch
-process on one thread and on every core (whole processes, wall time). Prints the speed-up
-against the number of cores.
+process on one thread and on every core (whole processes: wall and CPU time, the load average
+before each run). The one-thread run may take only the first ONE files of the same grid, when
+the whole list would take too long on one thread; the speed-up is then taken per file. The
+outputs of a run are removed before the next, so that no run replaces files of another. At the
+default grid each ".dat" periodogram takes about 7 MB: 10,000 files need about 72 GB of disk.
 
-Usage: bench/periodogram_many_files.py [ZET_BATCH] [FILES] [PMIN]
+Usage: bench/periodogram_many_files.py [ZET_BATCH] [FILES] [PMIN] [ONE]
 """
+import glob
 import math
 import os
 import random
+import resource
 import subprocess
 import sys
 import tempfile
@@ -21,6 +26,7 @@ def main():
         here, "..", "build", "src", "cli", "zet-batch"))
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 10000
     pmin = float(sys.argv[3]) if len(sys.argv) > 3 else 0.2
+    one_count = min(count, int(sys.argv[4])) if len(sys.argv) > 4 else count
     cores = os.cpu_count() or 1
     with tempfile.TemporaryDirectory() as work:
         names, span = [], 0.0
@@ -37,19 +43,33 @@ def main():
             names.append(name)
         nf = math.ceil(span * (1 / pmin - 1 / 100) / 0.1)
 
-        def run(threads):
-            args = [zet, "periodogram", *names, "--pmin", str(pmin), "--pmax", "100", "--trend",
+        def run(threads, files):
+            for old in glob.glob(os.path.join(work, "*p0t1.*")):
+                os.remove(old)
+            args = [zet, "periodogram", *files, "--pmin", str(pmin), "--pmax", "100", "--trend",
                     "0", "--harmonics", "1", "--frequencies", str(nf), "--threads", str(threads),
                     "--progress", "60", "--summary", os.path.join(work, "summary.txt")]
+            load = os.getloadavg()[0]
+            before = resource.getrusage(resource.RUSAGE_CHILDREN)
             start = time.perf_counter()
-            subprocess.run(args, capture_output=True, check=True)
-            return time.perf_counter() - start
+            done = subprocess.run(args, capture_output=True, text=True)
+            wall = time.perf_counter() - start
+            if done.returncode != 0:
+                sys.exit(f"zet-batch ended with {done.returncode}:\n" +
+                         "\n".join(done.stderr.splitlines()[-5:]))
+            after = resource.getrusage(resource.RUSAGE_CHILDREN)
+            cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+            print(f"{len(files)} files on {threads} thread(s): {wall:.2f} s wall, {cpu:.2f} s CPU "
+                  f"({cpu / wall:.2f} cores busy), {wall / len(files) * 1000:.2f} ms per file; "
+                  f"load before {load:.1f}", flush=True)
+            return wall / len(files)
 
-        one = run(1)
-        every = run(cores)
-        print(f"{count} files of 100 points, {nf + 1} frequencies")
-        print(f"one thread {one:.2f} s, {cores} threads {every:.2f} s: speed-up {one / every:.2f}, "
-              f"{one / every / cores:.2f} x cores")
+        print(f"{count} files of 100 points, {nf + 1} frequencies, {cores} cores", flush=True)
+        one = run(1, names[:one_count])
+        if one_count < count:
+            run(cores, names[:one_count])
+        every = run(cores, names)
+        print(f"speed-up per file {one / every:.2f}, {one / every / cores:.2f} x cores")
 
 
 if __name__ == "__main__":

@@ -153,8 +153,8 @@ std::optional<PeriodogramResult> ScanToFiles(const table::ObservationTable& tabl
                                              int channels, const FitSettings& fit,
                                              const PeriodogramSettings& settings, FitShown& shown,
                                              const std::string& stem, int threads,
-                                             const ScanProgress& progress,
-                                             const ThetaWindow* night) {
+                                             const ScanProgress& progress, const ThetaWindow* night,
+                                             base::ReplacementBatch* batch = nullptr) {
   const auto start = std::chrono::steady_clock::now();
   PeriodogramResult result;
   // The files of a long scan take their time too: while they are written the count stays
@@ -176,9 +176,9 @@ std::optional<PeriodogramResult> ScanToFiles(const table::ObservationTable& tabl
     if (!periodogram) {
       result.ParameterFile = PeriodogramFileName(stem, trend, harmonics, ".p");
       result.PeriodogramFile = PeriodogramFileName(stem, trend, harmonics, ".dat");
-      parameters.emplace(result.ParameterFile);
+      parameters.emplace(result.ParameterFile, batch);
       parameters->WriteLine(ParameterLine(table, settings, result));
-      periodogram.emplace(result.PeriodogramFile);
+      periodogram.emplace(result.PeriodogramFile, batch);
     }
     for (int k = first; k < first + count; ++k) {
       // Stopped while writing: the unfinished files are removed, the old ones stay.
@@ -205,7 +205,10 @@ std::optional<PeriodogramResult> ScanToFiles(const table::ObservationTable& tabl
   if (periodogram) {
     // The last chance to stop before the old files are replaced.
     if (!goOn()) return std::nullopt;
-    base::CommitAll({&*parameters, &*periodogram});
+    if (batch)
+      batch->Add({&*parameters, &*periodogram});
+    else
+      base::CommitAll({&*parameters, &*periodogram});
     // The scan fitted copies of the settings, so they stand as they were; the fit is hidden.
     shown.On = false;
   } else {
@@ -248,14 +251,12 @@ PeriodogramResult ScanPeriodogram(const table::ObservationTable& table, RowRange
                       nullptr);
 }
 
-std::optional<PeriodogramResult> ScanPeriodogram(const table::ObservationTable& table,
-                                                 RowRange rows, int channels, FitSettings& fit,
-                                                 const PeriodogramSettings& settings,
-                                                 FitShown& shown, const std::string& stem,
-                                                 int threads, const ScanProgress& progress,
-                                                 const ThetaWindow& watch) {
+std::optional<PeriodogramResult> ScanPeriodogram(
+    const table::ObservationTable& table, RowRange rows, int channels, FitSettings& fit,
+    const PeriodogramSettings& settings, FitShown& shown, const std::string& stem, int threads,
+    const ScanProgress& progress, const ThetaWindow& watch, base::ReplacementBatch* batch) {
   return ScanToFiles(table, rows, channels, fit, settings, shown, stem, threads, progress,
-                     watch ? &watch : nullptr);
+                     watch ? &watch : nullptr, batch);
 }
 
 BatchResult ScanBatch(table::ObservationTable& table, const std::vector<std::string>& listLines,

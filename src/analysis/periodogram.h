@@ -10,6 +10,7 @@
 #include "analysis/normal_system.h"
 #include "analysis/periodogram_settings.h"
 #include "analysis/polynomial_fit.h"
+#include "base/text_file.h"
 #include "table/data_file_reader.h"
 #include "table/observation_table.h"
 
@@ -64,13 +65,15 @@ using ThetaWindow =
     std::function<bool(int first, int count, const std::vector<std::vector<Real>>& theta)>;
 // The scan above reporting its progress; nullopt when `progress` stopped it, and then no file is
 // written and `fit` and `shown` are as they were. `watch`, when given, also sees every window of
-// theta once it is written.
+// theta once it is written. `batch`, when given, takes the two files over instead of committing
+// them: they are in place once it commits them.
 std::optional<PeriodogramResult> ScanPeriodogram(const table::ObservationTable& table,
                                                  RowRange rows, int channels, FitSettings& fit,
                                                  const PeriodogramSettings& settings,
                                                  FitShown& shown, const std::string& stem,
                                                  int threads, const ScanProgress& progress,
-                                                 const ThetaWindow& watch = {});
+                                                 const ThetaWindow& watch = {},
+                                                 base::ReplacementBatch* batch = nullptr);
 
 // Batch mode: the nights of the list (first word of each line = stem; stem + ".dat" holds time
 // and value per line), one scan each, then the summary "period.dat" over the nights. The table

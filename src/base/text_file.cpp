@@ -15,8 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include "base/errors.h"
+#include "base/thread_pool.h"
 
 namespace zet::base {
 
@@ -351,25 +354,33 @@ bool IsNameCharacter(char c) {
 
 constexpr std::string_view TemporaryInfix = ".zet-";
 
-// Temporaries of ended processes beside the target. A live writer holds a lock on its
-// temporary, so only files nobody holds are removed.
+// A temporary of an ended process: a live writer holds a lock on its temporary, so only a file
+// nobody holds is removed.
+void RemoveUnheld(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+      ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    ::unlink(path.c_str());
+  ::close(fd);
+}
+
+// Calls found(name) for every entry of the folder.
+template <typename Found>
+void ListFolder(const std::string& folder, Found found) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) found(std::string_view(entry->d_name));
+  ::closedir(dir);
+}
+
 void RemoveLeftovers(const std::string& targetName) {
   const std::string folder = FolderOf(targetName);
   const std::string base = BaseNameOf(targetName);
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (!IsTemporaryNameOf(entry->d_name, base)) continue;
-    const std::string path = folder + "/" + entry->d_name;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-      ::unlink(path.c_str());
-    ::close(fd);
-  }
-  ::closedir(dir);
+  ListFolder(folder, [&](std::string_view name) {
+    if (IsTemporaryNameOf(name, base)) RemoveUnheld(folder + "/" + std::string(name));
+  });
 }
 
 void SyncFolder(const std::string& folder) {
@@ -392,7 +403,22 @@ bool IsTemporaryNameOf(std::string_view name, std::string_view targetName) {
   return name.size() == prefix + 6 || name.back() == '~';
 }
 
-ReplacingFile::ReplacingFile(std::string fileName) : fileName_(std::move(fileName)) {
+namespace {
+
+// The target a temporary's name was made for, or empty when it is not such a name.
+std::string_view TargetOfTemporary(std::string_view name) {
+  for (std::size_t suffix : {TemporaryInfix.size() + 6, TemporaryInfix.size() + 7})
+    if (name.size() > suffix && IsTemporaryNameOf(name, name.substr(0, name.size() - suffix)))
+      return name.substr(0, name.size() - suffix);
+  return {};
+}
+
+}  // namespace
+
+ReplacingFile::ReplacingFile(std::string fileName) : ReplacingFile(std::move(fileName), nullptr) {}
+
+ReplacingFile::ReplacingFile(std::string fileName, ReplacementBatch* batch)
+    : fileName_(std::move(fileName)) {
   targetName_ = FollowLinks(fileName_);
   struct stat old {};
   mode_t mode = 0;
@@ -412,7 +438,10 @@ ReplacingFile::ReplacingFile(std::string fileName) : fileName_(std::move(fileNam
   } else {
     mode = 0666 & ~ProcessUmask();
   }
-  RemoveLeftovers(targetName_);
+  if (batch)
+    batch->RemoveLeftoversOf(targetName_);
+  else
+    RemoveLeftovers(targetName_);
   tempName_ = targetName_ + std::string(TemporaryInfix) + "XXXXXX";
   fd_ = ::mkstemp(tempName_.data());
   if (fd_ < 0) ThrowIoError(fileName_);
@@ -425,8 +454,27 @@ ReplacingFile::ReplacingFile(std::string fileName) : fileName_(std::move(fileNam
       ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
 }
 
+ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
+    : fileName_(std::move(other.fileName_)),
+      targetName_(std::move(other.targetName_)),
+      tempName_(other.tempName_),
+      keptName_(std::exchange(other.keptName_, std::string())),
+      fd_(std::exchange(other.fd_, -1)),
+      registration_(std::exchange(other.registration_, -1)),
+      hadOld_(other.hadOld_),
+      finished_(other.finished_),
+      published_(other.published_),
+      written_(other.written_),
+      synced_(other.synced_),
+      pending_(std::move(other.pending_)) {
+  // The signal handler may read the slot at any moment: it names the copy before the original
+  // goes.
+  if (registration_ >= 0) Registered[registration_].store(tempName_.c_str());
+  other.tempName_.clear();
+}
+
 ReplacingFile::~ReplacingFile() {
-  if (!published_) ::unlink(tempName_.c_str());
+  if (!published_ && !tempName_.empty()) ::unlink(tempName_.c_str());
   Unregister(registration_);
   if (fd_ >= 0) ::close(fd_);
   if (!keptName_.empty()) ::unlink(keptName_.c_str());
@@ -526,12 +574,25 @@ void ReplacingFile::Release() {
   fd_ = -1;
 }
 
-void CommitAll(std::vector<ReplacingFile*> files) {
+namespace {
+
+void RefuseTwice(const std::vector<ReplacingFile*>& files) {
   for (std::size_t i = 0; i < files.size(); ++i)
     for (std::size_t j = 0; j < i; ++j)
-      if (files[i]->targetName_ == files[j]->targetName_)
-        throw IoError(files[i]->fileName_, "written twice in one save");
-  for (ReplacingFile* file : files) file->Finish();
+      if (files[i]->TargetName() == files[j]->TargetName())
+        throw IoError(files[i]->FileName(), "written twice in one save");
+}
+
+void AddFolder(std::vector<std::string>& folders, const std::string& targetName) {
+  std::string folder = FolderOf(targetName);
+  if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+    folders.push_back(std::move(folder));
+}
+
+}  // namespace
+
+void ReplacingFile::PublishSet(const std::vector<ReplacingFile*>& files,
+                               std::vector<std::string>& folders) {
   std::size_t published = 0;
   try {
     for (; published < files.size(); ++published) files[published]->Publish();
@@ -539,14 +600,128 @@ void CommitAll(std::vector<ReplacingFile*> files) {
     for (std::size_t i = published; i-- > 0;) files[i]->Restore();
     throw;
   }
-  std::vector<std::string> folders;
   for (ReplacingFile* file : files) {
     file->Release();
-    std::string folder = FolderOf(file->targetName_);
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-      folders.push_back(std::move(folder));
+    AddFolder(folders, file->targetName_);
+  }
+}
+
+void CommitAll(std::vector<ReplacingFile*> files) {
+  RefuseTwice(files);
+  for (ReplacingFile* file : files) file->Finish();
+  std::vector<std::string> folders;
+  ReplacingFile::PublishSet(files, folders);
+  for (const std::string& folder : folders) SyncFolder(folder);
+}
+
+ReplacementBatch::ReplacementBatch(Committed committed, int groupSize)
+    : committed_(std::move(committed)),
+      groupSize_(static_cast<std::size_t>(std::max(1, groupSize))) {}
+
+ReplacementBatch::~ReplacementBatch() = default;
+
+void ReplacementBatch::RemoveLeftoversOf(const std::string& targetName) {
+  const std::string folder = FolderOf(targetName);
+  std::vector<std::string> names;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto listed = leftovers_.find(folder);
+    if (listed == leftovers_.end()) {
+      listed = leftovers_.emplace(folder, std::map<std::string, std::vector<std::string>>()).first;
+      ListFolder(folder, [&](std::string_view name) {
+        const std::string_view target = TargetOfTemporary(name);
+        if (!target.empty()) listed->second[std::string(target)].emplace_back(name);
+      });
+    }
+    const auto found = listed->second.find(BaseNameOf(targetName));
+    if (found == listed->second.end()) return;
+    names = std::move(found->second);
+    listed->second.erase(found);
+  }
+  for (const std::string& name : names) RemoveUnheld(folder + "/" + name);
+}
+
+void ReplacementBatch::Add(std::vector<ReplacingFile*> files) {
+  RefuseTwice(files);
+  // The writing on the thread that made the file; only the syncs wait for the group.
+  for (ReplacingFile* file : files) {
+    file->Flush();
+    std::string().swap(file->pending_);
+  }
+  Set set;
+  set.reserve(files.size());
+  for (ReplacingFile* file : files)
+    set.push_back(std::unique_ptr<ReplacingFile>(new ReplacingFile(std::move(*file))));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ready_.push_back(std::move(set));
+    if (ready_.size() < groupSize_) return;
+  }
+  CommitReady(false);
+}
+
+void ReplacementBatch::Commit() {
+  CommitReady(true);
+}
+
+void ReplacementBatch::CommitReady(bool all) {
+  std::unique_lock<std::mutex> committing(commitMutex_, std::defer_lock);
+  // A full group found while another is being committed waits for that committer's next look.
+  if (all)
+    committing.lock();
+  else if (!committing.try_lock())
+    return;
+  for (;;) {
+    std::vector<Set> group;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (ready_.empty() || (!all && ready_.size() < groupSize_)) return;
+      group.swap(ready_);
+    }
+    CommitGroup(group);
+  }
+}
+
+void ReplacementBatch::CommitGroup(std::vector<Set>& group) {
+  // Syncs that wait on the disk together let it write them in one go: several threads, each
+  // waiting on one file at a time.
+  constexpr int SyncThreads = 32;
+  std::vector<ReplacingFile*> files;
+  std::vector<std::size_t> setOf;
+  for (std::size_t s = 0; s < group.size(); ++s)
+    for (const auto& file : group[s]) {
+      files.push_back(file.get());
+      setOf.push_back(s);
+    }
+  std::vector<std::optional<IoError>> errors(group.size());
+  std::mutex errorMutex;
+  ParallelFor(static_cast<int>(files.size()), SyncThreads, [&](int i) {
+    try {
+      files[i]->Finish();
+    } catch (const IoError& error) {
+      std::lock_guard<std::mutex> lock(errorMutex);
+      if (!errors[setOf[i]]) errors[setOf[i]] = error;
+    }
+  });
+  std::vector<std::string> folders;
+  for (std::size_t s = 0; s < group.size(); ++s) {
+    if (errors[s]) continue;
+    std::vector<ReplacingFile*> set;
+    for (const auto& file : group[s]) set.push_back(file.get());
+    try {
+      ReplacingFile::PublishSet(set, folders);
+    } catch (const IoError& error) {
+      errors[s] = error;
+    }
   }
   for (const std::string& folder : folders) SyncFolder(folder);
+  for (std::size_t s = 0; s < group.size(); ++s) {
+    std::vector<std::string> names;
+    for (const auto& file : group[s]) names.push_back(file->fileName_);
+    // A failed set's temporaries go before it is told.
+    if (errors[s]) group[s].clear();
+    committed_(names, errors[s] ? &*errors[s] : nullptr);
+  }
 }
 
 }  // namespace zet::base

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -229,6 +230,15 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   std::mutex reportMutex;
   int finished = 0;
   auto lastReport = start;
+  // Many files are committed in groups; a file counts as finished once its files are in place.
+  std::mutex commitMutex;
+  std::map<std::string, std::string> commitErrors;  // by the ".p" file's name; "" when in place
+  std::optional<base::ReplacementBatch> commits;
+  if (many)
+    commits.emplace([&](const std::vector<std::string>& names, const base::IoError* error) {
+      std::lock_guard<std::mutex> lock(commitMutex);
+      commitErrors[names.front()] = error ? error->what() : "";
+    });
 
   auto scanFile = [&](int i) {
     FileOutcome& outcome = outcomes[i];
@@ -263,7 +273,8 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
           [&](int first, int n, const std::vector<std::vector<base::Real>>& theta) {
             if (!theta.empty()) peaks.Add(first, n, theta[0].data());
             return true;
-          });
+          },
+          commits ? &*commits : nullptr);
       if (!scanned) return;
       const analysis::PeriodogramResult& result = *scanned;
       outcome.Done = true;
@@ -304,11 +315,22 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
     }
   };
   base::ParallelFor(count, outer, scanFile);
+  // Stopped or not, the files scanned to the end are put in place.
+  if (commits) commits->Commit();
 
   int computed = 0, failed = 0, done = 0;
   std::vector<analysis::SummaryRow> rows;
   for (int i = 0; i < count; ++i) {
-    const FileOutcome& outcome = outcomes[i];
+    FileOutcome& outcome = outcomes[i];
+    if (commits && outcome.Computed) {
+      const std::string& error = commitErrors[outcome.Written.front()];
+      if (!error.empty()) {
+        outcome.Notes += error + "\n";
+        outcome.Computed = false;
+        outcome.Written.clear();
+        outcome.Row.reset();
+      }
+    }
     err << outcome.Notes;
     for (const std::string& name : outcome.Written) out << name << "\n";
     done += outcome.Done;

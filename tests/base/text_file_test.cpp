@@ -275,6 +275,109 @@ TEST_F(TextFileTest, LeftoversOfEndedWritesAreRemovedByTheNextWrite) {
                                                   "y.dat.zet-AbC123", "x.dat.zet-AbC1234"}));
 }
 
+// What a batch reports, set by set: the first file's name and the error text ("" when in place).
+struct BatchLog {
+  std::vector<std::pair<std::string, std::string>> Sets;
+  ReplacementBatch::Committed Record() {
+    return [this](const std::vector<std::string>& names, const IoError* error) {
+      Sets.emplace_back(names.front(), error ? error->what() : "");
+    };
+  }
+};
+
+TEST_F(TextFileTest, ABatchPutsItsSetsInPlaceAGroupAtATime) {
+  for (const char* name : {"a.p", "a.dat", "b.p", "b.dat", "c.p", "c.dat"}) Put(name, "old");
+  BatchLog log;
+  auto addSet = [&](ReplacementBatch& batch, const std::string& stem,
+                    const std::string& text = "new ") {
+    ReplacingFile parameters(Path(stem + ".p"), &batch), data(Path(stem + ".dat"), &batch);
+    parameters.Write(text + stem + ".p");
+    data.Write(text + stem + ".dat");
+    batch.Add({&parameters, &data});
+  };
+  {
+    ReplacementBatch batch(log.Record(), 2);
+    addSet(batch, "a");
+    // Written, not yet synced: the old files stay until the group is full.
+    EXPECT_EQ(ReadFileText(Path("a.dat"), 100), "old");
+    EXPECT_TRUE(log.Sets.empty());
+    addSet(batch, "b");
+    ASSERT_EQ(log.Sets.size(), 2u);
+    for (const char* stem : {"a", "b"}) {
+      EXPECT_EQ(ReadFileText(Path(std::string(stem) + ".p"), 100),
+                std::string("new ") + stem + ".p");
+      EXPECT_EQ(ReadFileText(Path(std::string(stem) + ".dat"), 100),
+                std::string("new ") + stem + ".dat");
+    }
+    addSet(batch, "c");
+    EXPECT_EQ(ReadFileText(Path("c.dat"), 100), "old");
+    batch.Commit();
+    EXPECT_EQ(ReadFileText(Path("c.dat"), 100), "new c.dat");
+    addSet(batch, "a", "newer ");
+    // Dropped without a commit: the set's temporaries go, its old files stay.
+  }
+  EXPECT_EQ(log.Sets, (std::vector<std::pair<std::string, std::string>>{
+                          {Path("a.p"), ""}, {Path("b.p"), ""}, {Path("c.p"), ""}}));
+  EXPECT_EQ(ReadFileText(Path("a.dat"), 100), "new a.dat");
+  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"a.p", "a.dat", "b.p", "b.dat", "c.p", "c.dat"}));
+}
+
+TEST_F(TextFileTest, AFailedSetOfABatchIsPutBackAndTheOthersGoOn) {
+  for (const char* name : {"a.p", "a.dat", "b.p", "c.p", "c.dat"}) Put(name, "old");
+  BatchLog log;
+  {
+    ReplacementBatch batch(log.Record());
+    for (const char* stem : {"a", "b", "c"}) {
+      ReplacingFile parameters(Path(std::string(stem) + ".p"), &batch),
+          data(Path(std::string(stem) + ".dat"), &batch);
+      parameters.Write("new");
+      data.Write("new");
+      batch.Add({&parameters, &data});
+    }
+    // b's data file cannot be renamed in place: its ".p", renamed first, must get its old
+    // version back.
+    fs::create_directory(dir_ / "b.dat");
+    batch.Commit();
+  }
+  ASSERT_EQ(log.Sets.size(), 3u);
+  EXPECT_EQ(log.Sets[0], std::make_pair(Path("a.p"), std::string()));
+  EXPECT_EQ(log.Sets[1].first, Path("b.p"));
+  EXPECT_NE(log.Sets[1].second.find(Path("b.dat")), std::string::npos) << log.Sets[1].second;
+  EXPECT_EQ(log.Sets[2], std::make_pair(Path("c.p"), std::string()));
+  EXPECT_EQ(ReadFileText(Path("b.p"), 100), "old");
+  for (const char* name : {"a.p", "a.dat", "c.p", "c.dat"})
+    EXPECT_EQ(ReadFileText(Path(name), 100), "new") << name;
+  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"a.p", "a.dat", "b.p", "b.dat", "c.p", "c.dat"}));
+}
+
+TEST_F(TextFileTest, ABatchListsEachFolderOnceForLeftovers) {
+  for (const char* name : {"x.dat.zet-AbC123", "x.dat.zet-Zz9y0q~", "x.dat.zet-held01",
+                           "y.dat.zet-AbC123", "x.dat.zet-short"})
+    Put(name, "left over");
+  int held = ::open(Path("x.dat.zet-held01").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ReplacementBatch batch([](const std::vector<std::string>&, const IoError*) {});
+  {
+    ReplacingFile x(Path("x.dat"), &batch);
+    // The write removes the leftovers of its own target only.
+    EXPECT_EQ(Entries(dir_).count("x.dat.zet-AbC123"), 0u);
+    EXPECT_EQ(Entries(dir_).count("x.dat.zet-Zz9y0q~"), 0u);
+    EXPECT_EQ(Entries(dir_).count("y.dat.zet-AbC123"), 1u);
+  }
+  ::close(held);
+  // Left after the folder was listed: the batch does not look again.
+  Put("y.dat.zet-later1", "left over");
+  {
+    ReplacingFile y(Path("y.dat"), &batch);
+    y.Write("new");
+    batch.Add({&y});
+  }
+  batch.Commit();
+  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"x.dat.zet-held01", "x.dat.zet-short", "y.dat",
+                                                  "y.dat.zet-later1"}));
+}
+
 TEST_F(TextFileTest, SameFileFollowsLinks) {
   Put("a.dat", "1");
   Put("b.dat", "1");
