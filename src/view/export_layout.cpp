@@ -37,6 +37,7 @@ void LayOutStack(PictureLayout& layout, const ViewState& view, int r, int below,
   for (int c = shown + 1; c <= MaxChannels; ++c) layout.PanelTop[c] = layout.PanelTop[shown];
   layout.PixelsPerValue = ppv;
   layout.PlotBottom = layout.PanelTop[shown];
+  layout.PanelOverhang = r + 4;
   for (int c = 1; c <= MaxChannels; ++c) {
     layout.AxisTop[c] = layout.PanelTop[c - 1] + r;
     layout.AxisMin[c] = view.ValueMin[c];

@@ -133,7 +133,7 @@ PixelArea PanelArea(const PictureLayout& layout, int channel) {
   area.Left = layout.LeftFrame + 1;
   area.Right = layout.RightFrame - 1;
   area.Top = layout.PanelTop[one ? 0 : c - 1] - 1;
-  area.Bottom = layout.PanelTop[one ? layout.Shown : c] - 3;
+  area.Bottom = layout.PanelTop[one ? layout.Shown : c] - 3 + (one ? 0 : layout.PanelOverhang);
   return area;
 }
 

@@ -39,6 +39,9 @@ struct PictureLayout {
   // Channel c's panel spans PanelTop[c-1] .. PanelTop[c] - 4; a separator lies 2 pixels above
   // each top.
   std::array<int, MaxChannels + 1> PanelTop{};
+  // Rows past PanelTop[c] - 3 that channel c may still draw on. The export maps a panel's lowest
+  // values onto the band below it, so their dots reach R + 1 rows past that band.
+  int PanelOverhang = 0;
 
   // 0 until something is laid out: no picture, no mapping.
   Real PixelsPerTime = 0;

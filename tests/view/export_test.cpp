@@ -186,7 +186,8 @@ TEST_F(Export, FrameBarsBandsAndTicks) {
   // Three-line bands: at the top, between the panels and at the bottom.
   const int top = layout.PlotTop - 3 - 5 - 1;
   const int bottom = layout.PlotBottom + 3 + 5 - 1;
-  const int x = (layout.PlotLeft + layout.PlotRight) / 2 + 3;
+  // Between two samples and two ticks: the lowest values' dots lie on the band between the panels.
+  const int x = XOfTime(layout, 5.25L);
   for (int y0 : {top, layout.PanelTop[1] - 1, bottom}) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(PixelAt(image, x, y0 - i), BlackColour) << y0 - i;
     EXPECT_EQ(PixelAt(image, x, y0 + 1), WhiteColour) << y0;
@@ -218,6 +219,25 @@ TEST_F(Export, DotsOfTheExportRadiusInTheColourOfTheSwitch) {
     // The unmarked channel 2 takes the drawing colour either way.
     const int y2 = YOfValue(layout, 2, -1);
     EXPECT_EQ(PixelAt(image, x, y2), QColor(0, 128, 0)) << colour;
+  }
+}
+
+// Each panel's lowest values lie on the band below it (the last panel's on the plot bottom):
+// their dots must still be drawn whole, not clipped away with the panel above the band.
+TEST_F(Export, DotsOfEachPanelsLowestValuesAreDrawnWhole) {
+  const PictureLayout layout = Layout();
+  const QImage image = Render();
+  const struct {
+    int Channel;
+    Real Time;  // a row holding the channel's value drawn lowest
+  } cases[] = {{1, 2}, {2, 3}};
+  for (const auto& c : cases) {
+    const Real value = table.Channels[c.Channel].Value[static_cast<int>(c.Time) + 1];
+    const int x = XOfTime(layout, c.Time);
+    const int y = YOfValue(layout, c.Channel, value);
+    ASSERT_GE(y, layout.PanelTop[c.Channel]) << c.Channel;
+    EXPECT_EQ(PixelAt(image, x, y + 2), QColor(0, 128, 0)) << c.Channel;
+    EXPECT_EQ(PixelAt(image, x + 5, y + 2), WhiteColour) << c.Channel;
   }
 }
 
