@@ -22,10 +22,37 @@ constexpr int TouchChunk = 8192;
 // Two doubles, one SSE2 register.
 using DoublePair = double __attribute__((vector_size(16)));
 
+// Four doubles, one AVX register.
+using DoubleQuad = double __attribute__((vector_size(32)));
+template <int Lanes>
+struct DoubleVector {
+  using Type = DoublePair;
+};
+template <>
+struct DoubleVector<4> {
+  using Type = DoubleQuad;
+};
+
 inline DoublePair Load(const double* p) {
   DoublePair v;
   std::memcpy(&v, p, sizeof v);
   return v;
+}
+
+// Two points of an array every frequency shares, into each pair of lanes.
+inline void Shared(DoublePair& v, const double* x) {
+  v = Load(x);
+}
+[[gnu::always_inline]] inline void Shared(DoubleQuad& v, const double* x) {
+  const DoublePair pair = Load(x);
+  v = __builtin_shufflevector(pair, pair, 0, 1, 0, 1);
+}
+// Two points of each frequency's own array x[0], x[1], ... from i on.
+inline void Own(DoublePair& v, const double* const* x, int i) {
+  v = Load(x[0] + i);
+}
+[[gnu::always_inline]] inline void Own(DoubleQuad& v, const double* const* x, int i) {
+  v = __builtin_shufflevector(Load(x[0] + i), Load(x[1] + i), 0, 1, 2, 3);
 }
 
 }  // namespace
@@ -195,18 +222,30 @@ inline void Turn(V& sine, V& cosine, V sineB, V cosineB) {
 // begin..end: per trig column a (sin 1, cos 1, sin 2, ... or cos 1, cos 2, ... with Sym) the sums
 // with w dt^q, with every later trig column times w, and with w y'. The fundamental is the
 // outer sine and cosine (sd, cd, which hold the block from `begin` on) turned by the rotation
-// (rs, rc), or taken as it is without one.
-template <int M, int S, bool Sym, typename Store>
-void TrigSums(const ScanPoints& p, const double* sd, const double* cd, const double* rs,
-              const double* rc, int begin, int end, Store* totals) {
+// (rs, rc), or taken as it is without one. Lanes / 2 frequencies at once, each with its own
+// rotation and totals: a vector holds two points of each, and every lane does what it does alone.
+template <int M, int S, bool Sym, int Lanes, typename Store>
+[[gnu::always_inline]] inline void TrigSums(const ScanPoints& p, const double* sd, const double* cd,
+                                            const double* const* rs, const double* const* rc,
+                                            int begin, int end, Store* const* totals) {
+  using V = typename DoubleVector<Lanes>::Type;
   constexpr int T = Sym ? M : 2 * M;
   constexpr int K = T * (S + 1) + T * (T + 1) / 2 + T;
-  DoublePair acc[K] = {};
+  V acc[K] = {};
   for (int i = begin; i < end; i += 2) {
-    DoublePair s1 = Load(sd + (i - begin)), c1 = Load(cd + (i - begin));
-    if (rs) Turn(s1, c1, Load(rs + i), Load(rc + i));
-    DoublePair t[T];
-    DoublePair sj = s1, cj = c1;
+    V s1, c1;
+    Shared(s1, sd + (i - begin));
+    Shared(c1, cd + (i - begin));
+    if (rs) {
+      V sineB, cosineB;
+      Own(sineB, rs, i);
+      Own(cosineB, rc, i);
+      const V turned = s1 * cosineB + c1 * sineB;
+      c1 = c1 * cosineB - s1 * sineB;
+      s1 = turned;
+    }
+    V t[T];
+    V sj = s1, cj = c1;
     for (int j = 0; j < M; ++j) {
       if (Sym) {
         t[j] = cj;
@@ -215,26 +254,49 @@ void TrigSums(const ScanPoints& p, const double* sd, const double* cd, const dou
         t[2 * j + 1] = cj;
       }
       if (j + 1 < M) {
-        const DoublePair next = sj * c1 + cj * s1;
+        const V next = sj * c1 + cj * s1;
         cj = cj * c1 - sj * s1;
         sj = next;
       }
     }
-    const DoublePair w = Load(p.W.data() + i), wy = Load(p.Wy.data() + i);
+    V w, wy;
+    Shared(w, p.W.data() + i);
+    Shared(wy, p.Wy.data() + i);
     int k = 0;
     for (int a = 0; a < T; ++a) acc[k++] += t[a] * w;
     for (int q = 1; q <= S; ++q) {
-      const DoublePair power = Load(p.WeightedPower[q].data() + i);
+      V power;
+      Shared(power, p.WeightedPower[q].data() + i);
       for (int a = 0; a < T; ++a) acc[k++] += t[a] * power;
     }
     for (int a = 0; a < T; ++a) {
-      const DoublePair wa = w * t[a];
+      const V wa = w * t[a];
       for (int b = a; b < T; ++b) acc[k++] += wa * t[b];
     }
     for (int a = 0; a < T; ++a) acc[k++] += t[a] * wy;
   }
-  for (int k = 0; k < K; ++k)
-    SetElement(totals[k], ElementValue(totals[k]) + (static_cast<Real>(acc[k][0]) + acc[k][1]));
+  for (int k = 0; k < K; ++k) {
+    double lanes[Lanes];
+    std::memcpy(lanes, &acc[k], sizeof lanes);
+    for (int h = 0; h < Lanes; h += 2) {
+      Store& total = totals[h / 2][k];
+      SetElement(total, ElementValue(total) + (static_cast<Real>(lanes[h]) + lanes[h + 1]));
+    }
+  }
+}
+
+// Two turned frequencies in one pass, on processors with AVX: half the instructions.
+template <int M, int S, bool Sym, typename Store>
+__attribute__((target("avx"))) void TrigSumsTwice(const ScanPoints& p, const double* sd,
+                                                  const double* cd, const double* const* rs,
+                                                  const double* const* rc, int begin, int end,
+                                                  Store* const* totals) {
+  TrigSums<M, S, Sym, 4>(p, sd, cd, rs, rc, begin, end, totals);
+}
+
+bool HasAvx() {
+  static const bool avx = __builtin_cpu_supports("avx");
+  return avx;
 }
 
 // theta at one frequency from the normal equations a (inverted in place) and b, both indexed
@@ -286,10 +348,25 @@ bool FastPiece(const ScanPoints& p, const Rotations& rotations, const FitSetting
     for (int group = first; group <= last; group += OuterStep) {
       if (group > first) sines.Advance(rotations, begin, end);
       const int count = std::min(OuterStep, last - group + 1);
-      for (int g = 0; g < count; ++g)
-        TrigSums<M, S, Sym>(
-            p, sines.Sine.data(), sines.Cosine.data(), g ? rotations.Sine[g].data() : nullptr,
-            g ? rotations.Cosine[g].data() : nullptr, begin, end, totals[group - first + g]);
+      const double* sd = sines.Sine.data();
+      const double* cd = sines.Cosine.data();
+      Store* at[2] = {totals[group - first], nullptr};
+      TrigSums<M, S, Sym, 2>(p, sd, cd, nullptr, nullptr, begin, end, at);
+      // The first frequency of a group is the outer one itself; the others are turned.
+      int g = 1;
+      if (HasAvx())
+        for (; g + 1 < count; g += 2) {
+          const double* rs[2] = {rotations.Sine[g].data(), rotations.Sine[g + 1].data()};
+          const double* rc[2] = {rotations.Cosine[g].data(), rotations.Cosine[g + 1].data()};
+          Store* const two[2] = {totals[group - first + g], totals[group - first + g + 1]};
+          TrigSumsTwice<M, S, Sym>(p, sd, cd, rs, rc, begin, end, two);
+        }
+      for (; g < count; ++g) {
+        const double* rs = rotations.Sine[g].data();
+        const double* rc = rotations.Cosine[g].data();
+        at[0] = totals[group - first + g];
+        TrigSums<M, S, Sym, 2>(p, sd, cd, &rs, &rc, begin, end, at);
+      }
     }
   }
   constexpr int Base = S + 2;
