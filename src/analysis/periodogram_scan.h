@@ -25,7 +25,8 @@ constexpr int OuterStep = 8;
 // An extended value as two doubles whose sum is exact. The scan writes its small systems over and
 // over, and x87 stores an 80-bit value many times slower than two doubles. A value the pair
 // cannot hold (outside the range of a double) becomes NaN, which every later step carries on,
-// so that the frequency is then computed again with extended values.
+// so that the frequency is then computed again with extended values. A zero comes back as +0:
+// the sign of a zero changes no other number of the scan.
 struct SplitReal {
   double Hi = 0, Lo = 0;
 };
@@ -34,8 +35,8 @@ inline Real ElementValue(const SplitReal& x) {
 }
 inline void SetElement(SplitReal& element, Real x) {
   element.Hi = static_cast<double>(x);
-  // A store of its own: the two doubles stored as one vector would pass through the stack, and
-  // the load of the vector would wait for both stores to retire.
+  // A store of its own: else the two doubles go out as one vector, built on the stack from two
+  // stores that the vector load cannot take from the store buffer.
   asm("" : "+m"(element.Hi));
   element.Lo = static_cast<double>(x - element.Hi);
   // Within this range x - Hi is a double; outside it only 0 is held.
