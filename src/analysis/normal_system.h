@@ -103,6 +103,17 @@ struct PivotPositions {
   std::array<int, BasisCapacity + 1> JK{};
 };
 Real InvertNormalMatrix(SquareMatrix& a, int n, PivotPositions* pivots = nullptr);
+// The inversion reads and writes its elements through these three, so that a small system may
+// keep them in another form with the same numbers (found by argument-dependent lookup).
+inline Real ElementValue(Real x) {
+  return x;
+}
+inline void SetElement(Real& element, Real x) {
+  element = x;
+}
+inline Real Negated(Real x) {
+  return -x;
+}
 // The inversion itself, for any square storage indexed a[1..n][1..n] (the full-size systems and
 // the small fixed-size ones of the periodogram scan): the same steps, so the same numbers.
 // ik[1..n], jk[1..n] receive the pivot positions. `n` may be a std::integral_constant, which lets
@@ -114,49 +125,49 @@ Real GaussJordanInvert(Matrix& a, Count n, int* ik, int* jk) {
     Real amax = 0;
     for (int i = k; i <= n; ++i)
       for (int j = k; j <= n; ++j)
-        if (std::fabs(a[i][j]) >= std::fabs(amax)) {
-          amax = a[i][j];
+        if (const Real x = ElementValue(a[i][j]); std::fabs(x) >= std::fabs(amax)) {
+          amax = x;
           ik[k] = i;
           jk[k] = j;
         }
     if (amax == 0) return 0;
     if (int i = ik[k]; i > k)
       for (int j = 1; j <= n; ++j) {
-        const Real s = a[k][j];
+        const auto s = a[k][j];
         a[k][j] = a[i][j];
-        a[i][j] = -s;
+        a[i][j] = Negated(s);
       }
     if (int j = jk[k]; j > k)
       for (int i = 1; i <= n; ++i) {
-        const Real s = a[i][k];
+        const auto s = a[i][k];
         a[i][k] = a[i][j];
-        a[i][j] = -s;
+        a[i][j] = Negated(s);
       }
     for (int i = 1; i <= n; ++i)
-      if (i != k) a[i][k] = -a[i][k] / amax;
+      if (i != k) SetElement(a[i][k], -ElementValue(a[i][k]) / amax);
     for (int i = 1; i <= n; ++i) {
       if (i == k) continue;
-      const Real aik = a[i][k];
+      const Real aik = ElementValue(a[i][k]);
       for (int j = 1; j <= n; ++j)
-        if (j != k) a[i][j] += aik * a[k][j];
+        if (j != k) SetElement(a[i][j], ElementValue(a[i][j]) + aik * ElementValue(a[k][j]));
     }
     for (int j = 1; j <= n; ++j)
-      if (j != k) a[k][j] /= amax;
-    a[k][k] = 1 / amax;
+      if (j != k) SetElement(a[k][j], ElementValue(a[k][j]) / amax);
+    SetElement(a[k][k], 1 / amax);
     determinant *= amax;
   }
   for (int l = 1; l <= n; ++l) {
     const int k = n - l + 1;
     if (int j = ik[k]; j > k)
       for (int i = 1; i <= n; ++i) {
-        const Real s = a[i][k];
-        a[i][k] = -a[i][j];
+        const auto s = a[i][k];
+        a[i][k] = Negated(a[i][j]);
         a[i][j] = s;
       }
     if (int i = jk[k]; i > k)
       for (int j = 1; j <= n; ++j) {
-        const Real s = a[k][j];
-        a[k][j] = -a[i][j];
+        const auto s = a[k][j];
+        a[k][j] = Negated(a[i][j]);
         a[i][j] = s;
       }
   }

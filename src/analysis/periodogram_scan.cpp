@@ -22,10 +22,37 @@ constexpr int TouchChunk = 8192;
 // Two doubles, one SSE2 register.
 using DoublePair = double __attribute__((vector_size(16)));
 
+// Four doubles, one AVX register.
+using DoubleQuad = double __attribute__((vector_size(32)));
+template <int Lanes>
+struct DoubleVector {
+  using Type = DoublePair;
+};
+template <>
+struct DoubleVector<4> {
+  using Type = DoubleQuad;
+};
+
 inline DoublePair Load(const double* p) {
   DoublePair v;
   std::memcpy(&v, p, sizeof v);
   return v;
+}
+
+// Two points of an array every frequency shares, into each pair of lanes.
+inline void Shared(DoublePair& v, const double* x) {
+  v = Load(x);
+}
+[[gnu::always_inline]] inline void Shared(DoubleQuad& v, const double* x) {
+  const DoublePair pair = Load(x);
+  v = __builtin_shufflevector(pair, pair, 0, 1, 0, 1);
+}
+// Two points of each frequency's own array x[0], x[1], ... from i on.
+inline void Own(DoublePair& v, const double* const* x, int i) {
+  v = Load(x[0] + i);
+}
+[[gnu::always_inline]] inline void Own(DoubleQuad& v, const double* const* x, int i) {
+  v = __builtin_shufflevector(Load(x[0] + i), Load(x[1] + i), 0, 1, 2, 3);
 }
 
 }  // namespace
@@ -105,6 +132,7 @@ Rotations MakeRotations(const ScanPoints& p, Real deltaOmega, int threads) {
   const int n = p.Count;
   for (int g = 1; g < OuterStep; ++g) r.Sine[g].resize(n), r.Cosine[g].resize(n);
   r.StepSine.resize(n), r.StepCosine.resize(n);
+  r.SplitStepSine.resize(n), r.SplitStepCosine.resize(n);
   constexpr int Chunk = 512;
   base::ParallelFor((n + Chunk - 1) / Chunk, threads, [&](int chunk) {
     for (int i = chunk * Chunk; i < std::min(n, (chunk + 1) * Chunk); ++i) {
@@ -120,6 +148,8 @@ Rotations MakeRotations(const ScanPoints& p, Real deltaOmega, int threads) {
       }
       r.StepSine[i] = s;
       r.StepCosine[i] = c;
+      SetElement(r.SplitStepSine[i], s);
+      SetElement(r.SplitStepCosine[i], c);
     }
   });
   return r;
@@ -127,32 +157,53 @@ Rotations MakeRotations(const ScanPoints& p, Real deltaOmega, int threads) {
 
 namespace {
 
+// Extended values kept as they are, or split (SplitReal).
+constexpr bool IsSplit(const Real*) {
+  return false;
+}
+constexpr bool IsSplit(const SplitReal*) {
+  return true;
+}
+
 // The extended sines and cosines of omega * argument for the points of one block at every
 // OuterStep-th frequency of a piece, exact at the piece start, and their double copies from which
 // the frequencies between are turned. A block's points are followed through the whole piece while
 // they are in the cache; every point's numbers are the same as when all points go group by group.
+template <typename Store>
 struct BlockSines {
-  std::array<Real, SumBlock> S, C;
+  std::array<Store, SumBlock> S, C;
   std::array<double, SumBlock> Sine, Cosine;
 
   void Start(const ScanPoints& p, Real omega0, int begin, int end) {
     for (int i = begin; i < end; ++i) {
       const int j = i - begin;
-      SinCos(omega0 * p.Argument[i], S[j], C[j]);
-      Sine[j] = static_cast<double>(S[j]);
-      Cosine[j] = static_cast<double>(C[j]);
+      Real s = 0, c = 0;
+      SinCos(omega0 * p.Argument[i], s, c);
+      SetElement(S[j], s);
+      SetElement(C[j], c);
+      Sine[j] = static_cast<double>(s);
+      Cosine[j] = static_cast<double>(c);
     }
   }
 
   // On to the next OuterStep-th frequency.
   void Advance(const Rotations& r, int begin, int end) {
-    const Real* sg = r.StepSine.data() + begin;
-    const Real* cg = r.StepCosine.data() + begin;
+    const Store* sg;
+    const Store* cg;
+    if constexpr (IsSplit(static_cast<Store*>(nullptr))) {
+      sg = r.SplitStepSine.data() + begin;
+      cg = r.SplitStepCosine.data() + begin;
+    } else {
+      sg = r.StepSine.data() + begin;
+      cg = r.StepCosine.data() + begin;
+    }
     for (int j = 0; j < end - begin; ++j) {
-      const Real s = S[j] * cg[j] + C[j] * sg[j];
-      const Real c = C[j] * cg[j] - S[j] * sg[j];
-      S[j] = s;
-      C[j] = c;
+      const Real sj = ElementValue(S[j]), cj = ElementValue(C[j]);
+      const Real sgj = ElementValue(sg[j]), cgj = ElementValue(cg[j]);
+      const Real s = sj * cgj + cj * sgj;
+      const Real c = cj * cgj - sj * sgj;
+      SetElement(S[j], s);
+      SetElement(C[j], c);
       Sine[j] = static_cast<double>(s);
       Cosine[j] = static_cast<double>(c);
     }
@@ -171,18 +222,30 @@ inline void Turn(V& sine, V& cosine, V sineB, V cosineB) {
 // begin..end: per trig column a (sin 1, cos 1, sin 2, ... or cos 1, cos 2, ... with Sym) the sums
 // with w dt^q, with every later trig column times w, and with w y'. The fundamental is the
 // outer sine and cosine (sd, cd, which hold the block from `begin` on) turned by the rotation
-// (rs, rc), or taken as it is without one.
-template <int M, int S, bool Sym>
-void TrigSums(const ScanPoints& p, const double* sd, const double* cd, const double* rs,
-              const double* rc, int begin, int end, Real* totals) {
+// (rs, rc), or taken as it is without one. Lanes / 2 frequencies at once, each with its own
+// rotation and totals: a vector holds two points of each, and every lane does what it does alone.
+template <int M, int S, bool Sym, int Lanes, typename Store>
+[[gnu::always_inline]] inline void TrigSums(const ScanPoints& p, const double* sd, const double* cd,
+                                            const double* const* rs, const double* const* rc,
+                                            int begin, int end, Store* const* totals) {
+  using V = typename DoubleVector<Lanes>::Type;
   constexpr int T = Sym ? M : 2 * M;
   constexpr int K = T * (S + 1) + T * (T + 1) / 2 + T;
-  DoublePair acc[K] = {};
+  V acc[K] = {};
   for (int i = begin; i < end; i += 2) {
-    DoublePair s1 = Load(sd + (i - begin)), c1 = Load(cd + (i - begin));
-    if (rs) Turn(s1, c1, Load(rs + i), Load(rc + i));
-    DoublePair t[T];
-    DoublePair sj = s1, cj = c1;
+    V s1, c1;
+    Shared(s1, sd + (i - begin));
+    Shared(c1, cd + (i - begin));
+    if (rs) {
+      V sineB, cosineB;
+      Own(sineB, rs, i);
+      Own(cosineB, rc, i);
+      const V turned = s1 * cosineB + c1 * sineB;
+      c1 = c1 * cosineB - s1 * sineB;
+      s1 = turned;
+    }
+    V t[T];
+    V sj = s1, cj = c1;
     for (int j = 0; j < M; ++j) {
       if (Sym) {
         t[j] = cj;
@@ -191,25 +254,49 @@ void TrigSums(const ScanPoints& p, const double* sd, const double* cd, const dou
         t[2 * j + 1] = cj;
       }
       if (j + 1 < M) {
-        const DoublePair next = sj * c1 + cj * s1;
+        const V next = sj * c1 + cj * s1;
         cj = cj * c1 - sj * s1;
         sj = next;
       }
     }
-    const DoublePair w = Load(p.W.data() + i), wy = Load(p.Wy.data() + i);
+    V w, wy;
+    Shared(w, p.W.data() + i);
+    Shared(wy, p.Wy.data() + i);
     int k = 0;
     for (int a = 0; a < T; ++a) acc[k++] += t[a] * w;
     for (int q = 1; q <= S; ++q) {
-      const DoublePair power = Load(p.WeightedPower[q].data() + i);
+      V power;
+      Shared(power, p.WeightedPower[q].data() + i);
       for (int a = 0; a < T; ++a) acc[k++] += t[a] * power;
     }
     for (int a = 0; a < T; ++a) {
-      const DoublePair wa = w * t[a];
+      const V wa = w * t[a];
       for (int b = a; b < T; ++b) acc[k++] += wa * t[b];
     }
     for (int a = 0; a < T; ++a) acc[k++] += t[a] * wy;
   }
-  for (int k = 0; k < K; ++k) totals[k] += static_cast<Real>(acc[k][0]) + acc[k][1];
+  for (int k = 0; k < K; ++k) {
+    double lanes[Lanes];
+    std::memcpy(lanes, &acc[k], sizeof lanes);
+    for (int h = 0; h < Lanes; h += 2) {
+      Store& total = totals[h / 2][k];
+      SetElement(total, ElementValue(total) + (static_cast<Real>(lanes[h]) + lanes[h + 1]));
+    }
+  }
+}
+
+// Two turned frequencies in one pass, on processors with AVX: half the instructions.
+template <int M, int S, bool Sym, typename Store>
+__attribute__((target("avx"))) void TrigSumsTwice(const ScanPoints& p, const double* sd,
+                                                  const double* cd, const double* const* rs,
+                                                  const double* const* rc, int begin, int end,
+                                                  Store* const* totals) {
+  TrigSums<M, S, Sym, 4>(p, sd, cd, rs, rc, begin, end, totals);
+}
+
+bool HasAvx() {
+  static const bool avx = __builtin_cpu_supports("avx");
+  return avx;
 }
 
 // theta at one frequency from the normal equations a (inverted in place) and b, both indexed
@@ -218,34 +305,42 @@ void TrigSums(const ScanPoints& p, const double* sd, const double* cd, const dou
 template <typename Matrix, typename Vector, typename Count, typename Model>
 Real ThetaOf(const ScanPoints& p, Matrix& a, const Vector& b, Count n, const Model& model) {
   Real diagonal = 1;
-  for (int k = 1; k <= n; ++k) diagonal *= a[k][k];
+  for (int k = 1; k <= n; ++k) diagonal *= ElementValue(a[k][k]);
   std::array<int, MaxParameters + 1> ik, jk;
   const Real determinant = GaussJordanInvert(a, n, ik.data(), jk.data());
   const Real ratio = diagonal != 0 ? determinant / diagonal : 0;
   if (!UsableConditionRatio(ratio)) return std::numeric_limits<Real>::quiet_NaN();
-  Vector c{};
-  for (int j = 1; j <= n; ++j)
-    for (int k = 1; k <= n; ++k) c[k] += a[j][k] * b[j];
-  const Real residual = ResidualSum(p.SquareSum, c.data(), b.data(), n, p.ShortcutAccurate, [&] {
-    return PointResidualSum(model(), p.TMean, c.data(), n, p.Used, p.Time.data(), p.Centred.data(),
-                            p.W.data());
-  });
+  // Each coefficient summed in a register, in the order of j.
+  std::array<Real, MaxParameters + 1> c, right;
+  for (int j = 1; j <= n; ++j) right[j] = ElementValue(b[j]);
+  for (int k = 1; k <= n; ++k) {
+    Real ck = 0;
+    for (int j = 1; j <= n; ++j) ck += ElementValue(a[j][k]) * right[j];
+    c[k] = ck;
+  }
+  const Real residual =
+      ResidualSum(p.SquareSum, c.data(), right.data(), n, p.ShortcutAccurate, [&] {
+        return PointResidualSum(model(), p.TMean, c.data(), n, p.Used, p.Time.data(),
+                                p.Centred.data(), p.W.data());
+      });
   const Real theta = p.S0 > 0 ? 1 - residual / p.S0 : 0;
   return std::isfinite(theta) ? theta : std::numeric_limits<Real>::quiet_NaN();
 }
 
 // One piece with the block sums for M harmonics over a trend of degree S: the sums of every
 // frequency, then its system of N unknowns, all in storage of their own size, so that nothing
-// per frequency is cleared or copied beyond what it uses.
-template <int M, int S, bool Sym>
-void FastPiece(const ScanPoints& p, const Rotations& rotations, const FitSettings& fit,
+// per frequency is cleared or copied beyond what it uses. With split values, false as soon as a
+// system holds a value a split could not (NaN or infinite): the piece is then computed again
+// with extended values, which give the same numbers wherever a split holds them.
+template <int M, int S, bool Sym, typename Store>
+bool FastPiece(const ScanPoints& p, const Rotations& rotations, const FitSettings& fit,
                Real omegaMin, Real deltaOmega, int first, int last, Real* theta) {
   constexpr int T = Sym ? M : 2 * M;
   constexpr int N = S + 1 + T;
   constexpr int K = T * (S + 1) + T * (T + 1) / 2 + T;
-  Real totals[PieceFrequencies][K] = {};
+  Store totals[PieceFrequencies][K] = {};
   const Real omega0 = omegaMin + first * deltaOmega;
-  BlockSines sines;
+  BlockSines<Store> sines;
   // Each frequency's sums still grow block by block in the order of the points.
   for (int begin = 0; begin < p.Count; begin += SumBlock) {
     const int end = std::min(begin + SumBlock, p.Count);
@@ -253,20 +348,41 @@ void FastPiece(const ScanPoints& p, const Rotations& rotations, const FitSetting
     for (int group = first; group <= last; group += OuterStep) {
       if (group > first) sines.Advance(rotations, begin, end);
       const int count = std::min(OuterStep, last - group + 1);
-      for (int g = 0; g < count; ++g)
-        TrigSums<M, S, Sym>(
-            p, sines.Sine.data(), sines.Cosine.data(), g ? rotations.Sine[g].data() : nullptr,
-            g ? rotations.Cosine[g].data() : nullptr, begin, end, totals[group - first + g]);
+      const double* sd = sines.Sine.data();
+      const double* cd = sines.Cosine.data();
+      Store* at[2] = {totals[group - first], nullptr};
+      TrigSums<M, S, Sym, 2>(p, sd, cd, nullptr, nullptr, begin, end, at);
+      // The first frequency of a group is the outer one itself; the others are turned.
+      int g = 1;
+      if (HasAvx())
+        for (; g + 1 < count; g += 2) {
+          const double* rs[2] = {rotations.Sine[g].data(), rotations.Sine[g + 1].data()};
+          const double* rc[2] = {rotations.Cosine[g].data(), rotations.Cosine[g + 1].data()};
+          Store* const two[2] = {totals[group - first + g], totals[group - first + g + 1]};
+          TrigSumsTwice<M, S, Sym>(p, sd, cd, rs, rc, begin, end, two);
+        }
+      for (; g < count; ++g) {
+        const double* rs = rotations.Sine[g].data();
+        const double* rc = rotations.Cosine[g].data();
+        at[0] = totals[group - first + g];
+        TrigSums<M, S, Sym, 2>(p, sd, cd, &rs, &rc, begin, end, at);
+      }
     }
   }
   constexpr int Base = S + 2;
+  std::array<std::array<Store, S + 2>, S + 2> trend;
+  std::array<Store, S + 2> trendRight;
+  for (int q = 1; q <= S + 1; ++q) {
+    SetElement(trendRight[q], p.TrendRight[q]);
+    for (int r = 1; r <= S + 1; ++r) SetElement(trend[q][r], p.TrendMatrix[q][r]);
+  }
   for (int k = first; k <= last; ++k) {
-    const Real* total = totals[k - first];
-    std::array<std::array<Real, N + 1>, N + 1> a;
-    std::array<Real, N + 1> b;
+    const Store* total = totals[k - first];
+    std::array<std::array<Store, N + 1>, N + 1> a;
+    std::array<Store, N + 1> b;
     for (int q = 1; q <= S + 1; ++q) {
-      b[q] = p.TrendRight[q];
-      for (int r = 1; r <= S + 1; ++r) a[q][r] = p.TrendMatrix[q][r];
+      b[q] = trendRight[q];
+      for (int r = 1; r <= S + 1; ++r) a[q][r] = trend[q][r];
     }
     int at = 0;
     for (int q = 0; q <= S; ++q)
@@ -276,15 +392,33 @@ void FastPiece(const ScanPoints& p, const Rotations& rotations, const FitSetting
     for (int c = 0; c < T; ++c) b[Base + c] = total[at++];
     theta[k - first] = ThetaOf(p, a, b, std::integral_constant<int, N>(),
                                [&] { return ModelAt(fit, S, M, omegaMin + k * deltaOmega); });
+    if constexpr (IsSplit(static_cast<Store*>(nullptr))) {
+      // A value not held is NaN, and the inversion carries every NaN to its result.
+      bool held = true;
+      for (int i = 1; i <= N; ++i) {
+        held &= Held(b[i]);
+        for (int j = 1; j <= N; ++j) held &= Held(a[i][j]);
+      }
+      if (!held) return false;
+    }
   }
+  return true;
 }
 
-using FastPieceFunction = void (*)(const ScanPoints&, const Rotations&, const FitSettings&, Real,
+using FastPieceFunction = bool (*)(const ScanPoints&, const Rotations&, const FitSettings&, Real,
                                    Real, int, int, Real*);
+
+template <int M, int S, bool Sym>
+bool SplitThenExtended(const ScanPoints& p, const Rotations& rotations, const FitSettings& fit,
+                       Real omegaMin, Real deltaOmega, int first, int last, Real* theta) {
+  return FastPiece<M, S, Sym, SplitReal>(p, rotations, fit, omegaMin, deltaOmega, first, last,
+                                         theta) ||
+         FastPiece<M, S, Sym, Real>(p, rotations, fit, omegaMin, deltaOmega, first, last, theta);
+}
 
 template <int M, int S>
 FastPieceFunction Pick(bool symmetric) {
-  return symmetric ? &FastPiece<M, S, true> : &FastPiece<M, S, false>;
+  return symmetric ? &SplitThenExtended<M, S, true> : &SplitThenExtended<M, S, false>;
 }
 
 // The fast sums exist for up to 3 harmonics over a trend of degree up to 2.
@@ -383,7 +517,7 @@ Real ScanSineError(const std::vector<Real>& arguments, Real omegaMin, Real delta
     const int last = std::min(frequencies, first + PieceFrequencies - 1);
     for (int begin = 0; begin < p.Used; begin += SumBlock) {
       const int end = std::min(begin + SumBlock, p.Used);
-      BlockSines sines;
+      BlockSines<Real> sines;
       sines.Start(p, omegaMin + first * deltaOmega, begin, end);
       for (int group = first; group <= last; group += OuterStep) {
         if (group > first) sines.Advance(rotations, begin, end);

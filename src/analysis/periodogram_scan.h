@@ -4,6 +4,8 @@
 // normal equations and the scan of one piece of the frequency grid. The scan's numbers do not
 // depend on how the pieces are spread over threads.
 #include <array>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "analysis/channel_points.h"
@@ -19,6 +21,35 @@ constexpr int PieceFrequencies = 64;
 // Every OuterStep-th frequency the sines advance by an extended-precision rotation; the ones
 // between are one double rotation away from it, which keeps their error near 2e-16.
 constexpr int OuterStep = 8;
+
+// An extended value as two doubles whose sum is exact. The scan writes its small systems over and
+// over, and x87 stores an 80-bit value many times slower than two doubles. A value the pair
+// cannot hold (outside the range of a double) becomes NaN, which every later step carries on,
+// so that the frequency is then computed again with extended values. A zero comes back as +0:
+// the sign of a zero changes no other number of the scan.
+struct SplitReal {
+  double Hi = 0, Lo = 0;
+};
+inline Real ElementValue(const SplitReal& x) {
+  return static_cast<Real>(x.Hi) + x.Lo;
+}
+inline void SetElement(SplitReal& element, Real x) {
+  element.Hi = static_cast<double>(x);
+  // A store of its own: else the two doubles go out as one vector, built on the stack from two
+  // stores that the vector load cannot take from the store buffer.
+  asm("" : "+m"(element.Hi));
+  element.Lo = static_cast<double>(x - element.Hi);
+  // Within this range x - Hi is a double; outside it only 0 is held.
+  const double size = std::fabs(element.Hi);
+  if (!(size >= 0x1p-960 && size <= 0x1p1000) && x != 0) [[unlikely]]
+    element.Hi = std::numeric_limits<double>::quiet_NaN();
+}
+inline SplitReal Negated(const SplitReal& x) {
+  return {-x.Hi, -x.Lo};
+}
+inline bool Held(const SplitReal& x) {
+  return std::isfinite(x.Hi);
+}
 
 // The used points of one channel, centred: dt = t - T_mean and y' = y - weighted mean, padded
 // with weightless points to an even count.
@@ -49,6 +80,7 @@ ScanPoints PrepareScanPoints(const table::ObservationTable& table, RowRange rows
 struct Rotations {
   std::array<Buffer<double>, OuterStep> Sine, Cosine;  // index g
   Buffer<Real> StepSine, StepCosine;
+  Buffer<SplitReal> SplitStepSine, SplitStepCosine;  // the same, split
 };
 
 Rotations MakeRotations(const ScanPoints& p, Real deltaOmega, int threads);

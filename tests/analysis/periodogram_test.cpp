@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "analysis/periodogram_scan.h"
 #include "base/errors.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
@@ -138,6 +139,61 @@ TEST(ScanSineError, BelowOnePartIn1e15) {
   const Real error = ScanSineError(arguments, omegaMin, deltaOmega, 4500);
   EXPECT_LT(error, 1e-15L);
   EXPECT_GT(error, 0);  // doubles between the extended steps: not exact, only close
+}
+
+// A split holds an extended value exactly where a double's range allows, 0 too; any other value
+// becomes NaN, so that the system holding it is computed again with extended values.
+TEST(SplitReal, HoldsExactlyWithinTheDoubleRangeAndMarksTheRest) {
+  const struct {
+    Real Value;
+    bool Held;
+  } cases[] = {{1, true},
+               {-1.0L / 3, true},
+               {0.1L, true},
+               {0x1.fffffffffffffffep+999L, true},
+               {-0x1.8000000000000001p-959L, true},
+               {0, true},
+               {0x1p+1001L, false},
+               {-1e400L, false},
+               {0x1.0000000000000001p-961L, false},
+               {1e-320L, false},
+               {1e-4000L, false},
+               {std::numeric_limits<Real>::infinity(), false},
+               {std::numeric_limits<Real>::quiet_NaN(), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.Value));
+    SplitReal split;
+    SetElement(split, c.Value);
+    EXPECT_EQ(Held(split), c.Held);
+    if (c.Held) {
+      EXPECT_EQ(ElementValue(split), c.Value);
+      EXPECT_EQ(ElementValue(Negated(split)), -c.Value);
+    } else {
+      EXPECT_TRUE(std::isnan(ElementValue(split)));
+    }
+  }
+}
+
+// Weights scaled by 2^960 scale every sum and S0 exactly, so theta stays the same to the last
+// bit; but the trend sums then outgrow a double, and the scan takes its extended path.
+TEST(ComputePeriodogram, SumsBeyondADoubleGiveTheSameTheta) {
+  auto table = MakeTable(ScatteredTimes(90, 3000), {Signal});
+  std::vector<double> errors, scaled;
+  for (int i = 0; i < 90; ++i) {
+    errors.push_back(0.01 + 0.004 * std::sin(i * 2.3));
+    scaled.push_back(std::ldexp(errors.back(), -480));
+  }
+  FitSettings fit;
+  fit.UseSigma = true;
+  const PeriodogramSettings grid = Grid(0.5L, 50, 2, 2, 1500);
+  SetErrors(table, errors);
+  const PeriodogramResult plain = ComputePeriodogram(table, {1, 90}, 1, fit, grid, 2);
+  SetErrors(table, scaled);
+  const PeriodogramResult large = ComputePeriodogram(table, {1, 90}, 1, fit, grid, 2);
+  EXPECT_EQ(large.S0[0], std::ldexp(plain.S0[0], 960));
+  ASSERT_EQ(plain.Theta[0].size(), 1501u);
+  EXPECT_EQ(large.Theta[0], plain.Theta[0]);
+  EXPECT_GT(*std::max_element(plain.Theta[0].begin(), plain.Theta[0].end()), 0.3L);
 }
 
 TEST(ComputePeriodogram, TooFewPointsForTheHarmonicsGiveThetaZero) {
