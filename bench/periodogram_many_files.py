@@ -5,9 +5,11 @@ process on one thread and on every core (whole processes: wall and CPU time, the
 before each run). The one-thread run may take only the first ONE files of the same grid, when
 the whole list would take too long on one thread; the speed-up is then taken per file. The
 outputs of a run are removed before the next, so that no run replaces files of another. At the
-default grid each ".dat" periodogram takes about 7 MB: 10,000 files need about 72 GB of disk.
+default grid each ".dat" periodogram takes about 7 MB: 10,000 files need about 72 GB of disk;
+with SWEEP given as "sweep", finished ".dat" periodograms are deleted while the run goes on (the
+temporaries, named NAME.zet-XXXXXX, are left alone), so that such a run fits a smaller disk.
 
-Usage: bench/periodogram_many_files.py [ZET_BATCH] [FILES] [PMIN] [ONE]
+Usage: bench/periodogram_many_files.py [ZET_BATCH] [FILES] [PMIN] [ONE] [SWEEP]
 """
 import glob
 import math
@@ -17,7 +19,18 @@ import resource
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+
+
+def sweep_until(process, work):
+    while process.poll() is None:
+        time.sleep(1)
+        for done in glob.glob(os.path.join(work, "*p0t1.dat")):
+            try:
+                os.remove(done)
+            except FileNotFoundError:
+                pass
 
 
 def main():
@@ -27,6 +40,7 @@ def main():
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 10000
     pmin = float(sys.argv[3]) if len(sys.argv) > 3 else 0.2
     one_count = min(count, int(sys.argv[4])) if len(sys.argv) > 4 else count
+    sweep = len(sys.argv) > 5 and sys.argv[5] == "sweep"
     cores = os.cpu_count() or 1
     with tempfile.TemporaryDirectory() as work:
         names, span = [], 0.0
@@ -45,15 +59,27 @@ def main():
 
         def run(threads, files):
             for old in glob.glob(os.path.join(work, "*p0t1.*")):
-                os.remove(old)
+                # A sweeper that keeps a full-size run within the disk may have taken it first.
+                try:
+                    os.remove(old)
+                except FileNotFoundError:
+                    pass
             args = [zet, "periodogram", *files, "--pmin", str(pmin), "--pmax", "100", "--trend",
                     "0", "--harmonics", "1", "--frequencies", str(nf), "--threads", str(threads),
                     "--progress", "60", "--summary", os.path.join(work, "summary.txt")]
             load = os.getloadavg()[0]
             before = resource.getrusage(resource.RUSAGE_CHILDREN)
             start = time.perf_counter()
-            done = subprocess.run(args, capture_output=True, text=True)
+            running = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                       text=True)
+            sweeper = threading.Thread(target=sweep_until, args=(running, work)) if sweep else None
+            if sweeper:
+                sweeper.start()
+            stdout, stderr = running.communicate()
+            done = subprocess.CompletedProcess(args, running.returncode, stdout, stderr)
             wall = time.perf_counter() - start
+            if sweeper:
+                sweeper.join()
             if done.returncode != 0:
                 sys.exit(f"zet-batch ended with {done.returncode}:\n" +
                          "\n".join(done.stderr.splitlines()[-5:]))
