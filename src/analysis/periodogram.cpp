@@ -184,17 +184,18 @@ std::optional<PeriodogramResult> ScanToFiles(const table::ObservationTable& tabl
       // Stopped while writing: the unfinished files are removed, the old ones stay.
       if (k > 0 && k % 16384 == 0 && !goOn()) return false;
       // One line built in place: no text is made per number.
-      line.clear();
-      base::AppendExponential(line, (omegaMin + k * result.DeltaOmega) / TwoPi);
+      line.resize((theta.size() + 1) * (base::ExponentialLength + 1) + 2);
+      char* at = base::WriteExponential(line.data(), (omegaMin + k * result.DeltaOmega) / TwoPi);
       for (std::size_t c = 0; c < theta.size(); ++c) {
-        line += ' ';
+        *at++ = ' ';
         if (result.Computed[c])
-          base::AppendExponential(line, theta[c][k - first]);
+          at = base::WriteExponential(at, theta[c][k - first]);
         else
-          line += 'r';
+          *at++ = 'r';
       }
-      line += "\r\n";
-      periodogram->Write(line);
+      *at++ = '\r';
+      *at++ = '\n';
+      periodogram->Write(std::string_view(line.data(), static_cast<std::size_t>(at - line.data())));
     }
     return !night || (*night)(first, count, theta);
   };

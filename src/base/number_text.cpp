@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -223,14 +224,13 @@ struct Significand {
   int Exponent = 0;
 };
 
-bool FastRound15(Real x, Significand& s) {
-  if constexpr (!ExtendedLayout) return false;
-  const Binary b = Decompose(x);
-  // Normal numbers between about 1e-30 and 1e40: x lies in [2^e2, 2^(e2 + 1)).
+// x rounded to 15 significant digits as n * 10^(exponent - 14), 10^14 <= n < 10^15, for normal
+// numbers between about 1e-30 and 1e40 (x lies in [2^e2, 2^(e2 + 1))).
+bool FastDigits15(const Binary& b, std::uint64_t& digits, int& exponent) {
   if (!b.Finite || (b.Mantissa >> 63) == 0) return false;
   const int e2 = b.Exponent + 63;
   if (e2 < -99 || e2 > 132) return false;
-  int exponent = (e2 * 1233) >> 12;  // floor(e2 * log10(2)), or one less
+  exponent = (e2 * 1233) >> 12;  // floor(e2 * log10(2)), or one less
   // The estimate may be one off either way, and rounding may carry into a new digit.
   for (int attempt = 0; attempt < 4; ++attempt) {
     const int k = 14 - exponent;
@@ -248,12 +248,57 @@ bool FastRound15(Real x, Significand& s) {
       --exponent;
       continue;
     }
-    DigitsBefore(s.Digits + 15, static_cast<std::uint64_t>(n));
-    s.Negative = b.Negative;
-    s.Exponent = exponent;
+    digits = static_cast<std::uint64_t>(n);
     return true;
   }
   return false;
+}
+
+bool FastRound15(Real x, Significand& s) {
+  if constexpr (!ExtendedLayout) return false;
+  const Binary b = Decompose(x);
+  std::uint64_t n;
+  if (!FastDigits15(b, n, s.Exponent)) return false;
+  DigitsBefore(s.Digits + 15, n);
+  s.Negative = b.Negative;
+  return true;
+}
+
+// The eight decimal digits of v < 10^8 as characters, the first in the lowest byte: the four
+// halves, quarters and digits are split in parallel lanes of one register, without a chain of
+// divisions.
+[[gnu::always_inline]] inline std::uint64_t EightDigits(std::uint32_t v) {
+  const std::uint64_t x = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
+  // n * 10486 >> 20 is n / 100 for n < 10^4, and n * 103 >> 10 is n / 10 for n < 100.
+  const std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
+  const std::uint64_t y = hundreds | ((x - hundreds * 100) << 16);
+  const std::uint64_t tens = ((y * 103) >> 10) & 0x000F000F000F000FULL;
+  return (tens | ((y - tens * 10) << 8)) + 0x3030303030303030ULL;
+}
+
+// "d.ddddddddddddddE+eeee" after the sign of the fast cases; false for the others.
+bool FastExponential(const Real& x, char* text) {
+  // The digits are stored eight at a time, first byte first.
+  if constexpr (!ExtendedLayout || std::endian::native != std::endian::little) return false;
+  const Binary b = Decompose(x);
+  std::uint64_t n;
+  int exponent;
+  if (!FastDigits15(b, n, exponent)) return false;
+  text[0] = b.Negative ? '-' : ' ';
+  // The first eight digits are "0d dddddd": d moves left and the point takes its place.
+  const std::uint64_t head = EightDigits(static_cast<std::uint32_t>(n / PowerOfTen[8]));
+  const std::uint64_t lead = (head & ~0xFFFFULL) | ('.' << 8) | ((head >> 8) & 0xFF);
+  const std::uint64_t tail = EightDigits(static_cast<std::uint32_t>(n % PowerOfTen[8]));
+  std::memcpy(text + 1, &lead, 8);
+  std::memcpy(text + 9, &tail, 8);
+  text[17] = 'E';
+  text[18] = exponent < 0 ? '-' : '+';
+  const int e = std::abs(exponent);  // at most 40 here
+  text[19] = '0';
+  text[20] = '0';
+  text[21] = static_cast<char>('0' + e / 10);
+  text[22] = static_cast<char>('0' + e % 10);
+  return true;
 }
 
 Significand Round15(Real x) {
@@ -353,26 +398,32 @@ std::string FixedText(Real x, int width, int decimals) {
   return out;
 }
 
-void AppendExponential(std::string& out, Real x) {
+char* WriteExponential(char* at, const Real& x) {
+  if (FastExponential(x, at)) return at + 23;
   if (!std::isfinite(x)) {
-    AppendFixed(out, x, 23, 0);
-    return;
+    const std::string text = FixedText(x, 23, 0);
+    std::memcpy(at, text.data(), 23);
+    return at + 23;
   }
   Significand s = Round15(x);
   if (x == 0) s.Exponent = 0;
-  char text[24];
-  text[0] = s.Negative ? '-' : ' ';
-  text[1] = s.Digits[0];
-  text[2] = '.';
-  std::memcpy(text + 3, s.Digits + 1, 14);
-  text[17] = 'E';
-  text[18] = s.Exponent < 0 ? '-' : '+';
+  at[0] = s.Negative ? '-' : ' ';
+  at[1] = s.Digits[0];
+  at[2] = '.';
+  std::memcpy(at + 3, s.Digits + 1, 14);
+  at[17] = 'E';
+  at[18] = s.Exponent < 0 ? '-' : '+';
   const int e = std::abs(s.Exponent);  // at most 4951 for an extended value
-  text[19] = static_cast<char>('0' + e / 1000);
-  text[20] = static_cast<char>('0' + e / 100 % 10);
-  text[21] = static_cast<char>('0' + e / 10 % 10);
-  text[22] = static_cast<char>('0' + e % 10);
-  out.append(text, 23);
+  at[19] = static_cast<char>('0' + e / 1000);
+  at[20] = static_cast<char>('0' + e / 100 % 10);
+  at[21] = static_cast<char>('0' + e / 10 % 10);
+  at[22] = static_cast<char>('0' + e % 10);
+  return at + 23;
+}
+
+void AppendExponential(std::string& out, Real x) {
+  char text[ExponentialLength];
+  out.append(text, static_cast<std::size_t>(WriteExponential(text, x) - text));
 }
 
 std::string ExponentialText(Real x) {

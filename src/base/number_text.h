@@ -20,6 +20,9 @@ char* WriteFixedFast(char* at, const Real& x, int width, int decimals);
 // exponent's sign and four exponent digits (" 3.00000000000000E-0001").
 std::string ExponentialText(Real x);
 void AppendExponential(std::string& out, Real x);
+// The same text written at `at`, which has room for ExponentialLength characters; returns its end.
+inline constexpr int ExponentialLength = 23;
+char* WriteExponential(char* at, const Real& x);
 
 // The shortest general form: at most 15 significant digits, no trailing zeros; scientific
 // ("1E-6", "1E20") below 0.00001 or beyond 15 integer digits.
