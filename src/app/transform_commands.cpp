@@ -326,11 +326,17 @@ void TransformCommands::AddFittedColours() {
   const int n = work.Table.ShownChannels;
   analysis::FitSettings fit = work.Fit;
   fit.AllChannels = true;
+  // Into a system of its own: a refusal leaves the shown fit's coefficients as they were.
+  analysis::NormalSystem fitted;
   analysis::RunFit(work.Table,
                    analysis::FitRows(work.Table, fit, work.View.FirstRow, work.View.LastRow), n,
-                   fit, work.Normal);
-  const tf::TransformOutcome outcome = tf::AddFittedColours(work.Table, fit, work.Normal);
+                   fit, fitted);
+  const tf::TransformOutcome outcome = tf::AddFittedColours(work.Table, fit, fitted);
   if (!outcome.Refusal) {
+    // Channels past n keep the coefficients their status in the settings refers to.
+    for (int c = n + 1; c <= base::MaxChannels; ++c)
+      fitted.Channels[c] = std::move(work.Normal.Channels[c]);
+    work.Normal = std::move(fitted);
     work.Fit = fit;
     work.Fit.AllChannels = false;
     work.DialogSwitches.AllChannels = false;

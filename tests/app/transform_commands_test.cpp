@@ -3,6 +3,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "analysis/polynomial_fit.h"
 #include "dialog_driver.h"
 #include "support/near.h"
 #include "window_fixture.h"
@@ -228,8 +229,15 @@ TEST_F(WindowTest, ColoursFromTheApproximationsRefuseAChannelWithoutAFit) {
   Start();
   OpenThroughMenu(Write("lines.dat", LinesTable()));
   Workspace& work = Work();
-  for (int r = 1; r <= 10; ++r) work.Table.Channels[3].PointFlag[r] = 0;
+  // A fit of channel 1 over its first five rows is shown; row 8 lies off the line, so a fit of
+  // all rows differs from it.
+  work.Table.Channels[1].Value[8] += 1;
+  work.Fit.PolynomialDegree = 1;
+  work.Fit.TrigDegree = {0, 0, 0};
+  analysis::RunFit(work.Table, {1, 5}, 1, work.Fit, work.Normal);
   work.FitShown.On = true;
+  const long double shownAtEnd = analysis::FitValue(work.Fit, work.Normal, 1, work.Table.Time[10]);
+  for (int r = 1; r <= 10; ++r) work.Table.Channels[3].PointFlag[r] = 0;
   Trigger(ActionId::AddColorsApproximations);
   ASSERT_NE(prompter_.Last("inform"), nullptr);
   EXPECT_TRUE(prompter_.Last("inform")->Text.contains("channel 3: no present point"))
@@ -238,6 +246,8 @@ TEST_F(WindowTest, ColoursFromTheApproximationsRefuseAChannelWithoutAFit) {
   EXPECT_TRUE(work.FitShown.On);
   EXPECT_FALSE(work.Fit.AllChannels);
   EXPECT_EQ(work.Fit.Status[3], analysis::ChannelFitStatus::NotRun);
+  // The attempt fitted all ten rows; the shown curve must not have changed with it.
+  EXPECT_EQ(analysis::FitValue(work.Fit, work.Normal, 1, work.Table.Time[10]), shownAtEnd);
 }
 
 // The captions and header words go where their columns go.
