@@ -4,7 +4,7 @@
 #include "astro/extinction.h"
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
-#include "table/data_file_writer.h"
+#include "cli/table_output.h"
 #include "table/document.h"
 
 namespace zet::cli {
@@ -75,11 +75,7 @@ int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& e
   const astro::AirMassRun run = astro::ComputeAirMass(loaded.Table, coordinates, airMass);
   err << "zet-batch airmass: " << astro::AirMassMessage(run) << "\n";
   if (!run.Added) return 1;
-  table::WriteRequest request;
-  request.SaveLastRow = loaded.Table.RowCount;
-  request.DeletedPointToken = loaded.Settings.DeletedPointToken;
-  const std::string name = table::WriteTable(loaded.Table, *output, request);
-  out << name << "\n" << name << ".log\n" << name << ".lov\n";
+  WriteWholeTable(loaded.Table, *output, loaded.Settings, loaded.Document, out);
   return 0;
 }
 

@@ -8,7 +8,7 @@
 #include "base/number_text.h"
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
-#include "table/data_file_writer.h"
+#include "cli/table_output.h"
 #include "table/document.h"
 
 namespace zet::cli {
@@ -81,11 +81,7 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
     for (int r = 1; r <= table.RowCount; ++r) out << base::FixedText(table.Time[r], 0, 12) << "\n";
     return 0;
   }
-  table::WriteRequest request;
-  request.SaveLastRow = table.RowCount;
-  request.DeletedPointToken = settings.DeletedPointToken;
-  const std::string name = table::WriteTable(table, *output, request);
-  out << name << "\n" << name << ".log\n" << name << ".lov\n";
+  WriteWholeTable(table, *output, settings, document, out);
   return 0;
 }
 

@@ -3,7 +3,7 @@
 #include "analysis/ephemeris.h"
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
-#include "table/data_file_writer.h"
+#include "cli/table_output.h"
 #include "table/document.h"
 
 namespace zet::cli {
@@ -50,12 +50,7 @@ int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
     return 1;
   }
 
-  table::WriteRequest request;
-  request.SaveFirstRow = 1;
-  request.SaveLastRow = table.RowCount;
-  request.DeletedPointToken = settings.DeletedPointToken;
-  const std::string name = table::WriteTable(table, *output, request);
-  out << name << "\n" << name << ".log\n" << name << ".lov\n";
+  WriteWholeTable(table, *output, settings, document, out);
   return 0;
 }
 

@@ -4,7 +4,7 @@
 #include "analysis/nightly_means.h"
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
-#include "table/data_file_writer.h"
+#include "cli/table_output.h"
 #include "table/document.h"
 
 namespace zet::cli {
@@ -95,12 +95,7 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
     const analysis::GeometricMeanResult result = analysis::AddGeometricMean(table);
     if (!result.Message.empty()) (result.Done ? out : err) << result.Message << "\n";
     if (!result.Done) return 1;
-    table::WriteRequest request;
-    request.SaveLastRow = table.RowCount;
-    request.DeletedPointToken = settings.DeletedPointToken;
-    request.LoadedFiles = document.LoadedFiles;
-    const std::string name = table::WriteTable(table, *output, request);
-    out << name << "\n" << name << ".log\n" << name << ".lov\n";
+    WriteWholeTable(table, *output, settings, document, out);
   }
   return 0;
 }

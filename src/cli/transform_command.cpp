@@ -7,7 +7,7 @@
 #include "cli/arguments.h"
 #include "cli/fit_options.h"
 #include "cli/subcommands.h"
-#include "table/data_file_writer.h"
+#include "cli/table_output.h"
 #include "table/document.h"
 #include "transforms/cleaning.h"
 #include "transforms/colour_channels.h"
@@ -234,13 +234,7 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
   // The writers write the shown channels; a split shows one more than was loaded.
   table.ChannelCount = std::max(table.ChannelCount, table.ShownChannels);
 
-  table::WriteRequest request;
-  request.SaveFirstRow = 1;
-  request.SaveLastRow = table.RowCount;
-  request.DeletedPointToken = settings.DeletedPointToken;
-  request.LoadedFiles = document.LoadedFiles;
-  const std::string name = table::WriteTable(table, *output, request);
-  out << name << "\n" << name << ".log\n" << name << ".lov\n";
+  WriteWholeTable(table, *output, settings, document, out);
   return 0;
 }
 

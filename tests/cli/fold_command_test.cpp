@@ -67,6 +67,15 @@ TEST_F(FoldCommandTest, ANegativePeriodIsAFrequencyAndQuadraticTermsCount) {
   EXPECT_NE(Text("q.dat"), Text("p.dat"));
 }
 
+// "-o star" names "star.dat" only by the appended extension: the loaded data must stay.
+TEST_F(FoldCommandTest, KeepsTheLoadedFileUnderADerivedName) {
+  const std::string before = Text("star.dat");
+  EXPECT_EQ(Run({In("star.dat"), "--period", "0.25", "--epoch", "2455000", "-o", In("star")}), 1);
+  EXPECT_NE(err_.str().find("the document was loaded from this file"), std::string::npos)
+      << err_.str();
+  EXPECT_EQ(Text("star.dat"), before);
+}
+
 TEST_F(FoldCommandTest, RefusesAZeroPeriodAndMissingArguments) {
   const std::vector<std::vector<std::string>> refused = {
       {In("star.dat"), "--period", "0", "--epoch", "1", "-o", In("x")},
