@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "base/errors.h"
 #include "base/text_file.h"
+#include "fuzz_files.h"
 #include "table/data_file_reader.h"
 #include "table/data_file_writer.h"
 
@@ -20,21 +20,8 @@ namespace {
 
 const std::string& Folder() {
   // In memory where there is such a folder: every round trip syncs nine files.
-  static const std::string folder = [] {
-    char memory[] = "/dev/shm/zet-data-fuzz-XXXXXX";
-    if (mkdtemp(memory)) return std::string(memory);
-    char pattern[] = "/tmp/zet-data-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) abort();
-    return std::string(pattern);
-  }();
+  static const std::string folder = zet::fuzzing::MakeScratchFolder("data-fuzz", true);
   return folder;
-}
-
-void WriteFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
-  std::FILE* file = std::fopen(name.c_str(), "wb");
-  if (!file) abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) abort();
-  std::fclose(file);
 }
 
 void Check(const zet::table::ObservationTable& table, bool sorted) {
@@ -91,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string flagFile = dataFile + ".log";
   std::size_t split = 0;
   while (split < size && data[split] != 0xFF) ++split;
-  WriteFile(dataFile, data, split);
+  zet::fuzzing::WriteInput(dataFile, data, split);
   if (split < size)
-    WriteFile(flagFile, data + split + 1, size - split - 1);
+    zet::fuzzing::WriteInput(flagFile, data + split + 1, size - split - 1);
   else
     unlink(flagFile.c_str());
 

@@ -1,25 +1,20 @@
 // The bytes as a night file of the periodogram's batch mode, and each of their lines as a line of
 // the night list: the reader must not crash, read out of bounds or hang, and what it stores must
 // be what the lines held.
-#include <stdlib.h>
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "fuzz_files.h"
 #include "table/night_file.h"
 
 namespace {
 
 const std::string& Folder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/zet-night-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) abort();
-    return std::string(pattern);
-  }();
+  static const std::string folder = zet::fuzzing::MakeScratchFolder("night-fuzz");
   return folder;
 }
 
@@ -28,10 +23,7 @@ const std::string& Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zet;
   const std::string file = Folder() + "/night.dat";
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (!out) abort();
-  if (size > 0 && std::fwrite(data, 1, size, out) != size) abort();
-  std::fclose(out);
+  zet::fuzzing::WriteInput(file, data, size);
 
   table::ObservationTable table;
   table::LoadReport report;

@@ -1,34 +1,21 @@
 // Selection lists (Alt+O) from arbitrary bytes, through the text parser and through the file
 // reader; both must agree, and every entry they keep must be usable.
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "base/errors.h"
+#include "fuzz_files.h"
 #include "table/key_files.h"
 
 namespace {
 
 const std::string& ListFile() {
-  static const std::string name = [] {
-    char pattern[] = "/tmp/zet-selection-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) abort();
-    return std::string(pattern) + "/list.txt";
-  }();
+  static const std::string name = zet::fuzzing::MakeScratchFolder("selection-fuzz") + "/list.txt";
   return name;
-}
-
-void WriteFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
-  std::FILE* file = std::fopen(name.c_str(), "wb");
-  if (!file) abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) abort();
-  std::fclose(file);
 }
 
 }  // namespace
@@ -46,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)table::SelectionMeasurementText(entry, entry.T1, entry.T2, entry.A, entry.B);
   }
 
-  WriteFile(ListFile(), data, size);
+  zet::fuzzing::WriteInput(ListFile(), data, size);
   try {
     const table::SelectionListRead read = table::ReadSelectionList(ListFile());
     if (read.Entries.size() != parsed.Entries.size()) abort();

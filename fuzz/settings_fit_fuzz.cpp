@@ -1,28 +1,23 @@
 // The bytes as a "zet.ini" beside a small fixed table, then the fit as key P runs it: whatever
 // the file holds, the fit must not crash or write past its systems, and a fitted channel has
 // finite numbers. The input's length picks the fit's switches.
-#include <stdlib.h>
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "analysis/fit_report.h"
 #include "analysis/fit_settings.h"
 #include "analysis/polynomial_fit.h"
 #include "base/errors.h"
+#include "fuzz_files.h"
 #include "table/settings_file.h"
 
 namespace {
 
 const std::string& Folder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/zet-settings-fit-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) abort();
-    return std::string(pattern);
-  }();
+  static const std::string folder = zet::fuzzing::MakeScratchFolder("settings-fit-fuzz");
   return folder;
 }
 
@@ -51,10 +46,7 @@ zet::table::ObservationTable MakeTable() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zet;
   const std::string file = Folder() + "/zet.ini";
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (!out) abort();
-  if (size > 0 && std::fwrite(data, 1, size, out) != size) abort();
-  std::fclose(out);
+  zet::fuzzing::WriteInput(file, data, size);
 
   table::SessionSettings session;
   try {

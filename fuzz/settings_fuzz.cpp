@@ -3,23 +3,17 @@
 // saveini and a second loadini.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "base/errors.h"
+#include "fuzz_files.h"
 #include "table/settings_file.h"
 #include "table/weights_file.h"
 
 namespace {
 
 const std::string& Folder() {
-  static const std::string folder = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "zet-settings-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern;
-  }();
+  static const std::string folder = zet::fuzzing::MakeScratchFolder("settings-fuzz");
   return folder;
 }
 
@@ -29,10 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace zet;
   const std::string file = Folder() + "/zet.ini";
   const std::string copy = Folder() + "/again.ini";
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  zet::fuzzing::WriteInput(file, data, size);
   table::SessionSettings settings;
   bool complete = true;
   try {
