@@ -142,16 +142,21 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
   if (fromFit && !colours) throw UsageError("--from-fit goes with --colors");
   const long double threshold = split.empty() ? 0 : NumberArgument("--split", split[1]);
   std::optional<base::Real> intervalValue;
+  // The dialogs' own field rules, so that the shell takes exactly what they take.
   if (interval) {
-    intervalValue = NumberArgument("--interval", *interval);
-    if (!(*intervalValue > 0)) throw UsageError("--interval: the interval must be above 0");
+    intervalValue = tf::ParseIntervalField(*interval);
+    if (!intervalValue)
+      throw UsageError("--interval: \"" + *interval + "\" is not a number above 0");
   }
   tf::LinearTransformSettings linearSettings;
   if (!linear.empty()) {
-    linearSettings.A = NumberArgument("--linear", linear[0]);
-    linearSettings.B = NumberArgument("--linear", linear[1]);
-    linearSettings.D = NumberArgument("--linear", linear[2]);
-    linearSettings.K = IntegerArgument("--linear", linear[3]);
+    const tf::LinearTransformParse parse =
+        tf::ParseLinearTransformFields({linear[0], linear[1], linear[2], linear[3]}, {});
+    if (!parse.Accepted)
+      throw UsageError("--linear " + linear[0] + " " + linear[1] + " " + linear[2] + " " +
+                       linear[3] + ": A, B and D are numbers, K a whole number 0.." +
+                       std::to_string(base::MaxChannels));
+    linearSettings = parse.Settings;
     linearSettings.CurrentChannel = !linearTime;
   }
 
