@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -297,9 +298,8 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
                        (row.FalseAlarm ? base::GeneralText(*row.FalseAlarm)
                                        : std::string("not computed (trend 0, one harmonic only)")) +
                        "\n";
-    } catch (const base::IoError& error) {
-      outcome.Notes = file + ": " + error.what() + "\n";
-    } catch (const base::ConversionError& error) {
+    } catch (const std::exception& error) {
+      // One file that fails, for whatever reason, is named; the run goes on with the others.
       outcome.Notes = file + ": " + error.what() + "\n";
     }
     if (!many) return;
