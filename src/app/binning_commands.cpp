@@ -5,7 +5,7 @@
 #include "app/dialogs/line_interval_dialog.h"
 #include "app/dialogs/running_mean_dialog.h"
 #include "app/main_window.h"
-#include "table/data_file_writer.h"
+#include "session/means.h"
 #include "table/settings_file.h"
 #include "view/binning_overlay_renderer.h"
 
@@ -52,8 +52,7 @@ void BinningCommands::SaveHistogram() {
   if (!work.Binning.RunningMeanOn) return;
   const std::string file = ChooseFile("save histogram");
   if (file.empty()) return;
-  analysis::WriteRunningMeans(file, work.Table, work.Settings.RunningMeans.Points,
-                              work.Settings.RunningMeans.Interval);
+  window_.Present(session::SaveRunningMeans(work, file));
 }
 
 void BinningCommands::LineInterval() {
@@ -79,8 +78,7 @@ void BinningCommands::SaveLine() {
   if (!work.Binning.LineIntervalOn) return;
   const std::string file = ChooseFile("save line");
   if (file.empty()) return;
-  analysis::WriteLineIntervals(file, work.Table, work.Settings.RunningMeans.LineIntervals,
-                               work.View.PhaseCurveOn);
+  window_.Present(session::SaveLineIntervals(work, file));
 }
 
 void BinningCommands::ToggleRunningMeans() {
@@ -101,17 +99,12 @@ void BinningCommands::NightlyMean() {
   const QString offered = QString::fromStdString(analysis::DefaultFilterName(channel));
   const QString answer =
       window_.Ask().AskText("Insert filter or Caption", "Filter:", offered).value_or(offered);
-  const std::string filter = analysis::FilterFileName(answer.toLocal8Bit().toStdString(), channel);
-  const analysis::NightlySplit split = analysis::WriteNightlyMeans(
-      work.Table, channel, filter, work.Binning.JdTrunc, work.Document.LoadedFiles);
-  window_.Ask().Inform("ZET", QString::fromStdString(split.Message));
+  window_.Present(
+      session::SaveNightlyMeans(work, channel, answer.toLocal8Bit().toStdString()));
 }
 
 void BinningCommands::ChannelMean() {
-  const Workspace& work = window_.Work();
-  const std::string file = analysis::ChannelMeanFileName(work.Document.DocumentPath);
-  table::RefuseLoadedFile(file, work.Document.LoadedFiles);
-  analysis::WriteChannelMeans(file, work.Table);
+  window_.Present(session::SaveChannelMeans(window_.Work(), ""));
 }
 
 void BinningCommands::JdTrunc() {
@@ -120,16 +113,7 @@ void BinningCommands::JdTrunc() {
   window_.SetChecked(ActionId::JdTrunc, work.Binning.JdTrunc);
 }
 
-void BinningCommands::GeometricMean() {
-  Workspace& work = window_.Work();
-  const analysis::GeometricMeanResult result = analysis::AddGeometricMean(work.Table);
-  if (result.Done) {
-    work.View.ShownChannelLimit = work.Table.ShownChannels;
-    window_.Rescale();
-    window_.Redraw();
-  }
-  if (!result.Message.empty()) window_.Ask().Inform("ZET", QString::fromStdString(result.Message));
-}
+void BinningCommands::GeometricMean() { window_.Present(session::AddGeometricMean(window_.Work())); }
 
 void BinningCommands::AddOverlays(view::ChannelOverlays& overlays) const {
   const Workspace& work = window_.Work();

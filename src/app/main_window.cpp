@@ -367,6 +367,18 @@ void MainWindow::Redraw() {
     DrawPicture();
 }
 
+void MainWindow::Present(const session::Outcome& outcome) {
+  if (outcome.Changed & session::Data) Rescale();
+  if (outcome.Changed & (session::Data | session::View))
+    Redraw();
+  else if (outcome.Changed & session::Cursor)
+    RedrawCursor();
+  for (const std::string& note : outcome.Notes) prompter_.Inform("ZET", QString::fromStdString(note));
+  for (const std::string& message : outcome.Messages)
+    prompter_.Inform("ZET", QString::fromStdString(message));
+  if (outcome.Refused()) prompter_.Inform("ZET", QString::fromStdString(outcome.Refusal));
+}
+
 void MainWindow::RedrawCursor() {
   if (running_.empty())
     mouse_.RedrawCursor();

@@ -35,6 +35,7 @@
 #include "app/transform_commands.h"
 #include "app/view_commands.h"
 #include "app/workspace.h"
+#include "session/outcome.h"
 
 namespace zet::app {
 
@@ -100,6 +101,9 @@ class MainWindow : public QMainWindow {
   void ClearPicture();  // the blank picture, nothing else changes
   // "Clean": the blank picture stays, also through a resize, until a command draws again.
   void CleanPicture();
+  // The window's presentation of an operation's outcome: the rescale and drawing its changes ask
+  // for (at the command's end), its messages, notes and refusal in message boxes.
+  void Present(const session::Outcome& outcome);
   // A message shown after the next picture is drawn (what a load left out).
   void ReportAfterDrawing(const QString& text) { pendingReport_ = text; }
 

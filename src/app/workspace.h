@@ -1,94 +1,18 @@
 #pragma once
-// Everything the program holds for the whole run, in one place: the table, the view, the
-// document and its settings, and the window's own state. Owned by the MainWindow, created empty
-// at start, changed in place by the commands, alive until exit.
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include "analysis/binning.h"
-#include "analysis/ephemeris.h"
-#include "analysis/extrema.h"
-#include "analysis/fit_settings.h"
-#include "analysis/normal_system.h"
-#include "analysis/periodogram_settings.h"
-#include "analysis/polynomial_fit.h"
+// The window's workspace: the session's records, and beside them what only the window has (the
+// drawn pictures, the dialogs' shared switch). Owned by the MainWindow, created empty at start,
+// changed in place by the commands, alive until exit.
 #include "app/dialogs/shared_switches.h"
-#include "astro/air_mass.h"
-#include "reduction/comparison_solution.h"
-#include "table/document.h"
-#include "table/key_files.h"
-#include "table/observation_table.h"
-#include "table/settings_file.h"
-#include "view/export_settings.h"
-#include "view/phase_colours.h"
+#include "session/workspace.h"
 #include "view/pictures_renderer.h"
-#include "view/symbol_settings.h"
-#include "view/view_state.h"
 
 namespace zet::app {
 
-// The row range and the one-shot switch of the next table write.
-struct WriteState {
-  int SaveFirstRow = 1;
-  int SaveLastRow = 0;
-  bool SaveCurrentChannelOnly = false;
-};
+using session::WriteState;
 
-struct Workspace {
-  table::ObservationTable Table;
-  view::ViewState View;
-  table::DocumentState Document;
-  // The settings of zet.ini; its DeletedPointToken is what the writers put for an absent cell.
-  table::SessionSettings Settings;
-  WriteState Write;
-  // The artificial comparison star: what the weight determination found, what "Open ini File"
-  // read, what "Save ini File" writes.
-  reduction::ComparisonSolution Comparison;
-  view::SymbolSettings Symbol;
+struct Workspace : session::Workspace {
   view::PictureBuffers Buffers;  // the plot picture and its copy without the cursor
-  view::ExportSettings Export;   // "Size of the pictures", as last confirmed
-  // The selection list, the line catalogue and the value under the pointer, for the keys.
-  table::KeyOnlyState Keys;
-
-  bool PictureSaved = true;  // the picture has not changed since start or its last save
-  // table::DataDigest of the data as last loaded or saved whole.
-  std::uint64_t SavedDataDigest = 0;
-  char DecimalPoint = '.';
-  bool CommandLineDone = false;
-  // Something was loaded and drawn; view commands and keys act only then.
-  bool DataLoaded = false;
-  // The file dialogs start here: the command-line file, or the last chosen file.
-  std::string DialogStart;
-
-  // The main fit: its model, its least-squares systems, whether it is shown, the phase ranges.
-  analysis::FitSettings Fit;
-  analysis::NormalSystem Normal;
-  analysis::FitShown FitShown;
-  analysis::PhaseRanges PhaseRanges;
-  analysis::PeriodogramSettings Periodogram;
   SharedSwitches DialogSwitches;
-  // The settings-file numbers the fit and periodogram records were last taken from: a read of
-  // zet.ini that changed them since hands them over again.
-  table::SessionSettings AnalysisSettingsSeen;
-  // The last extremum timed by the local fits, and whether the picture marks it.
-  analysis::LocalExtremum Extremum;
-  bool ExtremumTimed = false;
-  bool ExtremumMarkOn = false;
-  // The ".dat" file of the last periodogram scan, for "Open periodogram".
-  std::string LastPeriodogramFile;
-
-  // The fit settings the phase-curve mode replaced, to be given back when it ends; the colours
-  // of the phase picture and the lines of the all-in-one picture.
-  analysis::SavedFitSettings PhaseSavedFit;
-  view::PhaseColourSettings PhaseColours;
-  view::AllInOneSettings AllInOneLines;
-
-  // Whether the running means and line fits are drawn, and how the night files are named.
-  analysis::BinningSwitches Binning;
-
-  // The air mass of every row from the last "z(m)", for "ex1".
-  astro::AirMass AirMass;
 };
 
 }  // namespace zet::app

@@ -7,6 +7,13 @@ namespace zet::base {
 // The number of cores, at least 1.
 int CoreCount();
 
+// How many threads a parallel computation may use. The front end chooses it (`--threads`, the
+// window's setting) and passes it down; a computation never picks its own.
+struct Parallelism {
+  int Threads = 1;
+};
+inline Parallelism AllCores() { return {CoreCount()}; }
+
 // Calls function(i) once for every i in 0..count-1 on up to `threads` threads (the calling
 // thread among them) and returns when all calls are done. The helper threads are kept from call
 // to call. Indices are handed out one at a time in increasing order, so uneven pieces balance.

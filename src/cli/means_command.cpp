@@ -3,8 +3,10 @@
 #include "analysis/binning.h"
 #include "analysis/nightly_means.h"
 #include "cli/arguments.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
 #include "cli/table_output.h"
+#include "session/means.h"
 #include "table/document.h"
 
 namespace zet::cli {
@@ -53,13 +55,13 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   if (nightly && output) throw UsageError("--nightly writes its files in the current directory");
 
   // The same rules as the dialogs, on numbers as typed.
-  int points = 0, intervals = 0, channel = 0;
-  long double interval = 0;
+  int intervals = 0, channel = 0;
+  analysis::RunningMeanAccepted runningMeans;
   if (!running.empty()) {
-    points = IntegerArgument("--running", running[0]);
-    interval = NumberArgument("--running", running[1]);
-    if (points <= 1 || !(interval > 0))
+    const auto request = session::RunningMeansRequestOf(running[0], running[1], '.');
+    if (const auto* refusal = std::get_if<std::string>(&request))
       throw UsageError("--running: G must be an integer > 1 and I a number > 0");
+    runningMeans = std::get<analysis::RunningMeanAccepted>(request);
   }
   if (lines) {
     intervals = IntegerArgument("--lines", *lines);
@@ -67,36 +69,34 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   }
   if (nightly) channel = IntegerArgument("--nightly", *nightly);
 
-  table::ObservationTable table;
-  table::DocumentState document;
-  table::SessionSettings settings;
-  const table::LoadResult loaded = table::OpenDocument(table, document, settings, files, true);
+  session::Workspace work;
+  const table::LoadResult loaded =
+      table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
   if (!loaded.Report.Empty()) err << "zet-batch means: " << loaded.Report.Text() << "\n";
 
   if (!running.empty()) {
-    analysis::WriteRunningMeans(*output, table, points, interval);
-    out << *output << "\n";
-  } else if (lines) {
-    analysis::WriteLineIntervals(*output, table, intervals, false);
-    out << *output << "\n";
-  } else if (nightly) {
-    if (channel < 1 || channel > table.ChannelCount)
-      throw UsageError("--nightly: there is no channel " + *nightly + "; the file gives " +
-                       std::to_string(table.ChannelCount));
-    const std::string name =
-        analysis::FilterFileName(filter.value_or(analysis::DefaultFilterName(channel)), channel);
-    out << analysis::WriteNightlyMeans(table, channel, name, jdTrunc, document.LoadedFiles).Message
-        << "\n";
-  } else if (channelMean) {
-    const std::string name = output.value_or(analysis::ChannelMeanFileName(document.DocumentPath));
-    analysis::WriteChannelMeans(name, table);
-    out << name << "\n";
-  } else {
-    const analysis::GeometricMeanResult result = analysis::AddGeometricMean(table);
-    if (!result.Message.empty()) (result.Done ? out : err) << result.Message << "\n";
-    if (!result.Done) return 1;
-    WriteWholeTable(table, *output, settings, document, out);
+    work.Settings.RunningMeans.Points = runningMeans.Points;
+    work.Settings.RunningMeans.Interval = runningMeans.Interval;
+    return Present(session::SaveRunningMeans(work, *output), "means", out, err);
   }
+  if (lines) {
+    work.Settings.RunningMeans.LineIntervals = intervals;
+    return Present(session::SaveLineIntervals(work, *output), "means", out, err);
+  }
+  if (nightly) {
+    if (channel < 1 || channel > work.Table.ChannelCount)
+      throw UsageError("--nightly: there is no channel " + *nightly + "; the file gives " +
+                       std::to_string(work.Table.ChannelCount));
+    work.Binning.JdTrunc = jdTrunc;
+    return Present(session::SaveNightlyMeans(work, channel,
+                                             filter.value_or(analysis::DefaultFilterName(channel))),
+                   "means", out, err);
+  }
+  if (channelMean)
+    return Present(session::SaveChannelMeans(work, output.value_or("")), "means", out, err);
+  const session::Outcome outcome = session::AddGeometricMean(work);
+  if (const int status = Present(outcome, "means", out, err)) return status;
+  WriteWholeTable(work.Table, *output, work.Settings, work.Document, out);
   return 0;
 }
 
