@@ -3,8 +3,8 @@
 #include "astro/air_mass.h"
 #include "astro/extinction.h"
 #include "cli/arguments.h"
-#include "cli/subcommands.h"
 #include "cli/present.h"
+#include "cli/subcommands.h"
 #include "session/files.h"
 #include "table/document.h"
 
@@ -76,7 +76,9 @@ int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& e
   const astro::AirMassRun run = astro::ComputeAirMass(loaded.Table, coordinates, airMass);
   err << "zet-batch airmass: " << astro::AirMassMessage(run) << "\n";
   if (!run.Added) return 1;
-  return Present(session::WriteTable(loaded.Table, loaded.Settings, loaded.Document, {*output}), "airmass", out, err);
+  return Present(session::WriteTable(loaded.Table, loaded.Settings, loaded.Document,
+                                     session::SaveRequest(*output)),
+                 "airmass", out, err);
 }
 
 int RunExtinction(std::vector<std::string> args, std::ostream& out, std::ostream& err) {

@@ -2,8 +2,8 @@
 
 #include "analysis/ephemeris.h"
 #include "cli/arguments.h"
-#include "cli/subcommands.h"
 #include "cli/present.h"
+#include "cli/subcommands.h"
 #include "session/files.h"
 #include "table/document.h"
 
@@ -51,7 +51,8 @@ int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
     return 1;
   }
 
-  return Present(session::WriteTable(table, settings, document, {*output}), "fold", out, err);
+  return Present(session::WriteTable(table, settings, document, session::SaveRequest(*output)),
+                 "fold", out, err);
 }
 
 }  // namespace zet::cli

@@ -96,7 +96,7 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
     return Present(session::SaveChannelMeans(work, output.value_or("")), "means", out, err);
   const session::Outcome outcome = session::AddGeometricMean(work);
   if (const int status = Present(outcome, "means", out, err)) return status;
-  return Present(session::SaveTable(work, {*output}), "means", out, err);
+  return Present(session::SaveTable(work, session::SaveRequest(*output)), "means", out, err);
 }
 
 }  // namespace zet::cli

@@ -56,7 +56,7 @@ int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err)
     return status;
   if (separate) return Present(session::SaveSeparateFiles(work), "save", out, err);
 
-  session::SaveRequest request{*output};
+  session::SaveRequest request(*output);
   request.LastRow = work.Table.RowCount;
   if (token) request.Token = *token;
   if (channelText) {

@@ -212,7 +212,7 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
 
   if (const int status = Present(session::Transform(work, request), "transform", out, err))
     return status;
-  return Present(session::SaveTable(work, {*output}), "transform", out, err);
+  return Present(session::SaveTable(work, session::SaveRequest(*output)), "transform", out, err);
 }
 
 }  // namespace zet::cli

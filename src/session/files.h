@@ -35,6 +35,9 @@ Outcome AddNewChannel(Workspace& work, const std::string& file);
 Outcome AddFig(Workspace& work);
 
 struct SaveRequest {
+  // Every row and every shown channel to `file`.
+  explicit SaveRequest(std::string file = {}) : File(std::move(file)) {}
+
   std::string File;  // as chosen; ".dat" is appended unless it ends in "dat" or "DAT"
   int FirstRow = 1;
   int LastRow = base::MaxRows;  // lowered to RowCount

@@ -131,14 +131,6 @@ TEST_F(WindowTest, GenerateRandomRepeatsItsDialogUntilTheCountsFitThenOpensTheTa
   EXPECT_EQ(Work().Table.Time[7], 7);
 }
 
-// `act` gets the shown dialog titled `title` once the command has opened it.
-void WhenShown(QWidget* window, const QString& title, std::function<void(QDialog&)> act) {
-  QTimer::singleShot(0, window, [=] {
-    for (QDialog* dialog : window->findChildren<QDialog*>())
-      if (dialog->isVisible() && dialog->windowTitle() == title) act(*dialog);
-  });
-}
-
 QDialog* DialogTitled(QWidget* window, const QString& title) {
   for (QDialog* dialog : window->findChildren<QDialog*>())
     if (dialog->windowTitle() == title) return dialog;
