@@ -100,6 +100,77 @@ TEST_F(ParityTest, EveryTransformThenSaveDataAsWritesWhatZetBatchWrites) {
   for (const Case& c : cases) ExpectSameFiles(c, input);
 }
 
+// Every save form of the File menu against `zet-batch save` on the same files.
+TEST_F(ParityTest, SaveFormsWriteWhatZetBatchSaveWrites) {
+  Start();
+  const QString turns = Write("turns.dat", Turns);
+  const QString more = Write("more.dat", "10.15 1.5\n10.4 2.5\n10.9 3.5\n");
+  struct SaveCase {
+    const char* Name;
+    QStringList Files;
+    std::vector<std::string> Flags;  // of `zet-batch save`
+    std::function<void()> Prepare;   // the window's state before the item
+    ActionId Item;
+  };
+  const std::vector<SaveCase> cases = {
+      {"two_files", {turns, more}, {}, [] {}, ActionId::SaveDataAs},
+      {"visible",
+       {turns},
+       {"--visible", "10.2", "10.5"},
+       [this] {
+         Work().View.FirstRow = 2;
+         Work().View.LastRow = 5;
+       },
+       ActionId::SaveVisibleDataAs},
+      {"channel",
+       {turns},
+       {"--channel", "2"},
+       [this] { Work().View.CursorChannel = 2; },
+       ActionId::SaveCurrentChannel},
+  };
+  for (const SaveCase& c : cases) {
+    prompter_.OpenAnswers.push_back(c.Files);
+    Trigger(ActionId::Open);
+    c.Prepare();
+    const QString window = Path(QString("window_%1.dat").arg(c.Name));
+    prompter_.SaveAnswers.push_back(window);
+    Trigger(c.Item);
+
+    const QString batch = Path(QString("batch_%1.dat").arg(c.Name));
+    std::vector<std::string> args{"save"};
+    for (const QString& file : c.Files) args.push_back(file.toStdString());
+    args.insert(args.end(), c.Flags.begin(), c.Flags.end());
+    args.insert(args.end(), {"-o", batch.toStdString()});
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::RunBatch(args, out, err), 0) << c.Name << ": " << err.str();
+    for (const char* suffix : {"", ".log", ".lov"}) {
+      const QByteArray written = Bytes(window + suffix);
+      EXPECT_NE(written, "(missing)") << c.Name << suffix;
+      EXPECT_EQ(written, Bytes(batch + suffix)) << c.Name << suffix;
+    }
+  }
+}
+
+// "Save in separate files" names its files from the captions: both front ends write the same
+// names, so the window's files are read before zet-batch writes them again.
+TEST_F(ParityTest, SeparateFilesAreWhatZetBatchWrites) {
+  Start();
+  OpenThroughMenu(Write("turns.dat", Turns));
+  Trigger(ActionId::SaveSeparateFiles);
+  const QStringList names = {"turns1.dat", "turns1.log", "turns2.dat", "turns2.log"};
+  std::vector<QByteArray> window;
+  for (const QString& name : names) {
+    window.push_back(Bytes(Path(name)));
+    EXPECT_NE(window.back(), "(missing)") << name.toStdString();
+    QFile::remove(Path(name));
+  }
+  std::ostringstream out, err;
+  ASSERT_EQ(cli::RunBatch({"save", Path("turns.dat").toStdString(), "--separate"}, out, err), 0)
+      << err.str();
+  for (int i = 0; i < names.size(); ++i)
+    EXPECT_EQ(window[i], Bytes(Path(names[i]))) << names[i].toStdString();
+}
+
 // The split leaves every row in memory too: the new last channel is a channel of the table.
 TEST_F(ParityTest, SplitThenSaveKeepsTheRowsOfTheLastChannel) {
   Start();
