@@ -1,4 +1,4 @@
-// The Data Transform, cleaning and Color commands from a shell: transforms/ on the loaded table,
+// The Data Transform, cleaning and Color commands from a shell: the window's transform operation,
 // then the table written as "&Save Data As" writes it.
 #include <ostream>
 

@@ -35,7 +35,8 @@ struct TransformOutcome {
 };
 
 // "x=-x": every time negated, then sorted. The window is the old one [firstRow, lastRow] negated.
-TransformOutcome NegateTimes(table::ObservationTable& table, int firstRow, int lastRow, int& cursorRow);
+TransformOutcome NegateTimes(table::ObservationTable& table, int firstRow, int lastRow,
+                             int& cursorRow);
 
 // "day2cycle (x=1/x)": every non-zero time replaced by its reciprocal, then sorted.
 TransformOutcome ReciprocalTimes(table::ObservationTable& table, int firstRow, int lastRow,
