@@ -3,8 +3,9 @@
 #include "astro/air_mass.h"
 #include "astro/extinction.h"
 #include "cli/arguments.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
-#include "cli/table_output.h"
+#include "session/files.h"
 #include "table/document.h"
 
 namespace zet::cli {
@@ -75,8 +76,9 @@ int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& e
   const astro::AirMassRun run = astro::ComputeAirMass(loaded.Table, coordinates, airMass);
   err << "zet-batch airmass: " << astro::AirMassMessage(run) << "\n";
   if (!run.Added) return 1;
-  WriteWholeTable(loaded.Table, *output, loaded.Settings, loaded.Document, out);
-  return 0;
+  return Present(session::WriteTable(loaded.Table, loaded.Settings, loaded.Document,
+                                     session::SaveRequest(*output)),
+                 "airmass", out, err);
 }
 
 int RunExtinction(std::vector<std::string> args, std::ostream& out, std::ostream& err) {

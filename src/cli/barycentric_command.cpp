@@ -7,8 +7,9 @@
 #include "base/errors.h"
 #include "base/number_text.h"
 #include "cli/arguments.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
-#include "cli/table_output.h"
+#include "session/files.h"
 #include "table/document.h"
 
 namespace zet::cli {
@@ -81,8 +82,8 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
     for (int r = 1; r <= table.RowCount; ++r) out << base::FixedText(table.Time[r], 0, 12) << "\n";
     return 0;
   }
-  WriteWholeTable(table, *output, settings, document, out);
-  return 0;
+  return Present(session::WriteTable(table, settings, document, session::SaveRequest(*output)),
+                 "barycentric", out, err);
 }
 
 }  // namespace zet::cli
