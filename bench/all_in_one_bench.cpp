@@ -30,7 +30,7 @@ void Redraw(benchmark::State& state, const zet::table::ObservationTable& table,
             zet::view::ViewState view, const zet::view::AllInOneInputs& allInOne) {
   zet::view::PictureBuffers buffers;
   zet::view::PictureInputs inputs;
-  inputs.AllInOne = zet::view::AllInOnePicture(allInOne);
+  inputs.AllInOne = allInOne;
   for (auto _ : state) {
     auto result = zet::view::Pictures(buffers, view, table, inputs);
     benchmark::DoNotOptimize(result.Drawn);

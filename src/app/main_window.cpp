@@ -393,7 +393,7 @@ void MainWindow::DrawPicture() {
     inputs.Channel = ChannelInputs();
     inputs.DecimalSeparator = work_.DecimalPoint;
     inputs.Ephemeris = phase_.StatusEphemeris();
-    inputs.AllInOne = view::AllInOnePicture(phase_.AllInOneInputs());
+    inputs.AllInOne = phase_.AllInOneInputs();
     view::PicturesResult result = view::Pictures(work_.Buffers, work_.View, work_.Table, inputs);
     if (result.Drawn) {
       cleaned_ = false;

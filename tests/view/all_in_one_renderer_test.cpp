@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include "view/pictures_renderer.h"
 #include "view/scaling.h"
 #include "view_test_support.h"
 
@@ -25,7 +26,7 @@ class AllInOneRenderer : public ::testing::Test {
     Rescale(view, table);
   }
   PicturesResult Draw() {
-    inputs.AllInOne = AllInOnePicture(allInOne);
+    inputs.AllInOne = allInOne;
     return Pictures(buffers, view, table, inputs);
   }
   QColor At(Real t, Real v) const {
@@ -52,13 +53,14 @@ TEST_F(AllInOneRenderer, OnePanelFrameBordersAndZeroLine) {
   const PictureLayout& layout = buffers.Layout;
   EXPECT_EQ(layout.Kind, PictureKind::AllInOne);
   const QImage& image = buffers.CleanCopy;
-  const int top = view.PanelTop[0], bottom = view.PanelTop[table.ShownChannels];
+  const int top = layout.PanelTop[0], bottom = layout.PanelTop[layout.Panels];
   EXPECT_EQ(PixelAt(image, 43, (top + bottom) / 2), BlackColour);
   EXPECT_EQ(PixelAt(image, 396, (top + bottom) / 2), BlackColour);
   // Borders in the drawing colour, no separator between the channels.
   EXPECT_EQ(PixelAt(image, 200, top - 2), BlackColour);
   EXPECT_EQ(PixelAt(image, 200, bottom - 2), BlackColour);
-  EXPECT_NE(PixelAt(image, 200, view.PanelTop[1] - 2), BlueColour);
+  const PictureLayout stacked = LayOut(view, table, 400, 330, PictureKind::Stacked);
+  EXPECT_NE(PixelAt(image, 200, stacked.PanelTop[1] - 2), BlueColour);
   // Both channels on the common range -1 .. 4; channel 1 spans zero.
   const int zero = top + RoundHalfEven((0 - Real(-1)) * layout.PixelsPerValue);
   EXPECT_EQ(PixelAt(image, 392, zero), YellowColour);

@@ -39,19 +39,19 @@ TEST_F(ChannelRenderer, GeometryFrameSeparatorsAndZeroLine) {
   const PictureLayout& layout = buffers.Layout;
   EXPECT_EQ(layout.PlotLeft, 50);
   EXPECT_EQ(layout.PlotRight, 389);
-  const int middle = (view.PanelTop[0] + view.PanelTop[1]) / 2;
+  const int middle = (buffers.Layout.PanelTop[0] + buffers.Layout.PanelTop[1]) / 2;
   EXPECT_EQ(PixelAt(image, 43, middle), BlackColour);
   EXPECT_EQ(PixelAt(image, 396, middle), BlackColour);
   EXPECT_EQ(PixelAt(image, 44, middle), WhiteColour);
   for (int i = 0; i <= 2; ++i)
-    EXPECT_EQ(PixelAt(image, 392, view.PanelTop[i] - 2), BlueColour) << i;
+    EXPECT_EQ(PixelAt(image, 392, buffers.Layout.PanelTop[i] - 2), BlueColour) << i;
   // Channel 2 spans [-1, 2]: a yellow zero line; channel 1 has none.
   const int zero = YOfValue(buffers.Layout, 2, 0);
   EXPECT_EQ(PixelAt(image, 392, zero), YellowColour);
-  for (int y = view.PanelTop[0]; y < view.PanelTop[1] - 4; ++y)
+  for (int y = buffers.Layout.PanelTop[0]; y < buffers.Layout.PanelTop[1] - 4; ++y)
     EXPECT_NE(PixelAt(image, 392, y), YellowColour) << y;
   // The data scale leaves 14 + 4N pixels of the stack free.
-  EXPECT_EQ(layout.PixelsPerValue, (view.PanelTop[2] - view.PanelTop[0] - 14 - 8) / Real(5));
+  EXPECT_EQ(layout.PixelsPerValue, (buffers.Layout.PanelTop[2] - buffers.Layout.PanelTop[0] - 14 - 8) / Real(5));
 }
 
 TEST_F(ChannelRenderer, PointsWhereTheMappingSaysInTheirColours) {
@@ -174,20 +174,28 @@ TEST_F(ChannelRenderer, HeaderWordsAtTheTopRightOfTheirPanels) {
   EXPECT_GE(inPanel1, 5);  // a "V" of a 10-pixel font
 }
 
-TEST_F(ChannelRenderer, AllInOneGoesToItsOwnRenderer) {
-  view.AllInOne = true;
-  EXPECT_FALSE(Draw().Drawn);  // no renderer of its own yet: nothing is drawn
-  int calls = 0;
-  inputs.AllInOne = [&](QPainter& painter, const PictureLayout& layout, const ViewState&,
-                        const table::ObservationTable&, const ChannelPictureInputs&) {
-    ++calls;
-    EXPECT_EQ(layout.Kind, PictureKind::AllInOne);
-    painter.fillRect(QRect(0, 0, layout.Width, layout.Height), GreenColour);
-    return true;
-  };
-  EXPECT_TRUE(Draw().Drawn);
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(PixelAt(buffers.CleanCopy, 10, 10), GreenColour);
+TEST_F(ChannelRenderer, EachKindIsLaidOutAndDrawnByItsOwnStrategy) {
+  inputs.AllInOne.Settings.LinesForNotVariable = true;  // reaches the all-in-one picture only
+  std::vector<QImage> drawn;
+  for (const bool allInOne : {false, true}) {
+    view.AllInOne = allInOne;
+    Rescale(view, table);
+    ASSERT_TRUE(Draw().Drawn);
+    const PictureKind kind = allInOne ? PictureKind::AllInOne : PictureKind::Stacked;
+    EXPECT_EQ(buffers.Layout.Kind, kind);
+    const PictureLayout layout = LayOut(view, table, 400, 330, kind);
+    QImage direct(400, 330, QImage::Format_RGB32);
+    {
+      QPainter painter(&direct);
+      if (allInOne)
+        DrawAllInOnePicture(painter, layout, view, table, inputs.Channel, inputs.AllInOne);
+      else
+        DrawChannelPicture(painter, layout, view, table, inputs.Channel);
+    }
+    EXPECT_EQ(buffers.CleanCopy, direct) << allInOne;
+    drawn.push_back(buffers.CleanCopy.copy());
+  }
+  EXPECT_NE(drawn[0], drawn[1]);
 }
 
 TEST_F(ChannelRenderer, OverlaysDrawBeforeTheCleanCopy) {
@@ -223,7 +231,7 @@ TEST(ChannelRendererTicks, WidthSevenLabelsEveryFourthHalfUnit) {
   PictureBuffers buffers;
   Pictures(buffers, view, table, {});
   const QImage& image = buffers.Picture;
-  const int top = view.PanelTop[0] - 2;
+  const int top = buffers.Layout.PanelTop[0] - 2;
   auto tickX = [&](Real t) { return static_cast<int>(50 + t * buffers.Layout.PixelsPerTime); };
   // t = 2 (k = 4) is labelled and 7 pixels long; t = 0.5 and 2.5 are 4 long.
   EXPECT_EQ(PixelAt(image, tickX(2), top + 6), BlackColour);
@@ -410,9 +418,9 @@ TEST_F(PointStyles, RangeLabelsOnWhiteAtThePanelEdges) {
         if (PixelAt(image, x, y) == BlueColour) return true;
     return false;
   };
-  EXPECT_TRUE(hasBlue(view.PanelTop[0]));       // the top value
-  EXPECT_TRUE(hasBlue(view.PanelTop[1] - 13));  // the bottom value
-  EXPECT_EQ(PixelAt(image, 2, view.PanelTop[0] + 40), WhiteColour);
+  EXPECT_TRUE(hasBlue(buffers.Layout.PanelTop[0]));       // the top value
+  EXPECT_TRUE(hasBlue(buffers.Layout.PanelTop[1] - 13));  // the bottom value
+  EXPECT_EQ(PixelAt(image, 2, buffers.Layout.PanelTop[0] + 40), WhiteColour);
 }
 
 }  // namespace

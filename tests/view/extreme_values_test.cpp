@@ -100,14 +100,14 @@ TEST_P(ExtremeValues, ScalingMappingAndDrawingStayFiniteAndDefined) {
   for (int c = 1; c <= shown; ++c) {
     EXPECT_TRUE(Finite(view.ValueMin[c]) && Finite(view.ValueMax[c])) << c;
     EXPECT_LE(view.ValueMin[c], view.ValueMax[c]) << c;
-    EXPECT_GE(view.PanelTop[c], view.PanelTop[c - 1] + 4) << c;
     EXPECT_EQ(view.UndrawnValues[c], param.Undrawn[c - 1]) << c;
   }
-  EXPECT_LE(view.PanelTop[shown], view.PictureHeight);
   EXPECT_EQ(UndrawnValuesNote(view, table), param.Note);
 
-  // The layout and the mapping.
+  // The layout and the mapping: a stack inside the picture.
   const PictureLayout layout = LayOut(view, table, 500, 400, PictureKind::Stacked);
+  for (int c = 1; c <= shown; ++c) EXPECT_GE(layout.PanelTop[c], layout.PanelTop[c - 1] + 4) << c;
+  EXPECT_LE(layout.PanelTop[shown], 400);
   EXPECT_TRUE(Finite(layout.PixelsPerTime) && layout.PixelsPerTime >= 0) << layout.PixelsPerTime;
   // A stack of empty strips leaves fewer pixels than the 14 + 4 per panel: a negative scale.
   EXPECT_TRUE(Finite(layout.PixelsPerValue)) << layout.PixelsPerValue;

@@ -62,7 +62,7 @@ class FitOverlay : public ::testing::Test {
 
   int Count(const QImage& image, int c, const QColor& colour) const {
     int n = 0;
-    for (int y = view.PanelTop[c - 1]; y < view.PanelTop[c] - 4; ++y)
+    for (int y = buffers.Layout.PanelTop[c - 1]; y < buffers.Layout.PanelTop[c] - 4; ++y)
       for (int x = buffers.Layout.PlotLeft; x <= buffers.Layout.PlotRight; ++x)
         n += PixelAt(image, x, y) == colour;
     return n;
@@ -127,8 +127,8 @@ TEST_F(FitOverlay, TheCurveStaysInItsChannelsPanel) {
   view.ValueMin[1] = 7;
   view.ValueMax[1] = 8;
   const QImage& image = Draw(1);
-  ASSERT_GT(SamplePixel(1, 5000, 0).y(), view.PanelTop[1] + 10);
-  ASSERT_LT(SamplePixel(1, 5000, 0).y(), view.PanelTop[2] - 10);
+  ASSERT_GT(SamplePixel(1, 5000, 0).y(), buffers.Layout.PanelTop[1] + 10);
+  ASSERT_LT(SamplePixel(1, 5000, 0).y(), buffers.Layout.PanelTop[2] - 10);
   EXPECT_EQ(Count(image, 2, RedColour), 0);
   EXPECT_EQ(Count(image, 2, GreenColour), 0);
   // Where the fitted values fall inside panel 1, the bands are drawn there.
@@ -147,7 +147,7 @@ TEST_F(FitOverlay, SamplesSpanTheWindowNotTheData) {
   const QImage& image = Draw(1);
   for (int k : {0, 10000}) {
     const QPoint curve = SamplePixel(1, k, 0);
-    ASSERT_GE(curve.y(), view.PanelTop[0]);
+    ASSERT_GE(curve.y(), buffers.Layout.PanelTop[0]);
     EXPECT_NE(PixelAt(image, curve.x(), curve.y()), WhiteColour) << k;
   }
 }

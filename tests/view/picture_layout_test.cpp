@@ -25,14 +25,14 @@ TEST(LayOut, StackedGeometryFromTheViewAndThePictureSize) {
   EXPECT_EQ(layout.PlotRight, 389);
   EXPECT_EQ(layout.LeftFrame, 43);
   EXPECT_EQ(layout.RightFrame, 396);
-  EXPECT_EQ(layout.PlotTop, view.PanelTop[0]);
-  EXPECT_EQ(layout.PlotBottom, view.PanelTop[2]);
+  EXPECT_EQ(layout.PlotTop, layout.PanelTop[0]);
+  EXPECT_EQ(layout.PlotBottom, layout.PanelTop[2]);
   EXPECT_EQ(layout.PixelsPerTime, 339 / Real(4));
   // 14 pixels and 4 per panel of the stack stay free of data.
-  EXPECT_EQ(layout.PixelsPerValue, (view.PanelTop[2] - view.PanelTop[0] - 14 - 8) / Real(5));
+  EXPECT_EQ(layout.PixelsPerValue, (layout.PanelTop[2] - layout.PanelTop[0] - 14 - 8) / Real(5));
   // Each channel counts from its own panel's top and range.
-  EXPECT_EQ(YOfValue(layout, 1, 10), view.PanelTop[0]);
-  EXPECT_EQ(ExactYOfValue(layout, 2, -1), view.PanelTop[1]);
+  EXPECT_EQ(YOfValue(layout, 1, 10), layout.PanelTop[0]);
+  EXPECT_EQ(ExactYOfValue(layout, 2, -1), layout.PanelTop[1]);
   EXPECT_EQ(XOfTime(layout, 4), 389);
 }
 
@@ -45,8 +45,8 @@ TEST(LayOut, PanelWordAreaStandsAtTheTopRightInsideThePanel) {
   const PixelArea area = PanelWordArea(layout, 1, 20, 12);
   EXPECT_EQ(area.Right, layout.RightFrame - 9);
   EXPECT_EQ(area.Left, layout.RightFrame - 9 - 19);
-  EXPECT_EQ(area.Top, view.PanelTop[0] + 1);
-  EXPECT_EQ(area.Bottom, view.PanelTop[0] + 12);
+  EXPECT_EQ(area.Top, layout.PanelTop[0] + 1);
+  EXPECT_EQ(area.Bottom, layout.PanelTop[0] + 12);
   const PixelArea panel = PanelArea(layout, 1);
   EXPECT_GE(area.Left, panel.Left);
   EXPECT_LE(area.Bottom, panel.Bottom);
@@ -67,7 +67,8 @@ TEST(LayOut, ZeroWidthAndZeroRangeAreReplaced) {
   ASSERT_EQ(view.RangeSum, 0);
   const PictureLayout layout = LayOut(view, table, 161, 100, PictureKind::Stacked);
   EXPECT_EQ(layout.PixelsPerTime, 100);  // a width of 1
-  EXPECT_EQ(layout.PixelsPerValue, (view.PanelTop[1] - view.PanelTop[0] - 14 - 4) / Real(1e-30L));
+  EXPECT_EQ(layout.PixelsPerValue,
+            (layout.PanelTop[1] - layout.PanelTop[0] - 14 - 4) / Real(1e-30L));
 }
 
 TEST(LayOut, AllInOneCountsEveryChannelFromTheTopOnTheCommonRange) {
@@ -79,15 +80,18 @@ TEST(LayOut, AllInOneCountsEveryChannelFromTheTopOnTheCommonRange) {
   const PictureLayout layout = LayOut(view, table, 200, 300, PictureKind::AllInOne);
   EXPECT_EQ(ScreenPictureKind(view), PictureKind::AllInOne);
   // One panel: 14 + 4 pixels free.
-  EXPECT_EQ(layout.PixelsPerValue, (view.PanelTop[3] - view.PanelTop[0] - 14 - 4) / view.RangeSum);
+  const PictureLayout stack = LayOut(view, table, 200, 300, PictureKind::Stacked);
+  EXPECT_EQ(layout.PlotBottom, stack.PlotBottom);  // where the stack would end
+  EXPECT_EQ(layout.PixelsPerValue, (stack.PanelTop[3] - stack.PanelTop[0] - 14 - 4) / view.RangeSum);
   for (int c = 1; c <= 3; ++c) {
-    EXPECT_EQ(layout.AxisTop[c], view.PanelTop[0]) << c;
+    EXPECT_EQ(layout.AxisTop[c], layout.PanelTop[0]) << c;
     EXPECT_EQ(layout.AxisMin[c], 1) << c;
     EXPECT_EQ(layout.AxisMax[c], 6) << c;
   }
   // The same value lies on the same row in every channel, and every row is channel 1's.
   EXPECT_EQ(YOfValue(layout, 2, 3), YOfValue(layout, 3, 3));
-  EXPECT_EQ(ChannelAtPixel(layout, view.PanelTop[2] + 1), 1);
+  EXPECT_EQ(ChannelAtPixel(layout, stack.PanelTop[2] + 1), 1);
+  EXPECT_EQ(ChannelAtPixel(stack, stack.PanelTop[2] + 1), 3);
   view.AllInOne = false;
   EXPECT_EQ(ScreenPictureKind(view), PictureKind::Stacked);
 }
@@ -102,7 +106,7 @@ TEST(LayOut, TheInverseMappingsUndoTheForwardOnes) {
     for (int x : {50, 77, 589})
       EXPECT_TRUE(Near(ExactXOfTime(layout, TimeAtPixel(layout, x)), x, 1e-6)) << x;
     for (int c : {1, 2})
-      for (int y : {view.PanelTop[c - 1], view.PanelTop[c - 1] + 17})
+      for (int y : {layout.PanelTop[c - 1], layout.PanelTop[c - 1] + 17})
         EXPECT_TRUE(Near(ExactYOfValue(layout, c, ValueAtPixel(layout, c, y)), y, 1e-9))
             << c << " " << y << " " << nonReverse;
   }
@@ -150,13 +154,12 @@ struct YCase {
 };
 
 TEST(Mapping, YFollowsTheAxisDirectionOfEachChannel) {
-  // One panel from y = 4 over the values 10..20; its stack ends at 42, which leaves
-  // (42 - 4 - 14 - 4) / 10 = 2 pixels per value.
+  // One panel from y = 4 over the values 10..20; in a picture 64 high its stack ends at
+  // 64 - 22 = 42, which leaves (42 - 4 - 14 - 4) / 10 = 2 pixels per value.
   table::ObservationTable table;
   table.ShownChannels = 1;
   ViewState view;
-  view.PanelTop[0] = 4;
-  view.PanelTop[1] = 42;
+  view.PanelRange[1] = 10;
   view.ValueMin[1] = 10;
   view.ValueMax[1] = 20;
   view.RangeSum = 10;
@@ -171,7 +174,7 @@ TEST(Mapping, YFollowsTheAxisDirectionOfEachChannel) {
   for (const YCase& c : cases) {
     view.NonReverseYAxis = c.NonReverse;
     table.InvertY[1] = c.Invert;
-    const PictureLayout layout = LayOut(view, table, 400, 100, PictureKind::Stacked);
+    const PictureLayout layout = LayOut(view, table, 400, 64, PictureKind::Stacked);
     ASSERT_EQ(layout.PixelsPerValue, 2);
     EXPECT_EQ(YOfValue(layout, 1, c.Value), c.Y)
         << c.NonReverse << c.Invert << static_cast<double>(c.Value);

@@ -27,9 +27,10 @@ using testing::LoadedView;
 using zet::testing::Near;
 
 // Rows at times 0..10 in two channels with a simple mapping: a 161-pixel picture puts the plot
-// from x = 50 to 150, so x = 50 + 10 t; both panels span the values 0..5, channel 1 from y = 4,
-// channel 2 from y = 58, and the stack ending at 126 leaves (126 - 4 - 14 - 8) / 10 = 10 pixels
-// per unit (reversed axes: y = top + 10 v).
+// from x = 50 to 150, so x = 50 + 10 t; both panels span the values 0..5; the stack is
+// proportioned 50 : 64, which 148 pixels high gives k = (148 - 34) / 114 = 1, channel 1 from
+// y = 4, channel 2 from y = 58, and the stack ending at 126 leaves (126 - 4 - 14 - 8) / 10 = 10
+// pixels per unit (reversed axes: y = top + 10 v).
 struct Pointing : ::testing::Test {
   void Load(const std::vector<Real>& first, const std::vector<Real>& second) {
     std::vector<testing::Row> rows;
@@ -41,17 +42,18 @@ struct Pointing : ::testing::Test {
       view.ValueMax[c] = 5;
     }
     view.RangeSum = 10;
-    view.PanelTop[0] = 4;
-    view.PanelTop[1] = 58;
-    view.PanelTop[2] = 126;
+    view.PanelRange[1] = 50;
+    view.PanelRange[2] = 64;
     Lay();
   }
   void LoadFlat() { Load(std::vector<Real>(11, 2), std::vector<Real>(11, 3)); }
   // The picture on screen after the view changed.
-  void Lay() { layout = LayOut(view, table, Width, Height, ScreenPictureKind(view)); }
+  void Lay(int height = Height) {
+    layout = LayOut(view, table, Width, height, ScreenPictureKind(view));
+  }
   static int X(Real t) { return static_cast<int>(50 + 10 * t); }
   static constexpr int Width = 161;
-  static constexpr int Height = 330;
+  static constexpr int Height = 148;
   table::ObservationTable table;
   ViewState view;
   PictureLayout layout;
@@ -123,10 +125,12 @@ TEST_F(Pointing, PickSkipsAbsentAndInvisiblePoints) {
 TEST_F(Pointing, AllInOnePicksOverEveryChannelLowerChannelOnTies) {
   LoadFlat();
   view.AllInOne = true;
-  // One panel over the common range 0..5 (as Rescale sums it), 10 pixels per unit from y = 4.
+  // One panel over the common range 0..5 (as Rescale sums it) from y = 4, ending where a stack
+  // of two equal panels 94 pixels high would, at 4 + 30 + 4 + 30 + 4 = 72: 10 pixels per unit.
   view.RangeSum = 5;
-  view.PanelTop[2] = 4 + 50 + 18;
-  Lay();
+  view.PanelRange[1] = view.PanelRange[2] = 30;
+  Lay(94);
+  ASSERT_EQ(layout.PlotBottom, 72);
   ASSERT_EQ(layout.PixelsPerValue, 10);
   // The all-in-one mapping puts both channels on y = 4 + 10 (v - 0): 24 and 34.
   PickNearestPoint(view, layout, table, X(7), 33);

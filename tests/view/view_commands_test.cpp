@@ -186,7 +186,8 @@ TEST_F(ViewCommands, SpinnerStaysWithinOneAndItsLimit) {
   EXPECT_FALSE(ShownChannelsUp(view, table));
   EXPECT_TRUE(ShownChannelsDown(view, table));
   EXPECT_EQ(table.ShownChannels, 1);
-  EXPECT_EQ(view.PanelTop[1], 4 + 300 + 4);  // the one panel takes the height
+  // The one panel takes the height.
+  EXPECT_EQ(LayOut(view, table, 400, 330, PictureKind::Stacked).PanelTop[1], 4 + 300 + 4);
   EXPECT_FALSE(ShownChannelsDown(view, table));
   EXPECT_TRUE(SetShownChannels(view, table, 9));
   EXPECT_EQ(table.ShownChannels, 2);
