@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/near.h"
+#include "view/export_layout.h"
+#include "view/key_moves.h"
 #include "view/scaling.h"
 #include "view_test_support.h"
 
@@ -110,6 +114,140 @@ TEST(LayOut, TheInverseMappingsUndoTheForwardOnes) {
         EXPECT_TRUE(Near(ExactYOfValue(layout, c, ValueAtPixel(layout, c, y)), y, 1e-9))
             << c << " " << y << " " << nonReverse;
   }
+}
+
+// Three channels over t = 0..10 with the ranges 2, 3 and 1 (sum 6, common range -1 .. 12).
+void FillThreeChannels(table::ObservationTable& table) {
+  std::vector<testing::Row> rows;
+  for (int t = 0; t <= 10; ++t)
+    rows.push_back({Real(t), {10 + Real(t % 3), Real(t % 4) - 1, 5 + Real(t % 5) / 4}});
+  Fill(table, rows);
+}
+
+// A view rescaled once, with no picture size: every picture lays its own stack out.
+ViewState RescaledView(table::ObservationTable& table, int shown, bool allInOne) {
+  ViewState view;
+  ViewAfterLoad(view, table);
+  SetShownChannels(view, table, shown);
+  view.AllInOne = allInOne;
+  Rescale(view, table);
+  return view;
+}
+
+// The picture kinds as the window and the export lay them out; the export with the margins of
+// "800 * 600  (For Presentation1)".
+struct LaidOutKind {
+  const char* Name;
+  PictureKind Kind;
+  bool Export;
+};
+
+PictureLayout LayOutKind(const LaidOutKind& kind, const ViewState& view,
+                         const table::ObservationTable& table, int width, int height) {
+  if (!kind.Export) return LayOut(view, table, width, height, kind.Kind);
+  ExportSettings settings;
+  settings.ExportWidth = width;
+  settings.ExportHeight = height;
+  settings.ExportSymbolSize = 25;
+  settings.ExportRadius = 2;
+  return LayOutExport(view, table, settings, kind.Kind);
+}
+
+TEST(LayOut, TheStackFillsThePictureItIsGiven) {
+  const LaidOutKind kinds[] = {{"stacked", PictureKind::Stacked, false},
+                               {"all in one", PictureKind::AllInOne, false},
+                               {"stacked export", PictureKind::Stacked, true},
+                               {"all-in-one export", PictureKind::AllInOne, true}};
+  // Heights in increasing order, each with two widths.
+  const int heights[] = {100, 330, 481, 800};
+  const int widths[] = {300, 1047};
+  for (const LaidOutKind& kind : kinds)
+    for (const int shown : {1, 3}) {
+      table::ObservationTable table;
+      FillThreeChannels(table);
+      const ViewState view = RescaledView(table, shown, kind.Kind == PictureKind::AllInOne);
+      for (const int width : widths) {
+        int lastBottom = -1;
+        for (const int height : heights) {
+          const PictureLayout layout = LayOutKind(kind, view, table, width, height);
+          SCOPED_TRACE(::testing::Message() << kind.Name << ", " << shown << " shown, " << width
+                                            << " x " << height);
+          ASSERT_EQ(layout.Panels, kind.Kind == PictureKind::AllInOne ? 1 : shown);
+          EXPECT_EQ(layout.Height, height);
+          for (int p = 1; p <= layout.Panels; ++p)
+            EXPECT_GT(layout.PanelTop[p], layout.PanelTop[p - 1]) << p;
+          // The data and the last panel (in the all-in-one export the frame bands around the
+          // data) end inside the picture, and lower in a higher one.
+          const int bottom = layout.PanelTop[layout.Panels];
+          EXPECT_LE(layout.PlotBottom, bottom);
+          EXPECT_LT(bottom, height);
+          EXPECT_GT(bottom, lastBottom);
+          lastBottom = bottom;
+          if (!kind.Export) {
+            // The window's stack leaves 22 rows below it (26 for one channel in one panel),
+            // less what each panel's truncation drops.
+            const int free = kind.Kind == PictureKind::AllInOne && shown == 1 ? 26 : 22;
+            EXPECT_LE(layout.PlotBottom, height - free);
+            EXPECT_GT(layout.PlotBottom, height - free - shown);
+          }
+          // Every channel's range maps into its own panel. (The all-in-one picture of fewer
+          // channels than are loaded spans all of them on the shown ones' scale.)
+          if (kind.Kind == PictureKind::AllInOne && shown < table.ChannelCount) continue;
+          for (int c = 1; c <= shown; ++c) {
+            const PixelArea panel = PanelArea(layout, c);
+            for (const Real v : {view.ValueMin[c], view.ValueMax[c]}) {
+              EXPECT_GE(YOfValue(layout, c, v), panel.Top) << c;
+              EXPECT_LE(YOfValue(layout, c, v), panel.Bottom) << c;
+            }
+          }
+        }
+      }
+    }
+}
+
+// The window's picture at its default size (1047 x 481), computed once by the code that kept the
+// panel tops in the view: the same stack and scale.
+TEST(LayOut, AtTheWindowsDefaultSizeTheStackIsTheOneTheWindowDrew) {
+  struct Case {
+    PictureKind Kind;
+    int Shown;
+    std::vector<int> Tops;  // PanelTop[0 .. Panels]
+    Real PixelsPerValue;
+  };
+  const Case cases[] = {
+      {PictureKind::Stacked, 3, {4, 155, 380, 457}, 427 / Real(6)},
+      {PictureKind::AllInOne, 3, {4, 457}, 435 / Real(13)},
+      {PictureKind::Stacked, 1, {4, 459}, 437 / Real(2)},
+      {PictureKind::AllInOne, 1, {4, 455}, 433 / Real(2)},
+  };
+  for (const Case& c : cases) {
+    table::ObservationTable table;
+    FillThreeChannels(table);
+    const ViewState view = RescaledView(table, c.Shown, c.Kind == PictureKind::AllInOne);
+    const PictureLayout layout = LayOut(view, table, 1047, 481, c.Kind);
+    const std::vector<int> tops(layout.PanelTop.begin(),
+                                layout.PanelTop.begin() + layout.Panels + 1);
+    EXPECT_EQ(tops, c.Tops) << c.Shown;
+    EXPECT_EQ(layout.PlotTop, c.Tops.front()) << c.Shown;
+    EXPECT_EQ(layout.PlotBottom, c.Tops.back()) << c.Shown;
+    EXPECT_EQ(layout.PixelsPerValue, c.PixelsPerValue) << c.Shown;
+    for (int ch = 1; ch <= c.Shown; ++ch)
+      EXPECT_EQ(layout.AxisTop[ch], c.Kind == PictureKind::AllInOne ? 4 : c.Tops[ch - 1]) << ch;
+  }
+}
+
+TEST(LayOut, AZoomToTheSelectionRescalesInsideThePanelsNotTheStack) {
+  table::ObservationTable table;
+  FillThreeChannels(table);
+  ViewState view = RescaledView(table, 3, false);
+  const PictureLayout before = LayOut(view, table, 400, 330, PictureKind::Stacked);
+  view.Selection = {true, 2, 6, 10.5L, 11.5L, 0, 0, 0, 0};
+  ASSERT_EQ(ZoomToSelectionRectangle(view, table), KeyEffect::Redraw);
+  ASSERT_EQ(view.ValueMin[3], 10.5);
+  const PictureLayout after = LayOut(view, table, 400, 330, PictureKind::Stacked);
+  EXPECT_EQ(after.PanelTop, before.PanelTop);
+  // Each panel's own range now spans the stack's scale: 1 unit over the stack less 14 + 4N.
+  EXPECT_EQ(after.PixelsPerValue, (before.PlotBottom - before.PlotTop - 14 - 12) / Real(1));
 }
 
 TEST(LayOut, NothingLaidOutMapsNothing) {
