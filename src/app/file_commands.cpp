@@ -88,7 +88,6 @@ void FileCommands::AfterLoad(const table::LoadResult& result, bool resetView, bo
   Workspace& work = window_.Work();
   if (!result.Loaded) return;
   work.DataLoaded = work.Document.Opened || work.Table.RowCount > 0;
-  window_.SyncPictureSize();
   if (resetView) {
     // A document read afresh is what its files hold: nothing to save yet.
     work.SavedDataDigest = table::DataDigest(work.Table);

@@ -20,10 +20,10 @@ void PrepareImage(QImage& image, QSize size) {
 }  // namespace
 
 PicturesResult Pictures(PictureBuffers& buffers, ViewState& view,
-                        const table::ObservationTable& table, const PictureInputs& inputs) {
+                        const table::ObservationTable& table, const PictureInputs& inputs,
+                        QSize size) {
   PicturesResult result;
   result.Caption = WindowCaption(view, table);
-  const QSize size(view.PictureWidth, view.PictureHeight);
   if (table.RowCount < 1 || size.width() < 1 || size.height() < 1) return result;
 
   LocateWindow(view, table);

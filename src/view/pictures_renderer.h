@@ -3,6 +3,7 @@
 // mode into the window's off-screen picture, keeps a clean copy without the cursor (so the cursor
 // can be moved without a full redraw), and returns the texts and command states for the window.
 #include <QImage>
+#include <QSize>
 #include <string>
 
 #include "table/observation_table.h"
@@ -35,10 +36,11 @@ struct PicturesResult {
   std::string Note;        // what the picture leaves out (UndrawnValuesNote); empty when nothing
 };
 
-// Locates the window (the one change of `view`), lays out a picture of view.PictureWidth x
-// view.PictureHeight and draws it into the buffers, which keep the layout.
+// Locates the window (the one change of `view`), lays out a picture of `size` and draws it into
+// the buffers, which keep the layout.
 PicturesResult Pictures(PictureBuffers& buffers, ViewState& view,
-                        const table::ObservationTable& table, const PictureInputs& inputs);
+                        const table::ObservationTable& table, const PictureInputs& inputs,
+                        QSize size);
 
 // Restores the clean copy and draws the cursor at its current cell, where the layout of the
 // buffers puts it.

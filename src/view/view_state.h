@@ -61,12 +61,6 @@ struct ViewState {
   // magnitude: left out of the range and not drawn.
   std::array<int, MaxChannels + 1> UndrawnValues{};
 
-  // The size of the window's picture, which Pictures draws at; the app sets it from the picture
-  // control's client size. The panel stack, the data area and the scales are the picture's own
-  // (PictureLayout), laid out for whatever size a picture has.
-  int PictureWidth = 0;
-  int PictureHeight = 0;
-
   bool ScaleToWindow = false;    // one-shot: the next Rescale scans only the visible rows
   bool LastShiftForward = true;  // direction of the search when the window holds no row
 

@@ -21,13 +21,13 @@ class AllInOneRenderer : public ::testing::Test {
  protected:
   void Load(const std::vector<testing::Row>& rows) {
     testing::Fill(table, rows);
-    view = testing::LoadedView(table, 400, 330);
+    view = testing::LoadedView(table);
     view.AllInOne = true;
     Rescale(view, table);
   }
   PicturesResult Draw() {
     inputs.AllInOne = allInOne;
-    return Pictures(buffers, view, table, inputs);
+    return Pictures(buffers, view, table, inputs, QSize(400, 330));
   }
   QColor At(Real t, Real v) const {
     return PixelAt(buffers.CleanCopy, XOfTime(buffers.Layout, t), YOfValue(buffers.Layout, 1, v));

@@ -22,9 +22,9 @@ class ChannelRenderer : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::Fill(table, testing::TwoChannelRows());
-    view = testing::LoadedView(table, 400, 330);
+    view = testing::LoadedView(table);
   }
-  PicturesResult Draw() { return Pictures(buffers, view, table, inputs); }
+  PicturesResult Draw() { return Pictures(buffers, view, table, inputs, QSize(400, 330)); }
   table::ObservationTable table;
   ViewState view;
   PictureBuffers buffers;
@@ -106,10 +106,8 @@ TEST_F(ChannelRenderer, ResultCarriesCaptionStatusAndRows) {
 
   table::ObservationTable empty;
   ViewState emptyView;
-  emptyView.PictureWidth = 100;
-  emptyView.PictureHeight = 100;
   PictureBuffers untouched;
-  const PicturesResult nothing = Pictures(untouched, emptyView, empty, inputs);
+  const PicturesResult nothing = Pictures(untouched, emptyView, empty, inputs, QSize(100, 100));
   EXPECT_FALSE(nothing.Drawn);
   EXPECT_TRUE(untouched.Picture.isNull());
 }
@@ -225,11 +223,11 @@ TEST_F(ChannelRenderer, AWindowBesideTheDataMovesBeforeDrawing) {
 TEST(ChannelRendererTicks, WidthSevenLabelsEveryFourthHalfUnit) {
   table::ObservationTable table;
   testing::Fill(table, {{0.3L, {1}}, {6.7L, {2}}});
-  ViewState view = testing::LoadedView(table, 400, 330);
+  ViewState view = testing::LoadedView(table);
   view.TimeStart = 0;
   view.TimeEnd = 7;
   PictureBuffers buffers;
-  Pictures(buffers, view, table, {});
+  Pictures(buffers, view, table, {}, QSize(400, 330));
   const QImage& image = buffers.Picture;
   const int top = buffers.Layout.PanelTop[0] - 2;
   auto tickX = [&](Real t) { return static_cast<int>(50 + t * buffers.Layout.PixelsPerTime); };
@@ -277,7 +275,7 @@ TEST_P(SkipIdentity, SameImageAsDrawingEveryPoint) {
   }
   testing::Fill(table, rows);
   table.ChannelMark[1] = c.MarkFirst;
-  ViewState view = testing::LoadedView(table, 300, 200);
+  ViewState view = testing::LoadedView(table);
   view.LinesForUnmarkChannel = c.LinesForUnmark;
   view.CursorChannel = 2;
   if (c.NarrowRanges) {
@@ -294,11 +292,11 @@ TEST_P(SkipIdentity, SameImageAsDrawingEveryPoint) {
   inputs.Channel.Symbol.DrawingColour = {0, 90, 0};
   PictureBuffers fast;
   ViewState fastView = view;
-  Pictures(fast, fastView, table, inputs);
+  Pictures(fast, fastView, table, inputs, QSize(300, 200));
   inputs.Channel.SkipRepeatedCentres = false;
   PictureBuffers every;
   ViewState everyView = view;
-  Pictures(every, everyView, table, inputs);
+  Pictures(every, everyView, table, inputs, QSize(300, 200));
   ASSERT_EQ(fast.Picture.size(), every.Picture.size());
   int differing = 0;
   for (int y = 0; y < every.Picture.height(); ++y)
@@ -332,14 +330,14 @@ class PointStyles : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::Fill(table, {{0, {5}}, {1, {5}}, {2, {6}}, {10, {7}}});
-    view = testing::LoadedView(table, 400, 330);
+    view = testing::LoadedView(table);
     view.CursorChannel = 2;  // no cursor channel among the drawn ones
     view.TimeStart = 0;
     view.TimeEnd = 2;
     view.TimeWidth = 2;
   }
   const QImage& Draw() {
-    Pictures(buffers, view, table, inputs);
+    Pictures(buffers, view, table, inputs, QSize(400, 330));
     return buffers.CleanCopy;
   }
   table::ObservationTable table;
@@ -371,7 +369,7 @@ TEST_F(PointStyles, LineOfPointsOnOnePixelMatchesDrawingEverySegment) {
   PictureInputs everyInputs = inputs;
   everyInputs.Channel.SkipRepeatedCentres = false;
   ViewState everyView = view;
-  Pictures(every, everyView, table, everyInputs);
+  Pictures(every, everyView, table, everyInputs, QSize(400, 330));
   const QImage& fast = Draw();
   EXPECT_TRUE(fast == every.CleanCopy);
   EXPECT_EQ(PixelAt(fast, XOfTime(buffers.Layout, 0), YOfValue(buffers.Layout, 1, 6)), BlackColour);

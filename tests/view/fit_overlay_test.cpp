@@ -32,7 +32,7 @@ class FitOverlay : public ::testing::Test {
       rows.push_back({t, {10 + wave + scatter[i], 5 + 0.5L * wave - scatter[11 - i]}});
     }
     testing::Fill(table, rows);
-    view = testing::LoadedView(table, 500, 400);
+    view = testing::LoadedView(table);
     settings.Period = {2, 3, 7};
     settings.AngularFrequency = {analysis::TwoPi / 2, analysis::TwoPi / 3, analysis::TwoPi / 7};
     settings.TrigDegree = {1, 0, 0};
@@ -48,7 +48,7 @@ class FitOverlay : public ::testing::Test {
     PictureInputs inputs;
     if (overlayChannels > 0)
       inputs.Channel.Overlays.Fit = view::FitOverlay(settings, system, overlayChannels);
-    Pictures(buffers, view, table, inputs);
+    Pictures(buffers, view, table, inputs, QSize(500, 400));
     return buffers.CleanCopy;  // without the red cursor disc
   }
 

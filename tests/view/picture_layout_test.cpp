@@ -20,7 +20,7 @@ using zet::testing::Near;
 TEST(LayOut, StackedGeometryFromTheViewAndThePictureSize) {
   table::ObservationTable table;
   Fill(table, {{0, {10, -1}}, {2, {12, 2}}, {4, {11, 0}}});
-  const ViewState view = LoadedView(table, 400, 330);
+  const ViewState view = LoadedView(table);
   const PictureLayout layout = LayOut(view, table, 400, 330, PictureKind::Stacked);
   EXPECT_EQ(layout.Width, 400);
   EXPECT_EQ(layout.Height, 330);
@@ -44,7 +44,7 @@ TEST(LayOut, PanelWordAreaStandsAtTheTopRightInsideThePanel) {
   table::ObservationTable table;
   // Channel 2 has no range: a 4-pixel strip with no room for a word.
   Fill(table, {{0, {10, 5}}, {2, {12, 5}}, {4, {11, 5}}});
-  const ViewState view = LoadedView(table, 400, 330);
+  const ViewState view = LoadedView(table);
   const PictureLayout layout = LayOut(view, table, 400, 330, PictureKind::Stacked);
   const PixelArea area = PanelWordArea(layout, 1, 20, 12);
   EXPECT_EQ(area.Right, layout.RightFrame - 9);
@@ -66,7 +66,7 @@ TEST(LayOut, PanelWordAreaStandsAtTheTopRightInsideThePanel) {
 TEST(LayOut, ZeroWidthAndZeroRangeAreReplaced) {
   table::ObservationTable table;
   Fill(table, {{3, {5}}});
-  const ViewState view = LoadedView(table, 161, 100);
+  const ViewState view = LoadedView(table);
   ASSERT_EQ(view.TimeWidth, 0);
   ASSERT_EQ(view.RangeSum, 0);
   const PictureLayout layout = LayOut(view, table, 161, 100, PictureKind::Stacked);
@@ -78,7 +78,7 @@ TEST(LayOut, ZeroWidthAndZeroRangeAreReplaced) {
 TEST(LayOut, AllInOneCountsEveryChannelFromTheTopOnTheCommonRange) {
   table::ObservationTable table;
   Fill(table, {{0, {1, 4, 2}}, {1, {2, 6, 3}}});
-  ViewState view = LoadedView(table, 200, 300);
+  ViewState view = LoadedView(table);
   view.AllInOne = true;
   Rescale(view, table);
   const PictureLayout layout = LayOut(view, table, 200, 300, PictureKind::AllInOne);
@@ -103,7 +103,7 @@ TEST(LayOut, AllInOneCountsEveryChannelFromTheTopOnTheCommonRange) {
 TEST(LayOut, TheInverseMappingsUndoTheForwardOnes) {
   table::ObservationTable table;
   Fill(table, {{2455000.3L, {10.5L, 3}}, {2455000.7L, {11.25L, 1}}});
-  ViewState view = LoadedView(table, 640, 480);
+  ViewState view = LoadedView(table);
   for (bool nonReverse : {false, true}) {
     view.NonReverseYAxis = nonReverse;
     const PictureLayout layout = LayOut(view, table, 640, 480, PictureKind::Stacked);

@@ -36,7 +36,7 @@ struct Pointing : ::testing::Test {
     std::vector<testing::Row> rows;
     for (std::size_t i = 0; i < first.size(); ++i) rows.push_back({Real(i), {first[i], second[i]}});
     Fill(table, rows);
-    view = LoadedView(table, Width, Height);
+    view = LoadedView(table);
     for (int c = 1; c <= 2; ++c) {
       view.ValueMin[c] = 0;
       view.ValueMax[c] = 5;
@@ -244,7 +244,7 @@ TEST_F(Pointing, ASelectionInsideOneNightKeepsItsJulianDateFractionsAndZoomsToTh
   std::vector<testing::Row> rows;
   for (int i = 0; i <= 4; ++i) rows.push_back({2455000.3L + i * 0.1L, {Real(1)}});
   Fill(table, rows);
-  view = LoadedView(table, 261, 330);  // 0.4 days over 200 pixels
+  view = LoadedView(table);  // 0.4 days over 200 pixels
   const PictureLayout night = LayOut(view, table, 261, 330, PictureKind::Stacked);
   ASSERT_TRUE(Near(night.PixelsPerTime, 500, 1e-9));
   UpdateSelection(view, night, 60, 10, 230, 20);
