@@ -78,7 +78,6 @@ void LayOutAllInOneExport(PictureLayout& layout, const ViewState& view,
   }
 }
 
-
 PictureLayout LayOutExport(const ViewState& view, const table::ObservationTable& table,
                            const ExportSettings& settings, PictureKind kind) {
   PictureLayout layout;

@@ -42,8 +42,8 @@ struct PictureLayout {
   std::array<int, MaxChannels + 1> PanelTop{};
   // The panel channel c draws in, 0 for none.
   std::array<int, MaxChannels + 1> PanelOf{};
-  // Rows past PanelTop[c] - 3 that channel c may still draw on. The export maps a panel's lowest
-  // values onto the band below it, so their dots reach R + 1 rows past that band.
+  // Rows past PanelTop[p] - 3 that panel p's channels may still draw on. The export maps a
+  // panel's lowest values onto the band below it, so their dots reach R + 1 rows past that band.
   int PanelOverhang = 0;
 
   // 0 until something is laid out: no picture, no mapping.

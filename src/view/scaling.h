@@ -1,6 +1,6 @@
 #pragma once
-// The scaling routine (value ranges and the panel stack), the window search, and the axis
-// direction of each channel. The pixel mapping itself is the picture's (picture_layout.h).
+// The scaling routine (value ranges and the panel stack's proportions), the window search, and the
+// axis direction of each channel. The pixels are the picture's own (picture_layout.h).
 #include "table/observation_table.h"
 #include "view/view_state.h"
 

@@ -39,19 +39,19 @@ TEST_F(ChannelRenderer, GeometryFrameSeparatorsAndZeroLine) {
   const PictureLayout& layout = buffers.Layout;
   EXPECT_EQ(layout.PlotLeft, 50);
   EXPECT_EQ(layout.PlotRight, 389);
-  const int middle = (buffers.Layout.PanelTop[0] + buffers.Layout.PanelTop[1]) / 2;
+  const int middle = (layout.PanelTop[0] + layout.PanelTop[1]) / 2;
   EXPECT_EQ(PixelAt(image, 43, middle), BlackColour);
   EXPECT_EQ(PixelAt(image, 396, middle), BlackColour);
   EXPECT_EQ(PixelAt(image, 44, middle), WhiteColour);
   for (int i = 0; i <= 2; ++i)
-    EXPECT_EQ(PixelAt(image, 392, buffers.Layout.PanelTop[i] - 2), BlueColour) << i;
+    EXPECT_EQ(PixelAt(image, 392, layout.PanelTop[i] - 2), BlueColour) << i;
   // Channel 2 spans [-1, 2]: a yellow zero line; channel 1 has none.
   const int zero = YOfValue(buffers.Layout, 2, 0);
   EXPECT_EQ(PixelAt(image, 392, zero), YellowColour);
-  for (int y = buffers.Layout.PanelTop[0]; y < buffers.Layout.PanelTop[1] - 4; ++y)
+  for (int y = layout.PanelTop[0]; y < layout.PanelTop[1] - 4; ++y)
     EXPECT_NE(PixelAt(image, 392, y), YellowColour) << y;
   // The data scale leaves 14 + 4N pixels of the stack free.
-  EXPECT_EQ(layout.PixelsPerValue, (buffers.Layout.PanelTop[2] - buffers.Layout.PanelTop[0] - 14 - 8) / Real(5));
+  EXPECT_EQ(layout.PixelsPerValue, (layout.PanelTop[2] - layout.PanelTop[0] - 14 - 8) / Real(5));
 }
 
 TEST_F(ChannelRenderer, PointsWhereTheMappingSaysInTheirColours) {

@@ -86,7 +86,8 @@ TEST(LayOut, AllInOneCountsEveryChannelFromTheTopOnTheCommonRange) {
   // One panel: 14 + 4 pixels free.
   const PictureLayout stack = LayOut(view, table, 200, 300, PictureKind::Stacked);
   EXPECT_EQ(layout.PlotBottom, stack.PlotBottom);  // where the stack would end
-  EXPECT_EQ(layout.PixelsPerValue, (stack.PanelTop[3] - stack.PanelTop[0] - 14 - 4) / view.RangeSum);
+  EXPECT_EQ(layout.PixelsPerValue,
+            (stack.PanelTop[3] - stack.PanelTop[0] - 14 - 4) / view.RangeSum);
   for (int c = 1; c <= 3; ++c) {
     EXPECT_EQ(layout.AxisTop[c], layout.PanelTop[0]) << c;
     EXPECT_EQ(layout.AxisMin[c], 1) << c;
@@ -170,8 +171,8 @@ TEST(LayOut, TheStackFillsThePictureItIsGiven) {
         int lastBottom = -1;
         for (const int height : heights) {
           const PictureLayout layout = LayOutKind(kind, view, table, width, height);
-          SCOPED_TRACE(::testing::Message() << kind.Name << ", " << shown << " shown, " << width
-                                            << " x " << height);
+          SCOPED_TRACE(::testing::Message()
+                       << kind.Name << ", " << shown << " shown, " << width << " x " << height);
           ASSERT_EQ(layout.Panels, kind.Kind == PictureKind::AllInOne ? 1 : shown);
           EXPECT_EQ(layout.Height, height);
           for (int p = 1; p <= layout.Panels; ++p)
