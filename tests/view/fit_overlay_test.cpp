@@ -152,5 +152,26 @@ TEST_F(FitOverlay, SamplesSpanTheWindowNotTheData) {
   }
 }
 
+TEST_F(FitOverlay, TheAllInOnePictureLeavesOutTheWindowsEnds) {
+  Fit(1);
+  view.TimeStart = -3;  // no point at the window's ends
+  view.TimeEnd = 9;
+  // 20000 pixels over the window put the samples two pixels apart: the stack's curve starts on
+  // the plot's first column, the all-in-one picture's a sample later.
+  for (const bool allInOne : {false, true}) {
+    view.AllInOne = allInOne;
+    Rescale(view, table);
+    PictureInputs inputs;
+    inputs.Channel.Overlays.Fit = view::FitOverlay(settings, system, 1);
+    Pictures(buffers, view, table, inputs, QSize(20061, 200));
+    ASSERT_EQ(buffers.Layout.PlotRight - buffers.Layout.PlotLeft, 20000);
+    const QPoint start = SamplePixel(1, 0, 0);
+    ASSERT_EQ(start.x(), buffers.Layout.PlotLeft);
+    EXPECT_EQ(PixelAt(buffers.CleanCopy, start.x(), start.y()) == WhiteColour, allInOne);
+    const QPoint second = SamplePixel(1, 1, 0);
+    EXPECT_NE(PixelAt(buffers.CleanCopy, second.x(), second.y()), WhiteColour) << allInOne;
+  }
+}
+
 }  // namespace
 }  // namespace zet::view
