@@ -9,17 +9,19 @@
 #include "analysis/ephemeris.h"
 #include "night_table.h"
 #include "view/all_in_one_renderer.h"
+#include "view/pictures_renderer.h"
 #include "view/scaling.h"
 #include "view/view_commands.h"
 
 namespace {
 
+// The window's picture the redraws draw at.
+constexpr QSize PictureSize(1920, 1000);
+
 using zet::base::Real;
 
 zet::view::ViewState AllInOneView(zet::table::ObservationTable& table) {
   zet::view::ViewState view;
-  view.PictureWidth = 1920;
-  view.PictureHeight = 1000;
   zet::view::ViewAfterLoad(view, table);
   view.AllInOne = true;
   zet::view::Rescale(view, table);
@@ -30,9 +32,9 @@ void Redraw(benchmark::State& state, const zet::table::ObservationTable& table,
             zet::view::ViewState view, const zet::view::AllInOneInputs& allInOne) {
   zet::view::PictureBuffers buffers;
   zet::view::PictureInputs inputs;
-  inputs.AllInOne = zet::view::AllInOnePicture(allInOne);
+  inputs.AllInOne = allInOne;
   for (auto _ : state) {
-    auto result = zet::view::Pictures(buffers, view, table, inputs);
+    auto result = zet::view::Pictures(buffers, view, table, inputs, PictureSize);
     benchmark::DoNotOptimize(result.Drawn);
   }
   state.counters["rows"] = table.RowCount;

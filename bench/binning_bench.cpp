@@ -25,6 +25,9 @@
 
 namespace {
 
+// The window's picture the redraws draw at.
+constexpr QSize PictureSize(1920, 1000);
+
 using zet::base::Real;
 
 zet::table::ObservationTable& BigTable() {
@@ -98,8 +101,6 @@ void BM_NightlySplit(benchmark::State& state) {
 void BM_Redraw(benchmark::State& state) {
   auto& table = BigTable();
   zet::view::ViewState view;
-  view.PictureWidth = 1920;
-  view.PictureHeight = 1000;
   zet::view::ViewAfterLoad(view, table);
   zet::view::PictureBuffers buffers;
   zet::view::PictureInputs inputs;
@@ -108,7 +109,7 @@ void BM_Redraw(benchmark::State& state) {
   if (state.range(0) == 2)
     inputs.Channel.Overlays.LineIntervals = zet::view::LineIntervalOverlay(90);
   for (auto _ : state) {
-    auto result = zet::view::Pictures(buffers, view, table, inputs);
+    auto result = zet::view::Pictures(buffers, view, table, inputs, PictureSize);
     benchmark::DoNotOptimize(result.Drawn);
   }
 }
@@ -117,8 +118,6 @@ void BM_Redraw(benchmark::State& state) {
 void BM_OverlayAlone(benchmark::State& state) {
   auto& table = BigTable();
   zet::view::ViewState view;
-  view.PictureWidth = 1920;
-  view.PictureHeight = 1000;
   zet::view::ViewAfterLoad(view, table);
   zet::view::LocateWindow(view, table);
   const zet::view::PictureLayout layout =

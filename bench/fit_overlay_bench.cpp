@@ -16,6 +16,9 @@
 
 namespace {
 
+// The window's picture the redraws draw at.
+constexpr QSize PictureSize(1920, 1000);
+
 using zet::base::Real;
 
 zet::table::ObservationTable MakeNight() {
@@ -46,8 +49,6 @@ zet::table::ObservationTable MakeNight() {
 void Run(benchmark::State& state, int trend, int harmonics, int channels) {
   static zet::table::ObservationTable table = MakeNight();
   zet::view::ViewState view;
-  view.PictureWidth = 1920;
-  view.PictureHeight = 1000;
   zet::view::ViewAfterLoad(view, table);
   zet::analysis::FitSettings fit;
   fit.PolynomialDegree = trend;
@@ -61,7 +62,7 @@ void Run(benchmark::State& state, int trend, int harmonics, int channels) {
   zet::view::PictureInputs inputs;
   if (channels > 0) inputs.Channel.Overlays.Fit = zet::view::FitOverlay(fit, system, channels);
   for (auto _ : state) {
-    auto result = zet::view::Pictures(buffers, view, table, inputs);
+    auto result = zet::view::Pictures(buffers, view, table, inputs, PictureSize);
     benchmark::DoNotOptimize(result.Drawn);
   }
   state.counters["parameters"] = zet::analysis::ParameterCount(fit);

@@ -24,6 +24,9 @@
 
 namespace {
 
+// The window's picture the redraws draw at.
+constexpr QSize PictureSize(1920, 1000);
+
 using zet::base::Real;
 
 zet::table::ObservationTable& BigTable() {
@@ -34,8 +37,6 @@ zet::table::ObservationTable& BigTable() {
 
 zet::view::ViewState LoadedView() {
   zet::view::ViewState view;
-  view.PictureWidth = 1920;
-  view.PictureHeight = 1000;
   zet::view::ViewAfterLoad(view, BigTable());
   return view;
 }
@@ -46,7 +47,7 @@ void BM_Pictures(benchmark::State& state) {
   zet::view::PictureBuffers buffers;
   zet::view::PictureInputs inputs;
   for (auto _ : state) {
-    auto result = zet::view::Pictures(buffers, view, table, inputs);
+    auto result = zet::view::Pictures(buffers, view, table, inputs, PictureSize);
     benchmark::DoNotOptimize(result.Drawn);
   }
   state.counters["rows"] = table.RowCount;
@@ -61,7 +62,7 @@ void BM_PicturesCircleAndLine(benchmark::State& state) {
   zet::view::PictureInputs inputs;
   inputs.Channel.Symbol.Name = "circle and line";
   for (auto _ : state) {
-    auto result = zet::view::Pictures(buffers, view, table, inputs);
+    auto result = zet::view::Pictures(buffers, view, table, inputs, PictureSize);
     benchmark::DoNotOptimize(result.Drawn);
   }
 }
@@ -83,12 +84,12 @@ void BM_PicturesEveryPoint(benchmark::State& state) {
   zet::view::PictureInputs inputs;
   zet::view::ViewState fastView = LoadedView();
   zet::view::PictureBuffers fast;
-  zet::view::Pictures(fast, fastView, table, inputs);
+  zet::view::Pictures(fast, fastView, table, inputs, PictureSize);
   inputs.Channel.SkipRepeatedCentres = false;
   zet::view::PictureBuffers every;
   for (auto _ : state) {
     zet::view::ViewState view = LoadedView();
-    auto result = zet::view::Pictures(every, view, table, inputs);
+    auto result = zet::view::Pictures(every, view, table, inputs, PictureSize);
     benchmark::DoNotOptimize(result.Drawn);
   }
   long long differing = 0;

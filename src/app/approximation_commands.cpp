@@ -123,7 +123,6 @@ void ApproximationCommands::ToggleFit() {
 
 void ApproximationCommands::ToolApproximation() {
   Workspace& work = window_.Work();
-  window_.SyncPictureSize();
   view::LocateWindow(work.View, work.Table);
   Fit();
   work.PictureSaved = false;

@@ -335,13 +335,7 @@ void MainWindow::PlaceAxisTitles() {
   horizontalTitle_->move(picture_->width() / 2 - 30, picture_->height() - 15);
 }
 
-void MainWindow::SyncPictureSize() {
-  work_.View.PictureWidth = picture_->width();
-  work_.View.PictureHeight = picture_->height();
-}
-
 void MainWindow::Rescale() {
-  SyncPictureSize();
   view::Rescale(work_.View, work_.Table);
 }
 
@@ -389,13 +383,13 @@ void MainWindow::RedrawCursor() {
 
 void MainWindow::DrawPicture() {
   if (work_.DataLoaded) {
-    SyncPictureSize();
     view::PictureInputs inputs;
     inputs.Channel = ChannelInputs();
     inputs.DecimalSeparator = work_.DecimalPoint;
     inputs.Ephemeris = phase_.StatusEphemeris();
-    inputs.AllInOne = view::AllInOnePicture(phase_.AllInOneInputs());
-    view::PicturesResult result = view::Pictures(work_.Buffers, work_.View, work_.Table, inputs);
+    inputs.AllInOne = phase_.AllInOneInputs();
+    view::PicturesResult result =
+        view::Pictures(work_.Buffers, work_.View, work_.Table, inputs, picture_->size());
     if (result.Drawn) {
       cleaned_ = false;
       picture_->Show(work_.Buffers.Picture);
@@ -451,11 +445,7 @@ void MainWindow::RunCommand(const std::function<void()>& command, Need needs) {
   if (!NeedsMet(needs, work_)) return;
   const int loopLevel = QThread::currentThread()->loopLevel();
   const bool own = running_.empty() || running_.back().LoopLevel < loopLevel;
-  if (own) {
-    // The functions that rescale take the picture's size from the view.
-    SyncPictureSize();
-    running_.push_back({loopLevel});
-  }
+  if (own) running_.push_back({loopLevel});
   Guarded(command);
   if (!own) return;
   const Ending ending = running_.back().End;

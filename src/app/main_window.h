@@ -89,7 +89,6 @@ class MainWindow : public QMainWindow {
   LongTask& LongWork() { return longTask_; }
 
   // The pipeline every command that changes the data ends with.
-  void SyncPictureSize();  // the view learns the picture size the renderers draw at
   void Rescale();
   // Inside a command: the command's end draws the picture again, once. Outside one: at once.
   void Redraw();

@@ -23,7 +23,6 @@ void MouseCommands::Press(const QMouseEvent& event) {
   selecting_ = false;
   window_.RunCommand([this, at, &event] {
     Workspace& work = window_.Work();
-    window_.SyncPictureSize();
     const Qt::KeyboardModifiers mods = event.modifiers();
     if (mods & Qt::AltModifier) {
       view::StartSelection(work.View, work.Buffers.Layout, at.x(), at.y());

@@ -135,7 +135,6 @@ void PhaseCommands::Corrected(bool changed) {
 
 void PhaseCommands::AllInOne() {
   Workspace& work = window_.Work();
-  window_.SyncPictureSize();
   view::ToggleAllInOne(work.View, work.Table);
   window_.SetChecked(ActionId::AllInOne, work.View.AllInOne);
   window_.Redraw();

@@ -10,6 +10,7 @@
 #include "app/dialogs/symbol_dialog.h"
 #include "app/file_commands.h"
 #include "app/main_window.h"
+#include "app/plot_picture.h"
 #include "view/plot_file.h"
 
 namespace zet::app {
@@ -86,8 +87,8 @@ void PictureCommands::SaveImageAs() {
   if (!size) return;
   view::ExportSettings settings = size->Settings;
   if (size->DisplaySize) {
-    settings.ExportWidth = work.View.PictureWidth;
-    settings.ExportHeight = work.View.PictureHeight;
+    settings.ExportWidth = window_.Picture()->width();
+    settings.ExportHeight = window_.Picture()->height();
   }
   const QImage image = ExportPicture(settings);
   if (image.isNull()) return;

@@ -96,8 +96,6 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& e
   if (table.RowCount < 1) throw UsageError("the file holds no data");
 
   view::ViewState view;
-  view.PictureWidth = figure.Settings.ExportWidth;
-  view.PictureHeight = figure.Settings.ExportHeight;
   view.AllInOne = allInOne;  // the ranges of the all-in-one picture
   view::ViewAfterLoad(view, table);
   if (from) {

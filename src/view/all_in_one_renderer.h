@@ -6,7 +6,6 @@
 
 #include "view/channel_renderer.h"
 #include "view/phase_colours.h"
-#include "view/pictures_renderer.h"
 
 namespace zet::view {
 
@@ -40,8 +39,5 @@ PointPlan AllInOnePlan(const ViewState& view, const table::ObservationTable& tab
 bool DrawAllInOnePicture(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                          const table::ObservationTable& table, const ChannelPictureInputs& inputs,
                          const AllInOneInputs& allInOne);
-
-// The hook Pictures calls while "All in one" is checked; it keeps a copy of `allInOne`.
-AllInOneRenderer AllInOnePicture(const AllInOneInputs& allInOne);
 
 }  // namespace zet::view

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "view/picture_strategy.h"
 #include "view/scaling.h"
 
 namespace zet::view {
@@ -19,9 +20,13 @@ int PanelHeight(Real low, Real high, Real ppv) {
   return std::isfinite(height) ? static_cast<int>(std::clamp<Real>(height, 0, 1e8L)) : 0;
 }
 
-void LayOutStack(PictureLayout& layout, const ViewState& view, int r, int below, int limit) {
+}  // namespace
+
+void LayOutStackedExport(PictureLayout& layout, const ViewState& view,
+                         const table::ObservationTable&, const ExportFrame& frame) {
   const int shown = layout.Shown;
-  Real ppv = ExportScale(layout.Height - below + 2 - r * shown, view.RangeSum);
+  const int r = frame.R;
+  Real ppv = ExportScale(layout.Height - frame.Below + 2 - r * shown, view.RangeSum);
   for (;;) {
     layout.PanelTop[0] = layout.PlotTop;
     bool flat = true;
@@ -31,27 +36,30 @@ void LayOutStack(PictureLayout& layout, const ViewState& view, int r, int below,
       layout.PanelTop[c] = layout.PanelTop[c - 1] + height + r;
     }
     // Each round shrinks every panel, so at the latest all are flat within some ten thousand.
-    if (layout.PanelTop[shown] <= limit || flat) break;
+    if (layout.PanelTop[shown] <= frame.Limit || flat) break;
     ppv *= 0.999L;
   }
   for (int c = shown + 1; c <= MaxChannels; ++c) layout.PanelTop[c] = layout.PanelTop[shown];
+  layout.Panels = shown;
   layout.PixelsPerValue = ppv;
   layout.PlotBottom = layout.PanelTop[shown];
   layout.PanelOverhang = r + 4;
   for (int c = 1; c <= MaxChannels; ++c) {
+    layout.PanelOf[c] = c <= shown ? c : 0;
     layout.AxisTop[c] = layout.PanelTop[c - 1] + r;
     layout.AxisMin[c] = view.ValueMin[c];
     layout.AxisMax[c] = view.ValueMax[c];
   }
 }
 
-void LayOutOnePanel(PictureLayout& layout, const ViewState& view,
-                    const table::ObservationTable& table, int r, int m, int below, int limit) {
+void LayOutAllInOneExport(PictureLayout& layout, const ViewState& view,
+                          const table::ObservationTable& table, const ExportFrame& frame) {
+  const int r = frame.R;
   Real low = 0, high = 0;
   AllInOneRange(view, table, low, high);
-  Real ppv = ExportScale(layout.Height - below + 2 - r, high - low);
+  Real ppv = ExportScale(layout.Height - frame.Below + 2 - r, high - low);
   int height = PanelHeight(low, high, ppv);
-  while (layout.PlotTop + r + height > limit && height > 0) {
+  while (layout.PlotTop + r + height > frame.Limit && height > 0) {
     ppv *= 0.99L;
     height = PanelHeight(low, high, ppv);
   }
@@ -59,16 +67,16 @@ void LayOutOnePanel(PictureLayout& layout, const ViewState& view,
   layout.PixelsPerValue =
       ExportScale(std::max(0, layout.PlotBottom - layout.PlotTop - 2 * r), high - low);
   // The bands lie R + m outside the data area, their inner lines one pixel from it.
-  layout.PanelTop.fill(layout.PlotBottom + r + m - 1);
-  layout.PanelTop[0] = layout.PlotTop - r - m + 1;
+  layout.PanelTop.fill(layout.PlotBottom + r + frame.M - 1);
+  layout.PanelTop[0] = layout.PlotTop - r - frame.M + 1;
+  layout.Panels = 1;
   for (int c = 1; c <= MaxChannels; ++c) {
+    layout.PanelOf[c] = 1;
     layout.AxisTop[c] = layout.PlotTop + r;
     layout.AxisMin[c] = low;
     layout.AxisMax[c] = high;
   }
 }
-
-}  // namespace
 
 PictureLayout LayOutExport(const ViewState& view, const table::ObservationTable& table,
                            const ExportSettings& settings, PictureKind kind) {
@@ -90,12 +98,12 @@ PictureLayout LayOutExport(const ViewState& view, const table::ObservationTable&
       ExportScale(layout.PlotRight - layout.PlotLeft, view.TimeEnd - view.TimeStart);
   layout.PlotTop = r + m + 5;
 
-  const int below = (2 * f) / 3;
-  const int limit = layout.Height - 40 - below;
-  if (kind == PictureKind::AllInOne)
-    LayOutOnePanel(layout, view, table, r, m, below, limit);
-  else
-    LayOutStack(layout, view, r, below, limit);
+  ExportFrame frame;
+  frame.R = r;
+  frame.M = m;
+  frame.Below = (2 * f) / 3;
+  frame.Limit = layout.Height - 40 - frame.Below;
+  StrategyOf(kind).LayOutExport(layout, view, table, frame);
   for (int c = 1; c <= MaxChannels; ++c) layout.NonReversed[c] = AxisNonReversed(view, table, c);
   return layout;
 }

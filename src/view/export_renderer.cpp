@@ -13,6 +13,8 @@
 #include "base/number_text.h"
 #include "base/text_file.h"
 #include "view/export_layout.h"
+#include "view/picture_strategy.h"
+#include "view/picture_strategy_renderer.h"
 
 namespace zet::view {
 namespace {
@@ -106,8 +108,7 @@ void DrawBands(QPainter& painter, const PictureLayout& layout, const Geometry& g
       painter.drawLine(layout.LeftFrame - 1, y - i, layout.RightFrame + 1, y - i);
   };
   band(g.Top);
-  if (layout.Kind == PictureKind::Stacked)
-    for (int i = 1; i < layout.Shown; ++i) band(layout.PanelTop[i] - 1);
+  for (int i = 1; i < layout.Panels; ++i) band(layout.PanelTop[i] - 1);
   band(g.Bottom);
 }
 
@@ -175,9 +176,7 @@ OverlayContext DrawExportPicture(QPainter& painter, const PictureLayout& layout,
 }  // namespace
 
 Real ExportFirstTickIndex(PictureKind kind, Real index) {
-  if (kind == PictureKind::Stacked) return std::trunc(index);
-  const Real first = std::trunc(index + 0.801L);
-  return first < 0 ? first - 1 : first;
+  return StrategyOf(kind).ExportFirstTick(index);
 }
 
 std::string ExportTickLabel(Real value, Real step, Real timeEnd) {
@@ -236,9 +235,7 @@ bool DrawAllInOneExport(QPainter& painter, const PictureLayout& layout, const Vi
 
 bool DrawExport(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                 const ObservationTable& table, const ExportInputs& inputs) {
-  return layout.Kind == PictureKind::AllInOne
-             ? DrawAllInOneExport(painter, layout, view, table, inputs)
-             : DrawStackedExport(painter, layout, view, table, inputs);
+  return DrawingOf(layout.Kind).Export(painter, layout, view, table, inputs);
 }
 
 QImage RenderExport(const ViewState& view, const ObservationTable& table,

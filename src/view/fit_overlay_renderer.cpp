@@ -8,6 +8,7 @@
 
 #include "analysis/polynomial_fit.h"
 #include "base/thread_pool.h"
+#include "view/picture_strategy.h"
 
 namespace zet::view {
 namespace {
@@ -53,7 +54,7 @@ void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settin
   // The all-in-one picture samples 9999 inner times, leaving out the window's two ends.
   const Real inner = (view.TimeEnd - view.TimeStart) / (analysis::OverlaySamples - 1);
   const analysis::SampleGrid grid =
-      layout.Kind == PictureKind::AllInOne
+      StrategyOf(layout.Kind).InnerOverlayTimes
           ? analysis::EvenSamples(view.TimeStart + inner, view.TimeEnd - inner,
                                   analysis::OverlaySamples - 2)
           : analysis::EvenSamples(view.TimeStart, view.TimeEnd);

@@ -27,7 +27,8 @@ struct PictureLayout {
   PictureKind Kind = PictureKind::Stacked;
   int Width = 0;
   int Height = 0;
-  int Shown = 0;  // the panels of the stack
+  int Shown = 0;   // the shown channels
+  int Panels = 0;  // the panels of the stack; panel p holds channel p, or all of them when one
 
   // The data area and the frame lines around it.
   int PlotLeft = 50;
@@ -36,11 +37,13 @@ struct PictureLayout {
   int PlotBottom = 0;
   int LeftFrame = 43;
   int RightFrame = 0;
-  // Channel c's panel spans PanelTop[c-1] .. PanelTop[c] - 4; a separator lies 2 pixels above
-  // each top.
+  // Panel p spans PanelTop[p-1] .. PanelTop[p] - 4; a separator lies 2 pixels above each top.
+  // Entries past the last panel repeat its end.
   std::array<int, MaxChannels + 1> PanelTop{};
-  // Rows past PanelTop[c] - 3 that channel c may still draw on. The export maps a panel's lowest
-  // values onto the band below it, so their dots reach R + 1 rows past that band.
+  // The panel channel c draws in, 0 for none.
+  std::array<int, MaxChannels + 1> PanelOf{};
+  // Rows past PanelTop[p] - 3 that panel p's channels may still draw on. The export maps a
+  // panel's lowest values onto the band below it, so their dots reach R + 1 rows past that band.
   int PanelOverhang = 0;
 
   // 0 until something is laid out: no picture, no mapping.
@@ -57,10 +60,11 @@ struct PictureLayout {
 };
 
 // The screen geometry of a `width` x `height` picture: data area from x = 50 to width - 11,
-// frame 7 pixels outside, the stack of the last Rescale, PixelsPerTime = plot width / TimeWidth
-// (a zero width taken as 1), PixelsPerValue = (stack height - 14 - 4 per panel) / RangeSum (a zero
-// sum taken as 1e-30; the all-in-one panel counts as one). Both scales are finite: a width or sum
-// too small for a finite scale counts as zero, one that is not finite gives the scale 0.
+// frame 7 pixels outside, the panel stack of the kind's strategy built for `height` from the
+// view's PanelRange, PixelsPerTime = plot width / TimeWidth (a zero width taken as 1),
+// PixelsPerValue = (stack height - 14 - 4 per panel) / RangeSum (a zero sum taken as 1e-30). Both
+// scales are finite: a width or sum too small for a finite scale counts as zero, one that is not
+// finite gives the scale 0.
 PictureLayout LayOut(const ViewState& view, const table::ObservationTable& table, int width,
                      int height, PictureKind kind);
 
@@ -117,8 +121,8 @@ int YOfValue(const PictureLayout& layout, int channel, Real v);
 Real TimeAtPixel(const PictureLayout& layout, int x);
 Real ValueAtPixel(const PictureLayout& layout, int channel, int y);
 
-// The channel whose panel holds pixel row y: the last shown channel whose panel top lies at or
-// above y, 1 when none (and always 1 in the all-in-one picture).
+// The channel whose panel holds pixel row y: the first channel of the last panel whose top lies
+// at or above y, 1 when none (so always 1 in the all-in-one picture).
 int ChannelAtPixel(const PictureLayout& layout, int y);
 
 // A rectangle of pixels, both ends included.

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "view/picture_layout.h"
+#include "view/picture_strategy_renderer.h"
 #include "view/scaling.h"
 
 namespace zet::view {
@@ -19,12 +20,11 @@ void PrepareImage(QImage& image, QSize size) {
 }  // namespace
 
 PicturesResult Pictures(PictureBuffers& buffers, ViewState& view,
-                        const table::ObservationTable& table, const PictureInputs& inputs) {
+                        const table::ObservationTable& table, const PictureInputs& inputs,
+                        QSize size) {
   PicturesResult result;
   result.Caption = WindowCaption(view, table);
-  const QSize size(view.PictureWidth, view.PictureHeight);
   if (table.RowCount < 1 || size.width() < 1 || size.height() < 1) return result;
-  if (view.AllInOne && !inputs.AllInOne) return result;
 
   LocateWindow(view, table);
   const PictureLayout layout =
@@ -33,8 +33,7 @@ PicturesResult Pictures(PictureBuffers& buffers, ViewState& view,
   bool drawn = false;
   {
     QPainter painter(&buffers.Picture);
-    drawn = view.AllInOne ? inputs.AllInOne(painter, layout, view, table, inputs.Channel)
-                          : DrawChannelPicture(painter, layout, view, table, inputs.Channel);
+    drawn = DrawingOf(layout.Kind).Screen(painter, layout, view, table, inputs);
   }
   if (!drawn) return result;
   buffers.Layout = layout;

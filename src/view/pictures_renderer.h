@@ -3,10 +3,11 @@
 // mode into the window's off-screen picture, keeps a clean copy without the cursor (so the cursor
 // can be moved without a full redraw), and returns the texts and command states for the window.
 #include <QImage>
-#include <functional>
+#include <QSize>
 #include <string>
 
 #include "table/observation_table.h"
+#include "view/all_in_one_renderer.h"
 #include "view/channel_renderer.h"
 #include "view/status_texts.h"
 #include "view/view_state.h"
@@ -20,31 +21,26 @@ struct PictureBuffers {
   PictureLayout Layout;
 };
 
-// The all-in-one picture is drawn by a renderer of its own; until one is set, "All in one"
-// draws nothing (the app keeps the switch disabled).
-using AllInOneRenderer =
-    std::function<bool(QPainter&, const PictureLayout&, const ViewState&,
-                       const table::ObservationTable&, const ChannelPictureInputs&)>;
-
 struct PictureInputs {
   ChannelPictureInputs Channel;
-  AllInOneRenderer AllInOne;
+  AllInOneInputs AllInOne;  // the colouring and lines of the all-in-one picture
   StatusEphemeris Ephemeris;
   char DecimalSeparator = '.';
 };
 
 struct PicturesResult {
-  bool Drawn = false;      // false: no data (or no renderer); the window keeps its states
+  bool Drawn = false;      // false: no data; the window keeps its states
   std::string Caption;     // the window title
   std::string StatusLine;  // left label of the lower status panel
   std::string RowsText;    // right label: "n points a to b"
   std::string Note;        // what the picture leaves out (UndrawnValuesNote); empty when nothing
 };
 
-// Locates the window (the one change of `view`), lays out a picture of view.PictureWidth x
-// view.PictureHeight and draws it into the buffers, which keep the layout.
+// Locates the window (the one change of `view`), lays out a picture of `size` and draws it into
+// the buffers, which keep the layout.
 PicturesResult Pictures(PictureBuffers& buffers, ViewState& view,
-                        const table::ObservationTable& table, const PictureInputs& inputs);
+                        const table::ObservationTable& table, const PictureInputs& inputs,
+                        QSize size);
 
 // Restores the clean copy and draws the cursor at its current cell, where the layout of the
 // buffers puts it.

@@ -26,7 +26,7 @@ int TruncatedPixel(Real p) {
 // gap above it belong to the panel above.
 int PickChannel(const PictureLayout& layout, int y) {
   int channel = 1;
-  for (int c = 2; c <= layout.Shown; ++c)
+  for (int c = 2; c <= layout.Panels; ++c)
     if (layout.PanelTop[c - 1] < y) channel = c;
   return channel;
 }
@@ -77,7 +77,8 @@ bool PickNearestPoint(ViewState& view, const PictureLayout& layout,
   const int last = std::min(view.LastRow, table.RowCount);
   Nearest best;
   int fallbackChannel = 1;
-  if (layout.Kind != PictureKind::AllInOne && shown > 1) {
+  // Among several panels a press picks in its own; in one, among every shown channel.
+  if (layout.Panels > 1) {
     const int channel = PickChannel(layout, y);
     fallbackChannel = channel;
     for (int r = first; r <= last; ++r) Consider(layout, table, channel, r, x, y, best);

@@ -110,29 +110,17 @@ void Rescale(ViewState& view, const table::ObservationTable& table) {
   view.RangeSum = 0;
   for (int c = 1; c <= shown; ++c) {
     if (view.ValueMax[c] < view.ValueMin[c]) view.ValueMin[c] = view.ValueMax[c] = 0;
-    view.RangeSum += view.ValueMax[c] - view.ValueMin[c];
+    view.PanelRange[c] = view.ValueMax[c] - view.ValueMin[c];
+    view.RangeSum += view.PanelRange[c];
   }
+  std::fill(view.PanelRange.begin() + shown + 1, view.PanelRange.end(), Real(0));
   view.TimeWidth = view.TimeEnd - view.TimeStart;
-
-  // The stack uses the picture height less 30 pixels.
-  const Real usable = view.PictureHeight - 30;
-  // The stack's own factor; the picture's scale comes from the finished stack (LayOut).
-  Real k = view.RangeSum == 0 ? 1 : (usable - 4 * (shown - 1)) / view.RangeSum;
-  // A sum so small that the factor overflows counts as zero, like the picture's scale.
-  if (!std::isfinite(k)) k = 1;
-  view.PanelTop[0] = 4;
-  for (int c = 1; c <= shown; ++c)
-    view.PanelTop[c] = view.PanelTop[c - 1] +
-                       static_cast<int>(std::trunc(k * (view.ValueMax[c] - view.ValueMin[c]))) + 4;
   if (view.AllInOne && shown >= 1) {
     for (int c = 2; c <= shown; ++c) {
       view.ValueMax[1] = std::max(view.ValueMax[1], view.ValueMax[c]);
       view.ValueMin[1] = std::min(view.ValueMin[1], view.ValueMin[c]);
     }
     view.RangeSum = view.ValueMax[1] - view.ValueMin[1];
-    k = view.RangeSum == 0 ? 1 : (usable - 4) / view.RangeSum;
-    if (!std::isfinite(k)) k = 1;
-    view.PanelTop[1] = static_cast<int>(std::trunc(k * view.RangeSum)) + view.PanelTop[0] + 4;
   }
   view.ScaleToWindow = false;
 }

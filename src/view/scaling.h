@@ -1,14 +1,15 @@
 #pragma once
-// The scaling routine (value ranges and the panel stack), the window search, and the axis
-// direction of each channel. The pixel mapping itself is the picture's (picture_layout.h).
+// The scaling routine (value ranges and the panel stack's proportions), the window search, and the
+// axis direction of each channel. The pixels are the picture's own (picture_layout.h).
 #include "table/observation_table.h"
 #include "view/view_state.h"
 
 namespace zet::view {
 
 // Recomputes ValueMin/ValueMax of the shown channels (over the visible rows when ScaleToWindow
-// is set, all rows otherwise), RangeSum, TimeWidth and PanelTop from the picture height; clears
-// ScaleToWindow. Does nothing without data.
+// is set, all rows otherwise), PanelRange, RangeSum and TimeWidth; with "All in one" channel 1
+// takes the common range and RangeSum is its width. Clears ScaleToWindow. Does nothing without
+// data.
 void Rescale(ViewState& view, const table::ObservationTable& table);
 
 // Turns TimeStart/TimeEnd into FirstRow/LastRow, moving a window that holds no row until it

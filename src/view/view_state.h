@@ -1,6 +1,7 @@
 #pragma once
 // The one record every picture is drawn from: the visible time window, the cursor, the value
-// range of every channel, the panel stack, the axis switches and the data mode. The shown-channel
+// range of every channel, the panel stack's proportions, the axis switches and the data mode, all
+// in data units; the pixels are each picture's own (PictureLayout). The shown-channel
 // count and the per-channel axis inversion are attributes of the table (ShownChannels, InvertY).
 //
 // Folder view/: the plain part (this record, scaling, the picture layout, pointing, key moves,
@@ -49,19 +50,16 @@ struct ViewState {
   int CursorRow = 1;
   int CursorChannel = 1;
 
-  // Value ranges and the panel stack: channel c occupies PanelTop[c-1] .. PanelTop[c] - 4.
   std::array<Real, MaxChannels + 1> ValueMin{};
   std::array<Real, MaxChannels + 1> ValueMax{};
   Real RangeSum = 0;
-  std::array<int, MaxChannels + 1> PanelTop{};
+  // What the panel stack is proportioned by: each shown channel's range as the last Rescale found
+  // it (before the all-in-one picture widened channel 1's). Ranges set later (a zoom to the
+  // selection, "Scale axes") change the scale inside the panels, not the stack.
+  std::array<Real, MaxChannels + 1> PanelRange{};
   // Per shown channel, the present values the last Rescale scanned that lie beyond the drawable
   // magnitude: left out of the range and not drawn.
   std::array<int, MaxChannels + 1> UndrawnValues{};
-
-  // The size of the picture area; the app sets it from the picture control's client size. The
-  // data area and the scales are the picture's own (PictureLayout).
-  int PictureWidth = 0;
-  int PictureHeight = 0;
 
   bool ScaleToWindow = false;    // one-shot: the next Rescale scans only the visible rows
   bool LastShiftForward = true;  // direction of the search when the window holds no row

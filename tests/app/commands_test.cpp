@@ -273,7 +273,7 @@ TEST_F(WindowTest, ResizingRedrawsAtTheNewSize) {
   window_->resize(900, 640);
   QApplication::processEvents();
   EXPECT_EQ(window_->Picture()->Image().size(), window_->Picture()->size());
-  EXPECT_EQ(Work().View.PictureHeight, window_->Picture()->height());
+  EXPECT_EQ(Work().Buffers.Layout.Height, window_->Picture()->height());
   EXPECT_EQ(Work().Buffers.Layout.PlotRight, window_->Picture()->width() - 11);
 }
 

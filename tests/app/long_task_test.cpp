@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/plot_picture.h"
 #include "app/window_fixture.h"
 #include "base/errors.h"
 
@@ -94,6 +95,29 @@ TEST_F(LongTaskTest, WhatTheWorkThrowsReachesTheCallerAndTheWindowStaysUsable) {
   bool ran = false;
   window_->RunCommand([&] { ran = true; });
   EXPECT_TRUE(ran);
+}
+
+TEST_F(LongTaskTest, APictureResizedWhileTheWorkRunsIsLaidOutForItsNewSizeAfterwards) {
+  Start();
+  OpenThroughMenu(WriteStar());
+  const int before = window_->Picture()->height();
+  // The resize finds the work running: no command rescales for it.
+  Runner().SetProgressShown([&](QProgressDialog& progress) {
+    window_->resize(window_->width(), window_->height() - 300);
+    QApplication::processEvents();
+    progress.cancel();
+  });
+  Runner().Run("scan", [&](const LongTask::Progress& goOn) {
+    while (goOn(0, 1)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  const int height = window_->Picture()->height();
+  ASSERT_LT(height, before - 200);
+  window_->Redraw();
+  // The stack fills the smaller picture and ends inside it.
+  const view::PictureLayout& layout = Work().Buffers.Layout;
+  EXPECT_EQ(layout.Height, height);
+  EXPECT_LE(layout.PlotBottom, height - 22);
+  EXPECT_GT(layout.PlotBottom, height - 22 - layout.Panels);
 }
 
 }  // namespace

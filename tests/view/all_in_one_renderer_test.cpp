@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include "view/pictures_renderer.h"
 #include "view/scaling.h"
 #include "view_test_support.h"
 
@@ -20,13 +21,13 @@ class AllInOneRenderer : public ::testing::Test {
  protected:
   void Load(const std::vector<testing::Row>& rows) {
     testing::Fill(table, rows);
-    view = testing::LoadedView(table, 400, 330);
+    view = testing::LoadedView(table);
     view.AllInOne = true;
     Rescale(view, table);
   }
   PicturesResult Draw() {
-    inputs.AllInOne = AllInOnePicture(allInOne);
-    return Pictures(buffers, view, table, inputs);
+    inputs.AllInOne = allInOne;
+    return Pictures(buffers, view, table, inputs, QSize(400, 330));
   }
   QColor At(Real t, Real v) const {
     return PixelAt(buffers.CleanCopy, XOfTime(buffers.Layout, t), YOfValue(buffers.Layout, 1, v));
@@ -52,13 +53,14 @@ TEST_F(AllInOneRenderer, OnePanelFrameBordersAndZeroLine) {
   const PictureLayout& layout = buffers.Layout;
   EXPECT_EQ(layout.Kind, PictureKind::AllInOne);
   const QImage& image = buffers.CleanCopy;
-  const int top = view.PanelTop[0], bottom = view.PanelTop[table.ShownChannels];
+  const int top = layout.PanelTop[0], bottom = layout.PanelTop[layout.Panels];
   EXPECT_EQ(PixelAt(image, 43, (top + bottom) / 2), BlackColour);
   EXPECT_EQ(PixelAt(image, 396, (top + bottom) / 2), BlackColour);
   // Borders in the drawing colour, no separator between the channels.
   EXPECT_EQ(PixelAt(image, 200, top - 2), BlackColour);
   EXPECT_EQ(PixelAt(image, 200, bottom - 2), BlackColour);
-  EXPECT_NE(PixelAt(image, 200, view.PanelTop[1] - 2), BlueColour);
+  const PictureLayout stacked = LayOut(view, table, 400, 330, PictureKind::Stacked);
+  EXPECT_NE(PixelAt(image, 200, stacked.PanelTop[1] - 2), BlueColour);
   // Both channels on the common range -1 .. 4; channel 1 spans zero.
   const int zero = top + RoundHalfEven((0 - Real(-1)) * layout.PixelsPerValue);
   EXPECT_EQ(PixelAt(image, 392, zero), YellowColour);

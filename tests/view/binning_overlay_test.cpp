@@ -21,7 +21,7 @@ class BinningOverlay : public ::testing::Test {
   const QImage& Draw(ChannelOverlays overlays) {
     PictureInputs inputs;
     inputs.Channel.Overlays = std::move(overlays);
-    Pictures(buffers, view, table, inputs);
+    Pictures(buffers, view, table, inputs, QSize(500, 400));
     return buffers.CleanCopy;  // without the cursor disc
   }
   int Count(const QImage& image, int c, const QColor& colour) const {
@@ -55,7 +55,7 @@ class RunningMeans : public BinningOverlay {
       rows.push_back({t, {(i < 8 ? 11 : 15) + wiggle, (i < 8 ? 5 : 3) + 0.5L * wiggle}});
     }
     testing::Fill(table, rows);
-    view = testing::LoadedView(table, 500, 400);
+    view = testing::LoadedView(table);
   }
 };
 
@@ -137,7 +137,7 @@ TEST(RunningMeanPixels, TheSameAsEachGroupsLinesDrawnOneByOne) {
   }
   table::ObservationTable table;
   testing::Fill(table, rows);
-  ViewState view = testing::LoadedView(table, 700, 500);
+  ViewState view = testing::LoadedView(table);
   LocateWindow(view, table);
   const PictureLayout layout = LayOut(view, table, 700, 500, PictureKind::Stacked);
   QImage drawn(700, 500, QImage::Format_RGB32), reference(700, 500, QImage::Format_RGB32);
@@ -188,7 +188,7 @@ class LineIntervals : public BinningOverlay {
       rows.push_back({t, {10 + t + (i % 2 ? 0.6L : -0.6L)}});
     }
     testing::Fill(table, rows);
-    view = testing::LoadedView(table, 500, 400);
+    view = testing::LoadedView(table);
   }
 };
 

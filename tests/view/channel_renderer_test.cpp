@@ -22,9 +22,9 @@ class ChannelRenderer : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::Fill(table, testing::TwoChannelRows());
-    view = testing::LoadedView(table, 400, 330);
+    view = testing::LoadedView(table);
   }
-  PicturesResult Draw() { return Pictures(buffers, view, table, inputs); }
+  PicturesResult Draw() { return Pictures(buffers, view, table, inputs, QSize(400, 330)); }
   table::ObservationTable table;
   ViewState view;
   PictureBuffers buffers;
@@ -39,19 +39,19 @@ TEST_F(ChannelRenderer, GeometryFrameSeparatorsAndZeroLine) {
   const PictureLayout& layout = buffers.Layout;
   EXPECT_EQ(layout.PlotLeft, 50);
   EXPECT_EQ(layout.PlotRight, 389);
-  const int middle = (view.PanelTop[0] + view.PanelTop[1]) / 2;
+  const int middle = (layout.PanelTop[0] + layout.PanelTop[1]) / 2;
   EXPECT_EQ(PixelAt(image, 43, middle), BlackColour);
   EXPECT_EQ(PixelAt(image, 396, middle), BlackColour);
   EXPECT_EQ(PixelAt(image, 44, middle), WhiteColour);
   for (int i = 0; i <= 2; ++i)
-    EXPECT_EQ(PixelAt(image, 392, view.PanelTop[i] - 2), BlueColour) << i;
+    EXPECT_EQ(PixelAt(image, 392, layout.PanelTop[i] - 2), BlueColour) << i;
   // Channel 2 spans [-1, 2]: a yellow zero line; channel 1 has none.
   const int zero = YOfValue(buffers.Layout, 2, 0);
   EXPECT_EQ(PixelAt(image, 392, zero), YellowColour);
-  for (int y = view.PanelTop[0]; y < view.PanelTop[1] - 4; ++y)
+  for (int y = layout.PanelTop[0]; y < layout.PanelTop[1] - 4; ++y)
     EXPECT_NE(PixelAt(image, 392, y), YellowColour) << y;
   // The data scale leaves 14 + 4N pixels of the stack free.
-  EXPECT_EQ(layout.PixelsPerValue, (view.PanelTop[2] - view.PanelTop[0] - 14 - 8) / Real(5));
+  EXPECT_EQ(layout.PixelsPerValue, (layout.PanelTop[2] - layout.PanelTop[0] - 14 - 8) / Real(5));
 }
 
 TEST_F(ChannelRenderer, PointsWhereTheMappingSaysInTheirColours) {
@@ -106,10 +106,8 @@ TEST_F(ChannelRenderer, ResultCarriesCaptionStatusAndRows) {
 
   table::ObservationTable empty;
   ViewState emptyView;
-  emptyView.PictureWidth = 100;
-  emptyView.PictureHeight = 100;
   PictureBuffers untouched;
-  const PicturesResult nothing = Pictures(untouched, emptyView, empty, inputs);
+  const PicturesResult nothing = Pictures(untouched, emptyView, empty, inputs, QSize(100, 100));
   EXPECT_FALSE(nothing.Drawn);
   EXPECT_TRUE(untouched.Picture.isNull());
 }
@@ -174,20 +172,28 @@ TEST_F(ChannelRenderer, HeaderWordsAtTheTopRightOfTheirPanels) {
   EXPECT_GE(inPanel1, 5);  // a "V" of a 10-pixel font
 }
 
-TEST_F(ChannelRenderer, AllInOneGoesToItsOwnRenderer) {
-  view.AllInOne = true;
-  EXPECT_FALSE(Draw().Drawn);  // no renderer of its own yet: nothing is drawn
-  int calls = 0;
-  inputs.AllInOne = [&](QPainter& painter, const PictureLayout& layout, const ViewState&,
-                        const table::ObservationTable&, const ChannelPictureInputs&) {
-    ++calls;
-    EXPECT_EQ(layout.Kind, PictureKind::AllInOne);
-    painter.fillRect(QRect(0, 0, layout.Width, layout.Height), GreenColour);
-    return true;
-  };
-  EXPECT_TRUE(Draw().Drawn);
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(PixelAt(buffers.CleanCopy, 10, 10), GreenColour);
+TEST_F(ChannelRenderer, EachKindIsLaidOutAndDrawnByItsOwnStrategy) {
+  inputs.AllInOne.Settings.LinesForNotVariable = true;  // reaches the all-in-one picture only
+  std::vector<QImage> drawn;
+  for (const bool allInOne : {false, true}) {
+    view.AllInOne = allInOne;
+    Rescale(view, table);
+    ASSERT_TRUE(Draw().Drawn);
+    const PictureKind kind = allInOne ? PictureKind::AllInOne : PictureKind::Stacked;
+    EXPECT_EQ(buffers.Layout.Kind, kind);
+    const PictureLayout layout = LayOut(view, table, 400, 330, kind);
+    QImage direct(400, 330, QImage::Format_RGB32);
+    {
+      QPainter painter(&direct);
+      if (allInOne)
+        DrawAllInOnePicture(painter, layout, view, table, inputs.Channel, inputs.AllInOne);
+      else
+        DrawChannelPicture(painter, layout, view, table, inputs.Channel);
+    }
+    EXPECT_EQ(buffers.CleanCopy, direct) << allInOne;
+    drawn.push_back(buffers.CleanCopy.copy());
+  }
+  EXPECT_NE(drawn[0], drawn[1]);
 }
 
 TEST_F(ChannelRenderer, OverlaysDrawBeforeTheCleanCopy) {
@@ -217,13 +223,13 @@ TEST_F(ChannelRenderer, AWindowBesideTheDataMovesBeforeDrawing) {
 TEST(ChannelRendererTicks, WidthSevenLabelsEveryFourthHalfUnit) {
   table::ObservationTable table;
   testing::Fill(table, {{0.3L, {1}}, {6.7L, {2}}});
-  ViewState view = testing::LoadedView(table, 400, 330);
+  ViewState view = testing::LoadedView(table);
   view.TimeStart = 0;
   view.TimeEnd = 7;
   PictureBuffers buffers;
-  Pictures(buffers, view, table, {});
+  Pictures(buffers, view, table, {}, QSize(400, 330));
   const QImage& image = buffers.Picture;
-  const int top = view.PanelTop[0] - 2;
+  const int top = buffers.Layout.PanelTop[0] - 2;
   auto tickX = [&](Real t) { return static_cast<int>(50 + t * buffers.Layout.PixelsPerTime); };
   // t = 2 (k = 4) is labelled and 7 pixels long; t = 0.5 and 2.5 are 4 long.
   EXPECT_EQ(PixelAt(image, tickX(2), top + 6), BlackColour);
@@ -269,7 +275,7 @@ TEST_P(SkipIdentity, SameImageAsDrawingEveryPoint) {
   }
   testing::Fill(table, rows);
   table.ChannelMark[1] = c.MarkFirst;
-  ViewState view = testing::LoadedView(table, 300, 200);
+  ViewState view = testing::LoadedView(table);
   view.LinesForUnmarkChannel = c.LinesForUnmark;
   view.CursorChannel = 2;
   if (c.NarrowRanges) {
@@ -286,11 +292,11 @@ TEST_P(SkipIdentity, SameImageAsDrawingEveryPoint) {
   inputs.Channel.Symbol.DrawingColour = {0, 90, 0};
   PictureBuffers fast;
   ViewState fastView = view;
-  Pictures(fast, fastView, table, inputs);
+  Pictures(fast, fastView, table, inputs, QSize(300, 200));
   inputs.Channel.SkipRepeatedCentres = false;
   PictureBuffers every;
   ViewState everyView = view;
-  Pictures(every, everyView, table, inputs);
+  Pictures(every, everyView, table, inputs, QSize(300, 200));
   ASSERT_EQ(fast.Picture.size(), every.Picture.size());
   int differing = 0;
   for (int y = 0; y < every.Picture.height(); ++y)
@@ -324,14 +330,14 @@ class PointStyles : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::Fill(table, {{0, {5}}, {1, {5}}, {2, {6}}, {10, {7}}});
-    view = testing::LoadedView(table, 400, 330);
+    view = testing::LoadedView(table);
     view.CursorChannel = 2;  // no cursor channel among the drawn ones
     view.TimeStart = 0;
     view.TimeEnd = 2;
     view.TimeWidth = 2;
   }
   const QImage& Draw() {
-    Pictures(buffers, view, table, inputs);
+    Pictures(buffers, view, table, inputs, QSize(400, 330));
     return buffers.CleanCopy;
   }
   table::ObservationTable table;
@@ -363,7 +369,7 @@ TEST_F(PointStyles, LineOfPointsOnOnePixelMatchesDrawingEverySegment) {
   PictureInputs everyInputs = inputs;
   everyInputs.Channel.SkipRepeatedCentres = false;
   ViewState everyView = view;
-  Pictures(every, everyView, table, everyInputs);
+  Pictures(every, everyView, table, everyInputs, QSize(400, 330));
   const QImage& fast = Draw();
   EXPECT_TRUE(fast == every.CleanCopy);
   EXPECT_EQ(PixelAt(fast, XOfTime(buffers.Layout, 0), YOfValue(buffers.Layout, 1, 6)), BlackColour);
@@ -410,9 +416,9 @@ TEST_F(PointStyles, RangeLabelsOnWhiteAtThePanelEdges) {
         if (PixelAt(image, x, y) == BlueColour) return true;
     return false;
   };
-  EXPECT_TRUE(hasBlue(view.PanelTop[0]));       // the top value
-  EXPECT_TRUE(hasBlue(view.PanelTop[1] - 13));  // the bottom value
-  EXPECT_EQ(PixelAt(image, 2, view.PanelTop[0] + 40), WhiteColour);
+  EXPECT_TRUE(hasBlue(buffers.Layout.PanelTop[0]));       // the top value
+  EXPECT_TRUE(hasBlue(buffers.Layout.PanelTop[1] - 13));  // the bottom value
+  EXPECT_EQ(PixelAt(image, 2, buffers.Layout.PanelTop[0] + 40), WhiteColour);
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ class Export : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::Fill(table, testing::TwoChannelRows());
-    view = testing::LoadedView(table, 400, 330);
+    view = testing::LoadedView(table);
     LocateWindow(view, table);
     inputs.Settings.ExportWidth = 300;
     inputs.Settings.ExportHeight = 240;
@@ -269,11 +269,11 @@ TEST_F(Export, ZeroLineYellowOnlyWithColourInThePenWidth) {
 TEST_F(Export, NoCursorAndTheScreenPictureDrawnAsBefore) {
   PictureBuffers buffers;
   PictureInputs screen;
-  ASSERT_TRUE(Pictures(buffers, view, table, screen).Drawn);
+  ASSERT_TRUE(Pictures(buffers, view, table, screen, QSize(400, 330)).Drawn);
   const QImage before = buffers.Picture.copy();
   const PictureLayout layoutBefore = buffers.Layout;
   const QImage exported = Render();
-  ASSERT_TRUE(Pictures(buffers, view, table, screen).Drawn);
+  ASSERT_TRUE(Pictures(buffers, view, table, screen, QSize(400, 330)).Drawn);
   EXPECT_EQ(buffers.Picture, before);
   EXPECT_EQ(buffers.Layout.PixelsPerValue, layoutBefore.PixelsPerValue);
   EXPECT_EQ(buffers.Layout.PlotLeft, layoutBefore.PlotLeft);
@@ -352,7 +352,7 @@ TEST_F(Export, AllInOneDrawsTheChannelsInOnePanelInTheColoursOfTheSwitch) {
 TEST_F(Export, AllInOneDrawsTheCursorChannelLastAndThePhaseCyclesOnlyWithColour) {
   // Both channels at the same values: the cursor channel's dot lies on top.
   testing::Fill(table, {{0, {5, 5}}, {0.5L, {6, 6}}, {1, {7, 7}}});
-  view = testing::LoadedView(table, 400, 330);
+  view = testing::LoadedView(table);
   LocateWindow(view, table);
   table.ChannelMark[1] = true;
   inputs.Kind = PictureKind::AllInOne;

@@ -92,7 +92,7 @@ TEST_P(ExtremeValues, ScalingMappingAndDrawingStayFiniteAndDefined) {
   table::ObservationTable table;
   testing::Fill(table, param.Rows);
   const int shown = table.ShownChannels;
-  ViewState view = testing::LoadedView(table, 500, 400);
+  ViewState view = testing::LoadedView(table);
   LocateWindow(view, table);
 
   // The scaling: finite ranges, a finite sum, a stack inside the picture.
@@ -100,14 +100,14 @@ TEST_P(ExtremeValues, ScalingMappingAndDrawingStayFiniteAndDefined) {
   for (int c = 1; c <= shown; ++c) {
     EXPECT_TRUE(Finite(view.ValueMin[c]) && Finite(view.ValueMax[c])) << c;
     EXPECT_LE(view.ValueMin[c], view.ValueMax[c]) << c;
-    EXPECT_GE(view.PanelTop[c], view.PanelTop[c - 1] + 4) << c;
     EXPECT_EQ(view.UndrawnValues[c], param.Undrawn[c - 1]) << c;
   }
-  EXPECT_LE(view.PanelTop[shown], view.PictureHeight);
   EXPECT_EQ(UndrawnValuesNote(view, table), param.Note);
 
-  // The layout and the mapping.
+  // The layout and the mapping: a stack inside the picture.
   const PictureLayout layout = LayOut(view, table, 500, 400, PictureKind::Stacked);
+  for (int c = 1; c <= shown; ++c) EXPECT_GE(layout.PanelTop[c], layout.PanelTop[c - 1] + 4) << c;
+  EXPECT_LE(layout.PanelTop[shown], 400);
   EXPECT_TRUE(Finite(layout.PixelsPerTime) && layout.PixelsPerTime >= 0) << layout.PixelsPerTime;
   // A stack of empty strips leaves fewer pixels than the 14 + 4 per panel: a negative scale.
   EXPECT_TRUE(Finite(layout.PixelsPerValue)) << layout.PixelsPerValue;
@@ -135,7 +135,7 @@ TEST_P(ExtremeValues, ScalingMappingAndDrawingStayFiniteAndDefined) {
   // A real drawing: every drawable point of the window where the mapping puts it, in its colour.
   PictureBuffers buffers;
   PictureInputs inputs;
-  const PicturesResult result = Pictures(buffers, view, table, inputs);
+  const PicturesResult result = Pictures(buffers, view, table, inputs, QSize(500, 400));
   ASSERT_TRUE(result.Drawn);
   EXPECT_EQ(result.Note, param.Note);
   const PictureLayout& drawn = buffers.Layout;
@@ -158,10 +158,10 @@ TEST(ExtremeValuesPicture, AnUndrawableValueAddsNoPixel) {
   auto draw = [](Real value) {
     table::ObservationTable table;
     testing::Fill(table, {{1, {1, 5}}, {2, {value, 6}}, {3, {3, 7}}});
-    ViewState view = testing::LoadedView(table, 300, 300);
+    ViewState view = testing::LoadedView(table);
     view.CursorChannel = 2;
     PictureBuffers buffers;
-    Pictures(buffers, view, table, PictureInputs{});
+    Pictures(buffers, view, table, PictureInputs{}, QSize(300, 300));
     return buffers.CleanCopy;
   };
   const QImage with = draw(-1e4931L);

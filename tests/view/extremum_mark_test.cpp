@@ -15,13 +15,13 @@ TEST(ExtremumMark, ThreeLinesAcrossTheFirstPanel) {
   for (int i = 0; i <= 10; ++i) rows.push_back({Real(i), {Real(i % 3), Real(5 + i % 2)}});
   table::ObservationTable table;
   testing::Fill(table, rows);
-  ViewState view = testing::LoadedView(table, 500, 400);
+  ViewState view = testing::LoadedView(table);
   PictureBuffers buffers;
   PictureInputs inputs;
-  Pictures(buffers, view, table, inputs);
+  Pictures(buffers, view, table, inputs, QSize(500, 400));
   const QImage before = buffers.CleanCopy;
   inputs.Channel.Overlays.Extremum = ExtremumMark(4.5L, 1.25L);
-  Pictures(buffers, view, table, inputs);
+  Pictures(buffers, view, table, inputs, QSize(500, 400));
   const QImage& image = buffers.CleanCopy;
   const PictureLayout& layout = buffers.Layout;
   const int middle = (layout.PanelTop[0] + layout.PanelTop[1]) / 2;

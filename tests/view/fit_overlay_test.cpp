@@ -32,7 +32,7 @@ class FitOverlay : public ::testing::Test {
       rows.push_back({t, {10 + wave + scatter[i], 5 + 0.5L * wave - scatter[11 - i]}});
     }
     testing::Fill(table, rows);
-    view = testing::LoadedView(table, 500, 400);
+    view = testing::LoadedView(table);
     settings.Period = {2, 3, 7};
     settings.AngularFrequency = {analysis::TwoPi / 2, analysis::TwoPi / 3, analysis::TwoPi / 7};
     settings.TrigDegree = {1, 0, 0};
@@ -48,7 +48,7 @@ class FitOverlay : public ::testing::Test {
     PictureInputs inputs;
     if (overlayChannels > 0)
       inputs.Channel.Overlays.Fit = view::FitOverlay(settings, system, overlayChannels);
-    Pictures(buffers, view, table, inputs);
+    Pictures(buffers, view, table, inputs, QSize(500, 400));
     return buffers.CleanCopy;  // without the red cursor disc
   }
 
@@ -62,7 +62,7 @@ class FitOverlay : public ::testing::Test {
 
   int Count(const QImage& image, int c, const QColor& colour) const {
     int n = 0;
-    for (int y = view.PanelTop[c - 1]; y < view.PanelTop[c] - 4; ++y)
+    for (int y = buffers.Layout.PanelTop[c - 1]; y < buffers.Layout.PanelTop[c] - 4; ++y)
       for (int x = buffers.Layout.PlotLeft; x <= buffers.Layout.PlotRight; ++x)
         n += PixelAt(image, x, y) == colour;
     return n;
@@ -127,8 +127,8 @@ TEST_F(FitOverlay, TheCurveStaysInItsChannelsPanel) {
   view.ValueMin[1] = 7;
   view.ValueMax[1] = 8;
   const QImage& image = Draw(1);
-  ASSERT_GT(SamplePixel(1, 5000, 0).y(), view.PanelTop[1] + 10);
-  ASSERT_LT(SamplePixel(1, 5000, 0).y(), view.PanelTop[2] - 10);
+  ASSERT_GT(SamplePixel(1, 5000, 0).y(), buffers.Layout.PanelTop[1] + 10);
+  ASSERT_LT(SamplePixel(1, 5000, 0).y(), buffers.Layout.PanelTop[2] - 10);
   EXPECT_EQ(Count(image, 2, RedColour), 0);
   EXPECT_EQ(Count(image, 2, GreenColour), 0);
   // Where the fitted values fall inside panel 1, the bands are drawn there.
@@ -147,8 +147,29 @@ TEST_F(FitOverlay, SamplesSpanTheWindowNotTheData) {
   const QImage& image = Draw(1);
   for (int k : {0, 10000}) {
     const QPoint curve = SamplePixel(1, k, 0);
-    ASSERT_GE(curve.y(), view.PanelTop[0]);
+    ASSERT_GE(curve.y(), buffers.Layout.PanelTop[0]);
     EXPECT_NE(PixelAt(image, curve.x(), curve.y()), WhiteColour) << k;
+  }
+}
+
+TEST_F(FitOverlay, TheAllInOnePictureLeavesOutTheWindowsEnds) {
+  Fit(1);
+  view.TimeStart = -3;  // no point at the window's ends
+  view.TimeEnd = 9;
+  // 20000 pixels over the window put the samples two pixels apart: the stack's curve starts on
+  // the plot's first column, the all-in-one picture's a sample later.
+  for (const bool allInOne : {false, true}) {
+    view.AllInOne = allInOne;
+    Rescale(view, table);
+    PictureInputs inputs;
+    inputs.Channel.Overlays.Fit = view::FitOverlay(settings, system, 1);
+    Pictures(buffers, view, table, inputs, QSize(20061, 200));
+    ASSERT_EQ(buffers.Layout.PlotRight - buffers.Layout.PlotLeft, 20000);
+    const QPoint start = SamplePixel(1, 0, 0);
+    ASSERT_EQ(start.x(), buffers.Layout.PlotLeft);
+    EXPECT_EQ(PixelAt(buffers.CleanCopy, start.x(), start.y()) == WhiteColour, allInOne);
+    const QPoint second = SamplePixel(1, 1, 0);
+    EXPECT_NE(PixelAt(buffers.CleanCopy, second.x(), second.y()), WhiteColour) << allInOne;
   }
 }
 

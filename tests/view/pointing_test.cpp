@@ -27,31 +27,33 @@ using testing::LoadedView;
 using zet::testing::Near;
 
 // Rows at times 0..10 in two channels with a simple mapping: a 161-pixel picture puts the plot
-// from x = 50 to 150, so x = 50 + 10 t; both panels span the values 0..5, channel 1 from y = 4,
-// channel 2 from y = 58, and the stack ending at 126 leaves (126 - 4 - 14 - 8) / 10 = 10 pixels
-// per unit (reversed axes: y = top + 10 v).
+// from x = 50 to 150, so x = 50 + 10 t; both panels span the values 0..5; the stack is
+// proportioned 50 : 64, which 148 pixels high gives k = (148 - 34) / 114 = 1, channel 1 from
+// y = 4, channel 2 from y = 58, and the stack ending at 126 leaves (126 - 4 - 14 - 8) / 10 = 10
+// pixels per unit (reversed axes: y = top + 10 v).
 struct Pointing : ::testing::Test {
   void Load(const std::vector<Real>& first, const std::vector<Real>& second) {
     std::vector<testing::Row> rows;
     for (std::size_t i = 0; i < first.size(); ++i) rows.push_back({Real(i), {first[i], second[i]}});
     Fill(table, rows);
-    view = LoadedView(table, Width, Height);
+    view = LoadedView(table);
     for (int c = 1; c <= 2; ++c) {
       view.ValueMin[c] = 0;
       view.ValueMax[c] = 5;
     }
     view.RangeSum = 10;
-    view.PanelTop[0] = 4;
-    view.PanelTop[1] = 58;
-    view.PanelTop[2] = 126;
+    view.PanelRange[1] = 50;
+    view.PanelRange[2] = 64;
     Lay();
   }
   void LoadFlat() { Load(std::vector<Real>(11, 2), std::vector<Real>(11, 3)); }
   // The picture on screen after the view changed.
-  void Lay() { layout = LayOut(view, table, Width, Height, ScreenPictureKind(view)); }
+  void Lay(int height = Height) {
+    layout = LayOut(view, table, Width, height, ScreenPictureKind(view));
+  }
   static int X(Real t) { return static_cast<int>(50 + 10 * t); }
   static constexpr int Width = 161;
-  static constexpr int Height = 330;
+  static constexpr int Height = 148;
   table::ObservationTable table;
   ViewState view;
   PictureLayout layout;
@@ -123,10 +125,12 @@ TEST_F(Pointing, PickSkipsAbsentAndInvisiblePoints) {
 TEST_F(Pointing, AllInOnePicksOverEveryChannelLowerChannelOnTies) {
   LoadFlat();
   view.AllInOne = true;
-  // One panel over the common range 0..5 (as Rescale sums it), 10 pixels per unit from y = 4.
+  // One panel over the common range 0..5 (as Rescale sums it) from y = 4, ending where a stack
+  // of two equal panels 94 pixels high would, at 4 + 30 + 4 + 30 + 4 = 72: 10 pixels per unit.
   view.RangeSum = 5;
-  view.PanelTop[2] = 4 + 50 + 18;
-  Lay();
+  view.PanelRange[1] = view.PanelRange[2] = 30;
+  Lay(94);
+  ASSERT_EQ(layout.PlotBottom, 72);
   ASSERT_EQ(layout.PixelsPerValue, 10);
   // The all-in-one mapping puts both channels on y = 4 + 10 (v - 0): 24 and 34.
   PickNearestPoint(view, layout, table, X(7), 33);
@@ -240,7 +244,7 @@ TEST_F(Pointing, ASelectionInsideOneNightKeepsItsJulianDateFractionsAndZoomsToTh
   std::vector<testing::Row> rows;
   for (int i = 0; i <= 4; ++i) rows.push_back({2455000.3L + i * 0.1L, {Real(1)}});
   Fill(table, rows);
-  view = LoadedView(table, 261, 330);  // 0.4 days over 200 pixels
+  view = LoadedView(table);  // 0.4 days over 200 pixels
   const PictureLayout night = LayOut(view, table, 261, 330, PictureKind::Stacked);
   ASSERT_TRUE(Near(night.PixelsPerTime, 500, 1e-9));
   UpdateSelection(view, night, 60, 10, 230, 20);

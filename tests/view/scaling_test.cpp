@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/near.h"
+#include "view/picture_layout.h"
 #include "view_test_support.h"
 
 namespace zet::view {
@@ -19,7 +20,6 @@ class RescaleTest : public ::testing::Test {
                  {2, {12, 2, Absent}},
                  {3, {Absent, 0.5, Absent}},
                  {4, {11, Absent, Absent}}});
-    view.PictureHeight = 330;  // usable height 300
     view.TimeStart = 1;
     view.TimeEnd = 4;
   }
@@ -38,11 +38,16 @@ TEST_F(RescaleTest, RangesOfPresentValuesAndTheSharedFactor) {
   EXPECT_EQ(view.ValueMax[3], 0);
   EXPECT_EQ(view.RangeSum, 5);
   EXPECT_EQ(view.TimeWidth, 3);
-  // k = (300 - 4 * 2) / 5 = 58.4: panels of trunc(116.8) and trunc(175.2) pixels plus 4.
-  EXPECT_EQ(view.PanelTop[0], 4);
-  EXPECT_EQ(view.PanelTop[1], 4 + 116 + 4);
-  EXPECT_EQ(view.PanelTop[2], 124 + 175 + 4);
-  EXPECT_EQ(view.PanelTop[3], 303 + 4);
+  EXPECT_EQ(view.PanelRange[1], 2);
+  EXPECT_EQ(view.PanelRange[2], 3);
+  EXPECT_EQ(view.PanelRange[3], 0);
+  // 330 high, 300 usable: k = (300 - 4 * 2) / 5 = 58.4, panels of trunc(116.8) and trunc(175.2)
+  // pixels plus 4.
+  const PictureLayout layout = LayOut(view, table, 400, 330, PictureKind::Stacked);
+  EXPECT_EQ(layout.PanelTop[0], 4);
+  EXPECT_EQ(layout.PanelTop[1], 4 + 116 + 4);
+  EXPECT_EQ(layout.PanelTop[2], 124 + 175 + 4);
+  EXPECT_EQ(layout.PanelTop[3], 303 + 4);
 }
 
 TEST_F(RescaleTest, ErrorValuesWidenTheRangeByTheirMagnitude) {
@@ -83,18 +88,26 @@ TEST_F(RescaleTest, AllInOneJoinsTheRangesIntoOnePanel) {
   EXPECT_EQ(view.ValueMin[1], -1);
   EXPECT_EQ(view.ValueMax[1], 3);
   EXPECT_EQ(view.RangeSum, 4);
-  // k = (300 - 4) / 4 = 74 exactly.
-  EXPECT_EQ(view.PanelTop[1], 296 + 4 + 4);
+  // The stack keeps each channel's own range: the one panel ends where the stack of [0, 1] and
+  // [-1, 3] would, k = (300 - 4) / 5 = 59.2, at 4 + 59 + 4 + 236 + 4.
+  EXPECT_EQ(view.PanelRange[1], 1);
+  EXPECT_EQ(view.PanelRange[2], 4);
+  EXPECT_EQ(LayOut(view, table, 400, 330, PictureKind::AllInOne).PlotBottom, 307);
+  // One channel alone: k = (300 - 4) / 4 = 74 exactly.
+  table.ShownChannels = 1;
+  table.Channels[1].Value[4] = 4;
+  Rescale(view, table);
+  EXPECT_EQ(view.PanelRange[1], 4);
+  EXPECT_EQ(LayOut(view, table, 400, 330, PictureKind::AllInOne).PlotBottom, 296 + 4 + 4);
 }
 
 TEST(Rescale, ZeroRangeSumTakesFactorOne) {
   table::ObservationTable table;
   Fill(table, {{1, {5}}, {2, {5}}});
   ViewState view;
-  view.PictureHeight = 330;
   Rescale(view, table);
   EXPECT_EQ(view.RangeSum, 0);
-  EXPECT_EQ(view.PanelTop[1], 8);
+  EXPECT_EQ(LayOut(view, table, 400, 330, PictureKind::Stacked).PanelTop[1], 8);
 }
 
 class LocateTest : public ::testing::Test {

@@ -169,7 +169,7 @@ TEST_F(ViewCommands, ZoomToSelection) {
 TEST_F(ViewCommands, EqualScalesGivesOneUnitTheSamePixelsOnBothAxes) {
   // A 161 x 129 picture: plot x from 50 to 150; two panels of range 10 stacked down to y = 106
   // give (106 - 4 - 14 - 8) / 20 = 4 pixels per value.
-  view = LoadedView(table, 161, 129);
+  view = LoadedView(table);
   const PictureLayout layout = LayOut(view, table, 161, 129, PictureKind::Stacked);
   ASSERT_EQ(layout.PlotLeft, 50);
   ASSERT_EQ(layout.PlotRight, 150);
@@ -186,7 +186,8 @@ TEST_F(ViewCommands, SpinnerStaysWithinOneAndItsLimit) {
   EXPECT_FALSE(ShownChannelsUp(view, table));
   EXPECT_TRUE(ShownChannelsDown(view, table));
   EXPECT_EQ(table.ShownChannels, 1);
-  EXPECT_EQ(view.PanelTop[1], 4 + 300 + 4);  // the one panel takes the height
+  // The one panel takes the height.
+  EXPECT_EQ(LayOut(view, table, 400, 330, PictureKind::Stacked).PanelTop[1], 4 + 300 + 4);
   EXPECT_FALSE(ShownChannelsDown(view, table));
   EXPECT_TRUE(SetShownChannels(view, table, 9));
   EXPECT_EQ(table.ShownChannels, 2);

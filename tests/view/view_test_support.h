@@ -49,11 +49,9 @@ inline std::vector<Row> TwoChannelRows() {
   return rows;
 }
 
-// A loaded view over `table` with a picture of the given size.
-inline ViewState LoadedView(table::ObservationTable& table, int width = 400, int height = 330) {
+// A loaded view over `table`.
+inline ViewState LoadedView(table::ObservationTable& table) {
   ViewState view;
-  view.PictureWidth = width;
-  view.PictureHeight = height;
   ViewAfterLoad(view, table);
   return view;
 }
