@@ -1,5 +1,6 @@
 #include "app/key_commands.h"
 
+#include "analysis/parabolic_extremum.h"
 #include "app/dialogs/channel_list_window.h"
 #include "app/dialogs/line_catalogue_dialog.h"
 #include "app/main_window.h"
@@ -342,11 +343,11 @@ void KeyCommands::WritePointList(bool endsLine) {
 
 void KeyCommands::ParabolicExtremum() {
   Workspace& work = window_.Work();
-  std::optional<table::ParabolicVertex> vertex =
-      table::FindParabolicExtremum(work.Table, work.View.CursorRow, work.View.CursorChannel);
+  std::optional<analysis::ParabolicVertex> vertex =
+      analysis::FindParabolicExtremum(work.Table, work.View.CursorRow, work.View.CursorChannel);
   if (!vertex) return;
-  window_.Ask().Inform("ZET", QString::fromStdString(table::ParabolicExtremumMessage(*vertex)));
-  table::AppendExtremum("", *vertex);
+  window_.Ask().Inform("ZET", QString::fromStdString(analysis::ParabolicExtremumMessage(*vertex)));
+  analysis::AppendExtremum("", *vertex);
 }
 
 void KeyCommands::EditSelection(KeyId key, bool shift) {
