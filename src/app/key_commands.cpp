@@ -133,7 +133,6 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
   const Need data = Need::Document | Need::Data;
   const Need selection = data | Need::Selection;
   const Need list = data | Need::SelectionList;
-  const std::function<KeyEffect(M)> notBuilt;  // the command comes with a later version
   Workspace& work = window_.Work();
   view::ViewState& view = work.View;
   table::ObservationTable& table = work.Table;

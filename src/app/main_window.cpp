@@ -177,10 +177,6 @@ void MainWindow::BuildPanels() {
   layout->addWidget(bottom);
   setCentralWidget(central);
 
-  gauge_ = new QProgressBar(central);
-  gauge_->setGeometry(112, 32, 201, 20);
-  gauge_->hide();
-
   // The movable labels over the picture; the mouse drags them.
   figureCaption_ = new CaptionLabel(picture_);
   verticalTitle_ = new CaptionLabel("m", picture_);
@@ -393,7 +389,7 @@ void MainWindow::DrawPicture() {
     inputs.Channel = ChannelInputs();
     inputs.DecimalSeparator = work_.DecimalPoint;
     inputs.Ephemeris = phase_.StatusEphemeris();
-    inputs.AllInOne = view::AllInOnePicture(phase_.AllInOneInputs());
+    inputs.AllInOne = phase_.AllInOneInputs();
     view::PicturesResult result = view::Pictures(work_.Buffers, work_.View, work_.Table, inputs);
     if (result.Drawn) {
       cleaned_ = false;

@@ -50,7 +50,6 @@ class PictureCommands {
   void SetPrintQuestion(PrintQuestion question) { askPrint_ = std::move(question); }
   void SetColourQuestion(ColourQuestion question) { askColour_ = std::move(question); }
   void SetFontQuestion(FontQuestion question) { askFont_ = std::move(question); }
-  const ColourQuestion& AskColour() const { return askColour_; }
 
  private:
   MainWindow& window_;

@@ -117,11 +117,4 @@ bool DrawAllInOnePicture(QPainter& painter, const PictureLayout& layout, const V
   return true;
 }
 
-AllInOneRenderer AllInOnePicture(const AllInOneInputs& allInOne) {
-  return [allInOne](QPainter& painter, const PictureLayout& layout, const ViewState& view,
-                    const ObservationTable& table, const ChannelPictureInputs& inputs) {
-    return DrawAllInOnePicture(painter, layout, view, table, inputs, allInOne);
-  };
-}
-
 }  // namespace zet::view

@@ -6,7 +6,8 @@
 
 #include "view/channel_renderer.h"
 #include "view/phase_colours.h"
-#include "view/pictures_renderer.h"
+#include "view/picture_layout.h"
+#include "view/view_state.h"
 
 namespace zet::view {
 
@@ -40,8 +41,5 @@ PointPlan AllInOnePlan(const ViewState& view, const table::ObservationTable& tab
 bool DrawAllInOnePicture(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                          const table::ObservationTable& table, const ChannelPictureInputs& inputs,
                          const AllInOneInputs& allInOne);
-
-// The hook Pictures calls while "All in one" is checked; it keeps a copy of `allInOne`.
-AllInOneRenderer AllInOnePicture(const AllInOneInputs& allInOne);
 
 }  // namespace zet::view

@@ -679,9 +679,8 @@ bool DrawChannelPicture(QPainter& painter, const PictureLayout& layout, const Vi
       DrawPoints(painter, layout, view, table, inputs, ScreenPens(inputs.Symbol));
 
   OverlayContext context{painter, layout, view, table, lastColour, drawing};
-  DrawOverlays(context,
-               {&inputs.Overlays.Extremum, &inputs.Overlays.LineIntervals, &inputs.Overlays.Fit,
-                &inputs.Overlays.RunningMeans, &inputs.Overlays.PhaseCurve});
+  DrawOverlays(context, {&inputs.Overlays.Extremum, &inputs.Overlays.LineIntervals,
+                         &inputs.Overlays.Fit, &inputs.Overlays.RunningMeans});
   painter.restore();
   return true;
 }

@@ -63,7 +63,6 @@ struct ChannelOverlays {
   OverlayPainter LineIntervals;  // "line interval" fits
   OverlayPainter Fit;            // the fitted approximation with its bands
   OverlayPainter RunningMeans;   // "Mean(histogram)"
-  OverlayPainter PhaseCurve;     // what the phase picture adds to the folded points
 };
 
 struct ChannelPictureInputs {

@@ -211,8 +211,7 @@ bool DrawStackedExport(QPainter& painter, const PictureLayout& layout, const Vie
   OverlayContext context = DrawExportPicture(painter, layout, view, table, inputs, words, nullptr);
   const ChannelOverlays& overlays = inputs.Channel.Overlays;
   // The export shows no timed extremum and no cursor.
-  DrawOverlays(context, {&overlays.LineIntervals, &overlays.Fit, &overlays.RunningMeans,
-                         &overlays.PhaseCurve});
+  DrawOverlays(context, {&overlays.LineIntervals, &overlays.Fit, &overlays.RunningMeans});
   painter.restore();
   return true;
 }

@@ -24,7 +24,6 @@ PicturesResult Pictures(PictureBuffers& buffers, ViewState& view,
   result.Caption = WindowCaption(view, table);
   const QSize size(view.PictureWidth, view.PictureHeight);
   if (table.RowCount < 1 || size.width() < 1 || size.height() < 1) return result;
-  if (view.AllInOne && !inputs.AllInOne) return result;
 
   LocateWindow(view, table);
   const PictureLayout layout =
@@ -33,8 +32,9 @@ PicturesResult Pictures(PictureBuffers& buffers, ViewState& view,
   bool drawn = false;
   {
     QPainter painter(&buffers.Picture);
-    drawn = view.AllInOne ? inputs.AllInOne(painter, layout, view, table, inputs.Channel)
-                          : DrawChannelPicture(painter, layout, view, table, inputs.Channel);
+    drawn = view.AllInOne
+                ? DrawAllInOnePicture(painter, layout, view, table, inputs.Channel, inputs.AllInOne)
+                : DrawChannelPicture(painter, layout, view, table, inputs.Channel);
   }
   if (!drawn) return result;
   buffers.Layout = layout;

@@ -3,10 +3,10 @@
 // mode into the window's off-screen picture, keeps a clean copy without the cursor (so the cursor
 // can be moved without a full redraw), and returns the texts and command states for the window.
 #include <QImage>
-#include <functional>
 #include <string>
 
 #include "table/observation_table.h"
+#include "view/all_in_one_renderer.h"
 #include "view/channel_renderer.h"
 #include "view/status_texts.h"
 #include "view/view_state.h"
@@ -20,21 +20,15 @@ struct PictureBuffers {
   PictureLayout Layout;
 };
 
-// The all-in-one picture is drawn by a renderer of its own; until one is set, "All in one"
-// draws nothing (the app keeps the switch disabled).
-using AllInOneRenderer =
-    std::function<bool(QPainter&, const PictureLayout&, const ViewState&,
-                       const table::ObservationTable&, const ChannelPictureInputs&)>;
-
 struct PictureInputs {
   ChannelPictureInputs Channel;
-  AllInOneRenderer AllInOne;
+  AllInOneInputs AllInOne;  // drawn while "All in one" is checked
   StatusEphemeris Ephemeris;
   char DecimalSeparator = '.';
 };
 
 struct PicturesResult {
-  bool Drawn = false;      // false: no data (or no renderer); the window keeps its states
+  bool Drawn = false;      // false: no data; the window keeps its states
   std::string Caption;     // the window title
   std::string StatusLine;  // left label of the lower status panel
   std::string RowsText;    // right label: "n points a to b"

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include "view/pictures_renderer.h"
 #include "view/scaling.h"
 #include "view_test_support.h"
 
@@ -25,7 +26,7 @@ class AllInOneRenderer : public ::testing::Test {
     Rescale(view, table);
   }
   PicturesResult Draw() {
-    inputs.AllInOne = AllInOnePicture(allInOne);
+    inputs.AllInOne = allInOne;
     return Pictures(buffers, view, table, inputs);
   }
   QColor At(Real t, Real v) const {

@@ -175,19 +175,21 @@ TEST_F(ChannelRenderer, HeaderWordsAtTheTopRightOfTheirPanels) {
 }
 
 TEST_F(ChannelRenderer, AllInOneGoesToItsOwnRenderer) {
+  const PicturesResult stacked = Draw();
+  ASSERT_TRUE(stacked.Drawn);
+  const QImage stack = buffers.CleanCopy;
   view.AllInOne = true;
-  EXPECT_FALSE(Draw().Drawn);  // no renderer of its own yet: nothing is drawn
-  int calls = 0;
-  inputs.AllInOne = [&](QPainter& painter, const PictureLayout& layout, const ViewState&,
-                        const table::ObservationTable&, const ChannelPictureInputs&) {
-    ++calls;
-    EXPECT_EQ(layout.Kind, PictureKind::AllInOne);
-    painter.fillRect(QRect(0, 0, layout.Width, layout.Height), GreenColour);
-    return true;
-  };
-  EXPECT_TRUE(Draw().Drawn);
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(PixelAt(buffers.CleanCopy, 10, 10), GreenColour);
+  ASSERT_TRUE(Draw().Drawn);
+  EXPECT_EQ(buffers.Layout.Kind, PictureKind::AllInOne);
+  // The clean copy is the all-in-one renderer's picture at the layout Pictures made.
+  QImage expected(buffers.CleanCopy.size(), QImage::Format_RGB32);
+  {
+    QPainter painter(&expected);
+    ASSERT_TRUE(DrawAllInOnePicture(painter, buffers.Layout, view, table, inputs.Channel,
+                                    inputs.AllInOne));
+  }
+  EXPECT_EQ(buffers.CleanCopy, expected);
+  EXPECT_NE(buffers.CleanCopy, stack);
 }
 
 TEST_F(ChannelRenderer, OverlaysDrawBeforeTheCleanCopy) {
