@@ -165,7 +165,8 @@ OverlayContext DrawExportPicture(QPainter& painter, const PictureLayout& layout,
   pens.MarkedInnerEllipse = false;
   pens.Export = true;
   pens.Colours = settings.Colour;
-  const QColor lastColour = DrawPoints(painter, layout, view, table, inputs.Channel, pens, plan);
+  const QColor lastColour =
+      DrawPoints(painter, layout, view, table, inputs.Channel, pens, plan, &inputs.Progress);
   OverlayContext context{painter, layout, view, table, lastColour, drawing};
   context.PenWidth = settings.ExportPenWidth;
   context.Colours = settings.Colour;

@@ -3,7 +3,8 @@ cmake_minimum_required(VERSION 3.21)
 # form the compiler accepts ("x/y.h", <x/y.h>, "../x/y.h", a name beside the file), or by a link
 # of a library or test binary (from LAYERS_FILE, which the configure step writes from the targets
 # themselves). In view/ only the *_renderer files may use Qt, and the plain files include no
-# renderer. SOURCE_DIR is the tree checked; the failures are printed one a line.
+# renderer; the platform's choosers and message boxes are shown by app/qt_prompter.cpp alone (the
+# Prompter seam). SOURCE_DIR is the tree checked; the failures are printed one a line.
 include(${LAYERS_FILE})  # order, plain, links
 set(failures "")
 
@@ -38,6 +39,7 @@ function(resolve_include including form name roots out)
 endfunction()
 
 set(qtHeader "^Qt|^Q[A-Za-z]+$")
+set(prompts "(^|/)Q(FileDialog|MessageBox|InputDialog|PrintDialog|ColorDialog|FontDialog)$")
 foreach(root src tests)
   # The include folders of the targets: src/ for the libraries, tests/ and src/ for the tests.
   set(roots ${SOURCE_DIR}/src)
@@ -66,6 +68,9 @@ foreach(root src tests)
           endif()
           if(plainView AND name MATCHES "${qtHeader}|_renderer\\.h$")
             list(APPEND failures "${shown}: Qt or a renderer in the plain view: ${line}")
+          endif()
+          if(name MATCHES "${prompts}" AND NOT shown STREQUAL "src/app/qt_prompter.cpp")
+            list(APPEND failures "${shown}: a platform dialog outside the Prompter: ${line}")
           endif()
         endif()
         resolve_include(${f} ${form} ${name} "${roots}" file)

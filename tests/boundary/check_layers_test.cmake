@@ -48,6 +48,8 @@ int Picture() { return 3; }]])
 #include "../view/state.h"]])
   write(${tree} src/app/window.cpp [[#include "window.h"
 int Window() { return 4; }]])
+  write(${tree} src/app/qt_prompter.cpp [[#include <QColorDialog>
+#include <QFileDialog>]])
   write(${tree} src/app/CMakeLists.txt "zet_library(zet_app DEPS zet_view zet_base)")
 endfunction()
 
@@ -85,7 +87,8 @@ set(expected
     "src/view/detour.cpp|#include \"base/../app/window.h\"|includes the higher layer app"
     "src/base/outside.cpp|#include \"../../tools/tool.h\"|includes a file outside src/"
     "src/base/qt.cpp|#include <QtCore/QString>|Qt header in a plain layer"
-    "src/view/plain.cpp|#  include \"picture_renderer.h\"|Qt or a renderer in the plain view")
+    "src/view/plain.cpp|#  include \"picture_renderer.h\"|Qt or a renderer in the plain view"
+    "src/app/chooser.cpp|#include <QtPrintSupport/QPrintDialog>|a platform dialog outside the Prompter")
 set(messages "src/base: zet_base links zet_view of the higher layer view"
              "src/extra: a folder that is not in ZET_LAYERS")
 foreach(case ${expected})
