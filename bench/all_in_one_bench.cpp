@@ -10,7 +10,7 @@
 #include "night_table.h"
 #include "view/all_in_one_renderer.h"
 #include "view/scaling.h"
-#include "view/view_commands.h"
+#include "view/view_changes.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "table/table_digest.h"
 #include "table/weights_file.h"
 #include "view/export_renderer.h"
-#include "view/view_commands.h"
+#include "view/view_changes.h"
 
 namespace zet::app {
 

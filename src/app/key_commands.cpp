@@ -7,7 +7,7 @@
 #include "table/key_edits.h"
 #include "table/key_files.h"
 #include "view/pointing.h"
-#include "view/view_commands.h"
+#include "view/view_changes.h"
 
 namespace zet::app {
 namespace {
