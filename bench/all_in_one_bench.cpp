@@ -9,6 +9,7 @@
 #include "analysis/ephemeris.h"
 #include "night_table.h"
 #include "view/all_in_one_renderer.h"
+#include "view/pictures_renderer.h"
 #include "view/scaling.h"
 #include "view/view_changes.h"
 
@@ -30,7 +31,7 @@ void Redraw(benchmark::State& state, const zet::table::ObservationTable& table,
             zet::view::ViewState view, const zet::view::AllInOneInputs& allInOne) {
   zet::view::PictureBuffers buffers;
   zet::view::PictureInputs inputs;
-  inputs.AllInOne = zet::view::AllInOnePicture(allInOne);
+  inputs.AllInOne = allInOne;
   for (auto _ : state) {
     auto result = zet::view::Pictures(buffers, view, table, inputs);
     benchmark::DoNotOptimize(result.Drawn);

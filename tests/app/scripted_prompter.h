@@ -21,7 +21,7 @@ struct Asked {
   FileQuestion File;
   bool Several = false;
   ButtonCaptions Captions;
-  QString Initial;  // the offered text of an input box
+  QString Initial;  // the offered text of an input box, the colour or font a chooser starts from
 };
 
 class ScriptedPrompter : public Prompter {
@@ -87,11 +87,11 @@ class ScriptedPrompter : public Prompter {
     return true;
   }
   std::optional<QColor> ChooseColour(const QColor& initial) override {
-    Record({"colour", {}, initial.name(), {}, false, {}, initial.name()});
+    Record({"colour", {}, {}, {}, false, {}, initial.name()});
     return Next(ColourAnswers);
   }
   std::optional<QFont> ChooseFont(const QFont& initial) override {
-    Record({"font", {}, initial.toString(), {}, false, {}, initial.toString()});
+    Record({"font", {}, {}, {}, false, {}, initial.toString()});
     return Next(FontAnswers);
   }
 
