@@ -11,7 +11,7 @@
 #include "view/all_in_one_renderer.h"
 #include "view/pictures_renderer.h"
 #include "view/scaling.h"
-#include "view/view_commands.h"
+#include "view/view_changes.h"
 
 namespace {
 

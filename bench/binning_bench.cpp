@@ -21,7 +21,7 @@
 #include "view/picture_layout.h"
 #include "view/pictures_renderer.h"
 #include "view/scaling.h"
-#include "view/view_commands.h"
+#include "view/view_changes.h"
 
 namespace {
 

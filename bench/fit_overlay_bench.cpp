@@ -12,7 +12,7 @@
 #include "table/observation_table.h"
 #include "view/fit_overlay_renderer.h"
 #include "view/pictures_renderer.h"
-#include "view/view_commands.h"
+#include "view/view_changes.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "view/export_renderer.h"
 #include "view/pictures_renderer.h"
 #include "view/scaling.h"
-#include "view/view_commands.h"
+#include "view/view_changes.h"
 
 namespace {
 

@@ -47,7 +47,6 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
   const Availability document{Enabled::Always, Need::Document};
   const Availability data{Enabled::Always, Need::Data};
   const Availability pictureData{Enabled::AfterPicture, Need::Data};
-  const std::function<void()> notBuilt;  // the command comes with a later version
   FileCommands& file = w.File();
   ViewCommands& view = w.ViewMenu();
   FormCommands& form = w.Form();
@@ -102,7 +101,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
        [&file] { file.OpenIniFile(); }},
       {A::SaveIniFile, "&File", "Save ini File", {}, {}, Check::None, always,
        [&file] { file.SaveIniFile(); }},
-      {A::OpenText, "&File", "Open Text", {}, {}, Check::None, never, notBuilt},
+      {A::OpenText, "&File", "Open Text", {}, {}, Check::None, never, {}},
       {A::Print, "&File", "&Print", K(Qt::CTRL | Qt::Key_P), {}, Check::None, picture,
        [&pictures] { pictures.Print(); }},
       {A::Exit, "&File", "E&xit", K(Qt::Key_F10), {}, Check::None, always, [&file] { file.Exit(); }},
@@ -151,7 +150,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       // Options
       {A::Captions, "&Options", "Captions", {}, {}, Check::None, always,
        [&pictures] { pictures.Captions(); }},
-      {A::Columns, "&Options", "Columns", {}, {}, Check::None, never, notBuilt},
+      {A::Columns, "&Options", "Columns", {}, {}, Check::None, never, {}},
       {A::Color, "&Options", "Color", K(Qt::CTRL | Qt::ALT | Qt::Key_P), {}, Check::None, always,
        [&pictures] { pictures.Color(); }},
       {A::Symbol, "&Options", "Symbol", K(Qt::CTRL | Qt::Key_Y), {}, Check::None, always,
@@ -183,7 +182,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
        [&phase] { phase.AllInOneSettings(); }},
       {A::PhaseColorSettings, "&View", "phase color setings", {}, {}, Check::None, always,
        [&phase] { phase.PhaseColourSettings(); }},
-      {A::ChannelChannel, "&View", "Channel-Channel", {}, {}, Check::None, never, notBuilt},
+      {A::ChannelChannel, "&View", "Channel-Channel", {}, {}, Check::None, never, {}},
       {A::PhaseCurve, "&View", "Phase Curve     (F)", {}, {}, Check::Unchecked, data,
        [&phase] { phase.PhaseCurve(); }},
       {A::PhaseShiftDelta, "&View/Phase Correction", "Shift phases |Delta|<0.5", {}, {},
@@ -316,7 +315,7 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
        [&form] { form.GeneralInfo(); }},
       {A::RulesRus, "&Help", "Rules(Rus)", K(Qt::CTRL | Qt::Key_F1), {}, Check::None, always,
        [&form] { form.Rules(); }},
-      {A::RulesEng, "&Help", "Rules(Eng)", {}, {}, Check::None, never, notBuilt},
+      {A::RulesEng, "&Help", "Rules(Eng)", {}, {}, Check::None, never, {}},
 
       // The tool buttons, left to right. Where no hint is given by the system, the hint names
       // the command in the menu's words.

@@ -8,7 +8,6 @@ namespace zet::app {
 class CaptionLabel : public QLabel {
  public:
   using QLabel::QLabel;
-  bool Dragging() const { return dragging_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -1,12 +1,13 @@
 #include "app/key_commands.h"
 
+#include "analysis/parabolic_extremum.h"
 #include "app/dialogs/channel_list_window.h"
 #include "app/dialogs/line_catalogue_dialog.h"
 #include "app/main_window.h"
 #include "table/key_edits.h"
 #include "table/key_files.h"
 #include "view/pointing.h"
-#include "view/view_commands.h"
+#include "view/view_changes.h"
 
 namespace zet::app {
 namespace {
@@ -132,7 +133,6 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
   const Need data = Need::Document | Need::Data;
   const Need selection = data | Need::Selection;
   const Need list = data | Need::SelectionList;
-  const std::function<KeyEffect(M)> notBuilt;  // the command comes with a later version
   Workspace& work = window_.Work();
   view::ViewState& view = work.View;
   table::ObservationTable& table = work.Table;
@@ -342,11 +342,11 @@ void KeyCommands::WritePointList(bool endsLine) {
 
 void KeyCommands::ParabolicExtremum() {
   Workspace& work = window_.Work();
-  std::optional<table::ParabolicVertex> vertex =
-      table::FindParabolicExtremum(work.Table, work.View.CursorRow, work.View.CursorChannel);
+  std::optional<analysis::ParabolicVertex> vertex =
+      analysis::FindParabolicExtremum(work.Table, work.View.CursorRow, work.View.CursorChannel);
   if (!vertex) return;
-  window_.Ask().Inform("ZET", QString::fromStdString(table::ParabolicExtremumMessage(*vertex)));
-  table::AppendExtremum("", *vertex);
+  window_.Ask().Inform("ZET", QString::fromStdString(analysis::ParabolicExtremumMessage(*vertex)));
+  analysis::AppendExtremum("", *vertex);
 }
 
 void KeyCommands::EditSelection(KeyId key, bool shift) {

@@ -1,8 +1,7 @@
 #pragma once
-// The runner of long commands (the periodogram scan now; the extremum search, the weight
-// iteration and big exports later): the work runs on a worker thread while a window-modal
-// progress dialog shows how far it is and offers "Cancel", and the window runs no other command
-// until it ends.
+// The runner of long commands (the periodogram scans, the extremum search, the weight iteration
+// and the figure export): the work runs on a worker thread while a window-modal progress dialog
+// shows how far it is and offers "Cancel", and the window runs no other command until it ends.
 #include <QProgressDialog>
 #include <QString>
 #include <QWidget>

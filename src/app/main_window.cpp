@@ -177,10 +177,6 @@ void MainWindow::BuildPanels() {
   layout->addWidget(bottom);
   setCentralWidget(central);
 
-  gauge_ = new QProgressBar(central);
-  gauge_->setGeometry(112, 32, 201, 20);
-  gauge_->hide();
-
   // The movable labels over the picture; the mouse drags them.
   figureCaption_ = new CaptionLabel(picture_);
   verticalTitle_ = new CaptionLabel("m", picture_);

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
-#include <QProgressBar>
 #include <QSpinBox>
 #include <QStringList>
 #include <functional>
@@ -238,7 +237,6 @@ class MainWindow : public QMainWindow {
   QWidget* bottomPanel_ = nullptr;
   PlotPicture* picture_ = nullptr;
   QSpinBox* spinner_ = nullptr;
-  QProgressBar* gauge_ = nullptr;
   QLabel* statusLine_ = nullptr;
   QLabel* statusSecond_ = nullptr;
   QLabel* statusBoxTexts_[2] = {nullptr, nullptr};

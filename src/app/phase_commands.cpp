@@ -5,7 +5,7 @@
 #include "app/dialogs/phase_colour_dialog.h"
 #include "app/main_window.h"
 #include "view/scaling.h"
-#include "view/view_commands.h"
+#include "view/view_changes.h"
 
 namespace zet::app {
 

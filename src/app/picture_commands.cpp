@@ -1,9 +1,7 @@
 #include "app/picture_commands.h"
 
-#include <QColorDialog>
-#include <QFontDialog>
 #include <QPainter>
-#include <QPrintDialog>
+#include <QPrinter>
 
 #include "app/dialogs/captions_dialog.h"
 #include "app/dialogs/picture_size_dialog.h"
@@ -24,23 +22,7 @@ void PrintImage(QPaintDevice& device, const QImage& image) {
   painter.drawImage(0, 0, image);
 }
 
-PictureCommands::PictureCommands(MainWindow& window)
-    : window_(window),
-      askPrint_([&window](QPrinter& printer) {
-        QPrintDialog dialog(&printer, &window);
-        return dialog.exec() == QDialog::Accepted;
-      }),
-      askColour_([&window](const QColor& initial) -> std::optional<QColor> {
-        const QColor chosen = QColorDialog::getColor(initial, &window);
-        if (!chosen.isValid()) return std::nullopt;
-        return chosen;
-      }),
-      askFont_([&window](const QFont& initial) -> std::optional<QFont> {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, initial, &window);
-        if (!ok) return std::nullopt;
-        return chosen;
-      }) {}
+PictureCommands::PictureCommands(MainWindow& window) : window_(window) {}
 
 PictureCommands::~PictureCommands() = default;
 
@@ -56,10 +38,11 @@ SymbolDialog& PictureCommands::SymbolSettings() {
 
 CaptionsDialog& PictureCommands::CaptionTexts() {
   if (captions_ == nullptr)
-    captions_ = new CaptionsDialog(&window_,
-                                   {window_.FigureCaptionLabel(), window_.VerticalTitleLabel(),
-                                    window_.HorizontalTitleLabel()},
-                                   [this](const QFont& font) { return askFont_(font); });
+    captions_ =
+        new CaptionsDialog(&window_,
+                           {window_.FigureCaptionLabel(), window_.VerticalTitleLabel(),
+                            window_.HorizontalTitleLabel()},
+                           [this](const QFont& font) { return window_.Ask().ChooseFont(font); });
   return *captions_;
 }
 
@@ -67,15 +50,19 @@ void PictureCommands::Captions() {
   CaptionTexts().Open();
 }
 
-QImage PictureCommands::ExportPicture(const view::ExportSettings& settings) {
-  Workspace& work = window_.Work();
+view::ExportInputs PictureCommands::ExportInputsOf(const view::ExportSettings& settings) const {
+  const Workspace& work = window_.Work();
   view::ExportInputs inputs;
   inputs.Channel = window_.ChannelInputs();
   inputs.Settings = settings;
   inputs.Kind = view::ScreenPictureKind(work.View);
   inputs.AllInOne = window_.Phase().AllInOneInputs();
   inputs.PhaseZeroToTwo = work.PhaseRanges.Phase0To2;
-  return view::RenderExport(work.View, work.Table, inputs);
+  return inputs;
+}
+
+QImage PictureCommands::ExportPicture(const view::ExportSettings& settings) {
+  return view::RenderExport(window_.Work().View, window_.Work().Table, ExportInputsOf(settings));
 }
 
 void PictureCommands::SaveImageAs() {
@@ -90,11 +77,24 @@ void PictureCommands::SaveImageAs() {
     settings.ExportWidth = window_.Picture()->width();
     settings.ExportHeight = window_.Picture()->height();
   }
-  const QImage image = ExportPicture(settings);
-  if (image.isNull()) return;
-  view::WritePictureFile(image, view::JpegFileName(LocalName(*chosen)), "JPG");
+  const std::string fileName = view::JpegFileName(LocalName(*chosen));
+  view::ExportInputs inputs = ExportInputsOf(settings);
+  bool written = false;
+  // A big table takes a while: drawn, encoded and written on the runner's thread.
+  window_.LongWork().Run("Save Image As", [&](const LongTask::Progress& goOn) {
+    // The points go down channel by channel; encoding and writing the file is one step more.
+    int steps = 1;
+    inputs.Progress = [&](int done, int channels) {
+      steps = channels + 1;
+      return goOn(done, steps);
+    };
+    const QImage image = view::RenderExport(work.View, work.Table, inputs);
+    if (image.isNull() || !goOn(steps - 1, steps)) return;  // no data, or cancelled
+    view::WritePictureFile(image, fileName, "JPG");
+    written = true;
+  });
   // The window's picture and its layout were not touched: nothing to draw again.
-  work.PictureSaved = true;
+  if (written) work.PictureSaved = true;
 }
 
 void PictureCommands::SavePltFile() {
@@ -110,17 +110,21 @@ void PictureCommands::Print() {
   const QImage labelled = window_.LabelledPicture();
   if (labelled.isNull()) return;
   QPrinter printer;
-  if (!askPrint_(printer)) return;
+  if (!window_.Ask().ChoosePrinter(printer)) return;
   PrintImage(printer, labelled);
 }
 
 void PictureCommands::Symbol() {
-  if (SymbolSettings().Ask(window_.Work().Symbol, askColour_)) window_.Redraw();
+  const SymbolDialog::ColourQuestion chooseColour = [this](const QColor& initial) {
+    return window_.Ask().ChooseColour(initial);
+  };
+  if (SymbolSettings().Ask(window_.Work().Symbol, chooseColour)) window_.Redraw();
 }
 
 void PictureCommands::Color() {
   view::Rgb& colour = window_.Work().Symbol.DrawingColour;
-  if (const std::optional<QColor> chosen = askColour_(QColor(colour.R, colour.G, colour.B)))
+  if (const std::optional<QColor> chosen =
+          window_.Ask().ChooseColour(QColor(colour.R, colour.G, colour.B)))
     colour = {chosen->red(), chosen->green(), chosen->blue()};
 }
 

@@ -1,12 +1,7 @@
 #pragma once
 // The commands that take the picture out of the program or shape how it is drawn: "Save Image
 // As", "Save plt file", "&Print", "Symbol" and "Color".
-#include <QColor>
-#include <QFont>
 #include <QImage>
-#include <QPrinter>
-#include <functional>
-#include <optional>
 
 #include "view/export_renderer.h"
 
@@ -43,23 +38,14 @@ class PictureCommands {
   SymbolDialog& SymbolSettings();
   CaptionsDialog& CaptionTexts();
 
-  // The platform's print dialog and colour dialog; tests put in their own answers.
-  using PrintQuestion = std::function<bool(QPrinter&)>;
-  using ColourQuestion = std::function<std::optional<QColor>(const QColor&)>;
-  using FontQuestion = std::function<std::optional<QFont>(const QFont&)>;
-  void SetPrintQuestion(PrintQuestion question) { askPrint_ = std::move(question); }
-  void SetColourQuestion(ColourQuestion question) { askColour_ = std::move(question); }
-  void SetFontQuestion(FontQuestion question) { askFont_ = std::move(question); }
-  const ColourQuestion& AskColour() const { return askColour_; }
-
  private:
+  // What ExportPicture draws with, gathered from the window and its records.
+  view::ExportInputs ExportInputsOf(const view::ExportSettings& settings) const;
+
   MainWindow& window_;
   PictureSizeDialog* size_ = nullptr;
   SymbolDialog* symbol_ = nullptr;
   CaptionsDialog* captions_ = nullptr;
-  PrintQuestion askPrint_;
-  ColourQuestion askColour_;
-  FontQuestion askFont_;
 };
 
 }  // namespace zet::app

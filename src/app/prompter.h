@@ -1,9 +1,14 @@
 #pragma once
-// Every question the program asks the user: file choosers, messages, yes/no/cancel, text input.
+// Every question the program asks the user: file choosers, messages, yes/no/cancel, text input,
+// and the print, colour and font choosers.
 // The window talks only to this interface, so tests can answer in its place and see what was asked.
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+class QPrinter;
 
 namespace zet::app {
 
@@ -37,6 +42,11 @@ class Prompter {
                                 const ButtonCaptions& captions = {}) = 0;
   virtual std::optional<QString> AskText(const QString& title, const QString& label,
                                          const QString& initial) = 0;
+  // Sets up `printer` as the user chooses; false when cancelled.
+  virtual bool ChoosePrinter(QPrinter& printer) = 0;
+  // Nothing when cancelled.
+  virtual std::optional<QColor> ChooseColour(const QColor& initial) = 0;
+  virtual std::optional<QFont> ChooseFont(const QFont& initial) = 0;
 };
 
 }  // namespace zet::app

@@ -1,8 +1,11 @@
 #include "app/qt_prompter.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 
 namespace zet::app {
@@ -91,6 +94,24 @@ std::optional<QString> QtPrompter::AskText(const QString& title, const QString& 
   QString text = QInputDialog::getText(parent_, title, label, QLineEdit::Normal, initial, &ok);
   if (!ok) return std::nullopt;
   return text;
+}
+
+bool QtPrompter::ChoosePrinter(QPrinter& printer) {
+  QPrintDialog dialog(&printer, parent_);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QColor> QtPrompter::ChooseColour(const QColor& initial) {
+  const QColor chosen = QColorDialog::getColor(initial, parent_);
+  if (!chosen.isValid()) return std::nullopt;
+  return chosen;
+}
+
+std::optional<QFont> QtPrompter::ChooseFont(const QFont& initial) {
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, initial, parent_);
+  if (!ok) return std::nullopt;
+  return chosen;
 }
 
 }  // namespace zet::app

@@ -1,5 +1,6 @@
 #pragma once
-// The Prompter with the platform's dialogs; the only place that shows QFileDialog and QMessageBox.
+// The Prompter with the platform's dialogs; the only place that shows QFileDialog, QMessageBox
+// and the print, colour and font dialogs.
 #include <QPointer>
 #include <QWidget>
 
@@ -24,6 +25,9 @@ class QtPrompter : public Prompter {
                         const ButtonCaptions& captions) override;
   std::optional<QString> AskText(const QString& title, const QString& label,
                                  const QString& initial) override;
+  bool ChoosePrinter(QPrinter& printer) override;
+  std::optional<QColor> ChooseColour(const QColor& initial) override;
+  std::optional<QFont> ChooseFont(const QFont& initial) override;
 
  private:
   QPointer<QWidget> parent_;

@@ -8,7 +8,7 @@
 #include "view/data_modes.h"
 #include "view/error_bar_settings.h"
 #include "view/scale_axes.h"
-#include "view/view_commands.h"
+#include "view/view_changes.h"
 
 namespace zet::app {
 

@@ -10,7 +10,7 @@
 #include "view/export_file_renderer.h"
 #include "view/plot_file.h"
 #include "view/scaling.h"
-#include "view/view_commands.h"
+#include "view/view_changes.h"
 
 namespace zet::cli {
 

@@ -9,7 +9,7 @@
 #include "table/table_digest.h"
 #include "table/weights_file.h"
 #include "view/scaling.h"
-#include "view/view_commands.h"
+#include "view/view_changes.h"
 
 namespace zet::session {
 

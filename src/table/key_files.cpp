@@ -150,18 +150,6 @@ void AppendPointList(const std::string& pointListPath, int row, Real time, bool 
   AppendToFile(pointListPath, PointListRecord(row, time, endsLine));
 }
 
-std::string ExtremumRecord(const ParabolicVertex& vertex) {
-  std::string text = base::ExponentialText(vertex.X) + " " + base::ExponentialText(vertex.Y);
-  if (vertex.X > 0)
-    text += " " + base::ExponentialText(1 / vertex.X) + " " +
-            base::ExponentialText(std::log10(vertex.X));
-  return text + "\r\n";
-}
-
-void AppendExtremum(const std::string& directory, const ParabolicVertex& vertex) {
-  AppendToFile(FileInDirectory(directory, "ext.dat"), ExtremumRecord(vertex));
-}
-
 std::string MeasurementNumbers(Real t1, Real t2, Real a, Real b) {
   if (a < b) std::swap(a, b);
   return base::FixedText(t1, 5, 0) + ", " + base::FixedText(t2, 5, 0) + ", " +

@@ -1,14 +1,14 @@
 #pragma once
-// The files the keys write and read: the point list (keys 9 and 0), "ext.dat" (Insert), the
-// measurements in "ttt.dat" (Alt+S), the selection list (Alt+O) and the line catalogue. The
-// written files grow across sessions: every record is appended, and a failed write throws
-// base::IoError naming the file. Files of the current directory take the directory as an
+// The files the keys write and read: the point list (keys 9 and 0), the measurements in
+// "ttt.dat" (Alt+S), the selection list (Alt+O) and the line catalogue. The written files grow
+// across sessions: every record is appended, and a failed write throws base::IoError naming the
+// file. Files of the current directory take the directory as an
 // argument; an empty directory is the current one.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "table/key_edits.h"
+#include "table/observation_table.h"
 
 namespace zet::table {
 
@@ -42,10 +42,6 @@ void AppendToFile(const std::string& fileName, std::string_view text);
 // point and 0 on another make one line of the point list.
 std::string PointListRecord(int row, Real time, bool endsLine);
 void AppendPointList(const std::string& pointListPath, int row, Real time, bool endsLine);
-
-// Insert: x_e and y_e, and 1/x_e and lg x_e when x_e > 0, in the 23-character exponential form.
-std::string ExtremumRecord(const ParabolicVertex& vertex);
-void AppendExtremum(const std::string& directory, const ParabolicVertex& vertex);  // "ext.dat"
 
 // The numbers of a measurement line: T1, T2 (5:0), A (7:4), B cut to one decimal (4:1), B (7:4),
 // separated by ", ". A and B are exchanged first when A < B.

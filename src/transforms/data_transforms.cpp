@@ -103,6 +103,15 @@ Real Pow10(Real x) {
   return std::exp2(x * Real(3.321928094887362347870319429489390175865L));
 }
 
+// The one conversion between magnitudes and intensities, at the zero point 1; M scales by 100.
+Real IntensityOfMagnitude(Real magnitude) {
+  return Pow10(Real(-0.4L) * magnitude);
+}
+// For an intensity > 0.
+Real MagnitudeOfIntensity(Real intensity) {
+  return Real(-2.5) * std::log10(intensity);
+}
+
 // Moves every column from..to one place up (to + 1 receives `to`) with its flags.
 void ShiftChannelsUp(ObservationTable& table, int from, int to) {
   for (int c = to; c >= from; --c) {
@@ -165,7 +174,7 @@ TransformOutcome Pow10Channels(ObservationTable& table, int first, int last) {
 
 TransformOutcome MagToIntensity(ObservationTable& table, int channel) {
   return Counted(EachCell(table, channel, channel, [](Real& value, std::uint8_t& flag) {
-    const Real y = Pow10(Real(-0.4) * value);
+    const Real y = IntensityOfMagnitude(value);
     if (std::isfinite(y)) {
       value = y;
       return 0;
@@ -177,11 +186,33 @@ TransformOutcome MagToIntensity(ObservationTable& table, int channel) {
 TransformOutcome IntensityToMag(ObservationTable& table, int channel) {
   return Counted(EachCell(table, channel, channel, [](Real& value, std::uint8_t& flag) {
     if (value > 0) {
-      value = Real(-2.5) * std::log10(value);
+      value = MagnitudeOfIntensity(value);
       return 0;
     }
     return static_cast<int>(std::exchange(flag, 0));
   }));
+}
+
+int ConvertMagnitudesAndIntensities(ObservationTable& table, bool valuesAreMagnitudes) {
+  int madeAbsent = 0;
+  for (int c = 1; c <= base::MaxChannels; ++c) {
+    table::Channel& channel = table.Channels[c];
+    const int last = std::min<int>(table.RowCount, static_cast<int>(channel.PointFlag.size()) - 1);
+    for (int r = 1; r <= last; ++r) {
+      if (!channel.PointFlag[r]) continue;
+      Real& v = channel.Value[r];
+      const Real converted = valuesAreMagnitudes ? 100 * IntensityOfMagnitude(v)
+                             : v > 0             ? MagnitudeOfIntensity(v / 100)
+                                                 : std::numeric_limits<Real>::quiet_NaN();
+      if (std::isfinite(converted)) {
+        v = converted;
+      } else {
+        channel.PointFlag[r] = 0;
+        ++madeAbsent;
+      }
+    }
+  }
+  return madeAbsent;
 }
 
 void SwapTimeAndFirstChannel(ObservationTable& table, int& cursorRow) {

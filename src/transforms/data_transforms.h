@@ -1,7 +1,7 @@
 #pragma once
 // The commands that rewrite times or values of the table in place: time arithmetic, logarithms
-// and powers of ten, magnitude and intensity, moving a channel into the time column and back,
-// splitting a channel at a threshold, the zero-value and NSVS edits.
+// and powers of ten, magnitude and intensity (the menu's and the M key's), moving a channel into
+// the time column and back, splitting a channel at a threshold, the zero-value and NSVS edits.
 //
 // Folder transforms/: plain computations on the table; includes table/, base/ and (for the
 // colours of the fits) analysis/, no Qt.
@@ -59,6 +59,12 @@ TransformOutcome MagToIntensity(table::ObservationTable& table, int channel);
 
 // "intensity -> mag": a value > 0 becomes -2.5 lg(value); a value <= 0 makes the cell absent.
 TransformOutcome IntensityToMag(table::ObservationTable& table, int channel);
+
+// M: every present cell of channels 1..52 is converted as the two above do, at the zero point 100:
+// magnitudes to intensities (100 * 10^(-0.4 v)) when `valuesAreMagnitudes`, else intensities to
+// magnitudes (-2.5 * lg(v / 100)). A cell without a result (an intensity of zero or below, a
+// result beyond the extended range) becomes absent. Returns the number of cells made absent.
+int ConvertMagnitudesAndIntensities(table::ObservationTable& table, bool valuesAreMagnitudes);
 
 // "swap x, t": time and channel 1 exchanged in every row (the flags stay), then sorted.
 void SwapTimeAndFirstChannel(table::ObservationTable& table, int& cursorRow);

@@ -291,7 +291,7 @@ class PointPainter {
  public:
   PointPainter(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                const ObservationTable& table, const ChannelPictureInputs& inputs,
-               const PointPens& pens, const PointPlan* plan)
+               const PointPens& pens, const PointPlan* plan, const DrawProgress* progress)
       : painter_(painter),
         layout_(layout),
         view_(view),
@@ -303,7 +303,8 @@ class PointPainter {
         image_(DirectImage(painter)),
         bits_(image_ != nullptr ? image_->bits() : nullptr),
         centres_(layout.Width, layout.Height, 2 * radius_ + 4),
-        plan_(plan) {}
+        plan_(plan),
+        progress_(progress != nullptr && *progress ? progress : nullptr) {}
 
   QColor LastColour() const { return lastColour_; }
 
@@ -343,9 +344,11 @@ class PointPainter {
         isGathered[c] = 1;
       });
     }
+    int done = 0;
     for (int c : order) {
       ClipToPanel(c);
       DrawChannel(c, first, last, isGathered[c] ? &gathered[c] : nullptr);
+      if (progress_ && !(*progress_)(++done, static_cast<int>(order.size()))) break;
     }
     painter_.setClipping(false);
   }
@@ -584,6 +587,7 @@ class PointPainter {
   PixelArea clip_;                        // the current channel's panel within the image
   QColor lastColour_ = BlackColour;
   const PointPlan* plan_;
+  const DrawProgress* progress_;
 };
 
 }  // namespace
@@ -619,8 +623,8 @@ PointPens ScreenPens(const SymbolSettings& symbol) {
 
 QColor DrawPoints(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                   const ObservationTable& table, const ChannelPictureInputs& inputs,
-                  const PointPens& pens, const PointPlan* plan) {
-  PointPainter points(painter, layout, view, table, inputs, pens, plan);
+                  const PointPens& pens, const PointPlan* plan, const DrawProgress* progress) {
+  PointPainter points(painter, layout, view, table, inputs, pens, plan, progress);
   points.DrawAll();
   return points.LastColour();
 }
@@ -679,9 +683,8 @@ bool DrawChannelPicture(QPainter& painter, const PictureLayout& layout, const Vi
       DrawPoints(painter, layout, view, table, inputs, ScreenPens(inputs.Symbol));
 
   OverlayContext context{painter, layout, view, table, lastColour, drawing};
-  DrawOverlays(context,
-               {&inputs.Overlays.Extremum, &inputs.Overlays.LineIntervals, &inputs.Overlays.Fit,
-                &inputs.Overlays.RunningMeans, &inputs.Overlays.PhaseCurve});
+  DrawOverlays(context, {&inputs.Overlays.Extremum, &inputs.Overlays.LineIntervals,
+                         &inputs.Overlays.Fit, &inputs.Overlays.RunningMeans});
   painter.restore();
   return true;
 }

@@ -63,7 +63,6 @@ struct ChannelOverlays {
   OverlayPainter LineIntervals;  // "line interval" fits
   OverlayPainter Fit;            // the fitted approximation with its bands
   OverlayPainter RunningMeans;   // "Mean(histogram)"
-  OverlayPainter PhaseCurve;     // what the phase picture adds to the folded points
 };
 
 struct ChannelPictureInputs {
@@ -119,12 +118,17 @@ struct PointPlan {
   std::vector<signed char> RowColour;
   std::array<QColor, 5> RowColours;
 };
+// Told after each channel's points with the channels drawn so far and the channels to draw;
+// false stops the drawing there (the export of a big table, which offers Cancel).
+using DrawProgress = std::function<bool(int done, int total)>;
+
 // Draws the present points in the window's rows, each channel within its panel: the shown
 // channels in the stack's colours, or the plan's channels as the plan says; returns the colour
 // of the last channel drawn.
 QColor DrawPoints(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                   const table::ObservationTable& table, const ChannelPictureInputs& inputs,
-                  const PointPens& pens, const PointPlan* plan = nullptr);
+                  const PointPens& pens, const PointPlan* plan = nullptr,
+                  const DrawProgress* progress = nullptr);
 
 // The overlays that are set, in this order, each starting in the colour of the last point with
 // the context's pen width.

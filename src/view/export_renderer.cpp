@@ -166,7 +166,8 @@ OverlayContext DrawExportPicture(QPainter& painter, const PictureLayout& layout,
   pens.MarkedInnerEllipse = false;
   pens.Export = true;
   pens.Colours = settings.Colour;
-  const QColor lastColour = DrawPoints(painter, layout, view, table, inputs.Channel, pens, plan);
+  const QColor lastColour =
+      DrawPoints(painter, layout, view, table, inputs.Channel, pens, plan, &inputs.Progress);
   OverlayContext context{painter, layout, view, table, lastColour, drawing};
   context.PenWidth = settings.ExportPenWidth;
   context.Colours = settings.Colour;
@@ -210,8 +211,7 @@ bool DrawStackedExport(QPainter& painter, const PictureLayout& layout, const Vie
   OverlayContext context = DrawExportPicture(painter, layout, view, table, inputs, words, nullptr);
   const ChannelOverlays& overlays = inputs.Channel.Overlays;
   // The export shows no timed extremum and no cursor.
-  DrawOverlays(context, {&overlays.LineIntervals, &overlays.Fit, &overlays.RunningMeans,
-                         &overlays.PhaseCurve});
+  DrawOverlays(context, {&overlays.LineIntervals, &overlays.Fit, &overlays.RunningMeans});
   painter.restore();
   return true;
 }

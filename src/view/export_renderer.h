@@ -22,6 +22,9 @@ struct ExportInputs {
   PictureKind Kind = PictureKind::Stacked;  // AllInOne while "All in one" is checked
   AllInOneInputs AllInOne;                  // the colouring and lines of the all-in-one picture
   bool PhaseZeroToTwo = false;              // "Phase 0..2": the stack's "m" and "Phase ***" words
+  // Told as the points go down, channel by channel; false stops the drawing and leaves the
+  // picture unfinished, for the caller to drop.
+  DrawProgress Progress;
 };
 
 // The tick label text of the export: k * step in the general form with "." as the decimal point,

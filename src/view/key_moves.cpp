@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "table/key_edits.h"
+#include "transforms/cell_interpolation.h"
+#include "transforms/data_transforms.h"
 #include "view/scaling.h"
 
 namespace zet::view {
@@ -271,7 +273,7 @@ KeyEffect SwitchKindOfValues(ViewState& view, const table::ObservationTable& tab
 
 KeyEffect ConvertKindOfValues(ViewState& view, table::ObservationTable& table, int* madeAbsent) {
   if (!HasData(table)) return KeyEffect::None;
-  const int absent = table::ConvertMagnitudesAndIntensities(table, ValuesAreMagnitudes(view));
+  const int absent = transforms::ConvertMagnitudesAndIntensities(table, ValuesAreMagnitudes(view));
   if (madeAbsent) *madeAbsent = absent;
   return SwitchKindOfValues(view, table);
 }
@@ -300,7 +302,7 @@ KeyEffect SetCursorValue(ViewState& view, table::ObservationTable& table, Real m
 
 KeyEffect InterpolateCursorPoint(ViewState& view, table::ObservationTable& table) {
   if (!HasData(table)) return KeyEffect::None;
-  table::ReplaceByInterpolation(table, view.CursorRow, Channel(view));
+  transforms::ReplaceByInterpolation(table, view.CursorRow, Channel(view));
   return KeyEffect::Redraw;
 }
 

@@ -56,8 +56,8 @@ bool ValuesAreMagnitudes(const ViewState& view);
 // switch. Rescales (the axis turned).
 KeyEffect SwitchKindOfValues(ViewState& view, const table::ObservationTable& table);
 
-// M: converts magnitudes to intensities or back (table::ConvertMagnitudesAndIntensities), then
-// switches the kind as I does. Returns the cells made absent through `madeAbsent` when given.
+// M: converts magnitudes to intensities or back (transforms::ConvertMagnitudesAndIntensities),
+// then switches the kind as I does. Returns the cells made absent through `madeAbsent` when given.
 KeyEffect ConvertKindOfValues(ViewState& view, table::ObservationTable& table,
                               int* madeAbsent = nullptr);
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImageReader>
+#include <QProgressDialog>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -132,6 +133,31 @@ TEST_F(PictureCommandsTest, TheAllInOnePictureIsWhatIsSavedWhileAllInOneIsChecke
   EXPECT_EQ(differing, 0);
 }
 
+// The export runs as the scans do: the runner's progress with "Cancel", which writes nothing and
+// keeps the file that was there.
+TEST_F(PictureCommandsTest, SaveImageAsShowsProgressAndCancelWritesNothing) {
+  Write("kept.jpg", "old picture");
+  QStringList labels;
+  bool cancel = true;
+  window_->LongWork().SetProgressShown([&](QProgressDialog& progress) {
+    labels << progress.labelText();
+    if (cancel) progress.cancel();
+  });
+  prompter_.SaveAnswers.push_back(Path("kept"));
+  SizeThroughDialog(1);
+  Trigger(ActionId::SaveImageAs);
+  EXPECT_EQ(labels, QStringList{"Save Image As"});
+  EXPECT_EQ(Read("kept.jpg"), "old picture");
+  EXPECT_FALSE(Work().PictureSaved);
+  cancel = false;
+  prompter_.SaveAnswers.push_back(Path("kept"));
+  SizeThroughDialog(1);
+  Trigger(ActionId::SaveImageAs);
+  EXPECT_EQ(labels.size(), 2);
+  EXPECT_EQ(QImageReader(Path("kept.jpg")).size(), QSize(800, 600));
+  EXPECT_TRUE(Work().PictureSaved);
+}
+
 TEST_F(PictureCommandsTest, ARefusedSizeKeepsTheDialogOpenAndWritesNothing) {
   prompter_.SaveAnswers.push_back(Path("big"));
   SizeThroughDialog(view::UserPreset, "20001");
@@ -162,17 +188,14 @@ TEST_F(PictureCommandsTest, SavePltFileAppendsDatAndWritesTheTable) {
 TEST_F(PictureCommandsTest, PrintGoesToAPdfWithTheLabelsAndTheScreenStaysClean) {
   const QImage screen = Work().Buffers.Picture.copy();
   const QString pdf = Path("print.pdf");
-  Pictures().SetPrintQuestion([&](QPrinter& printer) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    return true;
-  });
+  prompter_.PrintAnswers.push_back(pdf);
   Trigger(ActionId::Print);
+  EXPECT_EQ(prompter_.Count("print"), 1);
   EXPECT_TRUE(Read("print.pdf").startsWith("%PDF"));
   EXPECT_EQ(Work().Buffers.Picture, screen);
   // A cancelled print dialog prints nothing.
   QFile::remove(pdf);
-  Pictures().SetPrintQuestion([](QPrinter&) { return false; });
+  prompter_.PrintAnswers.push_back(QString());
   Trigger(ActionId::Print);
   EXPECT_FALSE(QFile::exists(pdf));
 }
@@ -212,12 +235,15 @@ TEST_F(PictureCommandsTest, SymbolOkTakesTheListCancelMakesPoints) {
 }
 
 TEST_F(PictureCommandsTest, ColorSetsTheDrawingColourAndACancelKeepsIt) {
-  Pictures().SetColourQuestion([](const QColor&) { return QColor(10, 20, 30); });
+  prompter_.ColourAnswers.push_back(QColor(10, 20, 30));
   Trigger(ActionId::Color);
   EXPECT_EQ(Work().Symbol.DrawingColour, (view::Rgb{10, 20, 30}));
-  Pictures().SetColourQuestion([](const QColor&) { return std::nullopt; });
+  prompter_.ColourAnswers.push_back(std::nullopt);
   Trigger(ActionId::ToolColor);
   EXPECT_EQ(Work().Symbol.DrawingColour, (view::Rgb{10, 20, 30}));
+  // The chooser starts from the colour in use.
+  ASSERT_EQ(prompter_.Count("colour"), 2);
+  EXPECT_EQ(prompter_.Last("colour")->Initial, QColor(10, 20, 30).name());
 }
 
 TEST_F(PictureCommandsTest, CaptionsMoveAndRenameTheLabelsAtOnceAndOkKeepsThemInPlace) {
@@ -245,7 +271,7 @@ TEST_F(PictureCommandsTest, CaptionsMoveAndRenameTheLabelsAtOnceAndOkKeepsThemIn
   ShownAs<QSpinBox>(dialog, "figure caption y")->setValue(40);
   EXPECT_EQ(figure->pos(), QPoint(120, 40));
   QFont chosen("Times New Roman", 21);
-  Pictures().SetFontQuestion([&](const QFont&) { return chosen; });
+  prompter_.FontAnswers.push_back(chosen);
   Button(dialog, "figure caption font")->click();
   EXPECT_EQ(figure->font().pointSize(), 21);
   EXPECT_EQ(text->font().pointSize(), 21);

@@ -1,5 +1,8 @@
 #pragma once
 // A Prompter that answers from a script and records every question, for driving the window.
+#include <QColor>
+#include <QFont>
+#include <QPrinter>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -12,13 +15,13 @@
 namespace zet::app::testing {
 
 struct Asked {
-  QString Kind;  // "open", "save", "inform", "error", "question", "text"
+  QString Kind;  // "open", "save", "inform", "error", "question", "text", "print", "colour", "font"
   QString Title;
   QString Text;  // the message, or the filter of a file chooser
   FileQuestion File;
   bool Several = false;
   ButtonCaptions Captions;
-  QString Initial;  // the offered text of an input box
+  QString Initial;  // the offered text of an input box, the colour or font a chooser starts from
 };
 
 class ScriptedPrompter : public Prompter {
@@ -26,7 +29,10 @@ class ScriptedPrompter : public Prompter {
   std::deque<QStringList> OpenAnswers;             // empty list: cancel
   std::deque<std::optional<QString>> SaveAnswers;  // nullopt: cancel
   std::deque<Answer> QuestionAnswers;
-  std::deque<QString> TextAnswers;  // a null QString: cancel
+  std::deque<QString> TextAnswers;   // a null QString: cancel
+  std::deque<QString> PrintAnswers;  // the PDF file printed to; a null QString: cancel
+  std::deque<std::optional<QColor>> ColourAnswers;  // nullopt: cancel
+  std::deque<std::optional<QFont>> FontAnswers;     // nullopt: cancel
   std::vector<Asked> Log;
   std::function<void(const Asked&)> OnAsked;  // runs when a question is asked
 
@@ -71,6 +77,24 @@ class ScriptedPrompter : public Prompter {
     return answer;
   }
 
+  bool ChoosePrinter(QPrinter& printer) override {
+    Record({"print", {}, {}, {}, false, {}, {}});
+    const QString answer = PrintAnswers.empty() ? QString() : PrintAnswers.front();
+    if (!PrintAnswers.empty()) PrintAnswers.pop_front();
+    if (answer.isNull()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(answer);
+    return true;
+  }
+  std::optional<QColor> ChooseColour(const QColor& initial) override {
+    Record({"colour", {}, {}, {}, false, {}, initial.name()});
+    return Next(ColourAnswers);
+  }
+  std::optional<QFont> ChooseFont(const QFont& initial) override {
+    Record({"font", {}, {}, {}, false, {}, initial.toString()});
+    return Next(FontAnswers);
+  }
+
   int Count(const QString& kind) const {
     int n = 0;
     for (const Asked& asked : Log) n += asked.Kind == kind;
@@ -83,6 +107,16 @@ class ScriptedPrompter : public Prompter {
   }
 
  private:
+  template <typename T>
+  static std::optional<T> Next(std::deque<std::optional<T>>& answers) {
+    if (answers.empty() || !answers.front()) {
+      if (!answers.empty()) answers.pop_front();
+      return std::nullopt;
+    }
+    const T answer = *answers.front();
+    answers.pop_front();
+    return answer;
+  }
   void Record(const Asked& asked) {
     Log.push_back(asked);
     if (OnAsked) OnAsked(asked);

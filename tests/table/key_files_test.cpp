@@ -10,14 +10,12 @@
 #include <sstream>
 
 #include "base/errors.h"
-#include "support/near.h"
 #include "support/temp_dir.h"
 
 namespace zet::table {
 namespace {
 
 namespace fs = std::filesystem;
-using zet::testing::Near;
 
 class KeyFiles : public ::testing::Test {
  protected:
@@ -44,34 +42,6 @@ TEST_F(KeyFiles, NineThenZeroWriteOneLineAndTheListGrows) {
   AppendPointList(list, 4, 2, true);
   EXPECT_EQ(Read("stars.da!"),
             "12 2455000.12346 40 2455000.50000\r\n3     1.50000 4     2.00000\r\n");
-}
-
-TEST_F(KeyFiles, ExtDatHoldsFourNumbersOnlyForPositiveX) {
-  AppendExtremum(dir, {2, 1});
-  AppendExtremum(dir, {-2, 0.5});
-  EXPECT_EQ(Read("ext.dat"),
-            " 2.00000000000000E+0000  1.00000000000000E+0000  5.00000000000000E-0001 "
-            " 3.01029995663981E-0001\r\n"
-            "-2.00000000000000E+0000  5.00000000000000E-0001\r\n");
-}
-
-TEST_F(KeyFiles, InsertOnThreeOneThreeAppendsTheVertex) {
-  ObservationTable table;
-  table.ReserveRows(3);
-  table.RowCount = table.ChannelCount = 3;
-  table.UseChannel(1);
-  const Real values[] = {0, 3, 1, 3};
-  for (int r = 1; r <= 3; ++r) {
-    table.Time[r] = r;
-    table.Channels[1].Value[r] = values[r];
-    table.Channels[1].PointFlag[r] = 1;
-  }
-  auto vertex = FindParabolicExtremum(table, 2, 1);
-  ASSERT_TRUE(vertex);
-  AppendExtremum(dir, *vertex);
-  EXPECT_EQ(Read("ext.dat"),
-            " 2.00000000000000E+0000  1.00000000000000E+0000  5.00000000000000E-0001 "
-            " 3.01029995663981E-0001\r\n");
 }
 
 TEST_F(KeyFiles, AFailedAppendThrowsIoErrorNamingTheFile) {
@@ -108,9 +78,7 @@ TEST_F(KeyFiles, AppendsNeverGoThroughALinkOrIntoAFifo) {
     }
     int counter = 0;
     const std::vector<std::function<void()>> appends = {
-        [&] {
-          AppendExtremum(dir, {2, 1});
-        },
+        [&] { AppendToFile(FileInDirectory(dir, "ext.dat"), "x\r\n"); },
         [&] {
           AppendSelectionMeasurement(dir, SelectionEntry{"c", "h,,,", 1, 2, 3, 4}, 1, 2, 3, 4);
         },

@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
 #include "support/near.h"
+#include "support/one_channel_table.h"
 
 namespace zet::transforms {
 namespace {
 
 using table::ObservationTable;
+using zet::testing::Gap;
 using zet::testing::Near;
+using zet::testing::OneChannel;
 
 // A cell as the tests write it: value and presence.
 struct Cell {
@@ -311,6 +315,48 @@ TEST(DataTransformsTest, TimeTransformsReturnTheReversedWindow) {
   const TimeWindow whole = WholeTable(table);
   EXPECT_TRUE(Near(whole.Start, -4, 0));
   EXPECT_TRUE(Near(whole.End, -1, 0));
+}
+
+TEST(MagnitudeKeyTest, MagnitudesToIntensitiesAndBack) {
+  ObservationTable table = OneChannel({1, 2, 3}, {0, 2.5, Gap});
+  table.Channels[1].Value[3] = 5;  // absent: not converted
+  EXPECT_EQ(ConvertMagnitudesAndIntensities(table, true), 0);
+  EXPECT_TRUE(Near(table.Channels[1].Value[1], 100, 1e-15));
+  EXPECT_TRUE(Near(table.Channels[1].Value[2], 10, 1e-15));
+  EXPECT_EQ(table.Channels[1].Value[3], 5);
+  EXPECT_EQ(ConvertMagnitudesAndIntensities(table, false), 0);
+  EXPECT_TRUE(Near(table.Channels[1].Value[1], 0, 1e-15));
+  EXPECT_TRUE(Near(table.Channels[1].Value[2], 2.5, 1e-15));
+  EXPECT_EQ(table.Channels[1].Value[3], 5);
+}
+
+TEST(MagnitudeKeyTest, ZeroOrNegativeIntensityBecomesAbsent) {
+  ObservationTable table = OneChannel({1, 2, 3}, {0, -3, 1});
+  EXPECT_EQ(ConvertMagnitudesAndIntensities(table, false), 2);
+  EXPECT_FALSE(table.Present(1, 1));
+  EXPECT_FALSE(table.Present(2, 1));
+  EXPECT_TRUE(table.Present(3, 1));
+  EXPECT_TRUE(Near(table.Channels[1].Value[3], 5, 1e-15));  // -2.5 lg(1/100)
+  for (int r = 1; r <= 3; ++r) EXPECT_TRUE(std::isfinite(table.Channels[1].Value[r]));
+}
+
+// M and the menu's conversions are one: at the zero point 100, M's intensity is exactly 100 times
+// the menu's, and M's magnitude of an intensity v exactly the menu's of v / 100.
+TEST(MagnitudeKeyTest, AgreesWithTheMenuConversionsToTheLastBit) {
+  for (Real m : {-3.25L, 0.0L, 0.1L, 2.5L, 7.123456789012345L, 12.5L, 19.75L}) {
+    ObservationTable key = OneChannel({1}, {m});
+    ObservationTable menu = OneChannel({1}, {m});
+    ConvertMagnitudesAndIntensities(key, true);
+    MagToIntensity(menu, 1);
+    EXPECT_EQ(key.Channels[1].Value[1], 100 * menu.Channels[1].Value[1]) << m;
+  }
+  for (Real v : {1e-30L, 0.37L, 1.0L, 100.0L, 12345.678L}) {
+    ObservationTable key = OneChannel({1}, {v});
+    ObservationTable menu = OneChannel({1}, {v / 100});
+    ConvertMagnitudesAndIntensities(key, false);
+    IntensityToMag(menu, 1);
+    EXPECT_EQ(key.Channels[1].Value[1], menu.Channels[1].Value[1]) << v;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QPainter>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "view/all_in_one_renderer.h"
 #include "view/export_layout.h"
@@ -280,6 +282,32 @@ TEST_F(Export, NoCursorAndTheScreenPictureDrawnAsBefore) {
   for (int y = 0; y < exported.height(); ++y)
     for (int x = 0; x < exported.width(); ++x)
       ASSERT_NE(PixelAt(exported, x, y), RedColour) << x << "," << y;
+}
+
+// The export says how far its points are, channel by channel, and stops where it is told to: the
+// picture then lacks the channels not drawn yet, and is the same as before when it goes on.
+TEST_F(Export, ProgressCountsTheChannelsAndAStopLeavesTheRestUndrawn) {
+  for (PictureKind kind : {PictureKind::Stacked, PictureKind::AllInOne}) {
+    SCOPED_TRACE(kind == PictureKind::Stacked ? "stacked" : "all in one");
+    inputs.Kind = kind;
+    inputs.Progress = {};
+    const QImage full = Render();
+    std::vector<std::pair<int, int>> told;
+    inputs.Progress = [&](int done, int total) {
+      told.emplace_back(done, total);
+      return true;
+    };
+    EXPECT_EQ(Render(), full);
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+    told.clear();
+    inputs.Progress = [&](int done, int total) {
+      told.emplace_back(done, total);
+      return false;
+    };
+    const QImage stopped = Render();
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 2}}));
+    EXPECT_NE(stopped, full);
+  }
 }
 
 // The all-in-one export of the same table: both channels on the common range -1 .. 12.

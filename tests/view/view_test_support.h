@@ -6,7 +6,7 @@
 
 #include "table/observation_table.h"
 #include "view/scaling.h"
-#include "view/view_commands.h"
+#include "view/view_changes.h"
 #include "view/view_state.h"
 
 namespace zet::view::testing {

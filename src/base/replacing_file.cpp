@@ -1,301 +1,25 @@
-#include "base/text_file.h"
+#include "base/replacing_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <mutex>
 #include <optional>
 #include <utility>
 
 #include "base/errors.h"
+#include "base/temporary_cleanup.h"
 #include "base/thread_pool.h"
 
 namespace zet::base {
 
-void ThrowIoError(const std::string& fileName) {
-  throw IoError(fileName, std::strerror(errno));
-}
-
 namespace {
-
-constexpr std::size_t ChunkSize = 1 << 22;
-
-void CloseKeepingErrno(int fd) {
-  const int saved = errno;
-  ::close(fd);
-  errno = saved;
-}
-
-// Opens without blocking (a FIFO without a writer or a terminal would wait forever) and accepts
-// regular files only, so every read ends at a known size.
-int OpenForReading(const std::string& fileName, long long& size) {
-  int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) ThrowIoError(fileName);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    CloseKeepingErrno(fd);
-    ThrowIoError(fileName);
-  }
-  if (!S_ISREG(info.st_mode)) {
-    ::close(fd);
-    if (S_ISDIR(info.st_mode)) {
-      errno = EISDIR;
-      ThrowIoError(fileName);
-    }
-    throw IoError(fileName, "not a regular file; only regular files are read");
-  }
-  size = static_cast<long long>(info.st_size);
-  return fd;
-}
-
-// read() that retries on EINTR; returns the byte count, 0 at the end, throws on errors.
-std::size_t ReadSome(int fd, char* into, std::size_t count, const std::string& fileName) {
-  for (;;) {
-    ssize_t n = ::read(fd, into, count);
-    if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) ThrowIoError(fileName);
-  }
-}
-
-}  // namespace
-
-LineReader::LineReader(const std::string& fileName) : fileName_(fileName) {
-  fd_ = OpenForReading(fileName, fileSize_);
-  unread_ = fileSize_;
-  // A small file gets a small buffer; Fill() grows it when a line needs more.
-  const std::size_t full = ChunkSize + MaxLineLength;
-  buffer_.resize(fileSize_ > 0 ? std::min<std::size_t>(full, fileSize_ + 1) : 1);
-}
-
-LineReader::~LineReader() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-std::size_t LineReader::ReadChunk(char* into, std::size_t count) {
-  if (unread_ <= 0) return 0;
-  count = static_cast<std::size_t>(std::min<long long>(static_cast<long long>(count), unread_));
-  std::size_t n = ReadSome(fd_, into, count, fileName_);
-  unread_ -= static_cast<long long>(n);
-  if (n == 0) unread_ = 0;  // the file shrank
-  return n;
-}
-
-bool LineReader::Fill() {
-  if (eof_) return false;
-  if (begin_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
-    end_ -= begin_;
-    begin_ = 0;
-  }
-  if (end_ == buffer_.size()) {
-    if (buffer_.size() >= ChunkSize + MaxLineLength) return true;
-    buffer_.resize(ChunkSize + MaxLineLength);
-  }
-  std::size_t n = ReadChunk(buffer_.data() + end_, buffer_.size() - end_);
-  if (n == 0) eof_ = true;
-  end_ += n;
-  if (!started_) Start();
-  return n > 0;
-}
-
-char LineEndOf(std::string_view text, bool complete) {
-  // Old Mac files end their lines with CR alone; a CR directly before an LF is part of CR LF.
-  const std::size_t lf = text.find('\n');
-  const std::size_t cr = text.substr(0, lf).find('\r');
-  if (cr == std::string_view::npos) return '\n';
-  return (cr + 1 < text.size() ? text[cr + 1] != '\n' : complete) ? '\r' : '\n';
-}
-
-void LineReader::Start() {
-  started_ = true;
-  const char* data = buffer_.data() + begin_;
-  std::size_t size = end_ - begin_;
-  if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
-    begin_ += 3;
-    data += 3;
-    size -= 3;
-  }
-  lineEnd_ = LineEndOf(std::string_view(data, size), eof_);
-}
-
-void LineReader::TrimLineEnd(const char*& start, std::size_t& length) const {
-  if (length > 0 && start[length - 1] == '\r') --length;
-  // A CR LF in a file of CR line ends: the LF is not part of the next line.
-  if (lineEnd_ == '\r' && length > 0 && *start == '\n') {
-    ++start;
-    --length;
-  }
-}
-
-bool LineReader::Next(std::string_view& line) {
-  truncated_ = false;
-  if (!started_) Fill();
-  for (;;) {
-    const char* start = buffer_.data() + begin_;
-    std::size_t available = end_ - begin_;
-    const char* newline = static_cast<const char*>(std::memchr(start, lineEnd_, available));
-    if (newline) {
-      std::size_t length = newline - start;
-      begin_ += length + 1;
-      TrimLineEnd(start, length);
-      if (length > MaxLineLength) {
-        truncated_ = true;
-        length = MaxLineLength;
-      }
-      line = std::string_view(start, length);
-      ++lineNumber_;
-      return true;
-    }
-    if (available >= MaxLineLength) break;
-    if (!Fill()) {
-      if (end_ == begin_) return false;
-      // The last line has no line end.
-      std::size_t length = end_ - begin_;
-      start = buffer_.data() + begin_;
-      begin_ = end_;
-      TrimLineEnd(start, length);
-      line = std::string_view(start, length);
-      ++lineNumber_;
-      return true;
-    }
-  }
-  // Over-long line: hand out its first MaxLineLength bytes, then skip to its end. The bytes stay
-  // valid because skipping reads into the part of the buffer behind them.
-  truncated_ = true;
-  ++lineNumber_;
-  if (begin_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
-    end_ -= begin_;
-    begin_ = 0;
-  }
-  line = std::string_view(buffer_.data(), MaxLineLength);
-  std::size_t scan = MaxLineLength;
-  for (;;) {
-    const char* newline =
-        static_cast<const char*>(std::memchr(buffer_.data() + scan, lineEnd_, end_ - scan));
-    if (newline) {
-      begin_ = newline - buffer_.data() + 1;
-      return true;
-    }
-    end_ = scan = MaxLineLength;
-    std::size_t n = eof_ ? 0 : ReadChunk(buffer_.data() + end_, buffer_.size() - end_);
-    if (n == 0) {
-      eof_ = true;
-      begin_ = end_;
-      return true;
-    }
-    end_ += n;
-  }
-}
-
-namespace {
-
-std::string ReadOpened(int fd, const std::string& fileName, std::size_t limit) {
-  std::string bytes;
-  try {
-    char chunk[65536];
-    while (bytes.size() < limit) {
-      std::size_t n = ReadSome(fd, chunk, std::min(sizeof chunk, limit - bytes.size()), fileName);
-      if (n == 0) break;
-      bytes.append(chunk, n);
-    }
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-  ::close(fd);
-  return bytes;
-}
-
-}  // namespace
-
-std::string ReadFileText(const std::string& fileName, std::size_t limit) {
-  long long size = 0;
-  int fd = OpenForReading(fileName, size);
-  return ReadOpened(fd, fileName, std::min<std::size_t>(limit, static_cast<std::size_t>(size)));
-}
-
-bool ReadFilePrefix(const std::string& fileName, std::size_t count, std::string& bytes,
-                    long long& fileSize) {
-  if (!FileCanBeRead(fileName)) return false;
-  int fd = OpenForReading(fileName, fileSize);
-  bytes =
-      ReadOpened(fd, fileName, std::min<std::size_t>(count, static_cast<std::size_t>(fileSize)));
-  return true;
-}
-
-bool FileCanBeRead(const std::string& fileName) {
-  if (fileName.empty()) return false;
-  struct stat info {};
-  if (::stat(fileName.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first {};
-  struct stat second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-namespace {
-
-// The temporaries a signal must remove. A handler may only make async-signal-safe calls, so the
-// names live in fixed slots that it reads without locks.
-constexpr int MaxRegistered = 256;
-std::atomic<const char*> Registered[MaxRegistered];
-static_assert(std::atomic<const char*>::is_always_lock_free);
-
-extern "C" void RemoveTemporariesAndResignal(int signalNumber) {
-  for (auto& slot : Registered)
-    if (const char* name = slot.load()) ::unlink(name);
-  // The handler was reset on entry (SA_RESETHAND): the signal, raised again, ends the process as
-  // it would have without us.
-  ::raise(signalNumber);
-}
-
-void InstallSignalHandlers() {
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction old {};
-    if (::sigaction(signalNumber, nullptr, &old) != 0) continue;
-    // An ignored signal stays ignored, and a handler of the program's own stays in charge.
-    if ((old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL) continue;
-    struct sigaction action {};
-    action.sa_handler = RemoveTemporariesAndResignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    ::sigaction(signalNumber, &action, nullptr);
-  }
-}
-
-int Register(const char* name) {
-  static std::once_flag installed;
-  std::call_once(installed, InstallSignalHandlers);
-  for (int i = 0; i < MaxRegistered; ++i) {
-    const char* expected = nullptr;
-    if (Registered[i].compare_exchange_strong(expected, name)) return i;
-  }
-  return -1;  // beyond the slots: still removed on failure, and by the next write
-}
-
-void Unregister(int& slot) {
-  if (slot >= 0) Registered[slot].store(nullptr);
-  slot = -1;
-}
 
 std::string FolderOf(const std::string& fileName) {
   std::size_t slash = fileName.find_last_of('/');
@@ -445,7 +169,7 @@ ReplacingFile::ReplacingFile(std::string fileName, ReplacementBatch* batch)
   tempName_ = targetName_ + std::string(TemporaryInfix) + "XXXXXX";
   fd_ = ::mkstemp(tempName_.data());
   if (fd_ < 0) ThrowIoError(fileName_);
-  registration_ = Register(tempName_.c_str());
+  registration_ = RegisterTemporary(tempName_.c_str());
   ::flock(fd_, LOCK_EX | LOCK_NB);
   ::fchmod(fd_, mode);
   // Keep the group (and the owner, where allowed) of the file being replaced.
@@ -469,13 +193,13 @@ ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
       pending_(std::move(other.pending_)) {
   // The signal handler may read the slot at any moment: it names the copy before the original
   // goes.
-  if (registration_ >= 0) Registered[registration_].store(tempName_.c_str());
+  RetargetTemporary(registration_, tempName_.c_str());
   other.tempName_.clear();
 }
 
 ReplacingFile::~ReplacingFile() {
   if (!published_ && !tempName_.empty()) ::unlink(tempName_.c_str());
-  Unregister(registration_);
+  UnregisterTemporary(registration_);
   if (fd_ >= 0) ::close(fd_);
   if (!keptName_.empty()) ::unlink(keptName_.c_str());
 }
@@ -554,7 +278,7 @@ void ReplacingFile::Publish() {
     ThrowIoError(fileName_);
   }
   published_ = true;
-  Unregister(registration_);
+  UnregisterTemporary(registration_);
 }
 
 void ReplacingFile::Restore() {

@@ -1,8 +1,8 @@
 #pragma once
-// The view commands: moving and resizing the time window, scaling, orientation switches and the
-// shown-channel spinner. Each changes the ViewState (and for the axis inversion the table's
-// InvertY); the caller redraws with Pictures afterwards. None acts without data; those that can
-// decline return false when they did nothing.
+// The changes of the view that menu items, tool buttons and keys share: moving and resizing the
+// time window, scaling, orientation switches and the shown-channel spinner. Each changes the
+// ViewState (and for the axis inversion the table's InvertY); the caller redraws with Pictures
+// afterwards. None acts without data; those that can decline return false when they did nothing.
 #include "table/observation_table.h"
 #include "view/picture_layout.h"
 #include "view/view_state.h"

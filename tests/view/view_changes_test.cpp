@@ -1,4 +1,4 @@
-#include "view/view_commands.h"
+#include "view/view_changes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ using testing::Fill;
 using testing::LoadedView;
 
 // Rows at times 0..10 with values 100 + t in channel 1 and -t in channel 2.
-class ViewCommands : public ::testing::Test {
+class ViewChanges : public ::testing::Test {
  protected:
   void SetUp() override {
     std::vector<testing::Row> rows;
@@ -34,7 +34,7 @@ class ViewCommands : public ::testing::Test {
   ViewState view;
 };
 
-TEST_F(ViewCommands, AfterLoadTheWholeDataIsShown) {
+TEST_F(ViewChanges, AfterLoadTheWholeDataIsShown) {
   ExpectWindow(0, 10);
   EXPECT_EQ(table.ShownChannels, 2);
   EXPECT_EQ(view.ShownChannelLimit, 2);
@@ -43,7 +43,7 @@ TEST_F(ViewCommands, AfterLoadTheWholeDataIsShown) {
   EXPECT_EQ(view.ValueMax[2], 0);
 }
 
-TEST_F(ViewCommands, ZoomAndUnzoomAroundTheCursor) {
+TEST_F(ViewChanges, ZoomAndUnzoomAroundTheCursor) {
   view.CursorRow = 6;  // t = 5
   Zoom(view, table);
   ExpectWindow(2.5, 7.5);
@@ -55,7 +55,7 @@ TEST_F(ViewCommands, ZoomAndUnzoomAroundTheCursor) {
   EXPECT_EQ(view.ValueMin[1], 100);
 }
 
-TEST_F(ViewCommands, ZoomAtTheFirstOrLastPointKeepsItOnTheEdge) {
+TEST_F(ViewChanges, ZoomAtTheFirstOrLastPointKeepsItOnTheEdge) {
   view.CursorRow = 1;
   Zoom(view, table);
   ExpectWindow(0, 5);
@@ -65,7 +65,7 @@ TEST_F(ViewCommands, ZoomAtTheFirstOrLastPointKeepsItOnTheEdge) {
   ExpectWindow(5, 10);
 }
 
-TEST_F(ViewCommands, ZoomToolButtonSearchesForwards) {
+TEST_F(ViewChanges, ZoomToolButtonSearchesForwards) {
   view.LastShiftForward = false;
   view.RowsText = "old";
   Zoom(view, table, /*fromToolButton=*/true);
@@ -73,7 +73,7 @@ TEST_F(ViewCommands, ZoomToolButtonSearchesForwards) {
   EXPECT_NE(view.RowsText, "old");
 }
 
-TEST_F(ViewCommands, ShiftRightStopsAtTheLastWidthOfData) {
+TEST_F(ViewChanges, ShiftRightStopsAtTheLastWidthOfData) {
   Window(8, 12);
   ShiftRight(view, table);
   ExpectWindow(10, 14);
@@ -82,7 +82,7 @@ TEST_F(ViewCommands, ShiftRightStopsAtTheLastWidthOfData) {
   EXPECT_TRUE(view.LastShiftForward);
 }
 
-TEST_F(ViewCommands, ShiftLeftAtTheBeginningWrapsToTheEnd) {
+TEST_F(ViewChanges, ShiftLeftAtTheBeginningWrapsToTheEnd) {
   Window(0, 4);
   ShiftLeft(view, table);
   ExpectWindow(-2, 2);
@@ -116,7 +116,7 @@ TEST(ShiftRight, ZeroWidthInAGapStillEnds) {
   EXPECT_LE(view.FirstRow, view.LastRow);
 }
 
-TEST_F(ViewCommands, EdgesAndCentreOnTheCursor) {
+TEST_F(ViewChanges, EdgesAndCentreOnTheCursor) {
   view.CursorRow = 6;  // t = 5
   EXPECT_TRUE(LeftEdgeOnCursor(view, table));
   ExpectWindow(5, 10);
@@ -135,7 +135,7 @@ TEST_F(ViewCommands, EdgesAndCentreOnTheCursor) {
   EXPECT_FALSE(LeftEdgeOnCursor(view, table));
 }
 
-TEST_F(ViewCommands, ScaleToWindowThenShowAll) {
+TEST_F(ViewChanges, ScaleToWindowThenShowAll) {
   view.CursorRow = 6;
   Zoom(view, table);  // [2.5, 7.5]: rows of t = 3..7
   ScaleToWindowNow(view, table);
@@ -149,7 +149,7 @@ TEST_F(ViewCommands, ScaleToWindowThenShowAll) {
   EXPECT_EQ(view.ValueMax[1], 110);
 }
 
-TEST_F(ViewCommands, ZoomToSelection) {
+TEST_F(ViewChanges, ZoomToSelection) {
   EXPECT_FALSE(ZoomToSelection(view, table));
   view.Selection.Valid = true;
   view.Selection.Time1 = 7;
@@ -166,7 +166,7 @@ TEST_F(ViewCommands, ZoomToSelection) {
   EXPECT_FALSE(view.Selection.Valid);
 }
 
-TEST_F(ViewCommands, EqualScalesGivesOneUnitTheSamePixelsOnBothAxes) {
+TEST_F(ViewChanges, EqualScalesGivesOneUnitTheSamePixelsOnBothAxes) {
   // A 161 x 129 picture: plot x from 50 to 150; two panels of range 10 stacked down to y = 106
   // give (106 - 4 - 14 - 8) / 20 = 4 pixels per value.
   view = LoadedView(table);
@@ -182,7 +182,7 @@ TEST_F(ViewCommands, EqualScalesGivesOneUnitTheSamePixelsOnBothAxes) {
   EXPECT_EQ(view.TimeWidth, 10);
 }
 
-TEST_F(ViewCommands, SpinnerStaysWithinOneAndItsLimit) {
+TEST_F(ViewChanges, SpinnerStaysWithinOneAndItsLimit) {
   EXPECT_FALSE(ShownChannelsUp(view, table));
   EXPECT_TRUE(ShownChannelsDown(view, table));
   EXPECT_EQ(table.ShownChannels, 1);
@@ -195,7 +195,7 @@ TEST_F(ViewCommands, SpinnerStaysWithinOneAndItsLimit) {
   EXPECT_FALSE(SetShownChannels(view, empty, 1));
 }
 
-TEST_F(ViewCommands, OrientationSwitches) {
+TEST_F(ViewChanges, OrientationSwitches) {
   view.CursorChannel = 2;
   ToggleInvertY(view, table);
   EXPECT_TRUE(table.InvertY[2]);

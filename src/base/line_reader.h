@@ -1,0 +1,70 @@
+#pragma once
+// Reading text from regular files: bounded lines, whole small files, a file's first bytes, and
+// the questions asked before reading (can it be read, is it the same file).
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zet::base {
+
+// The line end of a text from its first bytes: CR when its first CR comes before any LF and is
+// not the CR of a CR LF, else LF. `complete`: the bytes are the whole text, so a CR at their end
+// ends a line.
+char LineEndOf(std::string_view text, bool complete);
+
+// Reads a regular file line by line, up to the size it had when opened. Lines end with LF (a CR
+// before it is dropped), or with CR alone in a file whose first line ends so; a UTF-8 byte-order
+// mark at the start is skipped. A line longer than `MaxLineLength` is returned cut to that
+// length with `Truncated()` set; the rest of it is skipped.
+class LineReader {
+ public:
+  static constexpr std::size_t MaxLineLength = 1 << 20;
+
+  explicit LineReader(const std::string& fileName);  // throws IoError
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // The next line, valid until the next call; false at the end of the file.
+  bool Next(std::string_view& line);
+  bool Truncated() const { return truncated_; }
+  long long LineNumber() const { return lineNumber_; }
+  long long FileSize() const { return fileSize_; }
+
+ private:
+  bool Fill();
+  void Start();  // the byte-order mark and the kind of line end, from the first bytes
+  std::size_t ReadChunk(char* into, std::size_t count);
+  // Drops the CR of a CR LF end, and the LF left at the start of a line of a CR-ended file.
+  void TrimLineEnd(const char*& start, std::size_t& length) const;
+
+  std::string fileName_;
+  int fd_ = -1;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0, end_ = 0;
+  bool eof_ = false;
+  bool started_ = false;
+  char lineEnd_ = '\n';
+  bool truncated_ = false;
+  long long lineNumber_ = 0;
+  long long fileSize_ = 0;
+  long long unread_ = 0;
+};
+
+// Reads a whole small regular file (settings, flag files, lists) up to `limit` bytes.
+std::string ReadFileText(const std::string& fileName, std::size_t limit);
+
+// Reads up to `count` bytes of a file from its start; a missing file is not an error here
+// (returns false), a file that exists but cannot be read throws IoError.
+bool ReadFilePrefix(const std::string& fileName, std::size_t count, std::string& bytes,
+                    long long& fileSize);
+
+// True when the name is not empty and names something that is not a folder and can be opened
+// for reading; a FIFO or device counts, so that reading it gives the reason it is refused.
+bool FileCanBeRead(const std::string& fileName);
+
+// True when both names exist and are the same file (through links too).
+bool SameFile(const std::string& a, const std::string& b);
+
+}  // namespace zet::base
