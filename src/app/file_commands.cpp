@@ -9,11 +9,10 @@
 #include "app/plot_picture.h"
 #include "base/errors.h"
 #include "base/text_file.h"
-#include "reduction/comparison_solution.h"
+#include "session/comparison.h"
 #include "table/data_file_writer.h"
 #include "table/settings_file.h"
 #include "table/table_digest.h"
-#include "table/weights_file.h"
 #include "view/export_renderer.h"
 #include "view/view_commands.h"
 
@@ -300,24 +299,14 @@ void FileCommands::OpenImage() {
 void FileCommands::OpenIniFile() {
   QStringList files = window_.Ask().ChooseFilesToOpen({QString(), IniFilter, 1, QString()}, false);
   if (files.isEmpty()) return;
-  Workspace& work = window_.Work();
-  table::WeightsTable weights;
-  const int steppedOver = table::ReadWeightsFile(LocalName(files.front()), weights);
-  reduction::TakeWeightsFile(weights, work.Comparison, work.Settings.Comparison);
-  if (steppedOver > 0)
-    window_.Ask().Inform("Open ini File", QString("The file holds more than %1 channels; %2 "
-                                                  "channel lines were not read.")
-                                              .arg(base::MaxChannels)
-                                              .arg(steppedOver));
+  window_.Present(session::OpenWeightsFile(window_.Work(), LocalName(files.front())));
 }
 
 void FileCommands::SaveIniFile() {
-  Workspace& work = window_.Work();
   std::optional<QString> chosen =
       window_.Ask().ChooseFileToSave({QString(), IniFilter, 1, LastOpenName()});
   if (!chosen) return;
-  table::WriteWeightsFile(LocalName(*chosen), reduction::WeightsTableOf(work.Comparison, work.Table,
-                                                                        work.Settings.Comparison));
+  window_.Present(session::SaveWeightsFile(window_.Work(), LocalName(*chosen)));
 }
 
 bool FileCommands::DataUnsaved() const {

@@ -1,6 +1,7 @@
 #pragma once
 // What the reduction tests share: small tables of (time, values) rows, every cell present unless
 // said, and a fixture with a folder for the reports, a comparison star and a solution.
+#include "reduction/comparison_report.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,7 +38,15 @@ inline std::string Read(const std::string& file) {
 
 class ReportTest : public ::testing::Test {
  protected:
-  std::string DataFile() const { return dir_ / "star.dat"; }
+  // The text a report writer puts into the file `name` of the folder.
+  template <class Write>
+  std::string Written(const std::string& name, Write write) {
+    const std::string file = dir_ / name;
+    base::ReplacingFile report(file);
+    write(report);
+    report.Commit();
+    return Read(file);
+  }
   zet::testing::TempDir dir_;
   ComparisonStar settings_;
   ComparisonSolution solution_;
