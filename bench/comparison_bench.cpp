@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <random>
 
-#include "base/thread_pool.h"
 #include "base/text_file.h"
+#include "base/thread_pool.h"
 #include "reduction/comparison_report.h"
 #include "table/observation_table.h"
 

@@ -29,8 +29,8 @@ void AirMassCommands::Extinction() {
   const std::optional<QString> output =
       window_.Ask().ChooseFileToSave({"Save As", "|*.dat", 1, QString()});
   if (!output) return;
-  window_.Present(session::FitExtinction(window_.Work(), chosen.front().toStdString(),
-                                         output->toStdString()));
+  window_.Present(
+      session::FitExtinction(window_.Work(), chosen.front().toStdString(), output->toStdString()));
 }
 
 void AirMassCommands::PredictExtrema() {

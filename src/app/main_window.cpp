@@ -377,7 +377,8 @@ void MainWindow::Present(const session::Outcome& outcome) {
   else if (outcome.Changed & session::Cursor)
     RedrawCursor();
   const QString caption = QString::fromStdString(outcome.Caption);
-  for (const std::string& note : outcome.Notes) prompter_.Inform(caption, QString::fromStdString(note));
+  for (const std::string& note : outcome.Notes)
+    prompter_.Inform(caption, QString::fromStdString(note));
   for (const std::string& message : outcome.Messages)
     prompter_.Inform(caption, QString::fromStdString(message));
   if (outcome.Refused()) prompter_.Inform(caption, QString::fromStdString(outcome.Refusal));

@@ -42,7 +42,9 @@ void ReductionCommands::WeightDetermination() {
     window_.SetChecked(ActionId::WeightDetermination, true);
 }
 
-void ReductionCommands::LightCurve() { window_.Present(session::LightCurve(window_.Work())); }
+void ReductionCommands::LightCurve() {
+  window_.Present(session::LightCurve(window_.Work()));
+}
 
 void ReductionCommands::SetComparison() {
   if (!window_.Work().Document.DocumentPath.empty()) {
@@ -89,7 +91,9 @@ void ReductionCommands::RemoveLinesWithZero() {
   window_.Present(session::RemoveLinesWithZero(window_.Work()));
 }
 
-void ReductionCommands::InverseSign() { window_.Present(session::InverseSign(window_.Work())); }
+void ReductionCommands::InverseSign() {
+  window_.Present(session::InverseSign(window_.Work()));
+}
 
 void ReductionCommands::LeaveCompleteSets() {
   window_.Present(session::LeaveCompleteSets(window_.Work()));

@@ -65,10 +65,9 @@ int RunResolve(std::vector<std::string> args, std::ostream& out, std::ostream& e
     place = astro::LocateStarsList(ProgramFolder(), UserDataFolder());
   }
   std::vector<std::string> items = astro::ReadStarsList(place.ReadFrom);
-  const session::StarLookup lookup =
-      session::ResolveStar(items, name, [&](const std::string& typed) {
-        return astro::LookUpName(typed, host, options);
-      });
+  const session::StarLookup lookup = session::ResolveStar(
+      items, name,
+      [&](const std::string& typed) { return astro::LookUpName(typed, host, options); });
   if (!lookup.RedirectUrl.empty()) {
     err << "zet-batch resolve: the service answered with a redirect to " << lookup.RedirectUrl
         << "; zet-batch speaks plain HTTP only (the desktop program follows it)\n";

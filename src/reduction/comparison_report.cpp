@@ -154,8 +154,8 @@ void WriteMultiStarReport(base::ReplacingFile& file, const MultiStarResult& resu
   for (int i = 1; i <= S; ++i) {
     const MultiStarResult::Star& star = result.StarLines[i];
     std::string line = base::FixedText(i, 2, 0);
-    for (Real x : {star.Mean, star.MeanSigmaO, star.MeanSigmaC, star.SigmaO, star.SigmaC,
-                   star.Difference})
+    for (Real x :
+         {star.Mean, star.MeanSigmaO, star.MeanSigmaC, star.SigmaO, star.SigmaC, star.Difference})
       base::AppendFixed(line, x, 10, 6);
     line += ' ';
     base::AppendFixed(line, star.Pairs, 4, 0);
@@ -171,7 +171,8 @@ void WriteMultiStarReport(base::ReplacingFile& file, const MultiStarResult& resu
     base::AppendFixed(line, table.Time[q], 11, 5);
     line += ' ';
     for (int i = 1; i <= S; ++i) {
-      line += table.Present(q, 2 * i - 1) ? Fixed(table.Channels[2 * i - 1].Value[q], 10, 6) : blank;
+      line +=
+          table.Present(q, 2 * i - 1) ? Fixed(table.Channels[2 * i - 1].Value[q], 10, 6) : blank;
       line += ' ';
       line += table.Present(q, 2 * i) ? Fixed(table.Channels[2 * i].Value[q], 10, 6) : blank;
       line += ' ';

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace zet::reduction {
 
 namespace {
@@ -165,8 +164,9 @@ MultiStarResult RunMultiStar(table::ObservationTable& table, ComparisonStar& set
       D = std::max<Real>(g * pairs[i] * f * f, 0);
     }
     solution.ChannelSigma[2 * i] = D;
-    result.StarLines[i] = {mu[i] + mc,   std::sqrt(D) * f, std::sqrt(P) * f, std::sqrt(D),
-                           std::sqrt(P), mu[i],            pairs[i],         comparison[i]};
+    result.StarLines[i] = {mu[i] + mc,   std::sqrt(D) * f, std::sqrt(P) * f,
+                           std::sqrt(D), std::sqrt(P),     mu[i],
+                           pairs[i],     comparison[i]};
   }
 
   const bool appendStar = 2 * S + 2 <= MaxChannels;

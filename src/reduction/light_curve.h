@@ -1,6 +1,7 @@
 #pragma once
 // The commands that change the table with the artificial comparison star or one comparison star:
-// "&Light curve" (its "fin" report made by reduction/comparison_report), the zero point of "&RUN", "&Correct for comparison",
+// "&Light curve" (its "fin" report made by reduction/comparison_report), the zero point of "&RUN",
+// "&Correct for comparison",
 // "&Inverse Sign", "leave only complete sets".
 #include <optional>
 #include <string>

@@ -113,8 +113,7 @@ PassSums SumsFromCovariance(const Covariance& C, int n, const Real* w) {
 }  // namespace
 
 WeightOutcome DetermineWeights(const table::ObservationTable& table, ComparisonStar& settings,
-                               ComparisonSolution& solution, int threads,
-                               const Progress& goOn) {
+                               ComparisonSolution& solution, int threads, const Progress& goOn) {
   WeightOutcome outcome;
   CompleteRows rows = CollectCompleteRows(table);
   const int n = rows.Channels;
@@ -228,6 +227,5 @@ WeightOutcome DetermineWeights(const table::ObservationTable& table, ComparisonS
   outcome.Rows = std::move(rows);
   return outcome;
 }
-
 
 }  // namespace zet::reduction

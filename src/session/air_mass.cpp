@@ -30,8 +30,7 @@ Outcome AddAirMass(Workspace& work, const astro::AirMassCoordinates& coordinates
 
 Outcome FitExtinction(Workspace& work, const std::string& catalogueFile,
                       const std::string& chosenName) {
-  const std::vector<astro::CatalogueStar> catalogue =
-      astro::ReadExtinctionCatalogue(catalogueFile);
+  const std::vector<astro::CatalogueStar> catalogue = astro::ReadExtinctionCatalogue(catalogueFile);
   const std::string name = astro::ExtinctionOutputName(chosenName);
   table::RefuseLoadedFile(name, work.Document.LoadedFiles);
   const astro::ExtinctionResult result =

@@ -187,7 +187,8 @@ Outcome OpenWeightsFile(Workspace& work, const std::string& file) {
 Outcome SaveWeightsFile(const Workspace& work, const std::string& chosenName) {
   Outcome outcome;
   outcome.FilesWritten.push_back(table::WriteWeightsFile(
-      chosenName, reduction::WeightsTableOf(work.Comparison, work.Table, work.Settings.Comparison)));
+      chosenName,
+      reduction::WeightsTableOf(work.Comparison, work.Table, work.Settings.Comparison)));
   return outcome;
 }
 

@@ -95,7 +95,8 @@ struct Case {
 
 TEST_F(FrontEndsTest, TheWindowAndZetBatchWriteTheSameBytes) {
   const Case cases[] = {
-      {"RUN with the table saved", Night,
+      {"RUN with the table saved",
+       Night,
        [this](const QString& dir) {
          AnswerComparison(2, "10,5");
          Trigger(ActionId::Run);
@@ -104,14 +105,16 @@ TEST_F(FrontEndsTest, TheWindowAndZetBatchWriteTheSameBytes) {
        {"comparison", "DATA", "--comparison", "2", "--magnitude", "10,5", "--run", "--output",
         "DIR/out.dat"},
        {"star_lc.dat", "star_stat.dat", "starfin.dat", "zet.ini", "out.dat", "out.dat.log"}},
-      {"the two-comparison statistics", Pairs,
+      {"the two-comparison statistics",
+       Pairs,
        [this](const QString&) {
          AnswerComparison(1, "9.25");
          Trigger(ActionId::RunDifferences);
        },
        {"comparison", "DATA", "--comparison", "1", "--magnitude", "9.25", "--run2"},
        {"star_Run2.txt", "star_.dat"}},
-      {"the multi-star statistics", Pairs,
+      {"the multi-star statistics",
+       Pairs,
        [this](const QString& dir) {
          AnswerComparison(2, "10");
          Trigger(ActionId::RunMStar);
@@ -120,7 +123,8 @@ TEST_F(FrontEndsTest, TheWindowAndZetBatchWriteTheSameBytes) {
        {"comparison", "DATA", "--comparison", "2", "--magnitude", "10", "--run-stars",
         "--all-simultaneous", "--output", "DIR/stars.dat"},
        {"star_stat2.dat", "zet.ini", "stars.dat"}},
-      {"barycentric correction", Night,
+      {"barycentric correction",
+       Night,
        [this](const QString& dir) {
          WithDialog<BarycentricDialog>(
              window_->BarycentricSettings(), ActionId::BarycentricCorrection,
@@ -137,7 +141,8 @@ TEST_F(FrontEndsTest, TheWindowAndZetBatchWriteTheSameBytes) {
        {"barycentric", "DATA", "--ra", "19:13:54,6", "--dec", "-12:18:02.3", "--precise", "-o",
         "DIR/bary.dat"},
        {"bary.dat", "bary.dat.lov"}},
-      {"air mass", Night,
+      {"air mass",
+       Night,
        [this](const QString& dir) {
          AirMass();
          SaveTable(dir + "/mass.dat");
@@ -145,7 +150,8 @@ TEST_F(FrontEndsTest, TheWindowAndZetBatchWriteTheSameBytes) {
        {"airmass", "DATA", "--ra", "19.2318", "--dec", "12,3006", "--longitude", "0.19772",
         "--latitude", "39.64388", "-o", "DIR/mass.dat"},
        {"mass.dat"}},
-      {"extinction", Night,
+      {"extinction",
+       Night,
        [this](const QString& dir) {
          AirMass();
          prompter_.OpenAnswers.push_back({dir + "/cat.ini"});
@@ -155,13 +161,15 @@ TEST_F(FrontEndsTest, TheWindowAndZetBatchWriteTheSameBytes) {
        {"extinction", "DATA", "--ra", "19.2318", "--dec", "12,3006", "--longitude", "0.19772",
         "--latitude", "39.64388", "--catalogue", "DIR/cat.ini", "-o", "DIR/ext"},
        {"ext.dat"}},
-      {"prediction of extrema", Night,
+      {"prediction of extrema",
+       Night,
        [this](const QString& dir) {
          PredictionDialog& dialog = window_->AirMassMenu().Prediction();
          QTimer::singleShot(0, window_.get(), [&dialog, dir] {
            Field(dialog, "T0")->setText("2455785.3");
            Field(dialog, "P")->setText("0.37");
-           for (const auto& [box, day] : {std::pair{"JD start", "2455785"}, {"JD end", "2455788"}}) {
+           for (const auto& [box, day] :
+                {std::pair{"JD start", "2455785"}, {"JD end", "2455788"}}) {
              Field(dialog, box)->setText(day);
              emit Field(dialog, box)->textEdited(day);
            }

@@ -54,9 +54,9 @@ TEST_F(ComparisonCommandTest, WeightsWriteTheTwoReports) {
 }
 
 TEST_F(ComparisonCommandTest, RunWritesTheReportsAndTheChangedTable) {
-  ASSERT_EQ(
-      Run({P("night.dat"), "--comparison", "3", "--magnitude", "11", "--run", "--output", P("out.dat")}),
-      0)
+  ASSERT_EQ(Run({P("night.dat"), "--comparison", "3", "--magnitude", "11", "--run", "--output",
+                 P("out.dat")}),
+            0)
       << err_.str();
   EXPECT_TRUE(fs::exists(dir_ / "nightfin.dat"));
   EXPECT_TRUE(fs::exists(dir_ / "out.dat"));

@@ -162,9 +162,9 @@ TEST_F(StatisticsTest, MultiStarEdgeCases) {
     table::ObservationTable table = Stars();
     for (int r = 1; r <= 3; ++r) table.Channels[5].PointFlag[r] = 0;
     const MultiStarResult result = RunMultiStar(table, settings_, solution_, true);
-    const std::string report = Written(
-        "star_stat2.dat",
-        [&](base::ReplacingFile& file) { WriteMultiStarReport(file, result, table); });
+    const std::string report = Written("star_stat2.dat", [&](base::ReplacingFile& file) {
+      WriteMultiStarReport(file, result, table);
+    });
     EXPECT_NE(report.find(" 1 10.000000  0.000000  0.000000  0.000000  0.000000  0.000000    0 0"),
               std::string::npos)
         << report;
@@ -184,9 +184,9 @@ TEST_F(StatisticsTest, MultiStarEdgeCases) {
     const MultiStarResult result = RunMultiStar(table, settings_, solution_, false);
     EXPECT_EQ(table.RowCount, 2);
     EXPECT_EQ(table.Time[2], 3);
-    const std::string report = Written(
-        "star_stat2.dat",
-        [&](base::ReplacingFile& file) { WriteMultiStarReport(file, result, table); });
+    const std::string report = Written("star_stat2.dat", [&](base::ReplacingFile& file) {
+      WriteMultiStarReport(file, result, table);
+    });
     EXPECT_NE(report.find("All non-zero data without restrictions\r\n"), std::string::npos);
   }
   {

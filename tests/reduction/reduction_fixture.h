@@ -1,13 +1,13 @@
 #pragma once
 // What the reduction tests share: small tables of (time, values) rows, every cell present unless
 // said, and a fixture with a folder for the reports, a comparison star and a solution.
-#include "reduction/comparison_report.h"
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "base/text_file.h"
+#include "reduction/comparison_report.h"
 #include "reduction/comparison_solution.h"
 #include "support/temp_dir.h"
 #include "table/observation_table.h"

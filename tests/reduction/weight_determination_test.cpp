@@ -249,8 +249,7 @@ TEST_F(WeightDeterminationTest, CasesThatStopBeforeAnyReport) {
 TEST_F(WeightDeterminationTest, AfterOneComparisonTheLightCurveSubtractsThatStar) {
   table::ObservationTable table = SmallNight();
   table.ChannelMark[3] = true;
-  ASSERT_EQ(DetermineWeights(table, settings_, solution_).Status,
-            WeightStatus::SingleComparison);
+  ASSERT_EQ(DetermineWeights(table, settings_, solution_).Status, WeightStatus::SingleComparison);
   ASSERT_FALSE(LightCurve(table, settings_, solution_).Refusal);
   // Channel 2 deviates by -0.25, 0.25, -0.25, 0.25 from its mean 10.25.
   const long double expected[] = {12.25L, 12.25L, 13.25L, 12.25L};

@@ -16,8 +16,8 @@ class AirMassTest : public ::testing::Test {
   void SetUp() override {
     std::string text;
     for (int i = 0; i < 40; ++i)
-      text += std::to_string(55000.3 + i * 0.02) + " " + std::to_string(12 + 0.01 * (i % 5)) +
-              " " + std::to_string(10 + 0.02 * (i % 3)) + "\n";
+      text += std::to_string(55000.3 + i * 0.02) + " " + std::to_string(12 + 0.01 * (i % 5)) + " " +
+              std::to_string(10 + 0.02 * (i % 3)) + "\n";
     table::OpenDocument(work_.Table, work_.Document, work_.Settings,
                         {dir_.Write("night.dat", text)}, true);
   }
@@ -35,8 +35,8 @@ TEST_F(AirMassTest, TheAirMassIsANewChannelAndTheSettingsKeepItsNumbers) {
   EXPECT_EQ(work_.Settings.AirMass.Fields[1], 12.3L);
   EXPECT_NEAR(static_cast<double>(work_.Settings.AirMass.Radians[0]), 19.2 / 24 * 6.283185307179586,
               1e-15);
-  EXPECT_NEAR(static_cast<double>(work_.Settings.AirMass.Radians[3]), 39.6 / 360 * 6.283185307179586,
-              1e-15);
+  EXPECT_NEAR(static_cast<double>(work_.Settings.AirMass.Radians[3]),
+              39.6 / 360 * 6.283185307179586, 1e-15);
 
   // Far south of the site's horizon: every row without an air mass, which is said.
   const Outcome low = AddAirMass(work_, {1, -80, 0.2L, 39.6L});

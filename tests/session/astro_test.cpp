@@ -32,8 +32,8 @@ TEST(BarycentricRequest, FieldsGoThroughTheDialogRule) {
     const BarycentricRequest& accepted = std::get<BarycentricRequest>(request);
     EXPECT_NEAR(static_cast<double>(accepted.Star.RightAscension),
                 static_cast<double>(c.RightAscension), 1e-12);
-    EXPECT_NEAR(static_cast<double>(accepted.Star.Declination),
-                static_cast<double>(c.Declination), 1e-9);
+    EXPECT_NEAR(static_cast<double>(accepted.Star.Declination), static_cast<double>(c.Declination),
+                1e-9);
     EXPECT_TRUE(accepted.ToGeocentric);
     EXPECT_FALSE(accepted.Precise);
   }
@@ -88,7 +88,7 @@ TEST(ResolveStar, TheListAnswersFirstThenTheService) {
   };
   const Case cases[] = {
       {"T Cep\t21 09 31.78 +68 29 27.2", true, 0, "", false},  // an item as the list shows it
-      {"T Cep", true, 0, "", false},                            // the name of one
+      {"T Cep", true, 0, "", false},                           // the name of one
       {"R Leo", false, 1, "", true},
       {"Zeta Nowhere", false, 1, astro::NotFoundText, false},
       {"abc", false, 0, astro::NameTooShortText, false},
@@ -118,7 +118,8 @@ TEST(KeepStarsList, WritesTheListOrSaysThereIsNoPlace) {
   const std::vector<std::string> list{"b\t2", "A\t1"};
   const Outcome kept = KeepStarsList({"", dir / "zet_stars.ini"}, list);
   EXPECT_EQ(kept.FilesWritten, std::vector<std::string>{dir / "zet_stars.ini"});
-  EXPECT_EQ(astro::ReadStarsList(dir / "zet_stars.ini"), (std::vector<std::string>{"A\t1", "b\t2"}));
+  EXPECT_EQ(astro::ReadStarsList(dir / "zet_stars.ini"),
+            (std::vector<std::string>{"A\t1", "b\t2"}));
   const Outcome nowhere = KeepStarsList({}, list);
   EXPECT_TRUE(nowhere.FilesWritten.empty());
   EXPECT_EQ(nowhere.Notes, std::vector<std::string>{"no folder for zet_stars.ini; not kept"});

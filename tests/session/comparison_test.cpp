@@ -174,7 +174,8 @@ TEST_F(ComparisonTest, AReversedChoiceChangesTheData) {
   EXPECT_EQ(ChooseComparison(work_, {true, 2, 10, false}).Changed, unsigned{Settings});
   EXPECT_EQ(ChooseComparison(work_, {false, 2, 0, true}).Changed, unsigned{Settings | Data});
   EXPECT_EQ(work_.Table.Channels[1].Value[1], -12);
-  EXPECT_EQ(work_.Settings.Comparison.ComparisonMagnitude, 10) << "an invalid choice keeps the star";
+  EXPECT_EQ(work_.Settings.Comparison.ComparisonMagnitude, 10)
+      << "an invalid choice keeps the star";
 }
 
 }  // namespace
