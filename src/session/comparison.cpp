@@ -42,7 +42,8 @@ Outcome ChooseComparison(Workspace& work, const reduction::ComparisonChoice& cho
 }
 
 Outcome SaveSessionSettings(const Workspace& work) {
-  table::saveini(work.Document.SessionSettingsFile, work.Settings);
+  const std::string& file = work.Document.SessionSettingsFile;
+  if (!file.empty()) table::saveini(file, work.Settings);
   return Reduction();
 }
 
