@@ -44,7 +44,8 @@ LineInterval FitInterval(const table::ObservationTable& table, int channel, Line
   const Real meanVariance = deviations / ((n - 1) * n);
   // With every time equal the intercept has no error of its own: the plain mean stands.
   const Real spread = n * s.Sxx - s.Sx * s.Sx;
-  Real interceptVariance = residuals;
+  // Two points lie on their line: the residuals are rounding only.
+  Real interceptVariance = 0;
   if (s.Count > 2)
     interceptVariance = spread > 0 ? residuals / (n - 2) * s.Sxx / spread : HUGE_VALL;
   Real sigma;
@@ -77,8 +78,8 @@ std::string Joined(std::initializer_list<Real> numbers) {
 }  // namespace
 
 Real RunningMeanGroup::MeanError() const {
-  const Real mean = Mean();
-  const Real variance = (SquareSum / Count - mean * mean) / (Count - 1);
+  const Real mean = ShiftedSum / Count;
+  const Real variance = (ShiftedSquareSum / Count - mean * mean) / (Count - 1);
   return variance > 0 ? std::sqrt(variance) : 0;
 }
 
@@ -99,10 +100,15 @@ std::vector<RunningMeanGroup> RunningMeanGroups(const table::ObservationTable& t
     while (r <= rows && group.Count < points && (r == 1 || time[r] - time[r - 1] < interval)) {
       if (flags[r]) {
         const Real v = values[r];
+        if (group.FirstRow == 0) {
+          group.FirstRow = r;
+          group.Shift = v;
+        }
         ++group.Count;
         group.Sum += v;
-        group.SquareSum += v * v;
-        if (group.FirstRow == 0) group.FirstRow = r;
+        const Real d = v - group.Shift;
+        group.ShiftedSum += d;
+        group.ShiftedSquareSum += d * d;
         group.LastRow = r;
       }
       ++r;
@@ -119,7 +125,8 @@ std::vector<RunningMeanGroup> RunningMeanGroups(const table::ObservationTable& t
 std::vector<LineInterval> LineIntervalFits(const table::ObservationTable& table, int channel,
                                            int intervals, bool phaseRange) {
   std::vector<LineInterval> fits;
-  const int count = LineIntervalCountInUse(intervals);
+  // Held wide: the count may be the largest int, and the scan steps one past it.
+  const long long count = LineIntervalCountInUse(intervals);
   if (!ChannelUsable(table, channel) || count < 1) return fits;
   const int rows = table.RowCount;
   const Real* time = table.Time.data();
@@ -127,7 +134,12 @@ std::vector<LineInterval> LineIntervalFits(const table::ObservationTable& table,
   const Real* values = table.Channels[channel].Value.data();
   const Real origin = phaseRange ? -0.5L : time[1];
   const Real span = phaseRange ? 2 : time[rows] - time[1];
-  auto edge = [&](long long k) { return origin + span * static_cast<Real>(k) / count; };
+  // The last edge is the last time itself: origin + span may round above it, and the row at the
+  // end of the last interval must stay outside it.
+  const Real end = phaseRange ? 1.5L : time[rows];
+  auto edge = [&](long long k) {
+    return k >= count ? end : origin + span * static_cast<Real>(k) / count;
+  };
   // The first interval after k whose right edge lies beyond t; count + 1 when none does. The
   // estimate from t spares visiting the empty intervals one by one.
   auto next = [&](Real t, long long k) -> long long {

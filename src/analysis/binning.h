@@ -29,17 +29,21 @@ inline int LineIntervalCountInUse(int stored) {
   return stored == 0 ? DefaultLineIntervals : stored;
 }
 
-// A group of consecutive rows with n present points, the sums of their values and squares, and
-// the first and last present rows.
+// A group of consecutive rows with n present points, the sum of their values, the sums of their
+// deviations from the group's first value and of their squares, and the first and last present
+// rows.
 struct RunningMeanGroup {
   int Count = 0;
   Real Sum = 0;
-  Real SquareSum = 0;
+  Real Shift = 0;  // the first value: the sums below are taken from it
+  Real ShiftedSum = 0;
+  Real ShiftedSquareSum = 0;
   int FirstRow = 0;
   int LastRow = 0;
 
   Real Mean() const { return Sum / Count; }
-  // sqrt((sum v^2/n - M^2)/(n - 1)), 0 where rounding leaves the variance below 0.
+  // sqrt((sum v^2/n - M^2)/(n - 1)) on values taken from the first one, so that a large common
+  // offset does not leave rounding noise; 0 where rounding leaves the variance below 0.
   Real MeanError() const;
 };
 

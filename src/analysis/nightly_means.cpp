@@ -35,7 +35,10 @@ struct Night {
   std::string Name;
   int Count = 0;
   Real FirstTime = 0, LastTime = 0;
-  Real TimeSum = 0, Sum = 0, SquareSum = 0;
+  Real TimeSum = 0, Sum = 0;
+  // Deviations from the first value and their squares: a large common offset (Julian dates,
+  // counts) must not turn the sigma into rounding noise.
+  Real Shift = 0, ShiftedSum = 0, ShiftedSquareSum = 0;
   Real Smallest = 0, Largest = 0;
   std::optional<Real> SmallestStep;  // none while the night has one point
 
@@ -43,12 +46,14 @@ struct Night {
     if (Count == 0) {
       FirstTime = t;
       Smallest = Largest = v;
+      Shift = v;
     }
     ++Count;
     LastTime = t;
     TimeSum += t;
     Sum += v;
-    SquareSum += v * v;
+    ShiftedSum += v - Shift;
+    ShiftedSquareSum += (v - Shift) * (v - Shift);
     Smallest = std::min(Smallest, v);
     Largest = std::max(Largest, v);
   }
@@ -121,7 +126,8 @@ NightlySplit WriteNightlyMeans(const table::ObservationTable& table, int channel
     const Real mean = night.Sum / n;
     Real meanError = 0;
     if (night.Count > 1) {
-      const Real variance = (night.SquareSum / n - mean * mean) / (n - 1);
+      const Real deviation = night.ShiftedSum / n;
+      const Real variance = (night.ShiftedSquareSum / n - deviation * deviation) / (n - 1);
       meanError = variance > 0 ? std::sqrt(variance) : 0;
     }
     const Real sigma = meanError * std::sqrt(n);
@@ -180,7 +186,9 @@ std::string ChannelMeanFileName(const std::string& documentPath) {
   return PeriodogramStem(documentPath) + "_channel.dat";
 }
 
-void WriteChannelMeans(const std::string& fileName, const table::ObservationTable& table) {
+std::vector<std::string> WriteChannelMeans(const std::string& fileName,
+                                           const table::ObservationTable& table) {
+  std::vector<std::string> notes;
   base::ReplacingFile file(fileName);
   const int channels = std::min(table.ShownChannels, MaxChannels);
   for (int c = 1; c <= channels; ++c) {
@@ -205,11 +213,17 @@ void WriteChannelMeans(const std::string& fileName, const table::ObservationTabl
       sigma = std::sqrt(squares / (n - 1));
       meanError = sigma / std::sqrt(static_cast<double>(n));
     }
+    if (!std::isfinite(mean) || !std::isfinite(sigma) || !std::isfinite(meanTime)) {
+      notes.push_back("channel " + std::to_string(c) +
+                      ": its values overflow a double; no mean is written for it");
+      continue;
+    }
     file.WriteLine(FixedText(c, 2, 0) + " " + FixedText(mean, 8, 4) + " " +
                    FixedText(meanError, 7, 4) + " " + FixedText(sigma, 7, 4) + " " +
                    FixedText(meanTime, 11, 5) + " " + std::to_string(n));
   }
   file.Commit();
+  return notes;
 }
 
 GeometricMeanResult AddGeometricMean(table::ObservationTable& table) {

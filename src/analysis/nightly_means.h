@@ -46,8 +46,10 @@ NightlySplit WriteNightlyMeans(const table::ObservationTable& table, int channel
 // "Channel Mean": the document path without its extension + "_channel.dat".
 std::string ChannelMeanFileName(const std::string& documentPath);
 // One line per channel 1..ShownChannels: c, mean, its error, sigma, mean time, n (sums in double
-// precision; all 0 below two points). Throws base::IoError.
-void WriteChannelMeans(const std::string& fileName, const table::ObservationTable& table);
+// precision; all 0 below two points). A channel whose sums overflow a double gets no line; the
+// returned notes name each. Throws base::IoError.
+std::vector<std::string> WriteChannelMeans(const std::string& fileName,
+                                           const table::ObservationTable& table);
 
 // The geometric mean needs two free channels: at most this many may be shown.
 constexpr int GeometricMeanMaxChannels = base::MaxChannels - 2;

@@ -10,11 +10,9 @@
 #include "base/errors.h"
 #include "base/text_file.h"
 #include "session/comparison.h"
-#include "table/data_file_writer.h"
-#include "table/settings_file.h"
+#include "session/files.h"
 #include "table/table_digest.h"
 #include "view/export_renderer.h"
-#include "view/view_commands.h"
 
 namespace zet::app {
 
@@ -26,20 +24,6 @@ QString DisplayName(const std::string& name) {
 }
 
 namespace {
-
-// The channels past the shown ones that hold a present point in the rows a write covers: the
-// writer leaves them out.
-int ChannelsLeftOut(const table::ObservationTable& table, const table::WriteRequest& request) {
-  const int first = std::max(1, request.SaveFirstRow);
-  const int last = std::min(request.SaveLastRow, table.RowCount);
-  int leftOut = 0;
-  for (int c = std::max(table.ShownChannels, 0) + 1; c <= table.ChannelCount; ++c) {
-    bool holdsData = false;
-    for (int r = first; r <= last && !holdsData; ++r) holdsData = table.Present(r, c);
-    leftOut += holdsData;
-  }
-  return leftOut;
-}
 
 std::vector<std::string> LocalNames(const QStringList& names) {
   std::vector<std::string> local;
@@ -62,60 +46,41 @@ void FileCommands::ResetComparison() {
   window_.Reduction().RefreshCaption();
 }
 
-template <typename Loader>
-void FileCommands::Load(Loader loader, bool resetView, bool fromMenuOpen) {
-  table::LoadResult result;
+void FileCommands::Load(session::LoadKind kind, const std::function<session::Outcome()>& load) {
+  session::Outcome outcome;
   try {
-    result = loader();
+    outcome = load();
   } catch (const base::IoError&) {
-    // The rows read before the failure stay in the table; show them, then report the failure.
-    table::LoadResult partial;
-    partial.Loaded = window_.Work().Table.RowCount > 0;
-    if (partial.Loaded) {
-      AfterLoad(partial, resetView, fromMenuOpen);
+    // The rows read before the failure stay in the table: they are shown, then the failure.
+    if (window_.Work().Table.RowCount > 0) {
+      session::Outcome partial;
+      partial.Add(session::Data | session::Channels | session::View);
+      Show(partial, kind);
     } else {
-      // Nothing is left to show or to act on.
-      window_.Work().DataLoaded = false;
       window_.CleanPicture();
     }
     throw;
   }
-  AfterLoad(result, resetView, fromMenuOpen);
+  if (outcome.Changed != session::Nothing) Show(outcome, kind);
 }
 
-void FileCommands::AfterLoad(const table::LoadResult& result, bool resetView, bool fromMenuOpen) {
-  Workspace& work = window_.Work();
-  if (!result.Loaded) return;
-  work.DataLoaded = work.Document.Opened || work.Table.RowCount > 0;
-  window_.SyncPictureSize();
-  if (resetView) {
-    // A document read afresh is what its files hold: nothing to save yet.
-    work.SavedDataDigest = table::DataDigest(work.Table);
-    view::ViewAfterLoad(work.View, work.Table);
+void FileCommands::Show(session::Outcome outcome, session::LoadKind kind) {
+  if (kind != session::LoadKind::Added) {
     window_.SetChecked(ActionId::NonReverseYAxis, false);
     window_.SetChecked(ActionId::PhaseCurve, false);
     window_.SetChecked(ActionId::SaveSeparateFiles, true);
-  } else {
-    // Added rows or channels: the window spans the data again, the spinner reaches every channel.
-    if (work.Table.RowCount >= 1) {
-      work.View.TimeStart = work.Table.Time[1];
-      work.View.TimeEnd = work.Table.Time[work.Table.RowCount];
-    }
-    work.View.ShownChannelLimit = work.Table.ChannelCount;
-    work.Table.ShownChannels = work.Table.ChannelCount;
-    window_.Rescale();
   }
-  if (fromMenuOpen) {
-    work.Table.ErrorPairsOn = false;
-    window_.SyncErrorPairItems();
-  }
-  // Numbers of zet.ini that no dialog would accept belong to what the load reports.
-  table::LoadReport report = result.Report;
+  if (kind == session::LoadKind::FreshFromMenu) window_.SyncErrorPairItems();
+  // What the load left out, and the numbers of zet.ini that no dialog would accept, after the
+  // picture is drawn.
+  std::string report;
+  std::vector<std::string> notes = std::move(outcome.Notes);
   for (std::string& note : window_.Approximation().TakeSessionSettingsNotes())
-    report.Notes.push_back(std::move(note));
-  if (!report.Empty()) window_.ReportAfterDrawing(QString::fromStdString(report.Text()));
-  window_.SyncChannelSpinner();
-  window_.Redraw();
+    notes.push_back(std::move(note));
+  for (const std::string& note : notes) report += (report.empty() ? "" : "\n") + note;
+  outcome.Notes.clear();
+  if (!report.empty()) window_.ReportAfterDrawing(QString::fromStdString(report));
+  window_.Present(outcome);
 }
 
 void FileCommands::Open(bool fromToolButton) {
@@ -126,9 +91,12 @@ void FileCommands::Open(bool fromToolButton) {
   Workspace& work = window_.Work();
   window_.ClearPicture();
   work.DialogStart = LocalName(files.front());
-  std::vector<std::string> names = LocalNames(files);
-  Load([&] { return table::OpenDocument(work.Table, work.Document, work.Settings, names, true); },
-       true, !fromToolButton);
+  OpenFiles(LocalNames(files),
+            fromToolButton ? session::LoadKind::Fresh : session::LoadKind::FreshFromMenu);
+}
+
+void FileCommands::OpenFiles(const std::vector<std::string>& names, session::LoadKind kind) {
+  Load(kind, [&] { return session::Open(window_.Work(), names, kind); });
 }
 
 void FileCommands::PreloadCommandLineFile(const QString& fileName) {
@@ -137,53 +105,41 @@ void FileCommands::PreloadCommandLineFile(const QString& fileName) {
 
 void FileCommands::OpenCommandLineFile(const QString& fileName) {
   Workspace& work = window_.Work();
-  work.Document.DocumentFiles.clear();
   window_.setWindowTitle(fileName);
-  work.DialogStart = LocalName(fileName);
-  work.CommandLineDone = true;
   window_.ClearPicture();
-  std::vector<std::string> names{LocalName(fileName)};
+  const std::string name = LocalName(fileName);
   // A preload started from a fresh workspace gives exactly what loading here would.
-  if (preload_.StartedFor(names.front()) && work.Table.RowCount == 0) {
-    Load([&] { return preload_.Take(work.Table, work.Document, work.Settings); }, true, false);
-    return;
-  }
-  Load([&] { return table::OpenDocument(work.Table, work.Document, work.Settings, names, false); },
-       true, false);
+  std::function<table::LoadResult()> preloaded;
+  if (preload_.StartedFor(name) && work.Table.RowCount == 0)
+    preloaded = [&] { return preload_.Take(work.Table, work.Document, work.Settings); };
+  Load(session::LoadKind::Fresh, [&] { return session::OpenCommandLine(work, name, preloaded); });
 }
 
 void FileCommands::OpenGeneratedFile(const std::string& fileName) {
-  Workspace& work = window_.Work();
   if (!base::FileCanBeRead(fileName)) return;
   window_.ClearPicture();
-  const std::vector<std::string> names{fileName};
-  Load([&] { return table::OpenDocument(work.Table, work.Document, work.Settings, names, true); },
-       true, true);
+  OpenFiles({fileName}, session::LoadKind::FreshFromMenu);
 }
 
 void FileCommands::Reload() {
-  Workspace& work = window_.Work();
   window_.ClearPicture();
-  Load([&] { return table::ReloadDocument(work.Table, work.Document, work.Settings); }, true,
-       false);
+  Load(session::LoadKind::Fresh, [&] { return session::Reload(window_.Work()); });
 }
 
 void FileCommands::AddData() {
   QStringList files = window_.Ask().ChooseFilesToOpen(
       {QString(), DataOpenFilter, DataOpenFilterIndex, LastOpenName()}, true);
   if (files.isEmpty()) return;
-  Workspace& work = window_.Work();
-  std::vector<std::string> names = LocalNames(files);
-  Load([&] { return table::AddData(work.Table, work.Document, names); }, false, false);
+  const std::vector<std::string> names = LocalNames(files);
+  Load(session::LoadKind::Added, [&] { return session::AddData(window_.Work(), names); });
 }
 
 void FileCommands::AddNewChannel() {
-  Workspace& work = window_.Work();
   QStringList files =
       window_.Ask().ChooseFilesToOpen({QString(), NewChannelFilter, 1, LastOpenName()}, false);
   if (files.isEmpty()) return;
-  std::string name = LocalName(files.front());
-  Load([&] { return table::AddNewChannel(work.Table, work.Document, name); }, false, false);
+  const std::string name = LocalName(files.front());
+  Load(session::LoadKind::Added, [&] { return session::AddNewChannel(window_.Work(), name); });
 }
 
 void FileCommands::AddFig() {
@@ -194,52 +150,29 @@ void FileCommands::AddFig() {
     QStringList files = window_.Ask().ChooseFilesToOpen(
         {QString(), DataOpenFilter, DataOpenFilterIndex, LastOpenName()}, true);
     if (files.isEmpty()) {
+      // The cleared picture comes back as it was.
       if (work.DataLoaded) window_.Redraw();
       return;
     }
-    std::vector<std::string> names = LocalNames(files);
-    Load([&] { return table::OpenDocument(work.Table, work.Document, work.Settings, names, true); },
-         true, false);
+    OpenFiles(LocalNames(files), session::LoadKind::Fresh);
     return;
   }
-  if (work.Document.DocumentFiles.empty()) return;
-  work.View.LastShiftForward = false;
-  Load([&] { return table::AddFigureChannels(work.Table, work.Document); }, false, false);
+  Load(session::LoadKind::Added, [&] { return session::AddFig(work); });
 }
 
 bool FileCommands::WriteTableWithDialog() {
   Workspace& work = window_.Work();
   std::optional<QString> chosen =
       window_.Ask().ChooseFileToSave({QString(), DataSaveFilter, 1, LastOpenName()});
-  table::WriteRequest request;
-  request.SaveFirstRow = work.Write.SaveFirstRow;
-  request.SaveLastRow = work.Write.SaveLastRow;
-  request.SaveCurrentChannelOnly = work.Write.SaveCurrentChannelOnly;
-  request.CursorChannel = work.View.CursorChannel;
-  request.DeletedPointToken = work.Settings.DeletedPointToken;
-  request.LoadedFiles = work.Document.LoadedFiles;
+  session::SaveRequest request;
+  request.FirstRow = work.Write.SaveFirstRow;
+  request.LastRow = work.Write.SaveLastRow;
+  request.CurrentChannelOnly = work.Write.SaveCurrentChannelOnly;
+  request.Channel = work.View.CursorChannel;
   work.Write.SaveCurrentChannelOnly = false;  // it lasts one write, written or not
   if (!chosen) return false;
-  const int rowsBefore = work.Table.RowCount;
-  const int channelsLeftOut =
-      request.SaveCurrentChannelOnly ? 0 : ChannelsLeftOut(work.Table, request);
-  std::string written = table::WriteTable(work.Table, LocalName(*chosen), request);
-  work.Document.DocumentPath = written;
-  // Only a write of every row and every channel holding data saves the data as they are.
-  if (!request.SaveCurrentChannelOnly && channelsLeftOut == 0 && request.SaveFirstRow <= 1 &&
-      request.SaveLastRow >= rowsBefore)
-    work.SavedDataDigest = table::DataDigest(work.Table);
-  // The writer merges equal times; the view must not point past the rows that are left.
-  if (work.Table.RowCount != rowsBefore && work.DataLoaded) {
-    window_.Rescale();
-    window_.Redraw();
-  }
-  if (channelsLeftOut > 0) {
-    const int shown = std::min(work.Table.ShownChannels, work.Table.ChannelCount);
-    window_.Ask().Inform("ZET", QString("%1 of %2 channels written (the shown channels)")
-                                    .arg(shown)
-                                    .arg(work.Table.ChannelCount));
-  }
+  request.File = LocalName(*chosen);
+  window_.Present(session::SaveTable(work, request));
   return true;
 }
 
@@ -266,25 +199,13 @@ bool FileCommands::SaveCurrentChannel() {
 }
 
 void FileCommands::SaveSeparateFiles() {
-  table::WriteSeparateFiles(window_.Work().Table, window_.Work().Document.LoadedFiles);
+  window_.Present(session::SaveSeparateFiles(window_.Work()));
   window_.SetChecked(ActionId::SaveSeparateFiles, false);
 }
 
 void FileCommands::SaveDataAsSettings() {
-  Workspace& work = window_.Work();
-  // The zet.ini of the last Open, as the fit and the periodogram use: a Save As into another
-  // folder must not bring in that folder's settings.
-  const std::string settingsFile = work.Document.SessionSettingsFile.empty()
-                                       ? table::SettingsPathOf(std::string())
-                                       : work.Document.SessionSettingsFile;
   const SaveDataSettingsDialog::Outcome outcome = window_.SaveDataSettings().Ask();
-  // A chosen entry is in force at once, whether or not the dialog is confirmed.
-  if (outcome.Token) work.Settings.DeletedPointToken = *outcome.Token;
-  if (outcome.Confirmed) {
-    table::saveini(settingsFile, work.Settings);
-  } else {
-    table::loadini(settingsFile, work.Settings);
-  }
+  window_.Present(session::SaveDataSettings(window_.Work(), outcome.Token, outcome.Confirmed));
 }
 
 void FileCommands::OpenImage() {
@@ -303,10 +224,11 @@ void FileCommands::OpenIniFile() {
 }
 
 void FileCommands::SaveIniFile() {
+  Workspace& work = window_.Work();
   std::optional<QString> chosen =
       window_.Ask().ChooseFileToSave({QString(), IniFilter, 1, LastOpenName()});
   if (!chosen) return;
-  window_.Present(session::SaveWeightsFile(window_.Work(), LocalName(*chosen)));
+  window_.Present(session::SaveWeights(work, LocalName(*chosen)));
 }
 
 bool FileCommands::DataUnsaved() const {

@@ -1,13 +1,15 @@
 #pragma once
 // The commands of the File menu (and "Add new channel" of the Color menu, which is a load):
-// they ask for file names through the Prompter, call the table's loaders and writers, and end
-// with the window's pipeline.
+// they ask for file names through the Prompter, run the load and save operations, and present
+// their outcomes.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/document_preload.h"
-#include "table/document.h"
+#include "session/files.h"
 
 namespace zet::app {
 
@@ -66,10 +68,12 @@ class FileCommands {
  private:
   bool WriteTableWithDialog();
   void ResetComparison();
-  // Runs a loader; a file error still shows what was read before it goes on to the caller.
-  template <typename Loader>
-  void Load(Loader loader, bool resetView, bool fromMenuOpen);
-  void AfterLoad(const table::LoadResult& result, bool resetView, bool fromMenuOpen);
+  // Runs a load; a file error still shows what was read before it goes on to the caller.
+  void Load(session::LoadKind kind, const std::function<session::Outcome()>& load);
+  // A load's outcome: the menu switches a fresh document resets, the load report after the
+  // picture.
+  void Show(session::Outcome outcome, session::LoadKind kind);
+  void OpenFiles(const std::vector<std::string>& names, session::LoadKind kind);
   QString LastOpenName() const;
 
   MainWindow& window_;

@@ -372,6 +372,7 @@ void MainWindow::Redraw() {
 void MainWindow::Present(const session::Outcome& outcome) {
   if (outcome.Changed & session::Channels) SyncChannelSpinner();
   if (outcome.Changed & session::Data) Rescale();
+  if (outcome.Changed & session::Channels) SyncChannelSpinner();
   if (outcome.Changed & (session::Data | session::View))
     Redraw();
   else if (outcome.Changed & session::Cursor)

@@ -4,8 +4,7 @@
 // "Generate Random" of the File menu, the interpolations and colours of the Color menu.
 #include <string>
 
-#include "transforms/colour_channels.h"
-#include "transforms/data_transforms.h"
+#include "session/transforms.h"
 #include "transforms/random_table.h"
 
 namespace zet::app {
@@ -49,21 +48,16 @@ class TransformCommands {
   void CreateDialogs();
 
  private:
-  // A time transform that reverses the window: the edges it returns, sorted table, a redraw.
-  void ReversedWindow(const transforms::TimeWindow& window);
-  // The window spans the whole table again.
-  void WholeTableWindow();
-  // Rescale, the fit switched off, the window located, the picture; then the message.
-  void ValuesChanged(const transforms::TransformOutcome& outcome, bool locate);
+  // A transform of the cursor channel (or of none), of every shown channel, of a request.
+  void Run(session::TransformKind kind);
+  void RunOnAllChannels(session::TransformKind kind);
+  void Run(const session::TransformRequest& request);
+  // An interpolation with the chosen interval; the interval it used goes into the "Set interval"
+  // box.
+  void Interpolate(session::TransformKind kind);
   void Tell(const std::string& message);
-  // After an interpolation: the interval into the "Set interval" box, the channel selector, the
-  // whole table in the window, the picture.
-  void Interpolated(const transforms::InterpolationOutcome& outcome);
   // The interval of "Set interval" while its item is checked; else the data decide.
   std::optional<base::Real> ChosenInterval() const;
-  // After a command added the colours of channels 1..n: their labels, the channel selector, the
-  // picture.
-  void ColoursAdded(const transforms::TransformOutcome& outcome, int n);
 
   MainWindow& window_;
   RandomDialog* random_ = nullptr;

@@ -1,5 +1,6 @@
 #include "astro/calendar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zet::astro {
@@ -44,13 +45,16 @@ CivilDate DateOfDayNumber(long long dayNumber) {
 }
 
 ClockTime ClockOf(Real hours) {
+  // A moment a hair below a whole second is that second: adding an offset to a Julian date and
+  // taking the day fraction again leaves a few nanoseconds of rounding, and 09:00:00 must not
+  // show as 08:59:59. Anything more than 0.1 ms below stays truncated.
+  Real seconds = std::floor(hours * 3600 + 1e-4L);
+  seconds = std::clamp(seconds, Real(0), Real(86399));
+  const long long whole = static_cast<long long>(seconds);
   ClockTime clock;
-  const Real h = std::trunc(hours);
-  const Real minutes = 60 * (hours - h);
-  const Real m = std::trunc(minutes);
-  clock.Hour = static_cast<int>(h);
-  clock.Minute = static_cast<int>(m);
-  clock.Second = static_cast<int>(std::trunc(60 * (minutes - m)));
+  clock.Hour = static_cast<int>(whole / 3600);
+  clock.Minute = static_cast<int>(whole / 60 % 60);
+  clock.Second = static_cast<int>(whole % 60);
   return clock;
 }
 
@@ -61,10 +65,14 @@ int WeekdayCount(Real jd) {
   return static_cast<int>(((days % 7) + 7) % 7);
 }
 
-int UkrainianOffset(int month, int day, int weekdayCount) {
+int UkrainianOffset(int month, int day, int weekdayCount, bool beforeNoon) {
   if (month >= 4 && month <= 9) return 3;
-  if (month == 3) return day - weekdayCount >= 25 ? 3 : 2;
-  if (month == 10) return day - weekdayCount < 25 ? 3 : 2;
+  // The date of the latest Sunday noon: the count is 0 from Sunday noon to Monday noon, so on a
+  // morning that Sunday lies one day further back. The last Sunday of the month falls on the
+  // 25th or later.
+  const int lastSundayNoon = day - weekdayCount - (beforeNoon ? 1 : 0);
+  if (month == 3) return lastSundayNoon >= 25 ? 3 : 2;
+  if (month == 10) return lastSundayNoon < 25 ? 3 : 2;
   return 2;
 }
 

@@ -37,13 +37,15 @@ struct ClockTime {
   int Minute = 0;
   int Second = 0;
 };
-// Hours of a day as h:m:s, every part truncated, never rounded.
+// Hours of a day as h:m:s, truncated to the second (a moment less than 0.1 ms below a whole second
+// counts as that second).
 ClockTime ClockOf(Real hours);
 
 // 0 for Monday .. 6 for Sunday before 12h UT, one more (modulo 7) from 12h UT on.
 int WeekdayCount(Real jd);
-// Hours the civil clock is ahead of UT on the UT date (month, day) with `weekdayCount` as above:
-// summer time from the last Sunday of March, 12h UT, to the last Sunday of October, 12h UT.
-int UkrainianOffset(int month, int day, int weekdayCount);
+// Hours the civil clock is ahead of UT on the UT date (month, day), before or from 12h UT, with
+// `weekdayCount` as above: summer time from the last Sunday of March, 12h UT, to the last Sunday
+// of October, 12h UT.
+int UkrainianOffset(int month, int day, int weekdayCount, bool beforeNoon);
 
 }  // namespace zet::astro

@@ -130,7 +130,7 @@ std::variant<std::vector<std::string>, std::string> PredictExtrema(const Predict
       t -= EarthBarycentricDelay(ReducedJulianDate(t), request.Star.RightAscension,
                                  request.Star.Declination);
     const CalendarMoment ut = JulianDateToCalendar(t);
-    const int u = UkrainianOffset(ut.Month, ut.Day, WeekdayCount(t));
+    const int u = UkrainianOffset(ut.Month, ut.Day, WeekdayCount(t), ut.Hours < 12);
     std::string line = base::WithDecimalSeparator(base::FixedText(t, 0, 5), decimalPoint);
     line += "     " + std::to_string(ut.Year) + ",    " + std::to_string(ut.Month) + ",      " +
             std::to_string(ut.Day) + "    ";

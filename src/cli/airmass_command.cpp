@@ -4,7 +4,7 @@
 #include "cli/arguments.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
-#include "cli/table_output.h"
+#include "session/files.h"
 #include "session/air_mass.h"
 #include "table/document.h"
 
@@ -70,8 +70,9 @@ int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& e
   session::Workspace work = Load(files, "airmass", err);
   if (const int status = Present(session::AddAirMass(work, coordinates), "airmass", out, err))
     return status;
-  WriteWholeTable(work.Table, *output, work.Settings, work.Document, out);
-  return 0;
+  return Present(session::WriteTable(work.Table, work.Settings, work.Document,
+                                     session::SaveRequest(*output)),
+                 "airmass", out, err);
 }
 
 int RunExtinction(std::vector<std::string> args, std::ostream& out, std::ostream& err) {

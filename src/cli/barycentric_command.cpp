@@ -6,7 +6,7 @@
 #include "cli/arguments.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
-#include "cli/table_output.h"
+#include "session/files.h"
 #include "session/astro.h"
 #include "table/document.h"
 
@@ -76,8 +76,9 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
       out << base::FixedText(work.Table.Time[r], 0, 12) << "\n";
     return 0;
   }
-  WriteWholeTable(work.Table, *output, work.Settings, work.Document, out);
-  return 0;
+  return Present(session::WriteTable(work.Table, work.Settings, work.Document,
+                                     session::SaveRequest(*output)),
+                 "barycentric", out, err);
 }
 
 }  // namespace zet::cli

@@ -6,7 +6,7 @@
 #include "cli/arguments.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
-#include "cli/table_output.h"
+#include "session/files.h"
 #include "session/comparison.h"
 #include "table/document.h"
 
@@ -101,9 +101,10 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
     outcome = session::RunMultiStar(work, allSimultaneous);
   }
   if (const int status = Present(outcome, "comparison", out, err)) return status;
-  if (output && (outcome.Changed & session::Data))
-    WriteWholeTable(work.Table, *output, work.Settings, work.Document, out);
-  return 0;
+  if (!output || !(outcome.Changed & session::Data)) return 0;
+  return Present(session::WriteTable(work.Table, work.Settings, work.Document,
+                                     session::SaveRequest(*output)),
+                 "comparison", out, err);
 }
 
 }  // namespace zet::cli

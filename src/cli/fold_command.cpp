@@ -2,8 +2,9 @@
 
 #include "analysis/ephemeris.h"
 #include "cli/arguments.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
-#include "cli/table_output.h"
+#include "session/files.h"
 #include "table/document.h"
 
 namespace zet::cli {
@@ -50,8 +51,8 @@ int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
     return 1;
   }
 
-  WriteWholeTable(table, *output, settings, document, out);
-  return 0;
+  return Present(session::WriteTable(table, settings, document, session::SaveRequest(*output)),
+                 "fold", out, err);
 }
 
 }  // namespace zet::cli

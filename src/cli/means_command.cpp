@@ -5,7 +5,7 @@
 #include "cli/arguments.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
-#include "cli/table_output.h"
+#include "session/files.h"
 #include "session/means.h"
 #include "table/document.h"
 
@@ -96,8 +96,7 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
     return Present(session::SaveChannelMeans(work, output.value_or("")), "means", out, err);
   const session::Outcome outcome = session::AddGeometricMean(work);
   if (const int status = Present(outcome, "means", out, err)) return status;
-  WriteWholeTable(work.Table, *output, work.Settings, work.Document, out);
-  return 0;
+  return Present(session::SaveTable(work, session::SaveRequest(*output)), "means", out, err);
 }
 
 }  // namespace zet::cli

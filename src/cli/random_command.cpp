@@ -1,8 +1,9 @@
-// "Generate Random" from a shell: transforms/random_table.
+// "Generate Random" from a shell: the window's operation, into the file named.
 #include <ostream>
 
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
+#include "session/transforms.h"
 #include "transforms/random_table.h"
 
 namespace zet::cli {
@@ -38,8 +39,9 @@ int RunRandom(std::vector<std::string> args, std::ostream& out, std::ostream&) {
     if (seed < 0) throw UsageError("--seed: give a number from 0");
   }
   transforms::RandomGenerator generator(static_cast<std::uint32_t>(seed));
-  transforms::WriteRandomTable(*output, request, generator);
-  out << *output << "\n" << transforms::RandomMessage(request) << "\n";
+  const session::Outcome outcome = session::GenerateRandom(request, generator, *output);
+  // The file first, then the message of the desktop command.
+  out << outcome.FilesWritten.front() << "\n" << outcome.Messages.front() << "\n";
   return 0;
 }
 

@@ -1,11 +1,11 @@
-// The save commands of the File menu from a shell: table/data_file_writer, as
-// app/file_commands runs it.
+// The save commands of the File menu from a shell: the window's save operations.
 #include <ostream>
+#include <tuple>
 
 #include "cli/arguments.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
-#include "table/data_file_writer.h"
-#include "table/document.h"
+#include "session/files.h"
 
 namespace zet::cli {
 
@@ -50,41 +50,26 @@ int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err)
   }
   const int channel = channelText ? IntegerArgument("--channel", *channelText) : 0;
 
-  table::ObservationTable table;
-  table::DocumentState document;
-  table::SessionSettings settings;
-  table::LoadResult loaded = table::OpenDocument(table, document, settings, files, true);
-  if (!loaded.Report.Empty()) err << "zet-batch save: " << loaded.Report.Text() << "\n";
+  session::Workspace work;
+  if (const int status =
+          Present(session::Open(work, files, session::LoadKind::Fresh), "save", out, err))
+    return status;
+  if (separate) return Present(session::SaveSeparateFiles(work), "save", out, err);
 
-  if (separate) {
-    for (const std::string& name : table::WriteSeparateFiles(table, document.LoadedFiles))
-      out << name << "\n";
-    return 0;
-  }
-
-  table::WriteRequest request;
-  request.SaveFirstRow = 1;
-  request.SaveLastRow = table.RowCount;
-  request.DeletedPointToken = token ? *token : settings.DeletedPointToken;
-  request.LoadedFiles = document.LoadedFiles;
+  session::SaveRequest request(*output);
+  request.LastRow = work.Table.RowCount;
+  if (token) request.Token = *token;
   if (channelText) {
-    if (channel < 1 || channel > table.ChannelCount)
+    if (channel < 1 || channel > work.Table.ChannelCount)
       throw UsageError("--channel: there is no channel " + *channelText + "; the files give " +
-                       std::to_string(table.ChannelCount));
-    request.SaveCurrentChannelOnly = true;
-    request.CursorChannel = channel;
+                       std::to_string(work.Table.ChannelCount));
+    request.CurrentChannelOnly = true;
+    request.Channel = channel;
   }
-  if (!visible.empty()) {
-    // The rows are sorted by time: the window is one run of rows, possibly none.
-    int first = 1, last = table.RowCount;
-    while (first <= table.RowCount && table.Time[first] < timeStart) ++first;
-    while (last >= 1 && table.Time[last] > timeEnd) --last;
-    request.SaveFirstRow = first;
-    request.SaveLastRow = last;
-  }
-  const std::string name = table::WriteTable(table, *output, request);
-  out << name << "\n" << name << ".log\n" << name << ".lov\n";
-  return 0;
+  if (!visible.empty())
+    std::tie(request.FirstRow, request.LastRow) =
+        session::RowsWithin(work.Table, timeStart, timeEnd);
+  return Present(session::SaveTable(work, request), "save", out, err);
 }
 
 }  // namespace zet::cli

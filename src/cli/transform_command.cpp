@@ -1,17 +1,14 @@
-// The Data Transform, cleaning and Color commands from a shell: transforms/ on the loaded table,
+// The Data Transform, cleaning and Color commands from a shell: the window's transform operation,
 // then the table written as "&Save Data As" writes it.
-#include <functional>
 #include <ostream>
 
-#include "analysis/polynomial_fit.h"
 #include "cli/arguments.h"
 #include "cli/fit_options.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
-#include "cli/table_output.h"
-#include "table/document.h"
-#include "transforms/cleaning.h"
+#include "session/files.h"
+#include "session/transforms.h"
 #include "transforms/colour_channels.h"
-#include "transforms/data_transforms.h"
 #include "transforms/linear_transform.h"
 
 namespace zet::cli {
@@ -61,7 +58,7 @@ const std::string TransformHelpText =
     std::string(TransformUsage) + FitModelOptionsHelp + TransformNotes;
 
 namespace tf = transforms;
-using Transform = std::function<tf::TransformOutcome(table::ObservationTable&)>;
+using session::TransformKind;
 
 int ChannelOf(const table::ObservationTable& table, const std::string& option,
               const std::string& text) {
@@ -73,23 +70,14 @@ int ChannelOf(const table::ObservationTable& table, const std::string& option,
 }
 
 // The channel range of "CH|all".
-std::pair<int, int> ChannelsOf(const table::ObservationTable& table, const std::string& option,
-                               const std::string& text) {
-  if (text == "all") return {1, table.ShownChannels};
-  const int channel = ChannelOf(table, option, text);
-  return {channel, channel};
-}
-
-tf::TransformOutcome Done(const std::function<void()>& f) {
-  f();
-  return {};
-}
-
-// Of an interpolation the shell tells only a refusal.
-tf::TransformOutcome Interpolated(const tf::InterpolationOutcome& interpolation) {
-  tf::TransformOutcome outcome;
-  outcome.Refusal = interpolation.Refusal;
-  return outcome;
+void ChannelsOf(const table::ObservationTable& table, const std::string& option,
+                const std::string& text, session::TransformRequest& request) {
+  if (text == "all") {
+    request.FirstChannel = 1;
+    request.LastChannel = table.ShownChannels;
+    return;
+  }
+  request.FirstChannel = request.LastChannel = ChannelOf(table, option, text);
 }
 
 }  // namespace
@@ -160,87 +148,71 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
     linearSettings.CurrentChannel = !linearTime;
   }
 
-  table::ObservationTable table;
-  table::DocumentState document;
-  table::SessionSettings settings;
-  table::LoadResult loaded = table::OpenDocument(table, document, settings, files, true);
-  if (!loaded.Report.Empty()) err << "zet-batch transform: " << loaded.Report.Text() << "\n";
+  session::Workspace work;
+  if (const int status =
+          Present(session::Open(work, files, session::LoadKind::Fresh), "transform", out, err))
+    return status;
+  const table::ObservationTable& table = work.Table;
 
-  int cursorRow = 1;
-  const int lastRow = table.RowCount;
-  Transform transform;
+  session::TransformRequest request;
+  // The whole table is in the window and the cursor on row 1 and channel 1, as after "&Open".
   if (!linear.empty()) {
     if (linearSettings.K < 0 || linearSettings.K > table.ChannelCount)
       throw UsageError("--linear: K is 0 (the time) or a channel 1.." +
                        std::to_string(table.ChannelCount));
-    const int channel = linearChannel ? ChannelOf(table, "--channel", *linearChannel) : 1;
-    transform = [=](auto& t) {
-      return Done([&] { tf::LinearTransform(t, linearSettings, 1, channel); });
-    };
+    request.Kind = TransformKind::Linear;
+    request.Linear = linearSettings;
+    request.FirstChannel = linearChannel ? ChannelOf(table, "--channel", *linearChannel) : 1;
   } else if (negate) {
-    transform = [&](auto& t) { return Done([&] { tf::NegateTimes(t, 1, lastRow, cursorRow); }); };
+    request.Kind = TransformKind::NegateTime;
   } else if (reciprocal) {
-    transform = [&](auto& t) {
-      return Done([&] { tf::ReciprocalTimes(t, 1, lastRow, cursorRow); });
-    };
+    request.Kind = TransformKind::ReciprocalTime;
   } else if (lgTime) {
-    transform = tf::LgTimes;
+    request.Kind = TransformKind::LgTime;
   } else if (lg) {
-    const auto [first, last] = ChannelsOf(table, "--lg", *lg);
-    transform = [=](auto& t) { return tf::LgChannels(t, first, last); };
+    request.Kind = TransformKind::Lg;
+    ChannelsOf(table, "--lg", *lg, request);
   } else if (pow10) {
-    const auto [first, last] = ChannelsOf(table, "--pow10", *pow10);
-    transform = [=](auto& t) { return tf::Pow10Channels(t, first, last); };
+    request.Kind = TransformKind::Pow10;
+    ChannelsOf(table, "--pow10", *pow10, request);
   } else if (magToFlux) {
-    const int channel = ChannelOf(table, "--mag-to-flux", *magToFlux);
-    transform = [=](auto& t) { return tf::MagToIntensity(t, channel); };
+    request.Kind = TransformKind::MagToIntensity;
+    request.FirstChannel = ChannelOf(table, "--mag-to-flux", *magToFlux);
   } else if (fluxToMag) {
-    const int channel = ChannelOf(table, "--flux-to-mag", *fluxToMag);
-    transform = [=](auto& t) { return tf::IntensityToMag(t, channel); };
+    request.Kind = TransformKind::IntensityToMag;
+    request.FirstChannel = ChannelOf(table, "--flux-to-mag", *fluxToMag);
   } else if (swap) {
-    transform = [&](auto& t) { return Done([&] { tf::SwapTimeAndFirstChannel(t, cursorRow); }); };
+    request.Kind = TransformKind::Swap;
   } else if (!split.empty()) {
-    const int channel = ChannelOf(table, "--split", split[0]);
-    transform = [=](auto& t) { return tf::SplitChannel(t, channel, threshold); };
+    request.Kind = TransformKind::Split;
+    request.FirstChannel = ChannelOf(table, "--split", split[0]);
+    request.Threshold = threshold;
   } else if (timeToChannel) {
-    transform = tf::TimeToFirstChannel;
+    request.Kind = TransformKind::TimeToFirstChannel;
   } else if (channelToTime) {
-    transform = [](auto& t) { return Done([&] { tf::FirstChannelToTime(t); }); };
+    request.Kind = TransformKind::FirstChannelToTime;
   } else if (zeroIsBad) {
-    transform = tf::ZeroIsBadPoint;
+    request.Kind = TransformKind::ZeroIsBadPoint;
   } else if (nsvs) {
-    transform = [](auto& t) { return Done([&] { tf::AddNsvsOffset(t); }); };
+    request.Kind = TransformKind::Nsvs;
   } else if (clean) {
-    transform = [](auto& t) { return Done([&] { tf::Clean(t); }); };
-  } else if (interpolate) {
-    transform = [=](auto& t) { return Interpolated(tf::InterpolateTwoColours(t, intervalValue)); };
-  } else if (interpolateReplace) {
-    transform = [=](auto& t) { return Interpolated(tf::InterpolateAllChannels(t, intervalValue)); };
+    request.Kind = TransformKind::Clean;
+  } else if (interpolate || interpolateReplace) {
+    request.Kind =
+        interpolate ? TransformKind::InterpolateTwoColours : TransformKind::InterpolateAllChannels;
+    request.Interval = intervalValue;
   } else if (colours && model) {
-    analysis::FitSettings fit = FitSettingsOf(*model, document, settings, err);
-    fit.AllChannels = true;
-    transform = [fit](auto& t) mutable {
-      analysis::NormalSystem system;
-      analysis::RunFit(t, analysis::FitRows(t, fit, 1, t.RowCount), t.ShownChannels, fit, system);
-      return tf::AddFittedColours(t, fit, system);
-    };
+    request.Kind = TransformKind::AddFittedColours;
+    request.Fit = FitSettingsOf(*model, work.Document, work.Settings, err);
   } else if (colours) {
-    transform = tf::AddColours;
+    request.Kind = TransformKind::AddColours;
   } else {
-    transform = [](auto& t) { return Done([&] { tf::ReplaceWithColours(t); }); };
+    request.Kind = TransformKind::ReplaceWithColours;
   }
 
-  const tf::TransformOutcome outcome = transform(table);
-  if (outcome.Refusal) {
-    err << "zet-batch transform: " << *outcome.Refusal << "\n";
-    return 1;
-  }
-  if (!outcome.Message.empty()) err << "zet-batch transform: " << outcome.Message << "\n";
-  // The writers write the shown channels; a split shows one more than was loaded.
-  table.ChannelCount = std::max(table.ChannelCount, table.ShownChannels);
-
-  WriteWholeTable(table, *output, settings, document, out);
-  return 0;
+  if (const int status = Present(session::Transform(work, request), "transform", out, err))
+    return status;
+  return Present(session::SaveTable(work, session::SaveRequest(*output)), "transform", out, err);
 }
 
 }  // namespace zet::cli

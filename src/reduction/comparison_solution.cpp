@@ -57,8 +57,10 @@ ComparisonChoice ParseComparisonFields(const ComparisonFields& fields, int shown
   ComparisonChoice choice;
   choice.Reversed = fields.Reversed;
   Real magnitude = 0;
-  if (!base::ParseDecimal(fields.MagnitudeText, magnitude) || !std::isfinite(magnitude) ||
-      fields.Channel < 1 || fields.Channel > shownChannels)
+  // Finite in the type the field holds: 1e309 is a long double but no double.
+  if (!base::ParseDecimal(fields.MagnitudeText, magnitude) ||
+      !std::isfinite(static_cast<double>(magnitude)) || fields.Channel < 1 ||
+      fields.Channel > shownChannels)
     return choice;
   choice.Valid = true;
   choice.Channel = fields.Channel;

@@ -185,12 +185,4 @@ Outcome OpenWeightsFile(Workspace& work, const std::string& file) {
   return outcome;
 }
 
-Outcome SaveWeightsFile(const Workspace& work, const std::string& chosenName) {
-  Outcome outcome;
-  outcome.FilesWritten.push_back(table::WriteWeightsFile(
-      chosenName,
-      reduction::WeightsTableOf(work.Comparison, work.Table, work.Settings.Comparison)));
-  return outcome;
-}
-
 }  // namespace zet::session

@@ -1,7 +1,7 @@
 #pragma once
 // The artificial comparison star of the Reduction menu as operations: "Choose comparison star",
 // "&Weight Determination", "&Light curve", "&RUN", "&Correct for comparison", the two
-// comparison-star statistics runs, and "Open ini File" / "Save ini File" of the weights. The
+// comparison-star statistics runs, and "Open ini File" of the weights. The
 // reports are named after the document's first file and written here; the window and zet-batch
 // run the same functions.
 #include <string>
@@ -48,9 +48,8 @@ Outcome RemoveLinesWithZero(Workspace& work);
 Outcome InverseSign(Workspace& work);
 Outcome LeaveCompleteSets(Workspace& work);
 
-// "Open ini File": the means, weights and comparison star of a weights file.
+// "Open ini File": the means, weights and comparison star of a weights file ("Save ini File" is
+// session::SaveWeights).
 Outcome OpenWeightsFile(Workspace& work, const std::string& file);
-// "Save ini File": the solution in force, to `chosenName` + ".ini".
-Outcome SaveWeightsFile(const Workspace& work, const std::string& chosenName);
 
 }  // namespace zet::session

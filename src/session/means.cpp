@@ -46,8 +46,8 @@ Outcome SaveChannelMeans(const Workspace& work, const std::string& file) {
   const std::string name =
       file.empty() ? analysis::ChannelMeanFileName(work.Document.DocumentPath) : file;
   table::RefuseLoadedFile(name, work.Document.LoadedFiles);
-  analysis::WriteChannelMeans(name, work.Table);
   Outcome outcome;
+  outcome.Notes = analysis::WriteChannelMeans(name, work.Table);
   outcome.FilesWritten.push_back(name);
   return outcome;
 }

@@ -90,6 +90,9 @@ struct Workspace {
 
   // The air mass of every row from the last "z(m)", for "ex1".
   astro::AirMass AirMass;
+
+  // The interval the last interpolation used, for the "Set interval" box.
+  base::Real InterpolationInterval = 0;
 };
 
 }  // namespace zet::session

@@ -200,6 +200,14 @@ void saveini(const std::string& fileName, const SessionSettings& s) {
     }
     return line;
   };
+  // The reader stops at a number that is not finite, and every later setting would be lost.
+  for (const Real x :
+       {s.Comparison.ComparisonMagnitude, s.LightElements.InitialEpoch, s.LightElements.Period,
+        s.RunningMeans.Interval, s.AirMass.Radians[0], s.AirMass.Radians[1], s.AirMass.Radians[2],
+        s.AirMass.Radians[3], s.Fit.Periods[0], s.Fit.Periods[1], s.Fit.Periods[2],
+        s.Periodogram.MinPeriod, s.Periodogram.MaxPeriod, s.LightElements.QuadraticTerm})
+    if (!std::isfinite(x))
+      throw base::IoError(fileName, "a setting is not a finite number; the file is not written");
   base::ReplacingFile file(fileName);
   file.WriteLine(join({std::to_string(s.Comparison.ComparisonChannel),
                        ExponentialText(s.Comparison.ComparisonMagnitude)}));

@@ -96,8 +96,8 @@ std::optional<Real> SmallestTimeStep(const ObservationTable& table) {
   return smallest;
 }
 
-InterpolationOutcome InterpolateAllChannels(ObservationTable& table, std::optional<Real> interval) {
-  InterpolationOutcome outcome;
+TransformOutcome InterpolateAllChannels(ObservationTable& table, std::optional<Real> interval) {
+  TransformOutcome outcome;
   if (table.ChannelCount >= base::MaxChannels) {
     outcome.Refusal = "Interpolation needs a spare channel beyond the " +
                       std::to_string(base::MaxChannels) + " loaded ones; nothing was changed";
@@ -115,13 +115,14 @@ InterpolationOutcome InterpolateAllChannels(ObservationTable& table, std::option
     for (int a = 1; a <= table.RowCount; ++a)
       if (table.Channels[spare].PointFlag[a] == 0) InterpolateCell(table, a, spare, i, *delta);
   }
+  outcome.ChannelsAdded = table.ChannelCount - table.ShownChannels;
   table.ShownChannels = table.ChannelCount;
   outcome.Interval = *delta;
   return outcome;
 }
 
-InterpolationOutcome InterpolateTwoColours(ObservationTable& table, std::optional<Real> interval) {
-  InterpolationOutcome outcome;
+TransformOutcome InterpolateTwoColours(ObservationTable& table, std::optional<Real> interval) {
+  TransformOutcome outcome;
   if (table.ChannelCount < 2) {
     outcome.Refusal = "Interpolation 2->5 needs two colours in channels 1 and 2";
     return outcome;
@@ -143,6 +144,7 @@ InterpolationOutcome InterpolateTwoColours(ObservationTable& table, std::optiona
     table.Channels[5].Value[r] = both ? table.Channels[3].Value[r] - table.Channels[4].Value[r] : 0;
     table.Channels[5].PointFlag[r] = both ? 1 : 0;
   }
+  outcome.ChannelsAdded = 5 - table.ShownChannels;
   table.ChannelCount = table.ShownChannels = 5;
   outcome.Interval = *delta;
   return outcome;
@@ -166,6 +168,7 @@ TransformOutcome AddColours(ObservationTable& table) {
     }
   }
   table.ShownChannels = std::max(2 * n - 1, n);
+  outcome.ChannelsAdded = table.ShownChannels - n;
   return outcome;
 }
 
@@ -203,6 +206,7 @@ TransformOutcome AddFittedColours(ObservationTable& table, const analysis::FitSe
     }
   });
   table.ShownChannels = std::max(2 * n - 1, n);
+  outcome.ChannelsAdded = table.ShownChannels - n;
   return outcome;
 }
 

@@ -23,21 +23,16 @@ std::optional<Real> SmallestTimeStep(const table::ObservationTable& table);
 // The "Set interval" box: a number above 0 ("." and "," both decimal points), else nullopt.
 std::optional<Real> ParseIntervalField(const std::string& text);
 
-struct InterpolationOutcome {
-  std::optional<std::string> Refusal;  // set: nothing was changed
-  Real Interval = 0;                   // the interval used
-};
-
 // "Interpolation (replace original)": every absent cell of channels 1..ChannelCount filled from
 // the points the channel had before. `interval` when given, else (2 ChannelCount + 1) times the
 // smallest time step. Refused with 52 channels (the copy needs a spare one) and below two rows.
-InterpolationOutcome InterpolateAllChannels(table::ObservationTable& table,
-                                            std::optional<Real> interval);
+TransformOutcome InterpolateAllChannels(table::ObservationTable& table,
+                                        std::optional<Real> interval);
 
 // "Interpolation 2->5": channels 1 and 2, their interpolated copies in 3 and 4, and 3 - 4 in 5.
 // `interval` when given, else 50 times the smallest time step. Refused below two rows.
-InterpolationOutcome InterpolateTwoColours(table::ObservationTable& table,
-                                           std::optional<Real> interval);
+TransformOutcome InterpolateTwoColours(table::ObservationTable& table,
+                                       std::optional<Real> interval);
 
 // "Add colors as channels": channel (j - 1) - j as new channel n + j - 1 for j = 2..n while it
 // fits within MaxChannels; ShownChannels becomes min(2n - 1, MaxChannels). Refused when not one

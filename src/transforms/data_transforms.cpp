@@ -119,20 +119,23 @@ TimeWindow WholeTable(const ObservationTable& table) {
   return {table.Time[1], table.Time[table.RowCount]};
 }
 
-TimeWindow NegateTimes(ObservationTable& table, int firstRow, int lastRow, int& cursorRow) {
+TransformOutcome NegateTimes(ObservationTable& table, int firstRow, int lastRow, int& cursorRow) {
   for (int r = 1; r <= table.RowCount; ++r) table.Time[r] = -table.Time[r];
-  const TimeWindow window = ReversedWindow(table, firstRow, lastRow);
+  TransformOutcome outcome;
+  outcome.Window = ReversedWindow(table, firstRow, lastRow);
   table::SortByTime(table, cursorRow);
-  return window;
+  return outcome;
 }
 
-TimeWindow ReciprocalTimes(ObservationTable& table, int firstRow, int lastRow, int& cursorRow) {
+TransformOutcome ReciprocalTimes(ObservationTable& table, int firstRow, int lastRow,
+                                 int& cursorRow) {
   for (int r = 1; r <= table.RowCount; ++r) {
     if (table.Time[r] != 0) table.Time[r] = 1 / table.Time[r];
   }
-  const TimeWindow window = ReversedWindow(table, firstRow, lastRow);
+  TransformOutcome outcome;
+  outcome.Window = ReversedWindow(table, firstRow, lastRow);
   table::SortByTime(table, cursorRow);
-  return window;
+  return outcome;
 }
 
 TransformOutcome LgTimes(ObservationTable& table) {
@@ -205,7 +208,9 @@ TransformOutcome SplitChannel(ObservationTable& table, int channel, Real thresho
     }
   }
   table.ShownChannels = n + 1;
-  return {};
+  TransformOutcome outcome;
+  outcome.ChannelsAdded = 1;
+  return outcome;
 }
 
 TransformOutcome TimeToFirstChannel(ObservationTable& table) {
@@ -220,13 +225,16 @@ TransformOutcome TimeToFirstChannel(ObservationTable& table) {
   }
   ++table.ChannelCount;
   ++table.ShownChannels;
-  return {};
+  TransformOutcome outcome;
+  outcome.ChannelsAdded = 1;
+  return outcome;
 }
 
-bool FirstChannelToTime(ObservationTable& table) {
+TransformOutcome FirstChannelToTime(ObservationTable& table) {
   table.UseChannel(1);
   for (int r = 1; r <= table.RowCount; ++r) table.Time[r] = table.Channels[1].Value[r];
-  if (table.ChannelCount < 2) return false;
+  TransformOutcome outcome;
+  if (table.ChannelCount < 2) return outcome;
   for (int c = 1; c < table.ChannelCount; ++c) {
     table.UseChannel(c + 1);
     std::swap(table.Channels[c], table.Channels[c + 1]);
@@ -236,7 +244,8 @@ bool FirstChannelToTime(ObservationTable& table) {
             table.Channels[table.ChannelCount].PointFlag.end(), 0);
   --table.ChannelCount;
   table.ShownChannels = std::max(table.ShownChannels - 1, 1);
-  return true;
+  outcome.ChannelsAdded = -1;
+  return outcome;
 }
 
 TransformOutcome ZeroIsBadPoint(ObservationTable& table) {

@@ -15,24 +15,32 @@ namespace zet::transforms {
 
 using base::Real;
 
-struct TransformOutcome {
-  std::optional<std::string> Refusal;  // set: nothing was changed
-  int AbsentCells = 0;  // present cells that became absent because the value had no result
-  std::string Message;  // what to tell, empty when there is nothing to tell
-};
-
 // The time window a time transform leaves: its edges, already in increasing order.
 struct TimeWindow {
   Real Start = 0;
   Real End = 0;
 };
 
+// What every transform of the table returns.
+struct TransformOutcome {
+  std::optional<std::string> Refusal;  // set: nothing was changed
+  int AbsentCells = 0;  // present cells that became absent because the value had no result
+  std::string Message;  // what to tell, empty when there is nothing to tell
+  // A time transform that reverses the time axis: the window it leaves.
+  std::optional<TimeWindow> Window;
+  // An interpolation: the interval it used.
+  std::optional<Real> Interval;
+  // The shown channels that came (above 0) or went (below 0).
+  int ChannelsAdded = 0;
+};
+
 // "x=-x": every time negated, then sorted. The window is the old one [firstRow, lastRow] negated.
-TimeWindow NegateTimes(table::ObservationTable& table, int firstRow, int lastRow, int& cursorRow);
+TransformOutcome NegateTimes(table::ObservationTable& table, int firstRow, int lastRow,
+                             int& cursorRow);
 
 // "day2cycle (x=1/x)": every non-zero time replaced by its reciprocal, then sorted.
-TimeWindow ReciprocalTimes(table::ObservationTable& table, int firstRow, int lastRow,
-                           int& cursorRow);
+TransformOutcome ReciprocalTimes(table::ObservationTable& table, int firstRow, int lastRow,
+                                 int& cursorRow);
 
 // "lg t": every time > 0 becomes its decimal logarithm; a time <= 0 stays and is counted.
 TransformOutcome LgTimes(table::ObservationTable& table);
@@ -64,8 +72,8 @@ TransformOutcome SplitChannel(table::ObservationTable& table, int channel, Real 
 TransformOutcome TimeToFirstChannel(table::ObservationTable& table);
 
 // "first channel to time": channel 1 becomes the times; with two or more channels it is removed
-// and the others move down. False when there was a single channel (only the times changed).
-bool FirstChannelToTime(table::ObservationTable& table);
+// and the others move down; with a single channel only the times change.
+TransformOutcome FirstChannelToTime(table::ObservationTable& table);
 
 // "Zero is bad point": every value exactly 0 of channels 1..ChannelCount becomes absent.
 TransformOutcome ZeroIsBadPoint(table::ObservationTable& table);

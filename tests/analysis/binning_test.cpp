@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -113,7 +114,8 @@ TEST(RunningMeanGroups, MeanAndErrorOfTheGroup) {
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_TRUE(Near(groups[0].Mean(), 2.5L, 1e-15L));
   EXPECT_TRUE(Near(groups[0].Sum, 10, 1e-15L));
-  EXPECT_TRUE(Near(groups[0].SquareSum, 30, 1e-15L));
+  // Taken from the first value 1: deviations 0, 1, 2, 3.
+  EXPECT_TRUE(Near(groups[0].ShiftedSquareSum, 14, 1e-15L));
   // (30/4 - 6.25)/3 = 5/12.
   EXPECT_TRUE(Near(groups[0].MeanError(), std::sqrt(5.0L / 12), 1e-15L));
 
@@ -212,7 +214,7 @@ std::vector<std::pair<int, int>> LiteralIntervals(const table::ObservationTable&
   const Real t1 = table.Time[1], span = table.Time[table.RowCount] - t1;
   int r = 1;
   for (int k = 1; k <= K; ++k) {
-    const Real b = t1 + span * k / K;
+    const Real b = k == K ? table.Time[table.RowCount] : t1 + span * k / K;
     int n = 0;
     while (r <= table.RowCount && table.Time[r] < b) {
       n += table.Present(r, 1);
@@ -249,6 +251,54 @@ TEST(LineIntervalFits, TheLastRowIsInNoFit) {
   ASSERT_EQ(fits.size(), 1u);
   EXPECT_EQ(fits[0].LastRow, 2);
   EXPECT_TRUE(LineIntervalFits(Channel({0, 2}, {1, 2}), 1, 1, false).empty());
+}
+
+// The last edge is the last time itself, for any span and count: the last row joins no fit even
+// where t1 + span K / K rounds above tN.
+TEST(LineIntervalFits, TheLastRowStaysOutForEverySpanAndCount) {
+  std::uint64_t state = 12345;
+  auto uniform = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<Real>(state >> 11) / static_cast<Real>(1ull << 53);
+  };
+  int checked = 0;
+  for (int trial = 0; trial < 2000; ++trial) {
+    const Real t1 = uniform() * 0.01L;
+    const Real tN = t1 + 0.001L + uniform() * 10;
+    std::vector<Real> times{t1, t1 + (tN - t1) * 0.3L, t1 + (tN - t1) * 0.99L, tN};
+    const int K = 1 + static_cast<int>(uniform() * 7);
+    for (const LineInterval& f :
+         LineIntervalFits(Channel(times, {1, 2, 3, 9}), 1, K, false)) {
+      EXPECT_LT(f.LastRow, 4) << "t1 " << static_cast<double>(t1) << " tN "
+                              << static_cast<double>(tN) << " K " << K;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// The largest count of intervals is taken as given and the scan still ends.
+TEST(LineIntervalFits, TheLargestCountEnds) {
+  const auto fits =
+      LineIntervalFits(Channel({0, 1e-12L, 0.5L, 1}, {1, 2, 3, 4}), 1, 2147483647, false);
+  for (const LineInterval& f : fits) EXPECT_EQ(f.Count, 2);
+}
+
+// A large common offset (Julian dates, counts) leaves the sigma as the scatter gives it.
+TEST(RunningMeanGroups, AnOffsetDoesNotChangeTheError) {
+  std::vector<Real> times, scatter, offset;
+  for (int i = 0; i < 10; ++i) {
+    times.push_back(i * 0.01L);
+    const Real d = ((i * 7919) % 11 - 5) * 1e-4L;
+    scatter.push_back(d);
+    offset.push_back(2450000.5L + d);
+  }
+  const auto plain = RunningMeanGroups(Channel(times, scatter), 1, 10, 0.1L);
+  const auto shifted = RunningMeanGroups(Channel(times, offset), 1, 10, 0.1L);
+  ASSERT_EQ(plain.size(), 1u);
+  ASSERT_EQ(shifted.size(), 1u);
+  EXPECT_GT(plain[0].MeanError(), 0);
+  EXPECT_TRUE(Near(shifted[0].MeanError(), plain[0].MeanError(), 1e-9L));
 }
 
 std::string ReadFile(const std::string& path) {

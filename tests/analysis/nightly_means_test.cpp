@@ -96,6 +96,26 @@ TEST_F(NightlyMeans, ThreeNightsWithASinglePointNight) {
   EXPECT_EQ(FileCount(), 7);  // no temporary file is left behind
 }
 
+// The sigma of a night does not depend on a large common offset of its values (counts).
+TEST_F(NightlyMeans, AnOffsetDoesNotChangeTheSigma) {
+  std::vector<std::vector<Real>> plain, shifted;
+  for (int i = 0; i < 40; ++i) {
+    const Real t = 812.25L + i / 256.0L, d = ((i * 37) % 9 - 4) * 0.01L;
+    plain.push_back({t, d});
+    shifted.push_back({t, 1e9L + d});
+  }
+  WriteNightlyMeans(Rows(plain), 1, "P", false);
+  WriteNightlyMeans(Rows(shifted), 1, "S", false);
+  // The last two columns before the step: the error of the mean and the sigma.
+  const auto sigmas = [](const std::string& line) {
+    std::istringstream words(line);
+    std::vector<std::string> fields;
+    for (std::string w; words >> w;) fields.push_back(w);
+    return fields[fields.size() - 3] + " " + fields[fields.size() - 2];
+  };
+  EXPECT_EQ(sigmas(ReadFile("tab_S.obs")), sigmas(ReadFile("tab_P.obs")));
+}
+
 TEST_F(NightlyMeans, NamesFollowTheJdSwitchAndAHalfDayStepStaysInTheNight) {
   const table::ObservationTable table = Rows({{812.3L, 1}, {812.6L, 2}, {813, 3}});
   WriteNightlyMeans(table, 1, "B", true);
@@ -153,6 +173,12 @@ TEST(ChannelMeans, OneLinePerShownChannel) {
             " 1   2.5000  0.6455  1.2910     2.50000 4\r\n"
             " 2   0.0000  0.0000  0.0000     0.00000 0\r\n"
             " 3   0.0000  0.0000  0.0000     0.00000 1\r\n");
+  // A value a double cannot hold gives no line for its channel, and a note names it.
+  table::ObservationTable huge = Rows({{1, 1e400L, 1}, {2, 1, 2}});
+  const std::vector<std::string> notes = WriteChannelMeans(dir / "h.dat", huge);
+  EXPECT_EQ(ReadFile(dir / "h.dat"), " 2   1.5000  0.5000  0.7071     1.50000 2\r\n");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("channel 1"), std::string::npos);
   EXPECT_EQ(ChannelMeanFileName("/d/star.dat"), "/d/star_channel.dat");
   EXPECT_EQ(ChannelMeanFileName("/d.x/star"), "/d.x/star_channel.dat");
   EXPECT_EQ(ChannelMeanFileName("star"), "star_channel.dat");

@@ -3,10 +3,13 @@
 // accessible name, check boxes and buttons by their caption, labels by their name or text.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 
 namespace zet::app::testing {
 
@@ -33,6 +36,14 @@ inline QPushButton* Button(QWidget& dialog, const QString& caption) {
 }
 inline QLabel* Label(QWidget& dialog, const QString& nameOrText) {
   return ShownAs<QLabel>(dialog, nameOrText);
+}
+
+// `act` gets the shown dialog titled `title` once the command has opened it.
+inline void WhenShown(QWidget* window, const QString& title, std::function<void(QDialog&)> act) {
+  QTimer::singleShot(0, window, [=] {
+    for (QDialog* dialog : window->findChildren<QDialog*>())
+      if (dialog->isVisible() && dialog->windowTitle() == title) act(*dialog);
+  });
 }
 
 }  // namespace zet::app::testing

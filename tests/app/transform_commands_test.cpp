@@ -2,8 +2,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <sstream>
 
 #include "analysis/polynomial_fit.h"
+#include "cli/commands.h"
 #include "dialog_driver.h"
 #include "support/near.h"
 #include "window_fixture.h"
@@ -117,6 +119,22 @@ void AnswerRandom(QWidget* window, QString points, QString channels, bool gaussi
   });
 }
 
+// The window's first table of a run is what zet-batch draws from the same start.
+TEST_F(WindowTest, GenerateRandomWritesWhatZetBatchRandomWrites) {
+  Start();
+  AnswerRandom(window_.get(), "9", "4", false);
+  Trigger(ActionId::GenerateRandom);
+  std::ostringstream out, err;
+  const std::string batch = Path("batch.dat").toStdString();
+  ASSERT_EQ(cli::RunBatch({"random", "--points", "9", "--channels", "4", "-o", batch}, out, err),
+            0);
+  QFile window(Path("Random_0.dat")), shell(QString::fromStdString(batch));
+  ASSERT_TRUE(window.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(shell.open(QIODevice::ReadOnly));
+  EXPECT_EQ(window.readAll(), shell.readAll());
+  EXPECT_EQ(out.str(), batch + "\nRandom array generated:9 points in 4 channels\n");
+}
+
 TEST_F(WindowTest, GenerateRandomRepeatsItsDialogUntilTheCountsFitThenOpensTheTable) {
   Start();
   QWidget* window = window_.get();
@@ -129,14 +147,6 @@ TEST_F(WindowTest, GenerateRandomRepeatsItsDialogUntilTheCountsFitThenOpensTheTa
   EXPECT_EQ(Work().Table.RowCount, 7);
   EXPECT_EQ(Work().Table.ChannelCount, 3);
   EXPECT_EQ(Work().Table.Time[7], 7);
-}
-
-// `act` gets the shown dialog titled `title` once the command has opened it.
-void WhenShown(QWidget* window, const QString& title, std::function<void(QDialog&)> act) {
-  QTimer::singleShot(0, window, [=] {
-    for (QDialog* dialog : window->findChildren<QDialog*>())
-      if (dialog->isVisible() && dialog->windowTitle() == title) act(*dialog);
-  });
 }
 
 QDialog* DialogTitled(QWidget* window, const QString& title) {

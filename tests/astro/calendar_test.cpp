@@ -3,6 +3,7 @@
 #include <erfa.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "support/near.h"
@@ -95,8 +96,46 @@ TEST(CalendarTest, CivilOffsetAroundTheChanges) {
   for (const Case& c : cases) {
     const double jd = CalendarToJulianDate(c.Year, c.Month, c.Day, c.Hours);
     const CalendarMoment ut = JulianDateToCalendar(jd);
-    EXPECT_EQ(UkrainianOffset(ut.Month, ut.Day, WeekdayCount(jd)), c.Offset)
+    EXPECT_EQ(UkrainianOffset(ut.Month, ut.Day, WeekdayCount(jd), ut.Hours < 12), c.Offset)
         << c.Year << "-" << c.Month << "-" << c.Day << " " << c.Hours << "h";
+  }
+}
+
+// Every change from 1980 to 2040, the last Sundays taken from the standard library's calendar:
+// summer time from the last Sunday of March, 12h UT, to the last Sunday of October, 12h UT, on
+// the ten days around each change, in the morning and the afternoon.
+TEST(CalendarTest, CivilOffsetFollowsTheLastSundaysFrom1980To2040) {
+  using namespace std::chrono;
+  for (int y = 1980; y <= 2040; ++y) {
+    for (unsigned m : {3u, 10u}) {
+      const sys_days change{year{y} / month{m} / Sunday[last]};
+      for (int shift = -8; shift <= 2; ++shift) {
+        const year_month_day date{change + days{shift}};
+        for (double hours : {0.5, 11.99, 12.01, 23.5}) {
+          const bool summerSide = shift > 0 || (shift == 0 && hours >= 12);
+          const int expected = (m == 3) == summerSide ? 3 : 2;
+          const double jd = CalendarToJulianDate(int(date.year()), unsigned(date.month()),
+                                                 unsigned(date.day()), hours);
+          const CalendarMoment ut = JulianDateToCalendar(jd);
+          ASSERT_EQ(UkrainianOffset(ut.Month, ut.Day, WeekdayCount(jd), ut.Hours < 12), expected)
+              << y << "-" << unsigned(date.month()) << "-" << unsigned(date.day()) << " " << hours
+              << "h";
+        }
+      }
+    }
+  }
+}
+
+// A moment on a whole second shows that second after the civil offset is added and taken off.
+TEST(CalendarTest, WholeSecondsStayWholeThroughTheOffsets) {
+  for (int second = 0; second < 86400; second += 997) {
+    const Real jd = 2460000.5L + second / 86400.0L;
+    for (int u : {2, 3, 5, 11}) {
+      const ClockTime clock = ClockOf(JulianDateToCalendar(jd + u / Real(24) - u / Real(24)).Hours);
+      ASSERT_EQ(clock.Hour * 3600 + clock.Minute * 60 + clock.Second, second) << u;
+      const ClockTime ahead = ClockOf(JulianDateToCalendar(jd + u / Real(24)).Hours);
+      ASSERT_EQ((ahead.Hour * 3600 + ahead.Minute * 60 + ahead.Second), (second + u * 3600) % 86400);
+    }
   }
 }
 

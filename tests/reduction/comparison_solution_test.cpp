@@ -67,6 +67,8 @@ TEST(ParseComparisonFieldsTest, AcceptsNumbersAndChannelsInRange) {
       {2, "11.25", true, 11.25L}, {3, "11,25", true, 11.25L}, {1, " -3.5 ", true, -3.5L},
       {4, "1e1", true, 10},       {2, "abc", false, 0},       {2, "", false, 0},
       {2, "11.2x", false, 0},     {0, "1", false, 0},         {5, "1", false, 0},
+      // Finite as a long double, not as the double the field holds.
+      {2, "1e309", false, 0},     {2, "-1e400", false, 0},
   };
   for (const Case& c : cases) {
     const ComparisonChoice choice = ParseComparisonFields({c.Channel, c.Text, false}, 4);

@@ -8,6 +8,7 @@
 #include "base/text_file.h"
 #include "reduction/comparison_statistics.h"
 #include "support/temp_dir.h"
+#include "session/files.h"
 #include "table/document.h"
 
 namespace zet::session {
@@ -156,8 +157,8 @@ TEST_F(ComparisonTest, WeightsFileRoundTrip) {
   Load({"star.dat"});
   ChooseComparison(work_, {true, 3, 11.5L, false});
   ASSERT_EQ(DetermineWeights(work_).Status, reduction::WeightStatus::Done);
-  const Outcome saved = SaveWeightsFile(work_, dir_ / "weights");
-  ASSERT_EQ(saved.FilesWritten, std::vector<std::string>{dir_ / "weights.ini"});
+  SaveWeights(work_, dir_ / "weights");
+  ASSERT_TRUE(Exists("weights.ini"));
 
   Workspace other;
   const Outcome opened = OpenWeightsFile(other, dir_ / "weights.ini");

@@ -1,8 +1,8 @@
+#include "session/means.h"
+
 #include <gtest/gtest.h>
 
 #include <variant>
-
-#include "session/means.h"
 
 namespace zet::session {
 namespace {
@@ -22,7 +22,8 @@ TEST(RunningMeansRequest, FieldsGoThroughTheDialogRule) {
     EXPECT_EQ(std::holds_alternative<analysis::RunningMeanAccepted>(request), c.Accepted)
         << c.Points << " " << c.Interval;
   }
-  const auto request = std::get<analysis::RunningMeanAccepted>(RunningMeansRequestOf("10", "0.1", '.'));
+  const auto request =
+      std::get<analysis::RunningMeanAccepted>(RunningMeansRequestOf("10", "0.1", '.'));
   EXPECT_EQ(request.Interval, static_cast<base::Real>(0.1));
 }
 

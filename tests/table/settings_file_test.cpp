@@ -205,6 +205,22 @@ TEST_F(SettingsFileTest, OnlyTheWritersTokensAreTaken) {
   EXPECT_FALSE(IsDeletedPointToken("r "));
 }
 
+// A number the reader would stop at is never written: the old file stays whole.
+TEST_F(SettingsFileTest, ANonFiniteSettingIsNotWritten) {
+  SessionSettings good;
+  saveini(file_, good);
+  const std::string before = base::ReadFileText(file_, 1 << 16);
+  for (const Real bad : {Real(INFINITY), Real(-INFINITY), Real(NAN)}) {
+    SessionSettings s;
+    s.Periodogram.MaxPeriod = bad;
+    EXPECT_THROW(saveini(file_, s), base::IoError);
+    s = SessionSettings();
+    s.Comparison.ComparisonMagnitude = bad;
+    EXPECT_THROW(saveini(file_, s), base::IoError);
+  }
+  EXPECT_EQ(base::ReadFileText(file_, 1 << 16), before);
+}
+
 TEST_F(SettingsFileTest, SaveWritesTheFormatAndReadsBack) {
   SessionSettings s;
   s.Comparison.ComparisonChannel = 3;

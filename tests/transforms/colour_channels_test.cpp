@@ -39,7 +39,7 @@ TEST(ColourChannelsTest, GapsOnAStraightLineAreFilledExactlyWithinTheInterval) {
     Put(table, r, 2, 7);
     if (r != 2 && r != 5 && r != 9) Put(table, r, 1, Line(table.Time[r]));
   }
-  const InterpolationOutcome outcome = InterpolateAllChannels(table, Real(3.5));
+  const TransformOutcome outcome = InterpolateAllChannels(table, Real(3.5));
   ASSERT_FALSE(outcome.Refusal);
   EXPECT_EQ(outcome.Interval, Real(3.5));
   for (int r : {2, 5}) {
@@ -75,9 +75,9 @@ TEST(ColourChannelsTest, TwoAlternatingColoursBecomeFiveChannels) {
   for (int r = 1; r <= 12; ++r) times.push_back(r * Real(10) / 1440);
   ObservationTable table = Empty(times, 2);
   for (int r = 1; r <= 12; ++r) Put(table, r, r % 2 ? 1 : 2, r % 2 ? 12 + r * Real(0.01) : 11);
-  const InterpolationOutcome outcome = InterpolateTwoColours(table, std::nullopt);
+  const TransformOutcome outcome = InterpolateTwoColours(table, std::nullopt);
   ASSERT_FALSE(outcome.Refusal);
-  EXPECT_TRUE(Near(outcome.Interval, 50 * Real(10) / 1440, 1e-15L));
+  EXPECT_TRUE(Near(*outcome.Interval, 50 * Real(10) / 1440, 1e-15L));
   EXPECT_EQ(table.ChannelCount, 5);
   EXPECT_EQ(table.ShownChannels, 5);
   for (int r = 2; r <= 11; ++r) {

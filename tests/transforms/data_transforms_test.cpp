@@ -78,17 +78,13 @@ int cursor = 1;
 const std::vector<TransformCase>& Cases() {
   static const std::vector<TransformCase> cases = {
       {"x=-x",
-       [](ObservationTable& t) {
-         return Plain([](ObservationTable& u) { NegateTimes(u, 1, 3, cursor); }, t);
-       },
+       [](ObservationTable& t) { return NegateTimes(t, 1, 3, cursor); },
        {{1, 2, 4}, {{{5, true}, {6, false}, {7, true}}}},
        {{-4, -2, -1}, {{{7, true}, {6, false}, {5, true}}}},
        0,
        false},
       {"day2cycle leaves 0",
-       [](ObservationTable& t) {
-         return Plain([](ObservationTable& u) { ReciprocalTimes(u, 1, 3, cursor); }, t);
-       },
+       [](ObservationTable& t) { return ReciprocalTimes(t, 1, 3, cursor); },
        {{0, 2, 4}, {{{5, true}, {6, true}, {7, true}}}},
        {{0, 0.25, 0.5}, {{{5, true}, {7, true}, {6, true}}}},
        0,
@@ -144,17 +140,13 @@ const std::vector<TransformCase>& Cases() {
        0,
        false},
       {"first channel to time",
-       [](ObservationTable& t) {
-         return Plain([](ObservationTable& u) { FirstChannelToTime(u); }, t);
-       },
+       [](ObservationTable& t) { return FirstChannelToTime(t); },
        {{1, 2, 3}, {{{5, true}, {6, true}, {7, true}}, {{1, true}, {2, false}, {3, true}}}},
        {{5, 6, 7}, {{{1, true}, {2, false}, {3, true}}}},
        0,
        false},
       {"first channel to time, single channel",
-       [](ObservationTable& t) {
-         return Plain([](ObservationTable& u) { FirstChannelToTime(u); }, t);
-       },
+       [](ObservationTable& t) { return FirstChannelToTime(t); },
        {{1, 2, 3}, {{{5, true}, {6, false}, {7, true}}}},
        {{5, 6, 7}, {{{5, true}, {6, false}, {7, true}}}},
        0,
@@ -311,9 +303,10 @@ TEST(DataTransformsTest, CellTransformsOnALongTableMatchAShortOne) {
 TEST(DataTransformsTest, TimeTransformsReturnTheReversedWindow) {
   ObservationTable table = Build({{1, 2, 4}, {{{1, true}, {2, true}, {3, true}}}});
   int row = 1;
-  const TimeWindow negated = NegateTimes(table, 2, 3, row);
-  EXPECT_TRUE(Near(negated.Start, -4, 0));
-  EXPECT_TRUE(Near(negated.End, -2, 0));
+  const std::optional<TimeWindow> negated = NegateTimes(table, 2, 3, row).Window;
+  ASSERT_TRUE(negated);
+  EXPECT_TRUE(Near(negated->Start, -4, 0));
+  EXPECT_TRUE(Near(negated->End, -2, 0));
   EXPECT_EQ(row, 3);  // the cursor follows its row
   const TimeWindow whole = WholeTable(table);
   EXPECT_TRUE(Near(whole.Start, -4, 0));
