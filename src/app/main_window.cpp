@@ -370,7 +370,6 @@ void MainWindow::Redraw() {
 }
 
 void MainWindow::Present(const session::Outcome& outcome) {
-  if (outcome.Changed & session::Channels) SyncChannelSpinner();
   if (outcome.Changed & session::Data) Rescale();
   if (outcome.Changed & session::Channels) SyncChannelSpinner();
   if (outcome.Changed & (session::Data | session::View))

@@ -4,9 +4,8 @@
 #include "cli/arguments.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
-#include "session/files.h"
 #include "session/air_mass.h"
-#include "table/document.h"
+#include "session/files.h"
 
 namespace zet::cli {
 
@@ -47,17 +46,6 @@ astro::AirMassCoordinates TakeCoordinates(Arguments& arguments) {
   return *coordinates;
 }
 
-session::Workspace Load(const std::vector<std::string>& files, const char* command,
-                        std::ostream& err) {
-  if (files.empty()) throw UsageError("no data file given");
-  session::Workspace work;
-  const table::LoadResult result =
-      table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
-  if (!result.Report.Empty())
-    err << "zet-batch " << command << ": " << result.Report.Text() << "\n";
-  return work;
-}
-
 }  // namespace
 
 int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
@@ -67,7 +55,11 @@ int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& e
   const std::vector<std::string> files = arguments.Operands();
   if (!output || output->empty()) throw UsageError("no output file given (-o OUT)");
 
-  session::Workspace work = Load(files, "airmass", err);
+  if (files.empty()) throw UsageError("no data file given");
+  session::Workspace work;
+  if (const int status =
+          Present(session::Open(work, files, session::LoadKind::Fresh), "airmass", out, err))
+    return status;
   if (const int status = Present(session::AddAirMass(work, coordinates), "airmass", out, err))
     return status;
   return Present(session::WriteTable(work.Table, work.Settings, work.Document,
@@ -84,7 +76,11 @@ int RunExtinction(std::vector<std::string> args, std::ostream& out, std::ostream
   if (!catalogueName) throw UsageError("no catalogue given (--catalogue CAT)");
   if (!output || output->empty()) throw UsageError("no output file given (-o OUT)");
 
-  session::Workspace work = Load(files, "extinction", err);
+  if (files.empty()) throw UsageError("no data file given");
+  session::Workspace work;
+  if (const int status =
+          Present(session::Open(work, files, session::LoadKind::Fresh), "extinction", out, err))
+    return status;
   if (const int status = Present(session::AddAirMass(work, coordinates), "extinction", out, err))
     return status;
   return Present(session::FitExtinction(work, *catalogueName, *output), "extinction", out, err);

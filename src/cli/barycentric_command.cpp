@@ -6,9 +6,8 @@
 #include "cli/arguments.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
-#include "session/files.h"
 #include "session/astro.h"
-#include "table/document.h"
+#include "session/files.h"
 
 namespace zet::cli {
 
@@ -64,9 +63,9 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
     throw UsageError("--ra " + *ra + " --dec " + *dec + ": not numbers of hh mm ss, dd mm ss");
 
   session::Workspace work;
-  const table::LoadResult loaded =
-      table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
-  if (!loaded.Report.Empty()) err << "zet-batch barycentric: " << loaded.Report.Text() << "\n";
+  if (const int status =
+          Present(session::Open(work, files, session::LoadKind::Fresh), "barycentric", out, err))
+    return status;
 
   const session::Outcome outcome =
       session::ConvertTimes(work, std::get<session::BarycentricRequest>(request));

@@ -6,9 +6,8 @@
 #include "cli/arguments.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
-#include "session/files.h"
 #include "session/comparison.h"
-#include "table/document.h"
+#include "session/files.h"
 
 namespace zet::cli {
 
@@ -63,7 +62,9 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
 
   session::Workspace work;
   work.Threads = base::AllCores();
-  table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
+  if (const int status =
+          Present(session::Open(work, files, session::LoadKind::Fresh), "comparison", out, err))
+    return status;
   for (const std::string& mark : marks) {
     const int j = IntegerArgument("--mark", mark);
     if (j < 1 || j > work.Table.ShownChannels)
