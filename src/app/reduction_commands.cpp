@@ -19,14 +19,18 @@ bool ReductionCommands::OriginalDataOfADocument() const {
   return work.View.Mode == view::DataMode::OriginalData && !work.Document.DocumentPath.empty();
 }
 
-bool ReductionCommands::AskComparison() {
+std::optional<reduction::ComparisonChoice> ReductionCommands::AskChoice() {
   Workspace& work = window_.Work();
   RefreshCaption();
-  const std::optional<reduction::ComparisonChoice> choice = window_.ComparisonStar().Ask(
-      work.Table.ShownChannels, work.Settings.Comparison.ComparisonChannel,
-      work.Settings.Comparison.ComparisonMagnitude);
+  return window_.ComparisonStar().Ask(work.Table.ShownChannels,
+                                      work.Settings.Comparison.ComparisonChannel,
+                                      work.Settings.Comparison.ComparisonMagnitude);
+}
+
+bool ReductionCommands::AskComparison() {
+  const std::optional<reduction::ComparisonChoice> choice = AskChoice();
   if (!choice) return false;
-  session::ChooseComparison(work, *choice);
+  session::ChooseComparison(window_.Work(), *choice);
   return true;
 }
 
@@ -47,10 +51,8 @@ void ReductionCommands::LightCurve() {
 }
 
 void ReductionCommands::SetComparison() {
-  if (!window_.Work().Document.DocumentPath.empty()) {
-    AskComparison();
-    session::SaveSessionSettings(window_.Work());
-  }
+  if (!window_.Work().Document.DocumentPath.empty())
+    window_.Present(session::SetComparison(window_.Work(), AskChoice()));
   RefreshCaption();
 }
 

@@ -3,6 +3,10 @@
 // light curve, RUN, the comparison-star dialog, correction by one star), the table edits of the
 // same menu, and the two comparison-star statistics runs.
 
+#include <optional>
+
+#include "reduction/comparison_solution.h"
+
 namespace zet::app {
 
 class MainWindow;
@@ -27,8 +31,10 @@ class ReductionCommands {
   void RefreshCaption();
 
  private:
-  // The comparison-star dialog as RUN and the statistics runs open it: caption refreshed first;
-  // "OK" applies the choice. False for "Cancel".
+  // The comparison-star dialog, its caption refreshed first; nullopt for "Cancel".
+  std::optional<reduction::ComparisonChoice> AskChoice();
+  // The dialog as RUN and the statistics runs open it: "OK" applies the choice. False for
+  // "Cancel".
   bool AskComparison();
   bool OriginalDataOfADocument() const;
 

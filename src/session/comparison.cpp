@@ -28,6 +28,12 @@ base::ReplacingFile ReportFile(const Workspace& work, const std::string& name) {
   return base::ReplacingFile(name);
 }
 
+// zet.ini beside the document takes the settings in force.
+void SaveSessionSettings(const Workspace& work) {
+  const std::string& file = work.Document.SessionSettingsFile;
+  if (!file.empty()) table::saveini(file, work.Settings);
+}
+
 }  // namespace
 
 std::string ReportBase(const table::DocumentState& document) {
@@ -41,10 +47,10 @@ Outcome ChooseComparison(Workspace& work, const reduction::ComparisonChoice& cho
   return outcome;
 }
 
-Outcome SaveSessionSettings(const Workspace& work) {
-  const std::string& file = work.Document.SessionSettingsFile;
-  if (!file.empty()) table::saveini(file, work.Settings);
-  return Reduction();
+Outcome SetComparison(Workspace& work, const std::optional<reduction::ComparisonChoice>& choice) {
+  Outcome outcome = choice ? ChooseComparison(work, *choice) : Reduction();
+  SaveSessionSettings(work);
+  return outcome;
 }
 
 WeightsOutcome DetermineWeights(Workspace& work, const reduction::Progress& goOn) {

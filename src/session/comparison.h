@@ -4,6 +4,7 @@
 // comparison-star statistics runs, and "Open ini File" of the weights. The
 // reports are named after the document's first file and written here; the window and zet-batch
 // run the same functions.
+#include <optional>
 #include <string>
 
 #include "reduction/comparison_solution.h"
@@ -19,9 +20,8 @@ std::string ReportBase(const table::DocumentState& document);
 // "OK" of "Choose comparison star": the star in force, the means and weights cleared, channels
 // negated for "Reversed magnitude". `choice` comes from reduction::ParseComparisonFields.
 Outcome ChooseComparison(Workspace& work, const reduction::ComparisonChoice& choice);
-
-// zet.ini beside the document takes the settings in force.
-Outcome SaveSessionSettings(const Workspace& work);
+// "&Set Comparison": the choice when one was confirmed, then zet.ini beside the document.
+Outcome SetComparison(Workspace& work, const std::optional<reduction::ComparisonChoice>& choice);
 
 struct WeightsOutcome {
   Outcome Result;
