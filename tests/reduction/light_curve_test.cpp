@@ -48,6 +48,36 @@ TEST_F(LightCurveTest, FramesWithoutAComparisonStarKeepTheirValues) {
       << fin;
 }
 
+TEST_F(LightCurveTest, TheNumbersDoNotDependOnTheThreadCount) {
+  // More rows than one block of the parallel loop, some cells absent.
+  std::vector<std::vector<long double>> rows;
+  for (int r = 0; r < 20000; ++r)
+    rows.push_back({2455000 + r * 0.001L, 12 + 0.001L * (r % 37), 10 + 0.002L * (r % 11),
+                    11 + 0.003L * (r % 7)});
+  auto night = [&] {
+    table::ObservationTable table = TableOf(rows);
+    for (int r = 1; r <= table.RowCount; r += 97) table.Channels[1 + r % 3].PointFlag[r] = 0;
+    table.ChannelMark[1] = true;
+    return table;
+  };
+  table::ObservationTable one = night(), many = night();
+  solution_.Weight = {0, 0, 0.25L, 0.75L};
+  solution_.ChannelMean = {0, 12, 10.01L, 11.009L};
+  const LightCurveOutcome first = LightCurve(one, settings_, solution_, 1);
+  const LightCurveOutcome second = LightCurve(many, settings_, solution_, 5);
+  ASSERT_FALSE(first.Refusal || second.Refusal);
+  EXPECT_EQ(first.Deviation, second.Deviation);
+  EXPECT_EQ(first.Error, second.Error);
+  for (int j = 1; j <= 3; ++j) EXPECT_EQ(one.Channels[j].Value, many.Channels[j].Value) << j;
+  EXPECT_EQ(Written("one.dat",
+                    [&](base::ReplacingFile& file) {
+                      WriteFinReport(file, one, settings_, solution_, first, 1);
+                    }),
+            Written("many.dat", [&](base::ReplacingFile& file) {
+              WriteFinReport(file, many, settings_, solution_, second, 5);
+            }));
+}
+
 TEST_F(LightCurveTest, RefusesAComparisonChannelAboveTheActiveOnes) {
   table::ObservationTable table = TableOf({{1, 12.5L, 10.25L}});
   settings_.ComparisonChannel = 3;
