@@ -105,6 +105,19 @@ TEST_F(FrontEndsTest, TheWindowAndZetBatchWriteTheSameBytes) {
        {"comparison", "DATA", "--comparison", "2", "--magnitude", "10,5", "--run", "--output",
         "DIR/out.dat"},
        {"star_lc.dat", "star_stat.dat", "starfin.dat", "zet.ini", "out.dat", "out.dat.log"}},
+      {"weight determination",
+       Night,
+       [this](const QString&) { Trigger(ActionId::WeightDetermination); },
+       {"comparison", "DATA", "--weights"},
+       {"star_lc.dat", "star_stat.dat"}},
+      {"correction by the comparison star",
+       Night,
+       [this](const QString& dir) {
+         Trigger(ActionId::CorrectForComparison);
+         SaveTable(dir + "/corrected");
+       },
+       {"comparison", "DATA", "--correct", "--output", "DIR/corrected"},
+       {"corrected.dat", "corrected.dat.lov"}},
       {"the two-comparison statistics",
        Pairs,
        [this](const QString&) {
