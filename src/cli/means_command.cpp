@@ -59,7 +59,7 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   analysis::RunningMeanAccepted runningMeans;
   if (!running.empty()) {
     const auto request = session::RunningMeansRequestOf(running[0], running[1], '.');
-    if (const auto* refusal = std::get_if<std::string>(&request))
+    if (std::holds_alternative<std::string>(request))
       throw UsageError("--running: G must be an integer > 1 and I a number > 0");
     runningMeans = std::get<analysis::RunningMeanAccepted>(request);
   }
