@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <random>
 
+#include "base/text_file.h"
 #include "base/thread_pool.h"
-#include "reduction/light_curve.h"
-#include "reduction/weight_determination.h"
+#include "reduction/comparison_report.h"
 #include "table/observation_table.h"
 
 namespace {
@@ -61,9 +61,14 @@ void BM_WeightDetermination(benchmark::State& state) {
   reduction::ComparisonStar settings;
   for (auto _ : state) {
     reduction::ComparisonSolution solution;
-    const reduction::WeightOutcome outcome = reduction::DetermineWeights(
-        table, settings, solution, DataFile(), static_cast<int>(state.range(0)));
-    benchmark::DoNotOptimize(outcome.Status);
+    const int threads = static_cast<int>(state.range(0));
+    const reduction::WeightOutcome outcome =
+        reduction::DetermineWeights(table, settings, solution, threads);
+    base::ReplacingFile lc(reduction::ReportFileName(DataFile(), "_lc"));
+    base::ReplacingFile stat(reduction::ReportFileName(DataFile(), "_stat"));
+    reduction::WriteLightCurveReport(lc, outcome.Rows, solution, settings, threads);
+    reduction::WriteStatReport(stat, outcome.Rows, solution, settings);
+    base::CommitAll({&lc, &stat});
     state.counters["K"] = solution.CompleteRowCount;
   }
   Counters(state);
@@ -78,7 +83,7 @@ BENCHMARK(BM_WeightDetermination)
 void BM_LightCurve(benchmark::State& state) {
   reduction::ComparisonStar settings;
   reduction::ComparisonSolution solution;
-  reduction::DetermineWeights(BigTable(), settings, solution, DataFile(), base::CoreCount());
+  reduction::DetermineWeights(BigTable(), settings, solution, base::CoreCount());
   for (auto _ : state) {
     state.PauseTiming();
     table::ObservationTable table;
@@ -89,9 +94,12 @@ void BM_LightCurve(benchmark::State& state) {
     table.ChannelCount = table.ShownChannels = Channels;
     table.ChannelMark = BigTable().ChannelMark;
     state.ResumeTiming();
-    const reduction::LightCurveOutcome outcome = reduction::LightCurve(
-        table, settings, solution, DataFile(), static_cast<int>(state.range(0)));
-    benchmark::DoNotOptimize(outcome.File);
+    const int threads = static_cast<int>(state.range(0));
+    const reduction::LightCurveOutcome outcome =
+        reduction::LightCurve(table, settings, solution, threads);
+    base::ReplacingFile fin(reduction::ReportFileName(DataFile(), "fin"));
+    reduction::WriteFinReport(fin, table, settings, solution, outcome, threads);
+    fin.Commit();
   }
   Counters(state);
 }

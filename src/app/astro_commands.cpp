@@ -7,9 +7,8 @@
 #include "app/dialogs/barycentric_dialog.h"
 #include "app/https_page.h"
 #include "app/main_window.h"
-#include "astro/barycentric.h"
-#include "astro/precise_barycentric.h"
 #include "base/errors.h"
+#include "session/astro.h"
 
 namespace zet::app {
 
@@ -60,24 +59,12 @@ void AstroCommands::BarycentricCorrection() {
       dialog.Ask([this](const std::string& name) { return Lookup(name); }, window_.Ask());
   if (dialog.LookupMade() && !place_.WriteTo.empty()) {
     try {
-      astro::WriteStarsList(place_.WriteTo, dialog.StarsList());
+      session::KeepStarsList(place_, dialog.StarsList());
     } catch (const base::IoError&) {
       // The list stays in memory; the next close tries again.
     }
   }
-  if (!confirmed) return;
-
-  table::ObservationTable& table = window_.Work().Table;
-  const astro::ConversionResult result =
-      confirmed->Precise ? astro::ConvertPreciseTimes(table.Time, table.RowCount, confirmed->Star,
-                                                      confirmed->ToGeocentric)
-                         : astro::ConvertBarycentricTimes(table.Time, table.RowCount,
-                                                          confirmed->Star, confirmed->ToGeocentric);
-  if (result.Failed) {
-    window_.Ask().Inform("ZET", "Error in Barycentric correction");
-    return;
-  }
-  window_.Redraw();
+  if (confirmed) window_.Present(session::ConvertTimes(window_.Work(), *confirmed));
 }
 
 }  // namespace zet::app

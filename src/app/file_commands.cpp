@@ -9,10 +9,9 @@
 #include "app/plot_picture.h"
 #include "base/errors.h"
 #include "base/text_file.h"
-#include "reduction/comparison_solution.h"
+#include "session/comparison.h"
 #include "session/files.h"
 #include "table/table_digest.h"
-#include "table/weights_file.h"
 #include "view/export_renderer.h"
 
 namespace zet::app {
@@ -221,15 +220,7 @@ void FileCommands::OpenImage() {
 void FileCommands::OpenIniFile() {
   QStringList files = window_.Ask().ChooseFilesToOpen({QString(), IniFilter, 1, QString()}, false);
   if (files.isEmpty()) return;
-  Workspace& work = window_.Work();
-  table::WeightsTable weights;
-  const int steppedOver = table::ReadWeightsFile(LocalName(files.front()), weights);
-  reduction::TakeWeightsFile(weights, work.Comparison, work.Settings.Comparison);
-  if (steppedOver > 0)
-    window_.Ask().Inform("Open ini File", QString("The file holds more than %1 channels; %2 "
-                                                  "channel lines were not read.")
-                                              .arg(base::MaxChannels)
-                                              .arg(steppedOver));
+  window_.Present(session::OpenWeightsFile(window_.Work(), LocalName(files.front())));
 }
 
 void FileCommands::SaveIniFile() {

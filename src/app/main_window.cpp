@@ -64,6 +64,8 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       pictureCommands_(*this),
       transforms_(*this),
       longTask_(*this) {
+  // The window computes on every core; zet-batch chooses its own count.
+  work_.Threads = base::AllCores();
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
   setWindowTitle(base::ProgramTitle);
@@ -364,10 +366,12 @@ void MainWindow::Present(const session::Outcome& outcome) {
     Redraw();
   else if (outcome.Changed & session::Cursor)
     RedrawCursor();
-  for (const std::string& note : outcome.Notes) prompter_.Inform("ZET", QString::fromStdString(note));
+  const QString caption = QString::fromStdString(outcome.Caption);
+  for (const std::string& note : outcome.Notes)
+    prompter_.Inform(caption, QString::fromStdString(note));
   for (const std::string& message : outcome.Messages)
-    prompter_.Inform("ZET", QString::fromStdString(message));
-  if (outcome.Refused()) prompter_.Inform("ZET", QString::fromStdString(outcome.Refusal));
+    prompter_.Inform(caption, QString::fromStdString(message));
+  if (outcome.Refused()) prompter_.Inform(caption, QString::fromStdString(outcome.Refusal));
 }
 
 void MainWindow::RedrawCursor() {

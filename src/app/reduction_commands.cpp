@@ -2,11 +2,8 @@
 
 #include "app/dialogs/comparison_dialog.h"
 #include "app/main_window.h"
-#include "base/thread_pool.h"
 #include "reduction/comparison_statistics.h"
-#include "reduction/light_curve.h"
-#include "reduction/weight_determination.h"
-#include "table/settings_file.h"
+#include "session/comparison.h"
 
 namespace zet::app {
 
@@ -17,103 +14,60 @@ void ReductionCommands::RefreshCaption() {
           reduction::ComparisonCaption(settings.ComparisonChannel, settings.ComparisonMagnitude)));
 }
 
-std::string ReductionCommands::ReportBase() const {
-  const table::DocumentState& document = window_.Work().Document;
-  return document.DocumentFiles.empty() ? document.DocumentPath : document.DocumentFiles.front();
-}
-
 bool ReductionCommands::OriginalDataOfADocument() const {
   const Workspace& work = window_.Work();
   return work.View.Mode == view::DataMode::OriginalData && !work.Document.DocumentPath.empty();
 }
 
-void ReductionCommands::Tell(const std::string& message) {
-  if (!message.empty()) window_.Ask().Inform(QString(), QString::fromStdString(message));
-}
-
-void ReductionCommands::TableChanged() {
-  window_.Rescale();
-  window_.Redraw();
-}
-
-void ReductionCommands::SaveSessionSettings() {
-  const Workspace& work = window_.Work();
-  table::saveini(work.Document.SessionSettingsFile, work.Settings);
+std::optional<reduction::ComparisonChoice> ReductionCommands::AskChoice() {
+  Workspace& work = window_.Work();
+  RefreshCaption();
+  return window_.ComparisonStar().Ask(work.Table.ShownChannels,
+                                      work.Settings.Comparison.ComparisonChannel,
+                                      work.Settings.Comparison.ComparisonMagnitude);
 }
 
 bool ReductionCommands::AskComparison() {
-  Workspace& work = window_.Work();
-  RefreshCaption();
-  const std::optional<reduction::ComparisonChoice> choice = window_.ComparisonStar().Ask(
-      work.Table.ShownChannels, work.Settings.Comparison.ComparisonChannel,
-      work.Settings.Comparison.ComparisonMagnitude);
+  const std::optional<reduction::ComparisonChoice> choice = AskChoice();
   if (!choice) return false;
-  reduction::ApplyComparisonChoice(*choice, work.Table, work.Settings.Comparison, work.Comparison);
-  return true;
-}
-
-bool ReductionCommands::DetermineWeights() {
-  Workspace& work = window_.Work();
-  std::optional<reduction::WeightOutcome> outcome;
-  const std::string reportBase = ReportBase();
-  window_.LongWork().Run("Weight Determination", [&](const LongTask::Progress& goOn) {
-    outcome = reduction::DetermineWeights(work.Table, work.Settings.Comparison, work.Comparison,
-                                          reportBase, base::CoreCount(), goOn);
-  });
-  if (!outcome || outcome->Status == reduction::WeightStatus::Cancelled) return false;
-  Tell(outcome->Message);
-  return outcome->Status != reduction::WeightStatus::Refused;
-}
-
-bool ReductionCommands::RunLightCurve() {
-  Workspace& work = window_.Work();
-  const reduction::LightCurveOutcome outcome = reduction::LightCurve(
-      work.Table, work.Settings.Comparison, work.Comparison, ReportBase(), base::CoreCount());
-  if (outcome.Refusal) {
-    Tell(*outcome.Refusal);
-    return false;
-  }
+  session::ChooseComparison(window_.Work(), *choice);
   return true;
 }
 
 void ReductionCommands::WeightDetermination() {
-  if (DetermineWeights()) window_.SetChecked(ActionId::WeightDetermination, true);
+  std::optional<session::WeightsOutcome> run;
+  window_.LongWork().Run("Weight Determination", [&](const LongTask::Progress& goOn) {
+    run = session::DetermineWeights(window_.Work(), goOn);
+  });
+  if (!run) return;
+  window_.Present(run->Result);
+  if (run->Status != reduction::WeightStatus::Refused &&
+      run->Status != reduction::WeightStatus::Cancelled)
+    window_.SetChecked(ActionId::WeightDetermination, true);
 }
 
 void ReductionCommands::LightCurve() {
-  if (RunLightCurve()) TableChanged();
+  window_.Present(session::LightCurve(window_.Work()));
 }
 
 void ReductionCommands::SetComparison() {
-  if (!window_.Work().Document.DocumentPath.empty()) {
-    AskComparison();
-    SaveSessionSettings();
-  }
+  if (!window_.Work().Document.DocumentPath.empty())
+    window_.Present(session::SetComparison(window_.Work(), AskChoice()));
   RefreshCaption();
 }
 
 void ReductionCommands::CorrectForComparison() {
-  Workspace& work = window_.Work();
-  const reduction::CorrectionOutcome outcome =
-      reduction::CorrectForComparison(work.Table, work.Settings.Comparison);
-  if (outcome.Refusal) {
-    Tell(*outcome.Refusal);
-    return;
-  }
-  TableChanged();
-  Tell(outcome.Message);
+  window_.Present(session::CorrectForComparison(window_.Work()));
 }
 
 void ReductionCommands::Run() {
   if (!OriginalDataOfADocument()) return;
   if (!AskComparison()) return;
-  Workspace& work = window_.Work();
-  SaveSessionSettings();
-  window_.Rescale();
-  // The light curve follows whatever the weight determination reported, as long as it ran.
-  if (DetermineWeights() && RunLightCurve())
-    reduction::ApplyZeroPoint(work.Table, work.Settings.Comparison, work.Comparison);
-  TableChanged();
+  std::optional<session::Outcome> outcome;
+  window_.LongWork().Run("Weight Determination", [&](const LongTask::Progress& goOn) {
+    outcome = session::RunComparison(window_.Work(), goOn);
+  });
+  if (outcome) window_.Present(*outcome);
 }
 
 void ReductionCommands::UseAllSimultaneous() {
@@ -122,45 +76,29 @@ void ReductionCommands::UseAllSimultaneous() {
 
 void ReductionCommands::RunDifferences() {
   if (!OriginalDataOfADocument()) return;
-  Workspace& work = window_.Work();
-  if (work.Table.ShownChannels < reduction::DifferenceChannels) {
-    Tell(reduction::TooFewDifferencesMessage);
+  // The dialog is not offered for a table that cannot be three differences: the run refuses it.
+  if (window_.Work().Table.ShownChannels >= reduction::DifferenceChannels && !AskComparison())
     return;
-  }
-  if (!AskComparison()) return;
-  const reduction::StatisticsOutcome outcome = reduction::RunTwoComparisons(
-      work.Table, work.Settings.Comparison, work.Document.DocumentPath);
-  Tell(outcome.Message);
+  window_.Present(session::RunTwoComparisons(window_.Work()));
 }
 
 void ReductionCommands::RunMStar() {
   if (!OriginalDataOfADocument()) return;
   if (!AskComparison()) return;
-  Workspace& work = window_.Work();
-  SaveSessionSettings();
-  const reduction::StatisticsOutcome outcome =
-      reduction::RunMultiStar(work.Table, work.Settings.Comparison, work.Comparison, ReportBase(),
-                              window_.Checked(ActionId::UseAllSimultaneous));
-  if (outcome.TableChanged) {
-    window_.SyncChannelSpinner();
-    TableChanged();
-  }
-  Tell(outcome.Message);
+  window_.Present(
+      session::RunMultiStar(window_.Work(), window_.Checked(ActionId::UseAllSimultaneous)));
 }
 
 void ReductionCommands::RemoveLinesWithZero() {
-  table::KeepCompleteRows(window_.Work().Table);
-  TableChanged();
+  window_.Present(session::RemoveLinesWithZero(window_.Work()));
 }
 
 void ReductionCommands::InverseSign() {
-  reduction::InverseSign(window_.Work().Table);
-  TableChanged();
+  window_.Present(session::InverseSign(window_.Work()));
 }
 
 void ReductionCommands::LeaveCompleteSets() {
-  reduction::LeaveOnlyCompleteSets(window_.Work().Table);
-  TableChanged();
+  window_.Present(session::LeaveCompleteSets(window_.Work()));
 }
 
 }  // namespace zet::app

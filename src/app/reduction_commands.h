@@ -2,8 +2,8 @@
 // The commands of the Reduction menu built so far: the artificial comparison star (weights,
 // light curve, RUN, the comparison-star dialog, correction by one star), the table edits of the
 // same menu, and the two comparison-star statistics runs.
+
 #include <optional>
-#include <string>
 
 #include "reduction/comparison_solution.h"
 
@@ -31,19 +31,12 @@ class ReductionCommands {
   void RefreshCaption();
 
  private:
-  // The comparison-star dialog as RUN and the statistics runs open it: caption refreshed first;
-  // "OK" applies the choice. False for "Cancel".
+  // The comparison-star dialog, its caption refreshed first; nullopt for "Cancel".
+  std::optional<reduction::ComparisonChoice> AskChoice();
+  // The dialog as RUN and the statistics runs open it: "OK" applies the choice. False for
+  // "Cancel".
   bool AskComparison();
-  // The weight determination through the long-task runner; false when it was cancelled or
-  // refused, after its message.
-  bool DetermineWeights();
-  bool RunLightCurve();
-  void SaveSessionSettings();
-  // The file the reports are named after: the first file the last load dialog returned.
-  std::string ReportBase() const;
   bool OriginalDataOfADocument() const;
-  void Tell(const std::string& message);
-  void TableChanged();
 
   MainWindow& window_;
 };

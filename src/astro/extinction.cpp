@@ -152,10 +152,4 @@ std::vector<std::string> ExtinctionLines(const std::vector<CatalogueStar>& catal
   return lines;
 }
 
-void WriteExtinctionFile(const std::string& fileName, const std::vector<std::string>& lines) {
-  base::ReplacingFile file(fileName);
-  for (const std::string& line : lines) file.WriteLine(line);
-  file.Commit();
-}
-
 }  // namespace zet::astro

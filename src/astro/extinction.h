@@ -1,7 +1,7 @@
 #pragma once
 // The extinction fit: for each of the first stars, its magnitude as a straight line of the air
-// mass (zero point and extinction coefficient with their errors), written with the catalogue's
-// magnitude and colour index of the star.
+// mass (zero point and extinction coefficient with their errors), and its lines with the
+// catalogue's magnitude and colour index of the star, for the file the caller writes.
 #include <string>
 #include <vector>
 
@@ -47,7 +47,5 @@ std::string ExtinctionOutputName(const std::string& chosen);
 // C, M, a, sigma a, k, sigma k per star in the 23-character form, then the mean air mass.
 std::vector<std::string> ExtinctionLines(const std::vector<CatalogueStar>& catalogue,
                                          const ExtinctionResult& result);
-// Writes them to `fileName` (replacing it); throws IoError.
-void WriteExtinctionFile(const std::string& fileName, const std::vector<std::string>& lines);
 
 }  // namespace zet::astro

@@ -1,12 +1,11 @@
+#include <array>
 #include <ostream>
 
-#include "astro/air_mass.h"
-#include "astro/extinction.h"
 #include "cli/arguments.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
+#include "session/air_mass.h"
 #include "session/files.h"
-#include "table/document.h"
 
 namespace zet::cli {
 
@@ -31,34 +30,20 @@ const char* const ExtinctionHelp =
 
 namespace {
 
-// The coordinates of the star and the site, as numbers.
+// The coordinates of the star and the site, through the air-mass dialog's rule.
 astro::AirMassCoordinates TakeCoordinates(Arguments& arguments) {
-  auto take = [&](const char* option) {
-    const std::optional<std::string> text = arguments.TakeValue(option);
-    if (!text) throw UsageError(std::string(option) + " is needed");
-    return NumberArgument(option, *text);
-  };
-  astro::AirMassCoordinates coordinates;
-  coordinates.RightAscension = take("--ra");
-  coordinates.Declination = take("--dec");
-  coordinates.Longitude = take("--longitude");
-  coordinates.Latitude = take("--latitude");
-  return coordinates;
-}
-
-struct Loaded {
-  table::ObservationTable Table;
-  table::DocumentState Document;
-  table::SessionSettings Settings;
-};
-
-void Load(Loaded& loaded, const std::vector<std::string>& files, const char* command,
-          std::ostream& err) {
-  if (files.empty()) throw UsageError("no data file given");
-  const table::LoadResult result =
-      table::OpenDocument(loaded.Table, loaded.Document, loaded.Settings, files, true);
-  if (!result.Report.Empty())
-    err << "zet-batch " << command << ": " << result.Report.Text() << "\n";
+  const char* const options[4] = {"--ra", "--dec", "--longitude", "--latitude"};
+  std::array<std::string, 4> fields;
+  for (int i = 0; i < 4; ++i) {
+    const std::optional<std::string> text = arguments.TakeValue(options[i]);
+    if (!text) throw UsageError(std::string(options[i]) + " is needed");
+    fields[i] = *text;
+  }
+  const std::optional<astro::AirMassCoordinates> coordinates = astro::ParseAirMassFields(fields);
+  if (!coordinates)
+    throw UsageError("--ra " + fields[0] + " --dec " + fields[1] + " --longitude " + fields[2] +
+                     " --latitude " + fields[3] + ": not four numbers");
+  return *coordinates;
 }
 
 }  // namespace
@@ -70,13 +55,14 @@ int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& e
   const std::vector<std::string> files = arguments.Operands();
   if (!output || output->empty()) throw UsageError("no output file given (-o OUT)");
 
-  Loaded loaded;
-  Load(loaded, files, "airmass", err);
-  astro::AirMass airMass;
-  const astro::AirMassRun run = astro::ComputeAirMass(loaded.Table, coordinates, airMass);
-  err << "zet-batch airmass: " << astro::AirMassMessage(run) << "\n";
-  if (!run.Added) return 1;
-  return Present(session::WriteTable(loaded.Table, loaded.Settings, loaded.Document,
+  if (files.empty()) throw UsageError("no data file given");
+  session::Workspace work;
+  if (const int status =
+          Present(session::Open(work, files, session::LoadKind::Fresh), "airmass", out, err))
+    return status;
+  if (const int status = Present(session::AddAirMass(work, coordinates), "airmass", out, err))
+    return status;
+  return Present(session::WriteTable(work.Table, work.Settings, work.Document,
                                      session::SaveRequest(*output)),
                  "airmass", out, err);
 }
@@ -90,24 +76,14 @@ int RunExtinction(std::vector<std::string> args, std::ostream& out, std::ostream
   if (!catalogueName) throw UsageError("no catalogue given (--catalogue CAT)");
   if (!output || output->empty()) throw UsageError("no output file given (-o OUT)");
 
-  Loaded loaded;
-  Load(loaded, files, "extinction", err);
-  const std::vector<astro::CatalogueStar> catalogue =
-      astro::ReadExtinctionCatalogue(*catalogueName);
-  astro::AirMass airMass;
-  const astro::AirMassRun run = astro::ComputeAirMass(loaded.Table, coordinates, airMass);
-  if (!run.Added) {
-    err << "zet-batch extinction: " << astro::AirMassMessage(run) << "\n";
-    return 1;
-  }
-  if (run.BelowHorizon > 0) err << "zet-batch extinction: " << astro::AirMassMessage(run) << "\n";
-  analysis::NormalSystem system;
-  const astro::ExtinctionResult result =
-      astro::FitExtinction(loaded.Table, airMass, catalogue, system);
-  const std::string name = astro::ExtinctionOutputName(*output);
-  astro::WriteExtinctionFile(name, astro::ExtinctionLines(catalogue, result));
-  out << name << "\n";
-  return 0;
+  if (files.empty()) throw UsageError("no data file given");
+  session::Workspace work;
+  if (const int status =
+          Present(session::Open(work, files, session::LoadKind::Fresh), "extinction", out, err))
+    return status;
+  if (const int status = Present(session::AddAirMass(work, coordinates), "extinction", out, err))
+    return status;
+  return Present(session::FitExtinction(work, *catalogueName, *output), "extinction", out, err);
 }
 
 }  // namespace zet::cli

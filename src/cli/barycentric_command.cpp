@@ -1,16 +1,13 @@
-// "Barycentric correction" from a shell: astro/barycentric, as app/astro_commands runs it.
+// "Barycentric correction" from a shell: the operation of session/astro, as the window runs it.
 #include <ostream>
 
-#include "astro/barycentric.h"
-#include "astro/coordinates.h"
-#include "astro/precise_barycentric.h"
 #include "base/errors.h"
 #include "base/number_text.h"
 #include "cli/arguments.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
+#include "session/astro.h"
 #include "session/files.h"
-#include "table/document.h"
 
 namespace zet::cli {
 
@@ -57,32 +54,29 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
   if (!printTimes && (!output || output->empty()))
     throw UsageError("no output file given (-o OUT)");
 
+  // "HH:MM:SS" gives the dialog's three fields of each coordinate, read by the dialog's rule.
   astro::CoordinateFields fields;
   SplitSexagesimal("--ra", *ra, &fields[0]);
   SplitSexagesimal("--dec", *dec, &fields[3]);
-  const std::optional<astro::StarCoordinates> star = astro::ParseCoordinateFields(fields);
-  if (!star)
+  const auto request = session::BarycentricRequestOf(fields, toGeocentric, precise);
+  if (std::holds_alternative<std::string>(request))
     throw UsageError("--ra " + *ra + " --dec " + *dec + ": not numbers of hh mm ss, dd mm ss");
 
-  table::ObservationTable table;
-  table::DocumentState document;
-  table::SessionSettings settings;
-  const table::LoadResult loaded = table::OpenDocument(table, document, settings, files, true);
-  if (!loaded.Report.Empty()) err << "zet-batch barycentric: " << loaded.Report.Text() << "\n";
+  session::Workspace work;
+  if (const int status =
+          Present(session::Open(work, files, session::LoadKind::Fresh), "barycentric", out, err))
+    return status;
 
-  const astro::ConversionResult result =
-      precise ? astro::ConvertPreciseTimes(table.Time, table.RowCount, *star, toGeocentric)
-              : astro::ConvertBarycentricTimes(table.Time, table.RowCount, *star, toGeocentric);
-  if (result.Failed) {
-    err << "zet-batch barycentric: Error in Barycentric correction (row " << result.FailedRow
-        << "); nothing written\n";
-    return 1;
-  }
+  const session::Outcome outcome =
+      session::ConvertTimes(work, std::get<session::BarycentricRequest>(request));
+  if (outcome.Refused()) return Present(outcome, "barycentric", out, err);
   if (printTimes) {
-    for (int r = 1; r <= table.RowCount; ++r) out << base::FixedText(table.Time[r], 0, 12) << "\n";
+    for (int r = 1; r <= work.Table.RowCount; ++r)
+      out << base::FixedText(work.Table.Time[r], 0, 12) << "\n";
     return 0;
   }
-  return Present(session::WriteTable(table, settings, document, session::SaveRequest(*output)),
+  return Present(session::WriteTable(work.Table, work.Settings, work.Document,
+                                     session::SaveRequest(*output)),
                  "barycentric", out, err);
 }
 

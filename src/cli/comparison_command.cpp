@@ -1,15 +1,13 @@
-// The Reduction menu from a shell: reduction/, as app/reduction_commands runs it.
+// The Reduction menu from a shell: the operations of session/comparison, as the window runs them.
 #include <ostream>
 
 #include "base/errors.h"
 #include "base/thread_pool.h"
 #include "cli/arguments.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
-#include "reduction/comparison_statistics.h"
-#include "reduction/light_curve.h"
-#include "reduction/weight_determination.h"
-#include "table/data_file_writer.h"
-#include "table/document.h"
+#include "session/comparison.h"
+#include "session/files.h"
 
 namespace zet::cli {
 
@@ -62,103 +60,52 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
   if (allSimultaneous && command != "--run-stars")
     throw UsageError("--all-simultaneous belongs to --run-stars");
 
-  table::ObservationTable table;
-  table::DocumentState document;
-  table::SessionSettings settings;
-  table::OpenDocument(table, document, settings, files, true);
+  session::Workspace work;
+  work.Threads = base::AllCores();
+  if (const int status =
+          Present(session::Open(work, files, session::LoadKind::Fresh), "comparison", out, err))
+    return status;
   for (const std::string& mark : marks) {
     const int j = IntegerArgument("--mark", mark);
-    if (j < 1 || j > table.ShownChannels)
-      throw UsageError("--mark takes a channel from 1 to " + std::to_string(table.ShownChannels));
-    table.ChannelMark[j] = true;
+    if (j < 1 || j > work.Table.ShownChannels)
+      throw UsageError("--mark takes a channel from 1 to " +
+                       std::to_string(work.Table.ShownChannels));
+    work.Table.ChannelMark[j] = true;
   }
-  reduction::ComparisonSolution solution;
   if (channel || reversed) {
     reduction::ComparisonChoice choice;
     choice.Reversed = reversed;
     if (channel) {
-      const int c = IntegerArgument("--comparison", *channel);
-      NumberArgument("--magnitude", *magnitude);
-      choice = reduction::ParseComparisonFields({c, *magnitude, reversed}, table.ShownChannels);
+      // The fields of "Choose comparison star", through the dialog's rule.
+      choice = reduction::ParseComparisonFields(
+          {IntegerArgument("--comparison", *channel), *magnitude, reversed},
+          work.Table.ShownChannels);
       if (!choice.Valid)
         throw UsageError("--comparison takes a channel from 1 to " +
-                         std::to_string(table.ShownChannels));
+                         std::to_string(work.Table.ShownChannels) + " and --magnitude a number");
     }
-    reduction::ApplyComparisonChoice(choice, table, settings.Comparison, solution);
+    session::ChooseComparison(work, choice);
   }
 
-  const std::string& dataFile = document.DocumentFiles.front();
-  const int threads = base::CoreCount();
-  std::vector<std::string> written;
-  std::string message;
-  bool stopped = false;
-  bool changed = false;
-  auto weigh = [&] {
-    const reduction::WeightOutcome weights =
-        reduction::DetermineWeights(table, settings.Comparison, solution, dataFile, threads);
-    written.insert(written.end(), weights.Files.begin(), weights.Files.end());
-    message = weights.Message;
-    stopped = weights.Status != reduction::WeightStatus::Done;
-    return weights.Status != reduction::WeightStatus::Refused;
-  };
-  auto lightCurve = [&] {
-    const reduction::LightCurveOutcome curve =
-        reduction::LightCurve(table, settings.Comparison, solution, dataFile, threads);
-    if (curve.Refusal) {
-      message = *curve.Refusal;
-      stopped = true;
-      return false;
-    }
-    written.push_back(curve.File);
-    changed = true;
-    return true;
-  };
+  session::Outcome outcome;
   if (command == "--weights") {
-    weigh();
+    outcome = session::DetermineWeights(work).Result;
   } else if (command == "--light-curve") {
-    lightCurve();
+    outcome = session::LightCurve(work);
   } else if (command == "--run") {
-    table::saveini(document.SessionSettingsFile, settings);
-    // As in the window, the light curve follows whatever the weight determination reported.
-    if (weigh()) {
-      const std::string weightMessage = message;
-      if (lightCurve()) {
-        reduction::ApplyZeroPoint(table, settings.Comparison, solution);
-        message = weightMessage;  // a note: the run went on, as the window's does
-        stopped = false;
-      }
-    }
+    outcome = session::RunComparison(work);
   } else if (command == "--correct") {
-    const reduction::CorrectionOutcome correction =
-        reduction::CorrectForComparison(table, settings.Comparison);
-    stopped = correction.Refusal.has_value();
-    message = stopped ? *correction.Refusal : correction.Message;
-    changed = !stopped;
+    outcome = session::CorrectForComparison(work);
+  } else if (command == "--run2") {
+    outcome = session::RunTwoComparisons(work);
   } else {
-    reduction::StatisticsOutcome statistics;
-    if (command == "--run2") {
-      statistics = reduction::RunTwoComparisons(table, settings.Comparison, document.DocumentPath);
-    } else {
-      table::saveini(document.SessionSettingsFile, settings);
-      statistics =
-          reduction::RunMultiStar(table, settings.Comparison, solution, dataFile, allSimultaneous);
-    }
-    written = statistics.Files;
-    stopped = written.empty();
-    changed = statistics.TableChanged;
-    // The two-comparison run's closing note names its file, which is printed anyway.
-    message = command == "--run2" && !stopped ? std::string() : statistics.Message;
+    outcome = session::RunMultiStar(work, allSimultaneous);
   }
-
-  if (!message.empty()) (stopped ? err : out) << message << "\n";
-  if (output && changed) {
-    table::WriteRequest request;
-    request.SaveLastRow = table.RowCount;
-    request.DeletedPointToken = settings.DeletedPointToken;
-    written.push_back(table::WriteTable(table, *output, request));
-  }
-  for (const std::string& file : written) out << file << "\n";
-  return stopped ? 1 : 0;
+  if (const int status = Present(outcome, "comparison", out, err)) return status;
+  if (!output || !(outcome.Changed & session::Data)) return 0;
+  return Present(session::WriteTable(work.Table, work.Settings, work.Document,
+                                     session::SaveRequest(*output)),
+                 "comparison", out, err);
 }
 
 }  // namespace zet::cli

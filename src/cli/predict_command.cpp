@@ -1,8 +1,9 @@
 #include <ostream>
 
-#include "astro/prediction.h"
 #include "cli/arguments.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
+#include "session/prediction.h"
 
 namespace zet::cli {
 
@@ -51,18 +52,7 @@ int RunPredict(std::vector<std::string> args, std::ostream& out, std::ostream& e
   }
   if (!arguments.Operands().empty()) throw UsageError("predict takes no file");
 
-  const auto request = astro::ParsePredictionFields(fields);
-  if (const std::string* refusal = std::get_if<std::string>(&request)) {
-    err << "zet-batch predict:" << (refusal->front() == ' ' ? "" : " ") << *refusal << "\n";
-    return 1;
-  }
-  const auto lines = astro::PredictExtrema(std::get<astro::PredictionRequest>(request), '.');
-  if (const std::string* refusal = std::get_if<std::string>(&lines)) {
-    err << "zet-batch predict: " << *refusal << "\n";
-    return 1;
-  }
-  for (const std::string& line : std::get<std::vector<std::string>>(lines)) out << line << "\n";
-  return 0;
+  return Present(session::PredictExtrema(fields, '.'), "predict", out, err);
 }
 
 }  // namespace zet::cli

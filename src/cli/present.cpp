@@ -8,7 +8,9 @@ int Present(const session::Outcome& outcome, const char* command, std::ostream& 
             std::ostream& err) {
   for (const std::string& note : outcome.Notes) err << "zet-batch " << command << ": " << note << "\n";
   if (outcome.Refused()) {
-    err << "zet-batch " << command << ": " << outcome.Refusal << "\n";
+    // A refusal worded to follow a caption (" input error") keeps its one blank.
+    err << "zet-batch " << command << ":" << (outcome.Refusal.front() == ' ' ? "" : " ")
+        << outcome.Refusal << "\n";
     return 1;
   }
   for (const std::string& message : outcome.Messages) out << message << "\n";

@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
+#include "session/astro.h"
 
 namespace zet::cli {
 
@@ -64,35 +65,23 @@ int RunResolve(std::vector<std::string> args, std::ostream& out, std::ostream& e
     place = astro::LocateStarsList(ProgramFolder(), UserDataFolder());
   }
   std::vector<std::string> items = astro::ReadStarsList(place.ReadFrom);
-  for (const std::string& item : items) {
-    const std::optional<std::string> stored = astro::StoredCoordinateText(item);
-    if (stored && item.compare(0, item.find('\t'), name) == 0) {
-      out << "identifier: " << name << "\ncoordinates: " << *stored << "\n";
-      return 0;
-    }
-  }
-
-  if (const std::optional<std::string> refusal = astro::NameRefusal(name)) {
-    err << "zet-batch resolve: " << *refusal << "\n";
-    return 1;
-  }
-  const astro::LookupResult result = astro::LookUpName(name, host, options);
-  if (!result.RedirectUrl.empty()) {
-    err << "zet-batch resolve: the service answered with a redirect to " << result.RedirectUrl
+  const session::StarLookup lookup = session::ResolveStar(
+      items, name,
+      [&](const std::string& typed) { return astro::LookUpName(typed, host, options); });
+  if (!lookup.RedirectUrl.empty()) {
+    err << "zet-batch resolve: the service answered with a redirect to " << lookup.RedirectUrl
         << "; zet-batch speaks plain HTTP only (the desktop program follows it)\n";
     return 1;
   }
-  if (!result.Outcome.Found()) {
-    err << "zet-batch resolve: " << result.Outcome.Status << "\n";
+  if (!lookup.Reply.Found()) {
+    err << "zet-batch resolve: " << lookup.Reply.Status << "\n";
     return 1;
   }
-  items.push_back(astro::StarsListItem(result.Outcome.Name, result.Outcome.CoordinateText));
-  if (place.WriteTo.empty()) {
-    err << "zet-batch resolve: no folder for " << astro::StarsListFileName << "; not kept\n";
-  } else {
-    astro::WriteStarsList(place.WriteTo, items);
+  if (lookup.Added) {
+    const session::Outcome kept = session::KeepStarsList(place, items);
+    for (const std::string& note : kept.Notes) err << "zet-batch resolve: " << note << "\n";
   }
-  out << "identifier: " << result.Outcome.Name << "\ncoordinates: " << result.Outcome.CoordinateText
+  out << "identifier: " << lookup.Reply.Name << "\ncoordinates: " << lookup.Reply.CoordinateText
       << "\n";
   return 0;
 }

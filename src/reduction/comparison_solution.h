@@ -4,7 +4,7 @@
 // "Choose comparison star" fields).
 //
 // Folder reduction/: the artificial comparison star and the comparison-star statistics. Includes
-// table/ and base/ only; no Qt. Mirrored by app/reduction_commands and cli/comparison_command.
+// table/ and base/ only; no Qt. Run by session/comparison for both front ends.
 #include <array>
 #include <functional>
 #include <optional>

@@ -3,21 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/number_text.h"
-#include "base/text_file.h"
-
 namespace zet::reduction {
 
 namespace {
-
-// A variance shown as a standard deviation that keeps its sign.
-Real SignedRoot(Real q) {
-  return q > 0 ? std::sqrt(q) : q < 0 ? -std::sqrt(-q) : 0;
-}
-
-std::string Fixed(Real x, int width, int decimals) {
-  return base::FixedText(x, width, decimals);
-}
 
 // (value, error) pair of a row, usable when both cells are present.
 struct Pair {
@@ -37,14 +25,13 @@ Pair PairAt(const table::ObservationTable& table, int row, int valueChannel) {
 
 }  // namespace
 
-StatisticsOutcome RunTwoComparisons(const table::ObservationTable& table,
-                                    const ComparisonStar& settings,
-                                    const std::string& documentPath) {
-  StatisticsOutcome outcome;
+TwoComparisonResult RunTwoComparisons(const table::ObservationTable& table,
+                                      const ComparisonStar& settings) {
+  TwoComparisonResult result;
   // The six channels must all be there: fewer active channels would read stale columns.
   if (table.ShownChannels < DifferenceChannels) {
-    outcome.Message = TooFewDifferencesMessage;
-    return outcome;
+    result.Refusal = TooFewDifferencesMessage;
+    return result;
   }
   double A[3] = {}, B[3] = {}, E[3] = {}, W[3] = {};
   int K = 0;
@@ -64,53 +51,28 @@ StatisticsOutcome RunTwoComparisons(const table::ObservationTable& table,
     }
   }
   if (K == 0) {
-    outcome.Message = NoUsableDifferencesMessage;
-    return outcome;
+    result.Refusal = NoUsableDifferencesMessage;
+    return result;
   }
-  Real mu[3], sigma[3], meanE[3], H[3];
+  result.K = K;
+  std::array<Real, 3>& mu = result.Mean;
   for (int l = 0; l < 3; ++l) {
     mu[l] = A[l] / W[l];
     const Real g = B[l] / W[l] - mu[l] * mu[l];
-    meanE[l] = E[l] / K;
-    H[l] = K / W[l];
-    sigma[l] = std::sqrt(std::max<Real>(g, 0) / H[l] / 1000000);
+    result.MeanSquareError[l] = E[l] / K;
+    result.H[l] = K / W[l];
+    result.Sigma[l] = std::sqrt(std::max<Real>(g, 0) / result.H[l] / 1000000);
   }
   // The variances of V, C1 and C2 from those of the three differences.
-  auto stars = [](const Real p[3]) {
+  auto stars = [](const std::array<Real, 3>& p) {
     return std::array<Real, 3>{(p[0] + p[1] - p[2]) / 2, (p[0] - p[1] + p[2]) / 2,
                                (-p[0] + p[1] + p[2]) / 2};
   };
-  const std::array<Real, 3> starE = stars(meanE), starH = stars(H);
+  result.StarSquareError = stars(result.MeanSquareError);
+  result.StarH = stars(result.H);
   const Real mc = settings.ComparisonMagnitude;
+  result.ComparisonMagnitude = mc;
 
-  base::ReplacingFile report(WithoutExtension(documentPath) + "_Run2.txt");
-  base::ReplacingFile curve(WithoutExtension(documentPath) + "_.dat");
-  report.WriteLine(report.FileName());
-  report.WriteLine("number of non-zero obs=" + std::to_string(K));
-  report.WriteLine(
-      "k difference +-        s(dif,O)  s^2(dif)  s(dif)    s1(dif)   s(star)   s1(star)");
-  for (int l = 0; l < 3; ++l) {
-    std::string line = std::to_string(l + 1);
-    for (Real x :
-         {mu[l], sigma[l], std::sqrt(static_cast<Real>(K)) * sigma[l], meanE[l],
-          std::sqrt(meanE[l]), std::sqrt(H[l]), SignedRoot(starE[l]), SignedRoot(starH[l])})
-      base::AppendFixed(line, x, 10, 6);
-    report.WriteLine(line);
-  }
-  report.WriteLine("(V-C1)-(V-C2)+(C1-C2)=" + Fixed(mu[0] - mu[1] + mu[2], 10, 6) +
-                   "   must be close to zero within errors");
-  const Real hV = starH[0], hC1 = starH[1], hC2 = starH[2];
-  // A comparison star without scatter fixes the mean alone.
-  const Real inverse = hC1 != 0 && hC2 != 0 ? 1 / hC1 + 1 / hC2 : 0;
-  const Real X = inverse != 0 ? 1 / inverse : 0;
-  report.WriteLine("Estimated error for corrected V-C_1=" + Fixed(SignedRoot(X + hV), 10, 6));
-  report.WriteLine("Estimated error for corrected   C_1=" + Fixed(SignedRoot(X), 10, 6));
-  report.WriteLine("<Var>=" + Fixed(mc + mu[0], 10, 6) + " +- " + Fixed(sigma[0], 8, 6));
-  report.WriteLine("<C1>=" + Fixed(mc, 10, 6) + " +-  0    (Default comparison)");
-  report.WriteLine("<C2>=" + Fixed(mc - mu[2], 10, 6) + " +- " + Fixed(sigma[2], 8, 6) +
-                   "  (check star)");
-
-  std::string line;
   for (int r = 1; r <= table.RowCount; ++r) {
     const Pair v1 = PairAt(table, r, 1), v2 = PairAt(table, r, 3);
     // A pair with the error 0 would take all the weight: it counts as not measured.
@@ -128,25 +90,18 @@ StatisticsOutcome RunTwoComparisons(const table::ObservationTable& table,
       error = v2.Error;
     }
     if (error == 0) continue;
-    line.clear();
-    base::AppendFixed(line, table.Time[r], 11, 5);
-    line += ' ';
-    base::AppendFixed(line, value, 8, 5);
-    line += ' ';
-    base::AppendFixed(line, error, 8, 5);
-    curve.WriteLine(line);
+    result.Curve.push_back({table.Time[r], value, error});
   }
-  base::CommitAll({&report, &curve});
-  outcome.Files = {report.FileName(), curve.FileName()};
-  outcome.Message =
-      "Resulting light curve (t, mag, +-)\nwas wriiten to a separate file \n" + curve.FileName();
-  return outcome;
+  return result;
 }
 
-StatisticsOutcome RunMultiStar(table::ObservationTable& table, ComparisonStar& settings,
-                               ComparisonSolution& solution, const std::string& dataFile,
-                               bool allSimultaneous) {
-  StatisticsOutcome outcome;
+std::string TwoComparisonsDoneMessage(const std::string& curveFile) {
+  return "Resulting light curve (t, mag, +-)\nwas wriiten to a separate file \n" + curveFile;
+}
+
+MultiStarResult RunMultiStar(table::ObservationTable& table, ComparisonStar& settings,
+                             ComparisonSolution& solution, bool allSimultaneous) {
+  MultiStarResult result;
   const int n = std::clamp(table.ShownChannels, 0, MaxChannels);
   const int S = n / 2;
   std::array<bool, MaxChannels / 2 + 1> comparison{};
@@ -156,24 +111,26 @@ StatisticsOutcome RunMultiStar(table::ObservationTable& table, ComparisonStar& s
     comparisons += comparison[i] ? 1 : 0;
   }
   if (comparisons == 0) {
-    outcome.Message = NoComparisonStarsMessage;
-    return outcome;
+    result.Refusal = NoComparisonStarsMessage;
+    return result;
   }
   if (auto refusal = CheckComparisonChannel(settings, S, "stars")) {
-    outcome.Message = *refusal;
-    return outcome;
+    result.Refusal = *refusal;
+    return result;
   }
   const int c = settings.ComparisonChannel;
   const Real mc = settings.ComparisonMagnitude;
+  result.AllSimultaneous = allSimultaneous;
+  result.Stars = S;
+  result.Channels = table.ShownChannels;
+  result.Times = table.RowCount;
+  result.MainComparison = c;
+  result.ComparisonMagnitude = mc;
   for (int j = 1; j <= n; ++j)
     solution.Weight[j] = solution.ChannelSigma[j] = solution.MeanSigmaFromChannel[j] =
         solution.ChannelMean[j] = 0;
   std::array<int, MaxChannels / 2 + 1> pairs{};  // n_i
 
-  base::ReplacingFile report(ReportFileName(dataFile, "_stat2"));
-  report.WriteLine(report.FileName());
-  report.WriteLine(allSimultaneous ? "Simultaneous \"comparison\" data only"
-                                   : "All non-zero data without restrictions");
   for (int r = 1; r <= table.RowCount; ++r) {
     if (allSimultaneous) {
       bool all = true;
@@ -194,14 +151,8 @@ StatisticsOutcome RunMultiStar(table::ObservationTable& table, ComparisonStar& s
       ++pairs[i];
     }
   }
-  report.WriteLine("number of stars=" + std::to_string(S) +
-                   "  number of channels=" + std::to_string(table.ShownChannels));
-  report.WriteLine("number of times=" + std::to_string(table.RowCount));
-  report.WriteLine("Main comparison =" + std::to_string(c) +
-                   "  adopted magnitude=" + base::ExponentialText(mc));
-  report.WriteLine("F=n: sig_O[x]^2 is the unbiased weighted variance of the n pairs");
-  report.WriteLine(" i x_mean    sigO[x_m] sigC[x_m]  sig_O[x]  sig_C[x] xm[i]-xm[m]  n type");
   std::array<Real, MaxChannels / 2 + 1> mu{};
+  result.StarLines.resize(S + 1);
   for (int i = 1; i <= S; ++i) {
     const Real P = solution.Weight[2 * i] > 0 ? 1 / solution.Weight[2 * i] : 0;
     Real D = 0, f = 0;
@@ -213,22 +164,15 @@ StatisticsOutcome RunMultiStar(table::ObservationTable& table, ComparisonStar& s
       D = std::max<Real>(g * pairs[i] * f * f, 0);
     }
     solution.ChannelSigma[2 * i] = D;
-    std::string line = base::FixedText(i, 2, 0);
-    for (Real x :
-         {mu[i] + mc, std::sqrt(D) * f, std::sqrt(P) * f, std::sqrt(D), std::sqrt(P), mu[i]})
-      base::AppendFixed(line, x, 10, 6);
-    line += ' ';
-    base::AppendFixed(line, pairs[i], 4, 0);
-    base::AppendFixed(line, comparison[i] ? 1 : 0, 2, 0);
-    report.WriteLine(line);
+    result.StarLines[i] = {mu[i] + mc,   std::sqrt(D) * f, std::sqrt(P) * f,
+                           std::sqrt(D), std::sqrt(P),     mu[i],
+                           pairs[i],     comparison[i]};
   }
 
   const bool appendStar = 2 * S + 2 <= MaxChannels;
   for (int j = 1; j <= 2 * S + (appendStar ? 2 : 0); ++j) table.UseChannel(j);
-  const std::string blank(10, ' ');
   std::array<Pair, MaxChannels / 2 + 1> stars;
   int q = 0;
-  std::string line;
   for (int r = 1; r <= table.RowCount; ++r) {
     for (int i = 1; i <= S; ++i) {
       Pair& star = stars[i];
@@ -251,31 +195,17 @@ StatisticsOutcome RunMultiStar(table::ObservationTable& table, ComparisonStar& s
     const Real A = sum / SW;
     ++q;
     const Real meanError = 1 / std::sqrt(SW);
-    line.clear();
-    base::AppendFixed(line, table.Time[r], 11, 5);
-    line += ' ';
     std::array<bool, MaxChannels / 2 + 1> errorShown{};
     for (int i = 1; i <= S; ++i) errorShown[i] = errorPresent(i);
     table.Time[q] = table.Time[r];
     table.SavedTime[q] = table.SavedTime[r];
     for (int i = 1; i <= S; ++i) {
-      const Real y = stars[i].Value - A + mc;
-      const Real err = std::sqrt(stars[i].Error * stars[i].Error + 1 / SW);
-      line += stars[i].Present ? Fixed(y, 10, 6) : blank;
-      line += ' ';
-      line += errorShown[i] ? Fixed(err, 10, 6) : blank;
-      line += ' ';
-      table.Channels[2 * i - 1].Value[q] = y;
+      table.Channels[2 * i - 1].Value[q] = stars[i].Value - A + mc;
       table.Channels[2 * i - 1].PointFlag[q] = stars[i].Present ? 1 : 0;
-      table.Channels[2 * i].Value[q] = err;
+      table.Channels[2 * i].Value[q] = std::sqrt(stars[i].Error * stars[i].Error + 1 / SW);
       table.Channels[2 * i].PointFlag[q] = errorShown[i] ? 1 : 0;
     }
-    base::AppendFixed(line, A, 10, 6);
-    line += ' ';
-    base::AppendFixed(line, meanError, 10, 6);
-    line += ' ';
-    base::AppendFixed(line, SW, 10, 6);
-    report.WriteLine(line);
+    result.Frames.push_back({A, meanError, SW});
     if (appendStar) {
       table.Channels[2 * S + 1].Value[q] = A;
       table.Channels[2 * S + 1].PointFlag[q] = 1;
@@ -290,10 +220,7 @@ StatisticsOutcome RunMultiStar(table::ObservationTable& table, ComparisonStar& s
     // The appended pair is part of the table: saved and shown like the others.
     table.ChannelCount = std::max(table.ChannelCount, 2 * S + 2);
   }
-  report.Commit();
-  outcome.Files = {report.FileName()};
-  outcome.TableChanged = true;
-  return outcome;
+  return result;
 }
 
 }  // namespace zet::reduction

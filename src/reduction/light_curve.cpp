@@ -3,70 +3,57 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/number_text.h"
-#include "base/text_file.h"
-#include "reduction/parallel_lines.h"
+#include "base/thread_pool.h"
 
 namespace zet::reduction {
 
 namespace {
 
 constexpr Real Tiny = 1e-50L;  // a value that is exactly 0 would read as "no value"
+constexpr int RowsPerBlock = 8192;
 
 }  // namespace
 
 LightCurveOutcome LightCurve(table::ObservationTable& table, ComparisonStar& settings,
-                             const ComparisonSolution& solution, const std::string& dataFile,
-                             int threads) {
+                             const ComparisonSolution& solution, int threads) {
   LightCurveOutcome outcome;
   const int n = std::clamp(table.ShownChannels, 0, MaxChannels);
   outcome.Refusal = CheckComparisonChannel(settings, n);
   if (outcome.Refusal) return outcome;
-  const int c = settings.ComparisonChannel;
-  const Real meanC = solution.ChannelMean[c];
   for (int j = 1; j <= n; ++j) table.UseChannel(j);
-
-  base::ReplacingFile fin(ReportFileName(dataFile, "fin"));
-  std::string head;
-  for (int j = 1; j <= n; ++j) base::AppendFixed(head, solution.Weight[j], 8, 5);
-  base::AppendFixed(head, solution.CompleteRowCount, 3, 0);
-  fin.WriteLine(head);
-  WriteRowLines(fin, 1, table.RowCount, threads, [&](int r, std::string& out) {
-    Real W = 0, sum = 0, squares = 0;
-    int p = 0;
-    for (int j = 1; j <= n; ++j) {
-      const Real x = table.Channels[j].Value[r];
-      if (x == 0 || !(solution.Weight[j] > 0) || table.ChannelMark[j] || !table.Present(r, j))
-        continue;
-      const Real d = x - solution.ChannelMean[j];
-      W += solution.Weight[j];
-      sum += solution.Weight[j] * d;
-      squares += solution.Weight[j] * d * d;
-      ++p;
-    }
-    const Real S = W > 0 ? sum / W : 0;
-    const Real e = p > 1 && W > 0 ? std::sqrt(std::fabs(squares / W - S * S) / (p - 1)) : 0;
-    base::AppendFixed(out, table.Time[r], 11, 5);
-    for (int j = 1; j <= n; ++j) {
-      Real& x = table.Channels[j].Value[r];
-      if (table.Channels[j].PointFlag[r]) {
-        x -= S;
-        if (x == 0) x = Tiny;
-      } else {
-        x = 0;
+  const int rows = table.RowCount;
+  outcome.Deviation.assign(static_cast<std::size_t>(rows) + 1, 0);
+  outcome.Error.assign(static_cast<std::size_t>(rows) + 1, 0);
+  const int blocks = (rows + RowsPerBlock - 1) / RowsPerBlock;
+  base::ParallelFor(blocks, std::max(threads, 1), [&](int b) {
+    const int end = std::min(rows, (b + 1) * RowsPerBlock);
+    for (int r = b * RowsPerBlock + 1; r <= end; ++r) {
+      Real W = 0, sum = 0, squares = 0;
+      int p = 0;
+      for (int j = 1; j <= n; ++j) {
+        const Real x = table.Channels[j].Value[r];
+        if (x == 0 || !(solution.Weight[j] > 0) || table.ChannelMark[j] || !table.Present(r, j))
+          continue;
+        const Real d = x - solution.ChannelMean[j];
+        W += solution.Weight[j];
+        sum += solution.Weight[j] * d;
+        squares += solution.Weight[j] * d * d;
+        ++p;
       }
-      base::AppendFixed(out, x, 9, 4);
+      const Real S = W > 0 ? sum / W : 0;
+      outcome.Deviation[r] = S;
+      outcome.Error[r] = p > 1 && W > 0 ? std::sqrt(std::fabs(squares / W - S * S) / (p - 1)) : 0;
+      for (int j = 1; j <= n; ++j) {
+        Real& x = table.Channels[j].Value[r];
+        if (table.Channels[j].PointFlag[r]) {
+          x -= S;
+          if (x == 0) x = Tiny;
+        } else {
+          x = 0;
+        }
+      }
     }
-    base::AppendFixed(out, S + meanC, 8, 4);
-    base::AppendFixed(out, e, 8, 4);
-    base::AppendFixed(out, meanC, 8, 4);
-    base::AppendFixed(out, c, 3, 0);
-    base::AppendFixed(out, S, 8, 4);
-    base::AppendFixed(out, e, 8, 4);
-    out += "\r\n";
   });
-  fin.Commit();
-  outcome.File = fin.FileName();
   return outcome;
 }
 

@@ -1,26 +1,29 @@
 #pragma once
 // The commands that change the table with the artificial comparison star or one comparison star:
-// "&Light curve" with its "fin" report, the zero point of "&RUN", "&Correct for comparison",
+// "&Light curve" (its "fin" report made by reduction/comparison_report), the zero point of "&RUN",
+// "&Correct for comparison",
 // "&Inverse Sign", "leave only complete sets".
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "reduction/comparison_solution.h"
 
 namespace zet::reduction {
 
 struct LightCurveOutcome {
-  std::optional<std::string> Refusal;  // set: nothing was changed or written
-  std::string File;                    // the "fin" report
+  std::optional<std::string> Refusal;  // set: nothing was changed
+  // Per row (index = row, 0 unused): the frame's deviation S of the artificial star and its
+  // error e, for the "fin" report.
+  std::vector<Real> Deviation, Error;
 };
 
 // Subtracts from every present value of channels 1..n the frame's deviation S of the artificial
 // star, from the means and weights as they stand; absent cells become 0, a result of exactly 0
-// becomes 1e-50. Writes the "fin" report named after `dataFile`. A frame without a present,
-// non-zero, weighted, unmarked channel keeps its values (S = 0).
+// becomes 1e-50. A frame without a present, non-zero, weighted, unmarked channel keeps its
+// values (S = 0). The rows are shared among up to `threads` threads.
 LightCurveOutcome LightCurve(table::ObservationTable& table, ComparisonStar& settings,
-                             const ComparisonSolution& solution, const std::string& dataFile,
-                             int threads = 1);
+                             const ComparisonSolution& solution, int threads = 1);
 
 // The zero point of "&RUN": x = x - ChannelMean[c] + m_c for every present value of 1..n.
 void ApplyZeroPoint(table::ObservationTable& table, const ComparisonStar& settings,

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-#include "base/number_text.h"
 #include "base/thread_pool.h"
-#include "reduction/parallel_lines.h"
 
 namespace zet::reduction {
 
@@ -114,8 +113,7 @@ PassSums SumsFromCovariance(const Covariance& C, int n, const Real* w) {
 }  // namespace
 
 WeightOutcome DetermineWeights(const table::ObservationTable& table, ComparisonStar& settings,
-                               ComparisonSolution& solution, const std::string& dataFile,
-                               int threads, const Progress& goOn) {
+                               ComparisonSolution& solution, int threads, const Progress& goOn) {
   WeightOutcome outcome;
   CompleteRows rows = CollectCompleteRows(table);
   const int n = rows.Channels;
@@ -226,63 +224,8 @@ WeightOutcome DetermineWeights(const table::ObservationTable& table, ComparisonS
     next.ZeroPointedMean[j] =
         next.ChannelMean[j] - next.ChannelMean[c] + settings.ComparisonMagnitude;
   solution = next;
-
-  base::ReplacingFile lc(ReportFileName(dataFile, "_lc"));
-  base::ReplacingFile stat(ReportFileName(dataFile, "_stat"));
-  WriteLightCurveReport(lc, rows, solution, settings, threads);
-  WriteStatReport(stat, rows, solution, settings);
-  base::CommitAll({&lc, &stat});
-  outcome.Files = {lc.FileName(), stat.FileName()};
+  outcome.Rows = std::move(rows);
   return outcome;
-}
-
-void WriteLightCurveReport(base::ReplacingFile& file, const CompleteRows& rows,
-                           const ComparisonSolution& solution, const ComparisonStar& settings,
-                           int threads) {
-  const int n = rows.Channels;
-  const int c = settings.ComparisonChannel;
-  std::array<Real, MaxChannels> shift{};
-  for (int j = 1; j <= n; ++j)
-    shift[j - 1] = solution.ChannelMean[j] - solution.ChannelMean[c] + settings.ComparisonMagnitude;
-  WriteRowLines(file, 0, rows.Count - 1, threads, [&](int k, std::string& out) {
-    const Real* y = rows.Row(k);
-    const Real m = y[n];
-    base::AppendFixed(out, rows.Time[k], 11, 5);
-    for (int j = 0; j < n; ++j) base::AppendFixed(out, y[j] - m + shift[j], 8, 4);
-    base::AppendFixed(out, m, 8, 4);
-    base::AppendFixed(out, y[n + 1], 8, 4);
-    out += "\r\n";
-  });
-}
-
-void WriteStatReport(base::ReplacingFile& file, const CompleteRows& rows,
-                     const ComparisonSolution& solution, const ComparisonStar& settings) {
-  const int n = rows.Channels;
-  const int c = settings.ComparisonChannel;
-  const int K = rows.Count;
-  // Each channel against the comparison channel, all channels in one walk over the rows.
-  std::array<Real, MaxChannels> sums{}, squares{};
-  for (int k = 0; k < K; ++k) {
-    const Real* y = rows.Row(k);
-    for (int j = 0; j < n; ++j) {
-      const Real d = y[j] - y[c - 1];
-      sums[j] += d;
-      squares[j] += d * d;
-    }
-  }
-  std::string line;
-  for (int j = 1; j <= n; ++j) {
-    const Real a = sums[j - 1] / K;
-    const Real q = K > 1 ? std::max<Real>((squares[j - 1] - a * a * K) / (K - 1), 0) : 0;
-    const Real s = std::sqrt(q);
-    line = std::to_string(j) + " ";
-    base::AppendFixed(
-        line, a + solution.ChannelMean[j] - solution.ChannelMean[c] + settings.ComparisonMagnitude,
-        11, 5);
-    base::AppendFixed(line, s, 11, 5);
-    base::AppendFixed(line, s / std::sqrt(static_cast<Real>(K)), 11, 5);
-    file.WriteLine(line);
-  }
 }
 
 }  // namespace zet::reduction

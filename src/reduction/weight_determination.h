@@ -1,11 +1,10 @@
 #pragma once
 // "&Weight Determination": the weights of the comparison stars from their own scatter, by 41
-// passes of an iteration that converges to weights proportional to 1/sigma^2, with the "_lc" and
-// "_stat" reports.
+// passes of an iteration that converges to weights proportional to 1/sigma^2. Its "_lc" and
+// "_stat" reports are made by reduction/comparison_report from what it returns.
 #include <string>
 #include <vector>
 
-#include "base/text_file.h"
 #include "reduction/comparison_solution.h"
 
 namespace zet::reduction {
@@ -38,8 +37,9 @@ enum class WeightStatus {
 
 struct WeightOutcome {
   WeightStatus Status = WeightStatus::Done;
-  std::string Message;             // empty when Done
-  std::vector<std::string> Files;  // the reports written
+  std::string Message;  // empty when Done
+  // Done: the complete rows of the last pass (values centred, m and e filled), for the reports.
+  CompleteRows Rows;
 };
 
 inline constexpr const char* NoCompleteRowsMessage = "number of non-zero lines=0";
@@ -49,19 +49,11 @@ inline constexpr const char* NoScatterMessage =
     "The comparison stars show no scatter: the sum of their weights is 0.\nThe weights stay as "
     "they were and no report was written.";
 
-// Weighs the unmarked channels among 1..ShownChannels, fills `solution` and writes the "_lc" and
-// "_stat" reports named after `dataFile`. The table is not changed. Each pass is summed over
-// fixed blocks of rows on up to `threads` threads, so the numbers do not depend on the thread
-// count; `goOn` is asked after every pass.
+// Weighs the unmarked channels among 1..ShownChannels and fills `solution`. The table is not
+// changed. Each pass is summed over fixed blocks of rows on up to `threads` threads, so the
+// numbers do not depend on the thread count; `goOn` is asked after every pass.
 WeightOutcome DetermineWeights(const table::ObservationTable& table, ComparisonStar& settings,
-                               ComparisonSolution& solution, const std::string& dataFile,
-                               int threads = 1, const Progress& goOn = {});
-
-// The reports from the last pass (values centred, m and e filled).
-void WriteLightCurveReport(base::ReplacingFile& file, const CompleteRows& rows,
-                           const ComparisonSolution& solution, const ComparisonStar& settings,
-                           int threads = 1);
-void WriteStatReport(base::ReplacingFile& file, const CompleteRows& rows,
-                     const ComparisonSolution& solution, const ComparisonStar& settings);
+                               ComparisonSolution& solution, int threads = 1,
+                               const Progress& goOn = {});
 
 }  // namespace zet::reduction

@@ -26,6 +26,8 @@ struct Outcome {
   std::vector<std::string> FilesWritten;
   // Set when the operation refused and changed nothing; the shell exits 1 with it.
   std::string Refusal;
+  // The caption of the window's message boxes for this outcome.
+  std::string Caption = "ZET";
 
   bool Refused() const { return !Refusal.empty(); }
   void Add(unsigned change) { Changed |= change; }

@@ -11,6 +11,7 @@
 #include "app/dialogs/prediction_dialog.h"
 #include "app/key_test_support.h"
 #include "astro/air_mass.h"
+#include "session/prediction.h"
 #include "support/near.h"
 
 namespace zet::app::testing {
@@ -162,9 +163,9 @@ class PredictionDialogTest : public ::testing::Test {
   void RunDialog(const std::function<void()>& act) {
     const PredictionDialog::Predictor predict = [](const astro::PredictionFields& fields)
         -> std::variant<std::vector<std::string>, std::string> {
-      const auto request = astro::ParsePredictionFields(fields);
-      if (const std::string* refusal = std::get_if<std::string>(&request)) return *refusal;
-      return astro::PredictExtrema(std::get<astro::PredictionRequest>(request), '.');
+      session::Outcome outcome = session::PredictExtrema(fields, '.');
+      if (outcome.Refused()) return outcome.Refusal;
+      return std::move(outcome.Messages);
     };
     QTimer::singleShot(0, [=, this] {
       act();

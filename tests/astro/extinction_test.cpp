@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "base/errors.h"
 #include "support/near.h"
@@ -103,25 +101,20 @@ TEST(ExtinctionTest, StarsThatCannotBeFittedSayWhy) {
   EXPECT_EQ(ExtinctionLines(catalogue, result).back(), "no air mass to average");
 }
 
-TEST(ExtinctionTest, WritesSixNumbersPerStarAndTheMean) {
+TEST(ExtinctionTest, SixNumbersPerStarAndTheMean) {
   Fixture f = Synthetic(50);
   analysis::NormalSystem system;
   const std::vector<CatalogueStar> catalogue = {{11.5L, 0.75L}};
   const ExtinctionResult result = FitExtinction(f.Table, f.Mass, catalogue, system);
-  testing::TempDir dir;
-  const std::string name = ExtinctionOutputName(dir / "ext");
-  EXPECT_EQ(name, dir / "ext.dat");
+  EXPECT_EQ(ExtinctionOutputName("/tmp/ext"), "/tmp/ext.dat");
   EXPECT_EQ(ExtinctionOutputName("x.DAT"), "x.DAT");
   EXPECT_EQ(ExtinctionOutputName("result.txt"), "result.txt.dat");
-  WriteExtinctionFile(name, ExtinctionLines(catalogue, result));
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  const std::vector<std::string> lines = ExtinctionLines(catalogue, result);
+  ASSERT_EQ(lines.size(), 2u);
   const std::string expectedStart = " 7.50000000000000E-0001  1.15000000000000E+0001  1.25";
-  EXPECT_EQ(text.str().substr(0, expectedStart.size()), expectedStart);
-  const std::string first = text.str().substr(0, text.str().find("\r\n"));
-  EXPECT_EQ(first.size(), 6 * 23 + 5u);
-  EXPECT_NE(text.str().find("\r\n 1.75000000000000E+0000\r\n"), std::string::npos);
+  EXPECT_EQ(lines[0].substr(0, expectedStart.size()), expectedStart);
+  EXPECT_EQ(lines[0].size(), 6 * 23 + 5u);
+  EXPECT_EQ(lines[1], " 1.75000000000000E+0000");
 }
 
 TEST(ExtinctionTest, ReadsTheCatalogue) {

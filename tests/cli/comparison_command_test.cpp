@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 class ComparisonCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
     // A variable and three comparison stars of different scatter, with a common term.
     std::ofstream data(dir_ / "night.dat");
     for (int i = 0; i < 60; ++i) {
@@ -30,7 +28,7 @@ class ComparisonCommandTest : public ::testing::Test {
            << base::FixedText(13 + common + 0.04L * ((i * 11) % 5 - 2), 0, 5) << "\n";
     }
   }
-  void TearDown() override { fs::current_path(previous_); }
+  std::string P(const char* name) const { return (dir_ / name).string(); }
   std::string Read(const char* name) { return base::ReadFileText((dir_ / name).string(), 1 << 24); }
   int Run(std::vector<std::string> args) {
     out_.str("");
@@ -40,14 +38,13 @@ class ComparisonCommandTest : public ::testing::Test {
   }
   zet::testing::TempDir temp_;
   const fs::path dir_ = temp_.Path();
-  fs::path previous_;
   std::ostringstream out_, err_;
 };
 
 TEST_F(ComparisonCommandTest, WeightsWriteTheTwoReports) {
-  ASSERT_EQ(Run({"night.dat", "--comparison", "2", "--magnitude", "10,5", "--weights"}), 0)
+  ASSERT_EQ(Run({P("night.dat"), "--comparison", "2", "--magnitude", "10,5", "--weights"}), 0)
       << err_.str();
-  EXPECT_EQ(out_.str(), "night_lc.dat\nnight_stat.dat\n");
+  EXPECT_EQ(out_.str(), P("night_lc.dat") + "\n" + P("night_stat.dat") + "\n");
   const std::string stat = Read("night_stat.dat");
   EXPECT_EQ(std::count(stat.begin(), stat.end(), '\n'), 4);
   // The comparison star itself sits at its magnitude with no scatter.
@@ -57,9 +54,9 @@ TEST_F(ComparisonCommandTest, WeightsWriteTheTwoReports) {
 }
 
 TEST_F(ComparisonCommandTest, RunWritesTheReportsAndTheChangedTable) {
-  ASSERT_EQ(
-      Run({"night.dat", "--comparison", "3", "--magnitude", "11", "--run", "--output", "out.dat"}),
-      0)
+  ASSERT_EQ(Run({P("night.dat"), "--comparison", "3", "--magnitude", "11", "--run", "--output",
+                 P("out.dat")}),
+            0)
       << err_.str();
   EXPECT_TRUE(fs::exists(dir_ / "nightfin.dat"));
   EXPECT_TRUE(fs::exists(dir_ / "out.dat"));
@@ -68,19 +65,19 @@ TEST_F(ComparisonCommandTest, RunWritesTheReportsAndTheChangedTable) {
 }
 
 TEST_F(ComparisonCommandTest, StopsAndRefusals) {
-  EXPECT_EQ(Run({"night.dat", "--comparison", "9", "--magnitude", "1", "--weights"}), 2);
+  EXPECT_EQ(Run({P("night.dat"), "--comparison", "9", "--magnitude", "1", "--weights"}), 2);
   EXPECT_NE(err_.str().find("--comparison takes a channel from 1 to 4"), std::string::npos)
       << err_.str();
-  EXPECT_EQ(Run({"night.dat", "--weights", "--run"}), 2);
-  EXPECT_EQ(Run({"night.dat"}), 2);
-  EXPECT_EQ(Run({"night.dat", "--comparison", "2", "--weights"}), 2);
-  EXPECT_EQ(Run({"night.dat", "--weights", "--all-simultaneous"}), 2);
+  EXPECT_EQ(Run({P("night.dat"), "--weights", "--run"}), 2);
+  EXPECT_EQ(Run({P("night.dat")}), 2);
+  EXPECT_EQ(Run({P("night.dat"), "--comparison", "2", "--weights"}), 2);
+  EXPECT_EQ(Run({P("night.dat"), "--weights", "--all-simultaneous"}), 2);
   // Four channels are not three differences with errors.
-  EXPECT_EQ(Run({"night.dat", "--run2"}), 1);
+  EXPECT_EQ(Run({P("night.dat"), "--run2"}), 1);
   EXPECT_NE(err_.str().find("For this option, the data must have 6 columns"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir_ / "night_Run2.txt"));
   // Every other channel marked: a single comparison star.
-  EXPECT_EQ(Run({"night.dat", "--mark", "3", "--mark", "4", "--weights"}), 1);
+  EXPECT_EQ(Run({P("night.dat"), "--mark", "3", "--mark", "4", "--weights"}), 1);
   EXPECT_NE(err_.str().find("No multiple comparison stars."), std::string::npos) << err_.str();
 }
 
@@ -90,7 +87,7 @@ TEST_F(ComparisonCommandTest, StarPairsAndDifferences) {
     pairs << 100 + i << " " << 12 + 0.01 * i << " 0.01 " << 10 + 0.005 * (i % 2) << " 0.01 "
           << 11 + 0.005 * (i % 3) << " 0.02\n";
   pairs.close();
-  ASSERT_EQ(Run({"pairs.dat", "--comparison", "2", "--magnitude", "10", "--run-stars",
+  ASSERT_EQ(Run({P("pairs.dat"), "--comparison", "2", "--magnitude", "10", "--run-stars",
                  "--all-simultaneous"}),
             0)
       << err_.str();
@@ -100,8 +97,8 @@ TEST_F(ComparisonCommandTest, StarPairsAndDifferences) {
   // Channel 1 is marked, so star 1 is no comparison star.
   EXPECT_NE(stat2.find("   10 0\r\n"), std::string::npos) << stat2;
 
-  ASSERT_EQ(Run({"pairs.dat", "--run2"}), 0) << err_.str();
-  EXPECT_EQ(out_.str(), "pairs_Run2.txt\npairs_.dat\n");
+  ASSERT_EQ(Run({P("pairs.dat"), "--run2"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), P("pairs_Run2.txt") + "\n" + P("pairs_.dat") + "\n");
   EXPECT_NE(Read("pairs_Run2.txt").find("number of non-zero obs=10\r\n"), std::string::npos);
 }
 

@@ -31,13 +31,14 @@ table::ObservationTable Differences() {
 
 TEST_F(StatisticsTest, TwoComparisonReportAndLightCurveByteForByte) {
   settings_.ComparisonMagnitude = 10;
-  const StatisticsOutcome outcome = RunTwoComparisons(Differences(), settings_, DataFile());
-  const std::string report = dir_ / "star_Run2.txt", curve = dir_ / "star_.dat";
-  EXPECT_EQ(outcome.Files, (std::vector<std::string>{report, curve}));
-  EXPECT_FALSE(outcome.TableChanged);
-  EXPECT_EQ(outcome.Message,
-            "Resulting light curve (t, mag, +-)\nwas wriiten to a separate file \n" + curve);
-  EXPECT_EQ(Read(report),
+  const table::ObservationTable table = Differences();
+  const TwoComparisonResult result = RunTwoComparisons(table, settings_);
+  ASSERT_FALSE(result.Refusal);
+  const std::string report = dir_ / "star_Run2.txt";
+  EXPECT_EQ(TwoComparisonsDoneMessage("star_.dat"),
+            "Resulting light curve (t, mag, +-)\nwas wriiten to a separate file \nstar_.dat");
+  EXPECT_EQ(Written("star_Run2.txt",
+                    [&](base::ReplacingFile& file) { WriteTwoComparisonReport(file, result); }),
             report + "\r\n" +
                 "number of non-zero obs=2\r\n"
                 "k difference +-        s(dif,O)  s^2(dif)  s(dif)    s1(dif)   s(star)   "
@@ -54,7 +55,8 @@ TEST_F(StatisticsTest, TwoComparisonReportAndLightCurveByteForByte) {
                 "<Var>= 12.000000 +- 0.001000\r\n"
                 "<C1>= 10.000000 +-  0    (Default comparison)\r\n"
                 "<C2>=  9.000000 +- 0.000000  (check star)\r\n");
-  EXPECT_EQ(Read(curve),
+  EXPECT_EQ(Written("star_.dat",
+                    [&](base::ReplacingFile& file) { WriteTwoComparisonCurve(file, result); }),
             "    1.00000 11.00000  0.70711\r\n"
             "    2.00000 13.00000  0.70711\r\n"
             "    3.00000 12.00000  0.70711\r\n"
@@ -63,16 +65,13 @@ TEST_F(StatisticsTest, TwoComparisonReportAndLightCurveByteForByte) {
 
 TEST_F(StatisticsTest, TwoComparisonRunRefusals) {
   table::ObservationTable five = TableOf({{1, 1, 1, 2, 1, 1}});
-  StatisticsOutcome outcome = RunTwoComparisons(five, settings_, DataFile());
-  EXPECT_EQ(outcome.Message, TooFewDifferencesMessage);
-  EXPECT_TRUE(outcome.Files.empty());
+  TwoComparisonResult result = RunTwoComparisons(five, settings_);
+  EXPECT_EQ(result.Refusal, TooFewDifferencesMessage);
 
   table::ObservationTable zeros = TableOf({{1, 1, 1, 2, 1, 0, 1}, {2, 1, 0, 2, 1, 1, 1}});
-  outcome = RunTwoComparisons(zeros, settings_, DataFile());
-  EXPECT_EQ(outcome.Message, NoUsableDifferencesMessage);
-  EXPECT_TRUE(outcome.Files.empty());
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "star_Run2.txt"));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "star_.dat"));
+  result = RunTwoComparisons(zeros, settings_);
+  EXPECT_EQ(result.Refusal, NoUsableDifferencesMessage);
+  EXPECT_TRUE(result.Curve.empty());
 }
 
 TEST_F(StatisticsTest, ConsistentDifferencesCloseToZero) {
@@ -81,8 +80,9 @@ TEST_F(StatisticsTest, ConsistentDifferencesCloseToZero) {
     const long double a = 1.5L + 0.01L * (r % 7), b = 2.25L - 0.02L * (r % 5);
     rows.push_back({static_cast<long double>(r), a, 0.01L, b, 0.02L, b - a, 0.015L});
   }
-  RunTwoComparisons(TableOf(rows), settings_, DataFile());
-  const std::string report = Read(dir_ / "star_Run2.txt");
+  const TwoComparisonResult result = RunTwoComparisons(TableOf(rows), settings_);
+  const std::string report = Written(
+      "star_Run2.txt", [&](base::ReplacingFile& file) { WriteTwoComparisonReport(file, result); });
   EXPECT_NE(report.find("(V-C1)-(V-C2)+(C1-C2)=  0.000000   must"), std::string::npos) << report;
 }
 
@@ -98,12 +98,12 @@ TEST_F(StatisticsTest, MultiStarReportAndTableByteForByte) {
   table::ObservationTable table = Stars();
   settings_.ComparisonChannel = 2;
   settings_.ComparisonMagnitude = 10;
-  const StatisticsOutcome outcome = RunMultiStar(table, settings_, solution_, DataFile(), true);
+  const MultiStarResult result = RunMultiStar(table, settings_, solution_, true);
+  ASSERT_FALSE(result.Refusal) << *result.Refusal;
   const std::string report = dir_ / "star_stat2.dat";
-  ASSERT_EQ(outcome.Files, std::vector<std::string>{report}) << outcome.Message;
-  EXPECT_TRUE(outcome.TableChanged);
   // Figures computed once in Python (double precision) from the same formulas.
-  EXPECT_EQ(Read(report),
+  EXPECT_EQ(Written("star_stat2.dat",
+                    [&](base::ReplacingFile& file) { WriteMultiStarReport(file, result, table); }),
             report + "\r\n" +
                 "Simultaneous \"comparison\" data only\r\n"
                 "number of stars=3  number of channels=6\r\n"
@@ -139,19 +139,20 @@ TEST_F(StatisticsTest, MultiStarEdgeCases) {
     table::ObservationTable table = Stars();
     for (int j = 1; j <= 6; ++j) table.ChannelMark[j] = true;
     solution_.Weight[3] = 0.5L;
-    const StatisticsOutcome outcome = RunMultiStar(table, settings_, solution_, DataFile(), true);
-    EXPECT_EQ(outcome.Message, NoComparisonStarsMessage);
+    const MultiStarResult result = RunMultiStar(table, settings_, solution_, true);
+    EXPECT_EQ(result.Refusal, NoComparisonStarsMessage);
     EXPECT_EQ(solution_.Weight[3], 0.5L);
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "star_stat2.dat"));
+    EXPECT_EQ(table.RowCount, 3);
   }
   {
     // The main comparison above the stars.
     table::ObservationTable table = Stars();
     settings_.ComparisonChannel = 4;
-    const StatisticsOutcome outcome = RunMultiStar(table, settings_, solution_, DataFile(), true);
-    EXPECT_NE(outcome.Message.find("comparison star 4 is not among the 3 active stars"),
+    const MultiStarResult result = RunMultiStar(table, settings_, solution_, true);
+    ASSERT_TRUE(result.Refusal);
+    EXPECT_NE(result.Refusal->find("comparison star 4 is not among the 3 active stars"),
               std::string::npos)
-        << outcome.Message;
+        << *result.Refusal;
     EXPECT_EQ(table.RowCount, 3);
     settings_.ComparisonChannel = 2;
   }
@@ -160,8 +161,10 @@ TEST_F(StatisticsTest, MultiStarEdgeCases) {
     // star prints zeros; pass 2 still uses the star that is there.
     table::ObservationTable table = Stars();
     for (int r = 1; r <= 3; ++r) table.Channels[5].PointFlag[r] = 0;
-    RunMultiStar(table, settings_, solution_, DataFile(), true);
-    const std::string report = Read(dir_ / "star_stat2.dat");
+    const MultiStarResult result = RunMultiStar(table, settings_, solution_, true);
+    const std::string report = Written("star_stat2.dat", [&](base::ReplacingFile& file) {
+      WriteMultiStarReport(file, result, table);
+    });
     EXPECT_NE(report.find(" 1 10.000000  0.000000  0.000000  0.000000  0.000000  0.000000    0 0"),
               std::string::npos)
         << report;
@@ -178,10 +181,12 @@ TEST_F(StatisticsTest, MultiStarEdgeCases) {
     table::ObservationTable table = Stars();
     table.Channels[4].Value[2] = 0;
     table.Channels[6].Value[2] = -1;
-    RunMultiStar(table, settings_, solution_, DataFile(), false);
+    const MultiStarResult result = RunMultiStar(table, settings_, solution_, false);
     EXPECT_EQ(table.RowCount, 2);
     EXPECT_EQ(table.Time[2], 3);
-    const std::string report = Read(dir_ / "star_stat2.dat");
+    const std::string report = Written("star_stat2.dat", [&](base::ReplacingFile& file) {
+      WriteMultiStarReport(file, result, table);
+    });
     EXPECT_NE(report.find("All non-zero data without restrictions\r\n"), std::string::npos);
   }
   {
@@ -192,7 +197,7 @@ TEST_F(StatisticsTest, MultiStarEdgeCases) {
       row.push_back(0.5L);
     }
     table::ObservationTable table = TableOf({row, row});
-    RunMultiStar(table, settings_, solution_, DataFile(), true);
+    ASSERT_FALSE(RunMultiStar(table, settings_, solution_, true).Refusal);
     EXPECT_EQ(table.ShownChannels, 52);
     EXPECT_EQ(table.RowCount, 2);
   }

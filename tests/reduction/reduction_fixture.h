@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/text_file.h"
+#include "reduction/comparison_report.h"
 #include "reduction/comparison_solution.h"
 #include "support/temp_dir.h"
 #include "table/observation_table.h"
@@ -37,7 +38,15 @@ inline std::string Read(const std::string& file) {
 
 class ReportTest : public ::testing::Test {
  protected:
-  std::string DataFile() const { return dir_ / "star.dat"; }
+  // The text a report writer puts into the file `name` of the folder.
+  template <class Write>
+  std::string Written(const std::string& name, Write write) {
+    const std::string file = dir_ / name;
+    base::ReplacingFile report(file);
+    write(report);
+    report.Commit();
+    return Read(file);
+  }
   zet::testing::TempDir dir_;
   ComparisonStar settings_;
   ComparisonSolution solution_;

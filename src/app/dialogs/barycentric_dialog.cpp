@@ -122,55 +122,46 @@ void BarycentricDialog::Split() {
 }
 
 void BarycentricDialog::Resolve() {
-  // A stored item chosen from the list needs no network.
-  const int index = object_->currentIndex();
-  if (index >= 0 && object_->currentText() == object_->itemText(index)) {
-    const std::optional<std::string> stored =
-        astro::StoredCoordinateText(object_->itemText(index).toStdString());
-    if (!stored) return;
-    coordinates_->setText(QString::fromStdString(*stored));
-    Split();
-    return;
-  }
-  const std::string typed = object_->currentText().toStdString();
-  if (const std::optional<std::string> refusal = astro::NameRefusal(typed)) {
-    status_->setText(QString::fromStdString(*refusal));
-    return;
-  }
   if (resolver_ == nullptr) return;
-
-  // The lookup blocks: the busy state is painted first.
-  status_->setText(astro::ResolvingText);
-  resolve_->setEnabled(false);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  status_->repaint();
-  resolve_->repaint();
-  const astro::LookupResult result = (*resolver_)(typed);
-  QApplication::restoreOverrideCursor();
-  resolve_->setEnabled(true);
-
-  if (result.ReplyReceived) lookupMade_ = true;
-  if (!result.Outcome.Found()) {
-    status_->setText(QString::fromStdString(result.Outcome.Status));
+  const std::string typed = object_->currentText().toStdString();
+  std::vector<std::string> items = StarsList();
+  const session::StarLookup lookup =
+      session::ResolveStar(items, typed, [this](const std::string& name) {
+        // The lookup blocks: the busy state is painted first.
+        status_->setText(astro::ResolvingText);
+        resolve_->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        status_->repaint();
+        resolve_->repaint();
+        const astro::LookupResult result = (*resolver_)(name);
+        QApplication::restoreOverrideCursor();
+        resolve_->setEnabled(true);
+        return result;
+      });
+  if (lookup.ReplyReceived) lookupMade_ = true;
+  if (!lookup.Reply.Found()) {
+    status_->setText(QString::fromStdString(lookup.Reply.Status));
     return;
   }
   status_->clear();
-  coordinates_->setText(QString::fromStdString(result.Outcome.CoordinateText));
-  object_->addItem(QString::fromStdString(
-      astro::StarsListItem(result.Outcome.Name, result.Outcome.CoordinateText)));
-  object_->setCurrentIndex(object_->count() - 1);
+  coordinates_->setText(QString::fromStdString(lookup.Reply.CoordinateText));
+  if (lookup.Added) {
+    object_->addItem(QString::fromStdString(items.back()));
+    object_->setCurrentIndex(object_->count() - 1);
+  }
   Split();
 }
 
 void BarycentricDialog::PressOk() {
   astro::CoordinateFields fields;
   for (int i = 0; i < 6; ++i) fields[i] = fields_[i]->text().toStdString();
-  const std::optional<astro::StarCoordinates> star = astro::ParseCoordinateFields(fields);
-  if (!star) {
-    prompter_->Inform("ZET", astro::InvalidCoordinatesMessage);
+  auto request =
+      session::BarycentricRequestOf(fields, toGeocentric_->isChecked(), precise_->isChecked());
+  if (const std::string* refusal = std::get_if<std::string>(&request)) {
+    prompter_->Inform("ZET", QString::fromStdString(*refusal));
     return;
   }
-  accepted_ = Confirmed{*star, toGeocentric_->isChecked(), precise_->isChecked()};
+  accepted_ = std::get<Confirmed>(request);
   accept();
 }
 

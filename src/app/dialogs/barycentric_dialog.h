@@ -12,13 +12,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "astro/coordinates.h"
-#include "astro/name_lookup.h"
+#include "session/astro.h"
 
 namespace zet::app {
 
@@ -28,13 +26,9 @@ class BarycentricDialog : public QDialog {
  public:
   static constexpr const char* Caption = "Barycentric correction";
 
-  struct Confirmed {
-    astro::StarCoordinates Star;
-    bool ToGeocentric = false;
-    bool Precise = false;
-  };
+  using Confirmed = session::BarycentricRequest;
   // Looks a name up (it passed astro::NameRefusal); may block.
-  using Resolver = std::function<astro::LookupResult(const std::string& name)>;
+  using Resolver = session::NameLookup;
 
   explicit BarycentricDialog(QWidget* parent);
 

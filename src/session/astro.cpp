@@ -1,0 +1,69 @@
+#include "session/astro.h"
+
+#include "astro/barycentric.h"
+#include "astro/precise_barycentric.h"
+
+namespace zet::session {
+
+std::variant<BarycentricRequest, std::string> BarycentricRequestOf(
+    const astro::CoordinateFields& fields, bool toGeocentric, bool precise) {
+  const std::optional<astro::StarCoordinates> star = astro::ParseCoordinateFields(fields);
+  if (!star) return std::string(astro::InvalidCoordinatesMessage);
+  return BarycentricRequest{*star, toGeocentric, precise};
+}
+
+Outcome ConvertTimes(Workspace& work, const BarycentricRequest& request) {
+  table::ObservationTable& table = work.Table;
+  const astro::ConversionResult result =
+      request.Precise ? astro::ConvertPreciseTimes(table.Time, table.RowCount, request.Star,
+                                                   request.ToGeocentric)
+                      : astro::ConvertBarycentricTimes(table.Time, table.RowCount, request.Star,
+                                                       request.ToGeocentric);
+  if (result.Failed) return Outcome::Refuse("Error in Barycentric correction");
+  Outcome outcome;
+  // The shift is minutes at most: the picture is drawn again on the scale it has.
+  outcome.Add(View);
+  return outcome;
+}
+
+StarLookup ResolveStar(std::vector<std::string>& list, const std::string& typed,
+                       const NameLookup& lookUp) {
+  StarLookup lookup;
+  for (const std::string& item : list) {
+    const std::optional<std::string> stored = astro::StoredCoordinateText(item);
+    if (!stored) continue;
+    const std::string name = item.substr(0, item.find('\t'));
+    if (typed != item && typed != name) continue;
+    lookup.FromList = true;
+    lookup.Reply.Name = name;
+    lookup.Reply.CoordinateText = *stored;
+    return lookup;
+  }
+  if (const std::optional<std::string> refusal = astro::NameRefusal(typed)) {
+    lookup.Reply.Status = *refusal;
+    return lookup;
+  }
+  const astro::LookupResult result = lookUp(typed);
+  lookup.Reply = result.Outcome;
+  lookup.ReplyReceived = result.ReplyReceived;
+  lookup.RedirectUrl = result.RedirectUrl;
+  if (lookup.Reply.Found()) {
+    list.push_back(astro::StarsListItem(lookup.Reply.Name, lookup.Reply.CoordinateText));
+    lookup.Added = true;
+  }
+  return lookup;
+}
+
+Outcome KeepStarsList(const astro::StarsListPlace& place, const std::vector<std::string>& list) {
+  Outcome outcome;
+  if (place.WriteTo.empty()) {
+    outcome.Notes.push_back(std::string("no folder for ") + astro::StarsListFileName +
+                            "; not kept");
+    return outcome;
+  }
+  astro::WriteStarsList(place.WriteTo, list);
+  outcome.FilesWritten.push_back(place.WriteTo);
+  return outcome;
+}
+
+}  // namespace zet::session
