@@ -4,6 +4,7 @@
 #include "app/dialogs/light_elements_dialog.h"
 #include "app/dialogs/phase_colour_dialog.h"
 #include "app/main_window.h"
+#include "session/phase.h"
 #include "view/scaling.h"
 #include "view/view_commands.h"
 
@@ -59,61 +60,38 @@ void PhaseCommands::PhaseCurveKey() {
 
 void PhaseCommands::Enter(bool withDialog) {
   Workspace& work = window_.Work();
-  // Doubling would write past the table's capacity.
-  if (work.Table.RowCount > analysis::MaxFoldRows) {
-    window_.Ask().Inform(
-        "ZET", QString::fromStdString(analysis::TooManyRowsToFoldText(work.Table.RowCount)));
+  if (const std::string refusal = session::FoldRefusal(work); !refusal.empty()) {
+    window_.Present(session::Outcome::Refuse(refusal));
     return;
   }
-  analysis::PhaseElements elements = Elements();
+  session::PhaseCurveRequest request;
+  request.Elements = Elements();
+  request.TwoCycles = withDialog;
   if (withDialog) {
     SetChecked(true);
     const std::optional<analysis::PhaseElements> accepted =
-        window_.LightElements().Ask(elements, work.DecimalPoint);
+        window_.LightElements().Ask(request.Elements, work.DecimalPoint);
     if (!accepted) {
       SetChecked(false);
       return;
     }
-    elements = *accepted;
-    analysis::StorePhaseElements(elements, work.Settings.LightElements);
+    request.Elements = *accepted;
+    request.StoreElements = true;
   }
-  if (!analysis::FoldIntoPhases(work.Table, elements, work.View.CursorRow)) {
-    SetChecked(false);
-    return;
-  }
-  work.View.PhaseCurveOn = true;
-  SetChecked(true);
-
-  ApproximationCommands& fit = window_.Approximation();
-  fit.TakeSessionSettings();
-  work.PhaseSavedFit = analysis::SwitchToPhaseFit(work.Fit);
-  fit.SaveSessionSettings();
-  work.FitShown.On = true;
-  // The menu shows two cycles around the folded curve, the key one cycle.
-  work.View.TimeStart = withDialog ? -0.5L : 0;
-  work.View.TimeEnd = withDialog ? 1.5L : 1;
-  window_.Rescale();
-  view::LocateWindow(work.View, work.Table);
-  fit.Fit();
-  window_.Redraw();
+  // zet.ini's fit first, so the dialog shows the model the mode replaces.
+  window_.Approximation().TakeSessionSettings();
+  window_.SyncPictureSize();
+  const session::Outcome outcome = session::EnterPhaseCurve(work, request);
+  SetChecked(work.View.PhaseCurveOn);
+  window_.Present(outcome);
 }
 
 void PhaseCommands::Leave() {
   Workspace& work = window_.Work();
-  analysis::UnfoldPhases(work.Table, work.View.CursorRow);
-  work.View.PhaseCurveOn = false;
+  window_.SyncPictureSize();
+  const session::Outcome outcome = session::LeavePhaseCurve(work);
   SetChecked(false);
-  analysis::RestoreFitSettings(work.Fit, work.PhaseSavedFit);
-  ApproximationCommands& fit = window_.Approximation();
-  fit.SaveSessionSettings();
-  if (work.Table.RowCount >= 1) {
-    work.View.TimeStart = work.Table.Time[1];
-    work.View.TimeEnd = work.Table.Time[work.Table.RowCount];
-  }
-  window_.Rescale();
-  view::LocateWindow(work.View, work.Table);
-  fit.Fit();
-  window_.Redraw();
+  window_.Present(outcome);
 }
 
 void PhaseCommands::ShiftCycles(analysis::CycleShift shift) {

@@ -10,7 +10,7 @@
 #include "app/dialogs/symbol_dialog.h"
 #include "app/file_commands.h"
 #include "app/main_window.h"
-#include "view/plot_file.h"
+#include "session/plot_file.h"
 
 namespace zet::app {
 
@@ -101,7 +101,7 @@ void PictureCommands::SavePltFile() {
   if (!work.Document.Opened) return;
   const std::optional<QString> chosen = window_.Ask().ChooseFileToSave({});
   if (!chosen) return;
-  view::WritePlotFile(work.Table, view::PlotFileName(LocalName(*chosen)));
+  window_.Present(session::SavePlotFile(work, LocalName(*chosen)));
 }
 
 void PictureCommands::Print() {

@@ -32,14 +32,10 @@ FitModelOptions TakeFitModelOptions(Arguments& arguments) {
 }
 
 analysis::FitSettings FitSettingsOf(const FitModelOptions& options,
-                                    const table::DocumentState& document,
-                                    const table::SessionSettings& session, std::ostream& err) {
-  // Without a "zet.ini" the dialog's defaults stand. The numbers are read as numbers; the
-  // dialog's field normalisation is for what is typed into the dialog.
-  analysis::FitSettings settings;
-  if (base::FileCanBeRead(document.SessionSettingsFile))
-    for (const std::string& note : analysis::LoadFitSettings(session, settings))
-      err << note << "\n";
+                                    const analysis::FitSettings& current) {
+  // The numbers are read as numbers; the dialog's field normalisation is for what is typed into
+  // the dialog.
+  analysis::FitSettings settings = current;
   const int degree =
       options.Degree ? IntegerArgument("--degree", *options.Degree) : settings.PolynomialDegree;
   if (options.Periods.empty()) {
@@ -62,6 +58,16 @@ analysis::FitSettings FitSettingsOf(const FitModelOptions& options,
   settings.AutoMeanTime = !options.NoMeanTime;
   settings.RoundMeanTime = options.RoundMeanTime;
   return settings;
+}
+
+analysis::FitSettings FitSettingsOf(const FitModelOptions& options,
+                                    const table::DocumentState& document,
+                                    const table::SessionSettings& session, std::ostream& err) {
+  analysis::FitSettings current;
+  if (base::FileCanBeRead(document.SessionSettingsFile))
+    for (const std::string& note : analysis::LoadFitSettings(session, current))
+      err << note << "\n";
+  return FitSettingsOf(options, current);
 }
 
 }  // namespace zet::cli
