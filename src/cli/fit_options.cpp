@@ -15,7 +15,7 @@ const char* const FitModelOptionsHelp =
     "  --no-mean-time     the time origin is 0 (\"Auto mean time subtraction\" off)\n"
     "  --round-mean-time  the mean time rounded to an integer\n"
     "Options not given keep the values of \"zet.ini\" beside FILE; periods given replace periods\n"
-    "1.. and the periods after them get no harmonics.\n";
+    "1.., the periods after them keep their values and get no harmonics.\n";
 
 FitModelOptions TakeFitModelOptions(Arguments& arguments) {
   FitModelOptions options;
@@ -43,7 +43,8 @@ analysis::FitSettings FitSettingsOf(const FitModelOptions& options,
     if (!refusal.empty()) throw UsageError(refusal);
     settings.PolynomialDegree = degree;
   } else {
-    std::array<base::Real, 3> periods{1, 1, 1};
+    // As the dialog's fields: the periods not given stay, without harmonics.
+    std::array<base::Real, 3> periods = settings.Period;
     std::array<int, 3> harmonics{0, 0, 0};
     for (std::size_t p = 0; p < options.Periods.size(); ++p) {
       periods[p] = NumberArgument("--period", options.Periods[p]);
