@@ -9,7 +9,6 @@
 #include "app/main_window.h"
 #include "session/fit.h"
 #include "view/fit_overlay_renderer.h"
-#include "view/scaling.h"
 
 namespace zet::app {
 
@@ -51,13 +50,6 @@ session::Outcome ApproximationCommands::Shown(const session::FitRun& run) {
   return run.Result;
 }
 
-void ApproximationCommands::Fit() {
-  session::Outcome outcome = Shown(session::RunMainFit(window_.Work(), ""));
-  // The callers draw when they are done.
-  outcome.Changed = session::Nothing;
-  window_.Present(outcome);
-}
-
 void ApproximationCommands::RefitShown() {
   window_.Present(Shown(session::RunMainFit(window_.Work(), "")));
 }
@@ -86,11 +78,8 @@ void ApproximationCommands::ToggleFit() {
 }
 
 void ApproximationCommands::ToolApproximation() {
-  Workspace& work = window_.Work();
   window_.SyncPictureSize();
-  view::LocateWindow(work.View, work.Table);
-  Fit();
-  work.PictureSaved = false;
+  window_.Present(Shown(session::LocateAndFit(window_.Work(), "")));
 }
 
 void ApproximationCommands::WriteReport() {

@@ -47,8 +47,6 @@ class ApproximationCommands {
   int FitChannels() const;
   // The fit overlay of the stacked picture while the fit is shown.
   void AddFitOverlay(view::ChannelOverlays& overlays) const;
-  // The fit run again with the model in force, its notes shown; the caller draws.
-  void Fit();
 
  private:
   // The run's outcome, after the dialog shows the periods it refined.

@@ -5,7 +5,6 @@
 #include "app/dialogs/phase_colour_dialog.h"
 #include "app/main_window.h"
 #include "session/phase.h"
-#include "view/scaling.h"
 #include "view/view_commands.h"
 
 namespace zet::app {
@@ -95,28 +94,30 @@ void PhaseCommands::Leave() {
 }
 
 void PhaseCommands::ShiftCycles(analysis::CycleShift shift) {
-  Workspace& work = window_.Work();
-  Corrected(analysis::ShiftCycles(work.Table, work.View.CursorChannel, work.View.CursorRow, shift));
+  window_.Present(session::ShiftCycles(window_.Work(), shift));
 }
 
 void PhaseCommands::ShiftPhases() {
-  Workspace& work = window_.Work();
-  Corrected(
-      analysis::ShiftPhasesWithinHalf(work.Table, work.View.CursorChannel, work.View.CursorRow));
+  window_.Present(session::ShiftPhases(window_.Work()));
 }
 
-void PhaseCommands::Corrected(bool changed) {
-  if (!changed) return;
-  window_.Rescale();
-  window_.Redraw();
+namespace {
+
+// A switch or a setting of the pictures: drawn again.
+session::Outcome Redrawn() {
+  session::Outcome outcome;
+  outcome.Add(session::View);
+  return outcome;
 }
+
+}  // namespace
 
 void PhaseCommands::AllInOne() {
   Workspace& work = window_.Work();
   window_.SyncPictureSize();
   view::ToggleAllInOne(work.View, work.Table);
   window_.SetChecked(ActionId::AllInOne, work.View.AllInOne);
-  window_.Redraw();
+  window_.Present(Redrawn());
 }
 
 void PhaseCommands::AllInOneSettings() {
@@ -125,7 +126,7 @@ void PhaseCommands::AllInOneSettings() {
       window_.AllInOneSettingsWindow().Ask(work.AllInOneLines);
   if (!settings) return;
   work.AllInOneLines = *settings;
-  window_.Redraw();
+  window_.Present(Redrawn());
 }
 
 void PhaseCommands::PhaseColourSettings() {
@@ -134,7 +135,7 @@ void PhaseCommands::PhaseColourSettings() {
       window_.PhaseColours().Ask(work.PhaseColours);
   if (!settings) return;
   work.PhaseColours = *settings;
-  window_.Redraw();
+  window_.Present(Redrawn());
 }
 
 }  // namespace zet::app

@@ -114,7 +114,10 @@ void PictureCommands::Print() {
 }
 
 void PictureCommands::Symbol() {
-  if (SymbolSettings().Ask(window_.Work().Symbol, askColour_)) window_.Redraw();
+  if (!SymbolSettings().Ask(window_.Work().Symbol, askColour_)) return;
+  session::Outcome drawn;
+  drawn.Add(session::View);
+  window_.Present(drawn);
 }
 
 void PictureCommands::Color() {

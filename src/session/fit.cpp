@@ -4,6 +4,7 @@
 #include "analysis/period_correction.h"
 #include "base/text_file.h"
 #include "session/report_file.h"
+#include "view/scaling.h"
 
 namespace zet::session {
 
@@ -85,6 +86,14 @@ FitRun SetFit(Workspace& work, const analysis::FitSettings& model, const std::st
   StoreAnalysisSettings(work);
   FitRun run = ShowFit(work, model, folder);
   run.Result.Add(Settings);
+  return run;
+}
+
+FitRun LocateAndFit(Workspace& work, const std::string& folder) {
+  view::LocateWindow(work.View, work.Table);
+  FitRun run = RunMainFit(work, folder);
+  run.Result.Changed = Nothing;
+  work.PictureSaved = false;
   return run;
 }
 

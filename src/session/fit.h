@@ -48,6 +48,9 @@ FitRun RunMainFit(Workspace& work, const std::string& folder);
 FitRun ShowFit(Workspace& work, const analysis::FitSettings& model, const std::string& folder);
 // "Polynomial" confirmed with `model`: zet.ini keeps it, the fit is shown and run.
 FitRun SetFit(Workspace& work, const analysis::FitSettings& model, const std::string& folder);
+// The tool button "Approximation": the view located on the rows in its window and the fit run;
+// the picture is not drawn again until the next command, and is no longer the one saved.
+FitRun LocateAndFit(Workspace& work, const std::string& folder);
 // "Polynomial" while the fit is shown: hidden.
 Outcome HideFit(Workspace& work);
 // Key P: zet.ini's model taken, the fit shown or hidden, and run.

@@ -65,4 +65,24 @@ Outcome LeavePhaseCurve(Workspace& work) {
   return Refitted(work, Outcome());
 }
 
+namespace {
+
+Outcome Corrected(bool changed) {
+  Outcome outcome;
+  if (changed) outcome.Add(Data);
+  return outcome;
+}
+
+}  // namespace
+
+Outcome ShiftCycles(Workspace& work, analysis::CycleShift shift) {
+  return Corrected(
+      analysis::ShiftCycles(work.Table, work.View.CursorChannel, work.View.CursorRow, shift));
+}
+
+Outcome ShiftPhases(Workspace& work) {
+  return Corrected(
+      analysis::ShiftPhasesWithinHalf(work.Table, work.View.CursorChannel, work.View.CursorRow));
+}
+
 }  // namespace zet::session

@@ -27,4 +27,9 @@ Outcome EnterPhaseCurve(Workspace& work, const PhaseCurveRequest& request);
 // Off: back to the times, the fit settings the mode replaced given back (zet.ini keeps them).
 Outcome LeavePhaseCurve(Workspace& work);
 
+// The whole-cycle corrections of the cursor's channel (keys Q, W, Z, X) and "Shift phases
+// |Delta|<0.5": the data changed, or nothing.
+Outcome ShiftCycles(Workspace& work, analysis::CycleShift shift);
+Outcome ShiftPhases(Workspace& work);
+
 }  // namespace zet::session
