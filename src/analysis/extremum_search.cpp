@@ -588,9 +588,8 @@ std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table
   for (int kind = 0; kind < 2; ++kind) {
     const int count = static_cast<int>(kept[kind].size());
     outcome.Kept[kind].resize(count);
-    base::ParallelFor(count, std::max(threads, 1), [&](int k) {
-      outcome.Kept[kind][k] = CandidateAt(table, kept[kind][k]);
-    });
+    base::ParallelFor(count, std::max(threads, 1),
+                      [&](int k) { outcome.Kept[kind][k] = CandidateAt(table, kept[kind][k]); });
     (kind == 0 ? outcome.CleanMaxima : outcome.CleanMinima) = count;
   }
   return outcome;

@@ -58,8 +58,7 @@ int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ost
 
   if (search) {
     const session::SearchRun run = session::SearchExtremum(work, "", {threads});
-    out << "maxima: " << run.Found->Maxima << " candidates, " << run.Found->CleanMaxima
-        << " kept\n"
+    out << "maxima: " << run.Found->Maxima << " candidates, " << run.Found->CleanMaxima << " kept\n"
         << "minima: " << run.Found->Minima << " candidates, " << run.Found->CleanMinima
         << " kept\n";
     return 0;
@@ -83,8 +82,8 @@ int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ost
 
   const session::LocalFitRun run = session::TimeAllExtrema(work, read.List.Intervals, request);
   for (const std::string& line : run.Lines) out << line << "\n";
-  out << run.Timed << " of " << read.List.Intervals.size() << " intervals timed; records appended to "
-      << run.Result.FilesWritten.front() << "\n";
+  out << run.Timed << " of " << read.List.Intervals.size()
+      << " intervals timed; records appended to " << run.Result.FilesWritten.front() << "\n";
   return run.Timed > 0 ? 0 : 1;
 }
 

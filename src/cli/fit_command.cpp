@@ -45,8 +45,7 @@ int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream
   session::Workspace work;
   table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
   if (useSigma) table::ExtractErrorChannels(work.Table);
-  for (const std::string& note : session::TakeReadAnalysisSettings(work).Notes)
-    err << note << "\n";
+  for (const std::string& note : session::TakeReadAnalysisSettings(work).Notes) err << note << "\n";
   analysis::FitSettings settings = FitSettingsOf(model, work.Fit);
   settings.UseSigma = useSigma;
   settings.AllChannels = allChannels;
@@ -55,10 +54,10 @@ int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream
   const session::Outcome fitted = session::SetFit(work, settings, "").Result;
   for (const std::string& note : fitted.Notes) err << note << "\n";
   session::WriteFitReport(work, "", session::ReportWhen::AnyRun);
-  for (const std::string& line : analysis::CoefficientReportLines(work.Table, work.Fit, work.Normal))
+  for (const std::string& line :
+       analysis::CoefficientReportLines(work.Table, work.Fit, work.Normal))
     out << line << "\n";
-  if (approximation)
-    session::SaveApproximation(work, *approximation, session::ReportWhen::AnyRun);
+  if (approximation) session::SaveApproximation(work, *approximation, session::ReportWhen::AnyRun);
   return work.FitShown.On ? 0 : 1;
 }
 

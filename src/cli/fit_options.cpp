@@ -66,8 +66,7 @@ analysis::FitSettings FitSettingsOf(const FitModelOptions& options,
                                     const table::SessionSettings& session, std::ostream& err) {
   analysis::FitSettings current;
   if (base::FileCanBeRead(document.SessionSettingsFile))
-    for (const std::string& note : analysis::LoadFitSettings(session, current))
-      err << note << "\n";
+    for (const std::string& note : analysis::LoadFitSettings(session, current)) err << note << "\n";
   return FitSettingsOf(options, current);
 }
 

@@ -107,8 +107,7 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& e
   }
   if (fit) {
     // The picture draws the model given; zet.ini keeps what "fit" or the dialog set.
-    const analysis::FitSettings settings =
-        FitSettingsOf(model, work.Document, work.Settings, err);
+    const analysis::FitSettings settings = FitSettingsOf(model, work.Document, work.Settings, err);
     for (const std::string& note : session::ShowFit(work, settings, "").Result.Notes)
       err << note << "\n";
   }

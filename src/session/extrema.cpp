@@ -91,10 +91,9 @@ SearchRun SearchExtremum(const Workspace& work, const std::string& folder,
                          base::Parallelism threads, const analysis::SearchProgress& progress,
                          int bandWindows) {
   const std::vector<std::string>& loaded = work.Document.LoadedFiles;
-  const std::string names[4] = {InFolder(folder, SearchMaximaFile),
-                                InFolder(folder, SearchMinimaFile),
-                                InFolder(folder, SearchCleanMaximaFile),
-                                InFolder(folder, SearchCleanMinimaFile)};
+  const std::string names[4] = {
+      InFolder(folder, SearchMaximaFile), InFolder(folder, SearchMinimaFile),
+      InFolder(folder, SearchCleanMaximaFile), InFolder(folder, SearchCleanMinimaFile)};
   for (const std::string& name : names) table::RefuseLoadedFile(name, loaded);
   base::ReplacingFile maxima(names[0]), minima(names[1]);
   base::ReplacingFile* candidates[2] = {&maxima, &minima};
@@ -102,8 +101,7 @@ SearchRun SearchExtremum(const Workspace& work, const std::string& folder,
   sink.Lines = [&candidates](int kind, const std::string& text) { candidates[kind]->Write(text); };
   sink.Done = [&maxima, &minima] { base::CommitAll({&maxima, &minima}); };
   SearchRun run;
-  run.Found =
-      analysis::SearchExtremum(work.Table, sink, threads.Threads, progress, bandWindows);
+  run.Found = analysis::SearchExtremum(work.Table, sink, threads.Threads, progress, bandWindows);
   if (!run.Found) return run;
   for (int kind = 0; kind < 2; ++kind) {
     base::ReplacingFile cleaned(names[2 + kind]);

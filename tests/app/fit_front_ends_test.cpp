@@ -107,9 +107,8 @@ TEST_F(FrontEndsTest, BothWriteTheSameFiles) {
        },
        {"extrema", "FILE", "--epoch", "2455000", "--period", "0.8"},
        {"@star.ext"}},
-      {"search extremum", [](FrontEndsTest& t, const std::string&) {
-         t.Trigger(ActionId::SearchExtremum);
-       },
+      {"search extremum",
+       [](FrontEndsTest& t, const std::string&) { t.Trigger(ActionId::SearchExtremum); },
        {"extrema", "FILE", "--search", "--threads", "3"},
        {"max3.dat", "min3.dat", "max3cline.dat", "min3cline.dat"}},
       {"plot file",
@@ -120,7 +119,8 @@ TEST_F(FrontEndsTest, BothWriteTheSameFiles) {
        {"plot", "FILE", "-o", "FILE.plt.dat"},
        {"@star.dat.plt.dat"}},
   };
-  const QByteArray intervals = "40 2455000.395 80 2455000.795\r\n100 2455000.995 140 2455001.395\r\n";
+  const QByteArray intervals =
+      "40 2455000.395 80 2455000.795\r\n100 2455000.995 140 2455001.395\r\n";
   for (const Operation& op : operations) {
     SCOPED_TRACE(op.Name);
     const std::string windowFile = Put("window"), batchFile = Put("batch");

@@ -11,15 +11,17 @@ namespace {
 
 class ExtremaOperationTest : public LoadedWorkspaceTest {
  protected:
-  std::string Text(const std::string& name) const { return base::ReadFileText(Path(name), 1 << 24); }
+  std::string Text(const std::string& name) const {
+    return base::ReadFileText(Path(name), 1 << 24);
+  }
 };
 
 TEST_F(ExtremaOperationTest, TheSearchWritesItsFourFilesInTheFolder) {
   Load("star.dat", Curve(90));
   const SearchRun run = SearchExtremum(work_, dir_.Path().string(), {2});
   ASSERT_TRUE(run.Found);
-  const std::vector<std::string> names = {Path("max3.dat"), Path("min3.dat"),
-                                          Path("max3cline.dat"), Path("min3cline.dat")};
+  const std::vector<std::string> names = {Path("max3.dat"), Path("min3.dat"), Path("max3cline.dat"),
+                                          Path("min3cline.dat")};
   EXPECT_EQ(run.Result.FilesWritten, names);
   std::string cleaned;
   for (const analysis::ExtremumCandidate& c : run.Found->Kept[0])
@@ -80,7 +82,8 @@ TEST_F(ExtremaOperationTest, AllExtremaAppendTheHeaderAndARecordEach) {
 TEST_F(ExtremaOperationTest, WithoutTheIntervalFileOrIntoTheLoadedFileNothingIsDone) {
   Load("star.ext", Curve());
   const ExtremumIntervals read = ReadIntervals(work_, "");
-  EXPECT_EQ(read.Result.Refusal, "file with intervals for extrema " + Path("star.ex!") + " not found");
+  EXPECT_EQ(read.Result.Refusal,
+            "file with intervals for extrema " + Path("star.ex!") + " not found");
   // The records of "star.ext" would go into the table itself.
   analysis::LocalFitRequest request;
   request.WriteToFile = true;

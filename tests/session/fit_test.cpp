@@ -14,14 +14,16 @@ namespace zet::session {
 namespace {
 
 analysis::FitSettings Model(int degree, base::Real period, int harmonics) {
-  auto model = analysis::FitModelOf(analysis::FitSettings{}, degree, {period, 3, 7},
-                                    {harmonics, 0, 0});
+  auto model =
+      analysis::FitModelOf(analysis::FitSettings{}, degree, {period, 3, 7}, {harmonics, 0, 0});
   return std::get<analysis::FitSettings>(model);
 }
 
 class FitOperationTest : public LoadedWorkspaceTest {
  protected:
-  std::string Text(const std::string& name) const { return base::ReadFileText(Path(name), 1 << 24); }
+  std::string Text(const std::string& name) const {
+    return base::ReadFileText(Path(name), 1 << 24);
+  }
 };
 
 // "Polynomial" keeps the model in zet.ini beside the document; a picture's fit leaves it alone.
