@@ -10,6 +10,7 @@
 #include "app/dialogs/symbol_dialog.h"
 #include "app/file_commands.h"
 #include "app/main_window.h"
+#include "session/picture_export.h"
 #include "session/plot_file.h"
 
 namespace zet::app {
@@ -66,15 +67,14 @@ void PictureCommands::Captions() {
   CaptionTexts().Open();
 }
 
+session::WindowPictureInputs PictureCommands::WindowInputs() {
+  return {window_.ChannelInputs(), window_.Phase().AllInOneInputs()};
+}
+
 QImage PictureCommands::ExportPicture(const view::ExportSettings& settings) {
-  Workspace& work = window_.Work();
-  view::ExportInputs inputs;
-  inputs.Channel = window_.ChannelInputs();
-  inputs.Settings = settings;
-  inputs.Kind = view::ScreenPictureKind(work.View);
-  inputs.AllInOne = window_.Phase().AllInOneInputs();
-  inputs.PhaseZeroToTwo = work.PhaseRanges.Phase0To2;
-  return view::RenderExport(work.View, work.Table, inputs);
+  const Workspace& work = window_.Work();
+  return view::RenderExport(work.View, work.Table,
+                            session::ExportInputsOf(work, WindowInputs(), settings));
 }
 
 void PictureCommands::SaveImageAs() {
@@ -84,16 +84,8 @@ void PictureCommands::SaveImageAs() {
   if (!chosen) return;
   const std::optional<PictureSizeDialog::Confirmed> size = SizeDialog().Ask(work.Export);
   if (!size) return;
-  view::ExportSettings settings = size->Settings;
-  if (size->DisplaySize) {
-    settings.ExportWidth = work.View.PictureWidth;
-    settings.ExportHeight = work.View.PictureHeight;
-  }
-  const QImage image = ExportPicture(settings);
-  if (image.isNull()) return;
-  view::WritePictureFile(image, view::JpegFileName(LocalName(*chosen)), "JPG");
-  // The window's picture and its layout were not touched: nothing to draw again.
-  work.PictureSaved = true;
+  window_.Present(session::SaveImage(work, WindowInputs(),
+                                     {LocalName(*chosen), size->Settings, size->DisplaySize}));
 }
 
 void PictureCommands::SavePltFile() {

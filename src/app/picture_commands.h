@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "session/picture_export.h"
 #include "view/export_renderer.h"
 
 namespace zet::app {
@@ -57,6 +58,8 @@ class PictureCommands {
   PictureSizeDialog* size_ = nullptr;
   SymbolDialog* symbol_ = nullptr;
   CaptionsDialog* captions_ = nullptr;
+  session::WindowPictureInputs WindowInputs();
+
   PrintQuestion askPrint_;
   ColourQuestion askColour_;
   FontQuestion askFont_;
