@@ -16,6 +16,8 @@
 #include "analysis/period_correction.h"
 #include "base/real.h"
 #include "base/thread_pool.h"
+#include "session/extrema.h"
+#include "session/report_file.h"
 #include "table/observation_table.h"
 
 namespace {
@@ -62,15 +64,14 @@ void Search(benchmark::State& state, int rows, analysis::SearchMethod method, in
 
 // The whole command: candidates, the four files (in the temporary folder), the thinning.
 void BM_SearchExtremumCommand5000Rows(benchmark::State& state) {
-  const table::ObservationTable table = LightCurve(5000, 0.0007L);
-  const std::string dir = std::filesystem::temp_directory_path().string() + "/";
-  const analysis::SearchFiles files{dir + "max3.dat", dir + "min3.dat", dir + "max3cline.dat",
-                                    dir + "min3cline.dat"};
+  session::Workspace work;
+  work.Table = LightCurve(5000, 0.0007L);
+  const std::string dir = std::filesystem::temp_directory_path().string();
   analysis::SearchOutcome outcome;
-  for (auto _ : state) outcome = *analysis::SearchExtremum(table, files, base::CoreCount());
-  for (const std::string* name :
-       {&files.Maxima, &files.Minima, &files.CleanMaxima, &files.CleanMinima})
-    std::filesystem::remove(*name);
+  for (auto _ : state) outcome = *session::SearchExtremum(work, dir, base::AllCores()).Found;
+  for (const char* name : {session::SearchMaximaFile, session::SearchMinimaFile,
+                           session::SearchCleanMaximaFile, session::SearchCleanMinimaFile})
+    std::filesystem::remove(session::InFolder(dir, name));
   state.counters["rows"] = 5000;
   state.counters["candidates"] = outcome.Maxima + outcome.Minima;
   state.counters["kept"] = outcome.CleanMaxima + outcome.CleanMinima;

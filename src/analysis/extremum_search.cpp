@@ -13,7 +13,6 @@
 #include "analysis/channel_points.h"
 #include "analysis/polynomial_fit.h"
 #include "base/number_text.h"
-#include "base/text_file.h"
 #include "base/thread_pool.h"
 
 namespace zet::analysis {
@@ -516,14 +515,12 @@ ExtremumCandidate CandidateAt(const table::ObservationTable& table, const Candid
 }  // namespace
 
 std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table,
-                                            const SearchFiles& files, int threads,
+                                            const CandidateSink& sink, int threads,
                                             const SearchProgress& progress, int bandWindows) {
   const int rows = std::max(table.RowCount, 0);
   // Each start row's lines of the current band, and where each line lies in them.
   std::vector<std::string> text(rows + 1);
   std::vector<std::vector<WrittenLine>> lines(rows + 1);
-  base::ReplacingFile maxima(files.Maxima), minima(files.Minima);
-  base::ReplacingFile* candidateFiles[2] = {&maxima, &minima};
   std::vector<std::vector<CandidateKey>> keys[2];  // maxima, minima: a list a piece
   // A band's pieces are written while the next band is searched and gathered into the other
   // set; their text buffers stay from band to band.
@@ -567,9 +564,10 @@ std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table
         for (int i = 1; i <= rows; ++i) text[i].clear(), lines[i].clear();
         // The band's text goes out while the next band is searched.
         if (writing.valid()) writing.get();
-        writing = std::async(std::launch::async, [&candidateFiles, &pieces] {
+        writing = std::async(std::launch::async, [&sink, &pieces] {
           for (const Piece& piece : pieces)
-            for (int kind = 0; kind < 2; ++kind) candidateFiles[kind]->Write(piece.Text[kind]);
+            for (int kind = 0; kind < 2; ++kind)
+              if (!piece.Text[kind].empty()) sink.Lines(kind, piece.Text[kind]);
         });
       });
   if (!finished) return std::nullopt;
@@ -577,9 +575,7 @@ std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table
   std::vector<std::string>().swap(text);
   std::vector<std::vector<WrittenLine>>().swap(lines);
   // The candidate files reach the disk while the two kinds are thinned side by side.
-  std::future<void> committed = std::async(std::launch::async, [&] {
-    base::CommitAll({&maxima, &minima});
-  });
+  std::future<void> committed = std::async(std::launch::async, [&sink] { sink.Done(); });
   std::vector<CandidateKey> kept[2];
   base::ParallelFor(2, std::min(std::max(threads, 1), 2), [&](int kind) {
     std::size_t count = 0;
@@ -588,17 +584,12 @@ std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table
     kept[kind] = Cleaned(keys[kind], std::max(threads / 2, 1));
   });
   committed.get();
-  // The lines of the kept ones are made again.
-  const std::string* cleanedNames[2] = {&files.CleanMaxima, &files.CleanMinima};
+  // The kept ones are found again from their keys.
   for (int kind = 0; kind < 2; ++kind) {
     const int count = static_cast<int>(kept[kind].size());
-    std::vector<std::string> cleanedLines(count);
-    base::ParallelFor(count, std::max(threads, 1), [&](int k) {
-      cleanedLines[k] = CleanedLine(CandidateAt(table, kept[kind][k])) + "\r\n";
-    });
-    base::ReplacingFile cleaned(*cleanedNames[kind]);
-    for (const std::string& line : cleanedLines) cleaned.Write(line);
-    cleaned.Commit();
+    outcome.Kept[kind].resize(count);
+    base::ParallelFor(count, std::max(threads, 1),
+                      [&](int k) { outcome.Kept[kind][k] = CandidateAt(table, kept[kind][k]); });
     (kind == 0 ? outcome.CleanMaxima : outcome.CleanMinima) = count;
   }
   return outcome;

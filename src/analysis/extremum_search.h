@@ -1,7 +1,8 @@
 #pragma once
 // "search extremum": parabolas over every window of channel 1 (every length from 4 points to
-// half the rows, every start), their significant vertices as candidates in "max3.dat" and
-// "min3.dat", and the candidates thinned out into "max3cline.dat" and "min3cline.dat".
+// half the rows, every start), their significant vertices as candidates (the lines of
+// "max3.dat" and "min3.dat"), and the candidates thinned out (those of "max3cline.dat" and
+// "min3cline.dat"). The operation names and writes the files.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -73,21 +74,24 @@ struct CandidateKey {
 // another lies closer than the sum of their sigma_T and has a strictly smaller sigma_T.
 std::vector<CandidateKey> CleanCandidates(std::vector<CandidateKey> candidates, int threads = 1);
 
-struct SearchFiles {
-  std::string Maxima = "max3.dat";
-  std::string Minima = "min3.dat";
-  std::string CleanMaxima = "max3cline.dat";
-  std::string CleanMinima = "min3cline.dat";
+// Where the candidate lines go as the windows are searched: the text of many lines of one kind
+// (0 maxima, 1 minima) at a time, in the order of the search, from one thread at a time; then
+// the call that all were given, so their files may be committed while the kernel thins.
+struct CandidateSink {
+  std::function<void(int kind, const std::string& text)> Lines;
+  std::function<void()> Done;
 };
 struct SearchOutcome {
   int Maxima = 0, Minima = 0;            // candidates
   int CleanMaxima = 0, CleanMinima = 0;  // kept
+  // The candidates kept, by kind (0 maxima, 1 minima), in the order of their cleaned lines.
+  std::vector<ExtremumCandidate> Kept[2];
 };
-// The whole command: the two candidate files, written band by band as the windows are searched
-// (only the keys of the candidates stay in memory), then the two cleaned files. Nothing is
-// written when cancelled.
+// The whole search: the candidate lines to `sink` band by band (only the keys of the
+// candidates stay in memory), then the candidates kept. Nothing when cancelled; the sink may
+// then have been given lines, but not Done.
 std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table,
-                                            const SearchFiles& files, int threads,
+                                            const CandidateSink& sink, int threads,
                                             const SearchProgress& progress = {},
                                             int bandWindows = SearchBandWindows);
 

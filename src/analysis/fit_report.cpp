@@ -166,17 +166,6 @@ std::vector<std::string> CoefficientReportLines(const table::ObservationTable& t
   return lines;
 }
 
-bool WriteCoefficientReport(const std::string& fileName, const table::ObservationTable& table,
-                            const FitSettings& settings, const NormalSystem& system,
-                            const FitShown& shown) {
-  if (!shown.On) return false;
-  base::ReplacingFile file(fileName);
-  for (const std::string& line : CoefficientReportLines(table, settings, system))
-    file.WriteLine(line);
-  file.Commit();
-  return true;
-}
-
 std::string CoefficientWindowText(const std::string& reportFile, const std::string& correctionsFile,
                                   const FitSettings& settings) {
   constexpr std::size_t Limit = 16 << 20;
@@ -216,11 +205,8 @@ bool Fitted(const FitSettings& settings, const NormalSystem& system, int channel
 
 }  // namespace
 
-bool WriteApproximation(const std::string& fileName, const table::ObservationTable&,
-                        const FitSettings& settings, const NormalSystem& system,
-                        const FitShown& shown, int channels, const ApproximationGrid& grid) {
-  if (!shown.On) return false;
-  base::ReplacingFile file(fileName);
+void ApproximationLines(const FitSettings& settings, const NormalSystem& system, int channels,
+                        const ApproximationGrid& grid, const LineSink& put) {
   std::string line;
   for (int g = 0; g <= grid.K; ++g) {
     const Real x = grid.X0 + g * grid.Delta;
@@ -237,17 +223,12 @@ bool WriteApproximation(const std::string& fileName, const table::ObservationTab
       for (Real v : {y, y + sigma, y - sigma, y + 2 * sigma, y - 2 * sigma, sigma})
         base::AppendFixed(line, v, 14, 7);
     }
-    file.WriteLine(line);
+    put(line);
   }
-  file.Commit();
-  return true;
 }
 
-bool WriteDataAndApproximation(const std::string& fileName, const table::ObservationTable& table,
-                               const FitSettings& settings, const NormalSystem& system,
-                               const FitShown& shown, int channels) {
-  if (!shown.On) return false;
-  base::ReplacingFile file(fileName);
+void DataAndApproximationLines(const table::ObservationTable& table, const FitSettings& settings,
+                               const NormalSystem& system, int channels, const LineSink& put) {
   std::string line;
   for (int r = 1; r <= table.RowCount; ++r) {
     line.clear();
@@ -268,10 +249,8 @@ bool WriteDataAndApproximation(const std::string& fileName, const table::Observa
           base::AppendFixed(line, x, 14, 7);
       }
     }
-    file.WriteLine(line);
+    put(line);
   }
-  file.Commit();
-  return true;
 }
 
 }  // namespace zet::analysis

@@ -1,6 +1,8 @@
 #pragma once
 // The reports of a finished fit: "koef.info" with channel 1's coefficients and the shared
-// statistics, and the two approximation tables written as "aproxy.dat".
+// statistics, and the two approximation tables of "aproxy.dat". Their text only: the operation
+// that reports names and writes the files.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,12 +33,6 @@ inline constexpr const char* PolynomialNotCalculated = "The polynomial was not c
 std::vector<std::string> CoefficientReportLines(const table::ObservationTable& table,
                                                 const FitSettings& settings,
                                                 const NormalSystem& system);
-// Writes `fileName` ("koef.info" in the working directory); nothing while the fit is not shown.
-// Returns whether it wrote. Throws base::IoError.
-bool WriteCoefficientReport(const std::string& fileName, const table::ObservationTable& table,
-                            const FitSettings& settings, const NormalSystem& system,
-                            const FitShown& shown);
-
 // The text of the window "Coefficients of the fit": the report lines, then those of
 // "periods_corrections.info" when a period correction is on and that file can be read.
 std::string CoefficientWindowText(const std::string& reportFile, const std::string& correctionsFile,
@@ -51,13 +47,15 @@ struct ApproximationGrid {
 ApproximationGrid ApproximationGridOf(const table::ObservationTable& table, bool phase0To2,
                                       bool phaseMinusHalfOrPhaseCurve);
 
-// "save approximation" and "save original data+approximation" for channels 1..channels; both
-// do nothing (false) while the fit is not shown. Throw base::IoError.
-bool WriteApproximation(const std::string& fileName, const table::ObservationTable& table,
-                        const FitSettings& settings, const NormalSystem& system,
-                        const FitShown& shown, int channels, const ApproximationGrid& grid);
-bool WriteDataAndApproximation(const std::string& fileName, const table::ObservationTable& table,
-                               const FitSettings& settings, const NormalSystem& system,
-                               const FitShown& shown, int channels);
+// Takes a long report's lines one at a time, without their line ends: a table of a million rows
+// is never held whole.
+using LineSink = std::function<void(const std::string& line)>;
+
+// The lines of "save approximation" and of "save original data+approximation" for channels
+// 1..channels.
+void ApproximationLines(const FitSettings& settings, const NormalSystem& system, int channels,
+                        const ApproximationGrid& grid, const LineSink& put);
+void DataAndApproximationLines(const table::ObservationTable& table, const FitSettings& settings,
+                               const NormalSystem& system, int channels, const LineSink& put);
 
 }  // namespace zet::analysis

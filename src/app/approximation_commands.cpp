@@ -3,21 +3,14 @@
 #include <optional>
 
 #include "analysis/fit_report.h"
-#include "analysis/period_correction.h"
-#include "analysis/polynomial_fit.h"
 #include "app/dialogs/coefficients_window.h"
 #include "app/dialogs/periodogram_dialog.h"
 #include "app/dialogs/polynomial_dialog.h"
 #include "app/main_window.h"
-#include "table/settings_file.h"
+#include "session/fit.h"
 #include "view/fit_overlay_renderer.h"
-#include "view/scaling.h"
 
 namespace zet::app {
-
-bool ApproximationCommands::Loaded() const {
-  return window_.Work().DataLoaded;
-}
 
 void ApproximationCommands::TakeSessionSettings() {
   for (const std::string& note : TakeSessionSettingsNotes())
@@ -26,32 +19,18 @@ void ApproximationCommands::TakeSessionSettings() {
 
 std::vector<std::string> ApproximationCommands::TakeSessionSettingsNotes() {
   Workspace& work = window_.Work();
-  std::vector<std::string> notes;
-  if (work.Settings.Fit != work.AnalysisSettingsSeen.Fit) {
-    notes = analysis::LoadFitSettings(work.Settings, work.Fit);
-    window_.PolynomialSettings().Show(work.Fit);
-  }
-  if (work.Settings.Periodogram != work.AnalysisSettingsSeen.Periodogram) {
-    for (std::string& note : analysis::LoadPeriodogramSettings(work.Settings, work.Periodogram))
-      notes.push_back(std::move(note));
-    window_.PeriodogramParameters().Show(work.Periodogram);
-  }
-  work.AnalysisSettingsSeen = work.Settings;
-  return notes;
+  session::AnalysisSettingsTaken taken = session::TakeAnalysisSettings(work);
+  if (taken.Fit) window_.PolynomialSettings().Show(work.Fit);
+  if (taken.Periodogram) window_.PeriodogramParameters().Show(work.Periodogram);
+  return std::move(taken.Notes);
 }
 
 void ApproximationCommands::SaveSessionSettings() {
-  Workspace& work = window_.Work();
-  analysis::StoreFitSettings(work.Fit, work.Settings);
-  analysis::StorePeriodogramSettings(work.Periodogram, work.Settings);
-  work.AnalysisSettingsSeen = work.Settings;
-  const std::string& file = work.Document.SessionSettingsFile;
-  if (!file.empty()) table::saveini(file, work.Settings);
+  session::StoreAnalysisSettings(window_.Work());
 }
 
 int ApproximationCommands::FitChannels() const {
-  const Workspace& work = window_.Work();
-  return work.Fit.AllChannels ? std::max(1, work.Table.ShownChannels) : 1;
+  return session::FitChannels(window_.Work());
 }
 
 void ApproximationCommands::AddFitOverlay(view::ChannelOverlays& overlays) const {
@@ -59,43 +38,26 @@ void ApproximationCommands::AddFitOverlay(view::ChannelOverlays& overlays) const
   if (work.FitShown.On) overlays.Fit = view::FitOverlay(work.Fit, work.Normal, FitChannels());
 }
 
-void ApproximationCommands::Fit() {
-  Workspace& work = window_.Work();
-  if (!work.FitShown.On) return;
-  std::string message;
-  const auto& corrections = work.Fit.PeriodCorrection;
-  if (corrections[0] || corrections[1] || corrections[2]) {
-    const analysis::PeriodCorrectionResult corrected =
-        analysis::CorrectPeriods(work.Table, work.Fit, work.Normal, PeriodCorrectionsFile);
-    // The dialog's period fields show the refined periods; its next "Ok" reads them back.
+session::Outcome ApproximationCommands::Shown(const session::FitRun& run) {
+  // The dialog's period fields show the refined periods; its next "Ok" reads them back.
+  const Workspace& work = window_.Work();
+  if (run.PeriodRefined[0] || run.PeriodRefined[1] || run.PeriodRefined[2]) {
     analysis::FitSettings shown = work.Fit;
     for (int p = 0; p < 3; ++p)
-      if (corrected.Periods[p].Refined)
-        shown.Period[p] = analysis::TwoPi / work.Fit.AngularFrequency[p];
+      if (run.PeriodRefined[p]) shown.Period[p] = analysis::TwoPi / work.Fit.AngularFrequency[p];
     window_.PolynomialSettings().Show(shown);
-    message = corrected.Message;
   }
-  const analysis::RowRange rows =
-      analysis::FitRows(work.Table, work.Fit, work.View.FirstRow, work.View.LastRow);
-  const analysis::FitOutcome outcome =
-      analysis::RunFit(work.Table, rows, FitChannels(), work.Fit, work.Normal);
-  // Without one fitted channel there is nothing to draw, report or subtract.
-  if (outcome.ChannelsFitted == 0) work.FitShown.On = false;
-  if (!outcome.Message.empty()) message += (message.empty() ? "" : "\n") + outcome.Message;
-  if (!message.empty()) window_.Ask().Inform("ZET", QString::fromStdString(message));
+  return run.Result;
 }
 
 void ApproximationCommands::RefitShown() {
-  if (!window_.Work().FitShown.On) return;
-  Fit();
-  window_.Redraw();
+  window_.Present(Shown(session::RunMainFit(window_.Work(), "")));
 }
 
 void ApproximationCommands::Polynomial() {
   Workspace& work = window_.Work();
   if (work.FitShown.On) {
-    work.FitShown.On = false;
-    window_.Redraw();
+    window_.Present(session::HideFit(work));
     return;
   }
   TakeSessionSettings();
@@ -106,32 +68,21 @@ void ApproximationCommands::Polynomial() {
   const std::optional<analysis::FitSettings> accepted =
       window_.PolynomialSettings().Ask(work.Fit, context, work.DialogSwitches);
   if (!accepted) return;
-  work.Fit = *accepted;
-  SaveSessionSettings();
-  work.FitShown.On = true;
-  Fit();
-  window_.Redraw();
+  window_.Present(Shown(session::SetFit(work, *accepted, "")));
 }
 
 void ApproximationCommands::ToggleFit() {
-  Workspace& work = window_.Work();
+  // zet.ini's model first, so the dialog shows what the key fits.
   TakeSessionSettings();
-  work.FitShown.On = !work.FitShown.On;
-  Fit();
-  window_.Redraw();
+  window_.Present(Shown(session::ToggleFit(window_.Work(), "")));
 }
 
 void ApproximationCommands::ToolApproximation() {
-  Workspace& work = window_.Work();
-  view::LocateWindow(work.View, work.Table);
-  Fit();
-  work.PictureSaved = false;
+  window_.Present(Shown(session::LocateAndFit(window_.Work(), "")));
 }
 
 void ApproximationCommands::WriteReport() {
-  const Workspace& work = window_.Work();
-  analysis::WriteCoefficientReport(CoefficientReportFile, work.Table, work.Fit, work.Normal,
-                                   work.FitShown);
+  window_.Present(session::WriteFitReport(window_.Work(), ""));
 }
 
 void ApproximationCommands::Coefficients() {
@@ -141,51 +92,31 @@ void ApproximationCommands::Coefficients() {
     return;
   }
   WriteReport();
-  window_.CoefficientsOfTheFit().ShowReport(QString::fromStdString(
-      analysis::CoefficientWindowText(CoefficientReportFile, PeriodCorrectionsFile, work.Fit)));
+  window_.CoefficientsOfTheFit().ShowReport(QString::fromStdString(analysis::CoefficientWindowText(
+      session::CoefficientReportFile, session::PeriodCorrectionsFile, work.Fit)));
 }
 
 void ApproximationCommands::SaveApproximation() {
-  const Workspace& work = window_.Work();
-  const analysis::ApproximationGrid grid =
-      analysis::ApproximationGridOf(work.Table, work.PhaseRanges.Phase0To2,
-                                    work.PhaseRanges.PhaseMinusHalf || work.View.PhaseCurveOn);
-  analysis::WriteApproximation(ApproximationFile, work.Table, work.Fit, work.Normal, work.FitShown,
-                               FitChannels(), grid);
+  window_.Present(session::SaveApproximation(window_.Work(), ""));
 }
 
 void ApproximationCommands::SaveOriginalAndApproximation() {
-  const Workspace& work = window_.Work();
-  analysis::WriteDataAndApproximation(ApproximationFile, work.Table, work.Fit, work.Normal,
-                                      work.FitShown, FitChannels());
-}
-
-void ApproximationCommands::Detrend(bool trendOnly) {
-  Workspace& work = window_.Work();
-  if (!analysis::Detrend(work.Table, FitChannels(), work.Fit, work.Normal, work.FitShown,
-                         trendOnly))
-    return;
-  window_.Rescale();
-  window_.Redraw();
+  window_.Present(session::SaveDataAndApproximation(window_.Work(), ""));
 }
 
 void ApproximationCommands::DeTrending() {
-  Detrend(false);
+  window_.Present(session::Detrend(window_.Work(), false));
 }
 
 void ApproximationCommands::DeTrendingPolynomial() {
-  Detrend(true);
+  window_.Present(session::Detrend(window_.Work(), true));
 }
 
 void ApproximationCommands::Phase0To2() {
   Workspace& work = window_.Work();
-  const analysis::TimeWindow window = analysis::TogglePhase0To2(work.PhaseRanges, work.Table);
+  const session::Outcome outcome = session::TogglePhase0To2(work);
   window_.SetChecked(ActionId::Phase0To2, work.PhaseRanges.Phase0To2);
-  if (!Loaded()) return;
-  work.View.TimeStart = window.TimeStart;
-  work.View.TimeEnd = window.TimeEnd;
-  work.View.TimeWidth = window.TimeEnd - window.TimeStart;
-  window_.Redraw();
+  window_.Present(outcome);
 }
 
 void ApproximationCommands::PhaseMinusHalf() {

@@ -3,14 +3,14 @@
 // the main fit with its dialog, its reports and files, de-trending and the phase ranges.
 #include "view/channel_renderer.h"
 
+namespace zet::session {
+struct FitRun;
+struct Outcome;
+}  // namespace zet::session
+
 namespace zet::app {
 
 class MainWindow;
-
-// The fixed names of the fit's files in the working directory.
-inline constexpr const char* CoefficientReportFile = "koef.info";
-inline constexpr const char* PeriodCorrectionsFile = "periods_corrections.info";
-inline constexpr const char* ApproximationFile = "aproxy.dat";
 
 class ApproximationCommands {
  public:
@@ -47,14 +47,10 @@ class ApproximationCommands {
   int FitChannels() const;
   // The fit overlay of the stacked picture while the fit is shown.
   void AddFitOverlay(view::ChannelOverlays& overlays) const;
-  // RunFit on the rows and channels of the settings, after the period correction of the checked
-  // "Period N corrections"; reports the channels that were not fitted and the periods not
-  // refined.
-  void Fit();
 
  private:
-  bool Loaded() const;
-  void Detrend(bool trendOnly);
+  // The run's outcome, after the dialog shows the periods it refined.
+  session::Outcome Shown(const session::FitRun& run);
 
   MainWindow& window_;
 };

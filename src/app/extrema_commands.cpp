@@ -3,16 +3,13 @@
 #include <optional>
 
 #include "analysis/ephemeris.h"
-#include "analysis/extrema.h"
-#include "analysis/extremum_search.h"
 #include "analysis/period_correction.h"
 #include "app/dialogs/local_fit_dialog.h"
 #include "app/dialogs/period_correction_dialog.h"
 #include "app/main_window.h"
 #include "base/number_text.h"
-#include "base/text_file.h"
 #include "base/thread_pool.h"
-#include "table/document.h"
+#include "session/extrema.h"
 #include "view/extremum_mark_renderer.h"
 
 namespace zet::app {
@@ -38,32 +35,22 @@ void ExtremaCommands::PeriodCorrection() {
 }
 
 void ExtremaCommands::SearchExtremum() {
-  Workspace& work = window_.Work();
-  std::optional<analysis::SearchOutcome> outcome;
+  const Workspace& work = window_.Work();
+  session::SearchRun run;
   window_.LongWork().Run("search extremum", [&](const LongTask::Progress& goOn) {
-    outcome =
-        analysis::SearchExtremum(work.Table, analysis::SearchFiles{}, base::CoreCount(), goOn);
+    run = session::SearchExtremum(work, "", base::AllCores(), goOn);
   });
+  window_.Present(run.Result);
 }
-
-namespace {
-
-std::string DataFile(const Workspace& work) {
-  return work.Document.DocumentFiles.empty() ? work.Document.DocumentPath
-                                             : work.Document.DocumentFiles[0];
-}
-
-}  // namespace
 
 void ExtremaCommands::Extrema() {
   Workspace& work = window_.Work();
-  const std::string name = table::PointListPathOf(DataFile(work));
-  if (!base::FileCanBeRead(name)) {
-    window_.Ask().Inform(
-        "ZET", QString::fromStdString("file with intervals for extrema " + name + " not found"));
+  session::ExtremumIntervals read = session::ReadIntervals(work, "");
+  if (read.Result.Refused()) {
+    window_.Present(read.Result);
     return;
   }
-  intervals_ = analysis::ReadExtremumIntervals(name, work.Table.RowCount).Intervals;
+  intervals_ = std::move(read.List.Intervals);
   current_ = -1;
   const analysis::PhaseElements elements = analysis::PhaseElementsOf(work.Settings.LightElements);
   work.ExtremumMarkOn = true;
@@ -85,32 +72,32 @@ void ExtremaCommands::Step(int by) {
   current_ += by;
   if (current_ < 0) current_ = count - 1;
   if (current_ >= count) current_ = 0;
-  ShowInterval(current_);
   ChooseOnCurrent();
-  window_.Redraw();
 }
 
 void ExtremaCommands::Refit() {
   if (current_ < 0 || current_ >= static_cast<int>(intervals_.size())) return;
-  ShowInterval(current_);
   ChooseOnCurrent();
-  window_.Redraw();
+}
+
+analysis::LocalFitRequest ExtremaCommands::Request() {
+  const LocalFitDialog::Choice choice = window_.LocalFit().Current();
+  analysis::LocalFitRequest request;
+  request.Choice = choice.Degrees;
+  request.FixedDegree = choice.FixedDegree;
+  request.ShowPhases = choice.ShowPhases;
+  request.WriteToFile = choice.WriteToFile;
+  request.Elements = session::TakeTypedElements(window_.Work(), choice.Epoch, choice.Period);
+  return request;
 }
 
 void ExtremaCommands::ForAll() {
-  Workspace& work = window_.Work();
   LocalFitDialog& dialog = window_.LocalFit();
   dialog.ClearTable();
-  if (dialog.Current().WriteToFile)
-    analysis::AppendExtremumFile(analysis::ExtremumFileOf(DataFile(work)),
-                                 std::string(analysis::ExtremumFileHeader) + "\r\n");
-  for (int k = 0; k < static_cast<int>(intervals_.size()); ++k) {
-    current_ = k;
-    ShowInterval(k);
-    ChooseOnCurrent();
-    dialog.AddLines({""});
-  }
-  window_.Redraw();
+  const session::LocalFitRun run = session::TimeAllExtrema(window_.Work(), intervals_, Request());
+  current_ = static_cast<int>(intervals_.size()) - 1;
+  dialog.AddLines(run.Lines);
+  window_.Present(run.Result);
 }
 
 void ExtremaCommands::Finish() {
@@ -119,44 +106,17 @@ void ExtremaCommands::Finish() {
   work.FitShown.On = true;
   window_.LocalFit().close();
   work.ExtremumMarkOn = false;
-  window_.Redraw();
-}
-
-void ExtremaCommands::ShowInterval(int k) {
-  view::ViewState& view = window_.Work().View;
-  const table::ObservationTable& table = window_.Work().Table;
-  const analysis::RowRange rows = intervals_[k];
-  view.FirstRow = rows.First;
-  view.LastRow = rows.Last;
-  view.TimeStart = table.Time[rows.First];
-  view.TimeEnd = table.Time[rows.Last];
-  view.TimeWidth = view.TimeEnd - view.TimeStart;
+  session::Outcome finished;
+  finished.Add(session::View);
+  window_.Present(finished);
 }
 
 void ExtremaCommands::ChooseOnCurrent() {
-  Workspace& work = window_.Work();
-  LocalFitDialog& dialog = window_.LocalFit();
-  const LocalFitDialog::Choice choice = dialog.Current();
-  analysis::PhaseElements elements = analysis::PhaseElementsOf(work.Settings.LightElements);
-  if (analysis::TakeEpochAndPeriod(choice.Epoch, choice.Period, elements)) {
-    analysis::StorePhaseElements(elements, work.Settings.LightElements);
-    window_.Approximation().SaveSessionSettings();
-  }
-  work.FitShown.On = true;
-  analysis::LocalFitRequest request;
+  analysis::LocalFitRequest request = Request();
   request.Rows = intervals_[current_];
-  request.Choice = choice.Degrees;
-  request.FixedDegree = choice.FixedDegree;
-  request.ShowPhases = choice.ShowPhases;
-  request.WriteToFile = choice.WriteToFile;
-  request.Elements = elements;
-  const analysis::LocalFitOutcome outcome =
-      analysis::choose_p(work.Table, request, work.Fit, work.Normal);
-  dialog.AddLines(outcome.Lines);
-  work.ExtremumTimed = outcome.Best.has_value();
-  if (outcome.Best) work.Extremum = outcome.Best->Extremum;
-  if (!outcome.ExtRecord.empty())
-    analysis::AppendExtremumFile(analysis::ExtremumFileOf(DataFile(work)), outcome.ExtRecord);
+  const session::LocalFitRun run = session::TimeExtremum(window_.Work(), request);
+  window_.LocalFit().AddLines(run.Lines);
+  window_.Present(run.Result);
 }
 
 }  // namespace zet::app

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/channel_points.h"
+#include "analysis/extrema.h"
 #include "view/channel_renderer.h"
 
 namespace zet::app {
@@ -30,8 +31,9 @@ class ExtremaCommands {
   void Refit();
   void ForAll();
   void Finish();
-  // The view window on interval k, then `choose_p` on it with the dialog's choice.
-  void ShowInterval(int k);
+  // The dialog's choice, with the light elements its fields give.
+  analysis::LocalFitRequest Request();
+  // The local fits of the current interval with the dialog's choice.
   void ChooseOnCurrent();
 
   MainWindow& window_;

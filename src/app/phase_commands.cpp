@@ -4,6 +4,7 @@
 #include "app/dialogs/light_elements_dialog.h"
 #include "app/dialogs/phase_colour_dialog.h"
 #include "app/main_window.h"
+#include "session/phase.h"
 #include "view/scaling.h"
 #include "view/view_changes.h"
 
@@ -59,85 +60,62 @@ void PhaseCommands::PhaseCurveKey() {
 
 void PhaseCommands::Enter(bool withDialog) {
   Workspace& work = window_.Work();
-  // Doubling would write past the table's capacity.
-  if (work.Table.RowCount > analysis::MaxFoldRows) {
-    window_.Ask().Inform(
-        "ZET", QString::fromStdString(analysis::TooManyRowsToFoldText(work.Table.RowCount)));
+  if (const std::string refusal = session::FoldRefusal(work); !refusal.empty()) {
+    window_.Present(session::Outcome::Refuse(refusal));
     return;
   }
-  analysis::PhaseElements elements = Elements();
+  session::PhaseCurveRequest request;
+  request.Elements = Elements();
+  request.TwoCycles = withDialog;
   if (withDialog) {
     SetChecked(true);
     const std::optional<analysis::PhaseElements> accepted =
-        window_.LightElements().Ask(elements, work.DecimalPoint);
+        window_.LightElements().Ask(request.Elements, work.DecimalPoint);
     if (!accepted) {
       SetChecked(false);
       return;
     }
-    elements = *accepted;
-    analysis::StorePhaseElements(elements, work.Settings.LightElements);
+    request.Elements = *accepted;
+    request.StoreElements = true;
   }
-  if (!analysis::FoldIntoPhases(work.Table, elements, work.View.CursorRow)) {
-    SetChecked(false);
-    return;
-  }
-  work.View.PhaseCurveOn = true;
-  SetChecked(true);
-
-  ApproximationCommands& fit = window_.Approximation();
-  fit.TakeSessionSettings();
-  work.PhaseSavedFit = analysis::SwitchToPhaseFit(work.Fit);
-  fit.SaveSessionSettings();
-  work.FitShown.On = true;
-  // The menu shows two cycles around the folded curve, the key one cycle.
-  work.View.TimeStart = withDialog ? -0.5L : 0;
-  work.View.TimeEnd = withDialog ? 1.5L : 1;
-  window_.Rescale();
-  view::LocateWindow(work.View, work.Table);
-  fit.Fit();
-  window_.Redraw();
+  // zet.ini's fit first, so the dialog shows the model the mode replaces.
+  window_.Approximation().TakeSessionSettings();
+  const session::Outcome outcome = session::EnterPhaseCurve(work, request);
+  SetChecked(work.View.PhaseCurveOn);
+  window_.Present(outcome);
 }
 
 void PhaseCommands::Leave() {
   Workspace& work = window_.Work();
-  analysis::UnfoldPhases(work.Table, work.View.CursorRow);
-  work.View.PhaseCurveOn = false;
+  const session::Outcome outcome = session::LeavePhaseCurve(work);
   SetChecked(false);
-  analysis::RestoreFitSettings(work.Fit, work.PhaseSavedFit);
-  ApproximationCommands& fit = window_.Approximation();
-  fit.SaveSessionSettings();
-  if (work.Table.RowCount >= 1) {
-    work.View.TimeStart = work.Table.Time[1];
-    work.View.TimeEnd = work.Table.Time[work.Table.RowCount];
-  }
-  window_.Rescale();
-  view::LocateWindow(work.View, work.Table);
-  fit.Fit();
-  window_.Redraw();
+  window_.Present(outcome);
 }
 
 void PhaseCommands::ShiftCycles(analysis::CycleShift shift) {
-  Workspace& work = window_.Work();
-  Corrected(analysis::ShiftCycles(work.Table, work.View.CursorChannel, work.View.CursorRow, shift));
+  window_.Present(session::ShiftCycles(window_.Work(), shift));
 }
 
 void PhaseCommands::ShiftPhases() {
-  Workspace& work = window_.Work();
-  Corrected(
-      analysis::ShiftPhasesWithinHalf(work.Table, work.View.CursorChannel, work.View.CursorRow));
+  window_.Present(session::ShiftPhases(window_.Work()));
 }
 
-void PhaseCommands::Corrected(bool changed) {
-  if (!changed) return;
-  window_.Rescale();
-  window_.Redraw();
+namespace {
+
+// A switch or a setting of the pictures: drawn again.
+session::Outcome Redrawn() {
+  session::Outcome outcome;
+  outcome.Add(session::View);
+  return outcome;
 }
+
+}  // namespace
 
 void PhaseCommands::AllInOne() {
   Workspace& work = window_.Work();
   view::ToggleAllInOne(work.View, work.Table);
   window_.SetChecked(ActionId::AllInOne, work.View.AllInOne);
-  window_.Redraw();
+  window_.Present(Redrawn());
 }
 
 void PhaseCommands::AllInOneSettings() {
@@ -146,7 +124,7 @@ void PhaseCommands::AllInOneSettings() {
       window_.AllInOneSettingsWindow().Ask(work.AllInOneLines);
   if (!settings) return;
   work.AllInOneLines = *settings;
-  window_.Redraw();
+  window_.Present(Redrawn());
 }
 
 void PhaseCommands::PhaseColourSettings() {
@@ -155,7 +133,7 @@ void PhaseCommands::PhaseColourSettings() {
       window_.PhaseColours().Ask(work.PhaseColours);
   if (!settings) return;
   work.PhaseColours = *settings;
-  window_.Redraw();
+  window_.Present(Redrawn());
 }
 
 }  // namespace zet::app

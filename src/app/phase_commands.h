@@ -35,8 +35,6 @@ class PhaseCommands {
   void Enter(bool withDialog);
   void Leave();
   void SetChecked(bool on);
-  // A correction that changed the channel rescales and redraws.
-  void Corrected(bool changed);
 
   MainWindow& window_;
 };

@@ -9,7 +9,8 @@
 #include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/plot_picture.h"
-#include "view/plot_file.h"
+#include "session/picture_export.h"
+#include "session/plot_file.h"
 
 namespace zet::app {
 
@@ -50,19 +51,14 @@ void PictureCommands::Captions() {
   CaptionTexts().Open();
 }
 
-view::ExportInputs PictureCommands::ExportInputsOf(const view::ExportSettings& settings) const {
-  const Workspace& work = window_.Work();
-  view::ExportInputs inputs;
-  inputs.Channel = window_.ChannelInputs();
-  inputs.Settings = settings;
-  inputs.Kind = view::ScreenPictureKind(work.View);
-  inputs.AllInOne = window_.Phase().AllInOneInputs();
-  inputs.PhaseZeroToTwo = work.PhaseRanges.Phase0To2;
-  return inputs;
+session::WindowPictureInputs PictureCommands::WindowInputs() {
+  return {window_.ChannelInputs(), window_.Phase().AllInOneInputs()};
 }
 
 QImage PictureCommands::ExportPicture(const view::ExportSettings& settings) {
-  return view::RenderExport(window_.Work().View, window_.Work().Table, ExportInputsOf(settings));
+  const Workspace& work = window_.Work();
+  return view::RenderExport(work.View, work.Table,
+                            session::ExportInputsOf(work, WindowInputs(), settings));
 }
 
 void PictureCommands::SaveImageAs() {
@@ -72,29 +68,17 @@ void PictureCommands::SaveImageAs() {
   if (!chosen) return;
   const std::optional<PictureSizeDialog::Confirmed> size = SizeDialog().Ask(work.Export);
   if (!size) return;
-  view::ExportSettings settings = size->Settings;
-  if (size->DisplaySize) {
-    settings.ExportWidth = window_.Picture()->width();
-    settings.ExportHeight = window_.Picture()->height();
-  }
-  const std::string fileName = view::JpegFileName(LocalName(*chosen));
-  view::ExportInputs inputs = ExportInputsOf(settings);
-  bool written = false;
+  session::ImageRequest request{LocalName(*chosen), size->Settings, size->DisplaySize};
+  request.DisplayWidth = window_.Picture()->width();
+  request.DisplayHeight = window_.Picture()->height();
+  const session::WindowPictureInputs inputs = WindowInputs();
+  session::Outcome outcome;
   // A big table takes a while: drawn, encoded and written on the runner's thread.
   window_.LongWork().Run("Save Image As", [&](const LongTask::Progress& goOn) {
-    // The points go down channel by channel; encoding and writing the file is one step more.
-    int steps = 1;
-    inputs.Progress = [&](int done, int channels) {
-      steps = channels + 1;
-      return goOn(done, steps);
-    };
-    const QImage image = view::RenderExport(work.View, work.Table, inputs);
-    if (image.isNull() || !goOn(steps - 1, steps)) return;  // no data, or cancelled
-    view::WritePictureFile(image, fileName, "JPG");
-    written = true;
+    request.GoOn = goOn;
+    outcome = session::SaveImage(work, inputs, request);
   });
-  // The window's picture and its layout were not touched: nothing to draw again.
-  if (written) work.PictureSaved = true;
+  window_.Present(outcome);
 }
 
 void PictureCommands::SavePltFile() {
@@ -102,7 +86,7 @@ void PictureCommands::SavePltFile() {
   if (!work.Document.Opened) return;
   const std::optional<QString> chosen = window_.Ask().ChooseFileToSave({});
   if (!chosen) return;
-  view::WritePlotFile(work.Table, view::PlotFileName(LocalName(*chosen)));
+  window_.Present(session::SavePlotFile(work, LocalName(*chosen)));
 }
 
 void PictureCommands::Print() {
@@ -118,7 +102,10 @@ void PictureCommands::Symbol() {
   const SymbolDialog::ColourQuestion chooseColour = [this](const QColor& initial) {
     return window_.Ask().ChooseColour(initial);
   };
-  if (SymbolSettings().Ask(window_.Work().Symbol, chooseColour)) window_.Redraw();
+  if (!SymbolSettings().Ask(window_.Work().Symbol, chooseColour)) return;
+  session::Outcome drawn;
+  drawn.Add(session::View);
+  window_.Present(drawn);
 }
 
 void PictureCommands::Color() {

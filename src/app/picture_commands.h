@@ -3,6 +3,7 @@
 // As", "Save plt file", "&Print", "Symbol" and "Color".
 #include <QImage>
 
+#include "session/picture_export.h"
 #include "view/export_renderer.h"
 
 namespace zet::app {
@@ -46,6 +47,7 @@ class PictureCommands {
   PictureSizeDialog* size_ = nullptr;
   SymbolDialog* symbol_ = nullptr;
   CaptionsDialog* captions_ = nullptr;
+  session::WindowPictureInputs WindowInputs();
 };
 
 }  // namespace zet::app

@@ -1,13 +1,10 @@
 #include <ostream>
 
 #include "analysis/ephemeris.h"
-#include "analysis/extrema.h"
-#include "analysis/extremum_search.h"
-#include "analysis/fit_settings.h"
-#include "base/text_file.h"
 #include "base/thread_pool.h"
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
+#include "session/extrema.h"
 #include "table/document.h"
 
 namespace zet::cli {
@@ -56,20 +53,18 @@ int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ost
   const base::Real periodValue = period ? NumberArgument("--period", *period) : 0;
   if (period && !(periodValue > 0)) throw UsageError("--period: a period must be positive");
 
-  table::ObservationTable table;
-  table::DocumentState document;
-  table::SessionSettings session;
-  table::OpenDocument(table, document, session, files, true);
+  session::Workspace work;
+  table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
 
   if (search) {
-    const std::optional<analysis::SearchOutcome> outcome =
-        analysis::SearchExtremum(table, analysis::SearchFiles{}, threads);
-    out << "maxima: " << outcome->Maxima << " candidates, " << outcome->CleanMaxima << " kept\n"
-        << "minima: " << outcome->Minima << " candidates, " << outcome->CleanMinima << " kept\n";
+    const session::SearchRun run = session::SearchExtremum(work, "", {threads});
+    out << "maxima: " << run.Found->Maxima << " candidates, " << run.Found->CleanMaxima << " kept\n"
+        << "minima: " << run.Found->Minima << " candidates, " << run.Found->CleanMinima
+        << " kept\n";
     return 0;
   }
 
-  request.Elements = analysis::PhaseElementsOf(session.LightElements);
+  request.Elements = analysis::PhaseElementsOf(work.Settings.LightElements);
   if (epoch || period)
     request.Elements =
         analysis::MakePhaseElements(period ? periodValue : request.Elements.P,
@@ -77,32 +72,19 @@ int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ost
   request.ShowPhases = analysis::HasPeriod(request.Elements);
   request.WriteToFile = true;
 
-  const std::string listFile = intervals ? *intervals : table::PointListPathOf(files[0]);
-  if (!base::FileCanBeRead(listFile)) {
-    err << "file with intervals for extrema " << listFile << " not found\n";
+  const session::ExtremumIntervals read = session::ReadIntervals(work, intervals.value_or(""));
+  if (read.Result.Refused()) {
+    err << read.Result.Refusal << "\n";
     return 1;
   }
-  const analysis::IntervalList list = analysis::ReadExtremumIntervals(listFile, table.RowCount);
-  if (list.Skipped > 0)
-    err << list.Skipped << " lines of " << listFile << " hold no interval of rows\n";
+  if (read.List.Skipped > 0)
+    err << read.List.Skipped << " lines of " << read.File << " hold no interval of rows\n";
 
-  const std::string extFile = analysis::ExtremumFileOf(files[0]);
-  std::string records = std::string(analysis::ExtremumFileHeader) + "\r\n";
-  analysis::FitSettings settings;
-  analysis::NormalSystem system;
-  int timed = 0;
-  for (const analysis::RowRange& rows : list.Intervals) {
-    request.Rows = rows;
-    const analysis::LocalFitOutcome outcome = analysis::choose_p(table, request, settings, system);
-    for (const std::string& line : outcome.Lines) out << line << "\n";
-    out << "\n";
-    records += outcome.ExtRecord;
-    timed += outcome.Best.has_value();
-  }
-  analysis::AppendExtremumFile(extFile, records);
-  out << timed << " of " << list.Intervals.size() << " intervals timed; records appended to "
-      << extFile << "\n";
-  return timed > 0 ? 0 : 1;
+  const session::LocalFitRun run = session::TimeAllExtrema(work, read.List.Intervals, request);
+  for (const std::string& line : run.Lines) out << line << "\n";
+  out << run.Timed << " of " << read.List.Intervals.size()
+      << " intervals timed; records appended to " << run.Result.FilesWritten.front() << "\n";
+  return run.Timed > 0 ? 0 : 1;
 }
 
 }  // namespace zet::cli

@@ -1,13 +1,12 @@
-// "Polynomial" from a shell: analysis/polynomial_fit, as app/approximation_commands runs it.
+// "Polynomial" from a shell: the operation of session/fit that the window runs.
 #include <ostream>
 #include <string>
 
 #include "analysis/fit_report.h"
-#include "analysis/fit_settings.h"
-#include "analysis/polynomial_fit.h"
 #include "cli/arguments.h"
 #include "cli/fit_options.h"
 #include "cli/subcommands.h"
+#include "session/fit.h"
 #include "table/document.h"
 
 namespace zet::cli {
@@ -20,8 +19,9 @@ constexpr const char* FitUsage =
     "                 [--approximation OUT]\n"
     "Loads FILE as \"&Open\" does and fits it as \"Polynomial\" would: an algebraic trend of\n"
     "degree S plus trigonometric polynomials of up to three periods P with M harmonics\n"
-    "each. Writes \"koef.info\" in the current directory and prints it; the channels that\n"
-    "could not be fitted are named on stderr (exit code 1 when none could).\n"
+    "each. Writes \"koef.info\" in the current directory and prints it; keeps the model in\n"
+    "\"zet.ini\" beside FILE as the dialog does. The channels that could not be fitted are\n"
+    "named on stderr (exit code 1 when none could).\n"
     "  --use-sigma        the even channels are the errors of the odd ones (\"even channel is\n"
     "                     error\"); points are weighted by 1/sigma^2\n"
     "  --all-channels     fit every channel, not channel 1 only\n"
@@ -42,30 +42,23 @@ int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream
   const std::vector<std::string> files = arguments.Operands();
   if (files.size() != 1) throw UsageError("one data file is needed");
 
-  table::ObservationTable table;
-  table::DocumentState document;
-  table::SessionSettings session;
-  table::OpenDocument(table, document, session, files, true);
-  if (useSigma) table::ExtractErrorChannels(table);
-
-  analysis::FitSettings settings = FitSettingsOf(model, document, session, err);
+  session::Workspace work;
+  table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
+  if (useSigma) table::ExtractErrorChannels(work.Table);
+  for (const std::string& note : session::TakeReadAnalysisSettings(work).Notes) err << note << "\n";
+  analysis::FitSettings settings = FitSettingsOf(model, work.Fit);
   settings.UseSigma = useSigma;
   settings.AllChannels = allChannels;
 
-  analysis::NormalSystem system;
-  const int channels = allChannels ? table.ShownChannels : 1;
-  const analysis::FitOutcome outcome =
-      analysis::RunFit(table, {1, table.RowCount}, channels, settings, system);
-  if (!outcome.Message.empty()) err << outcome.Message << "\n";
-
-  const analysis::FitShown shown{true};
-  analysis::WriteCoefficientReport("koef.info", table, settings, system, shown);
-  for (const std::string& line : analysis::CoefficientReportLines(table, settings, system))
+  // As "Polynomial" confirmed, then key K: a report also when no channel could be fitted.
+  const session::Outcome fitted = session::SetFit(work, settings, "").Result;
+  for (const std::string& note : fitted.Notes) err << note << "\n";
+  session::WriteFitReport(work, "", session::ReportWhen::AnyRun);
+  for (const std::string& line :
+       analysis::CoefficientReportLines(work.Table, work.Fit, work.Normal))
     out << line << "\n";
-  if (approximation)
-    analysis::WriteApproximation(*approximation, table, settings, system, shown, channels,
-                                 analysis::ApproximationGridOf(table, false, false));
-  return outcome.ChannelsFitted > 0 ? 0 : 1;
+  if (approximation) session::SaveApproximation(work, *approximation, session::ReportWhen::AnyRun);
+  return work.FitShown.On ? 0 : 1;
 }
 
 }  // namespace zet::cli

@@ -15,7 +15,7 @@ const char* const FitModelOptionsHelp =
     "  --no-mean-time     the time origin is 0 (\"Auto mean time subtraction\" off)\n"
     "  --round-mean-time  the mean time rounded to an integer\n"
     "Options not given keep the values of \"zet.ini\" beside FILE; periods given replace periods\n"
-    "1.. and the periods after them get no harmonics.\n";
+    "1.., the periods after them keep their values and get no harmonics.\n";
 
 FitModelOptions TakeFitModelOptions(Arguments& arguments) {
   FitModelOptions options;
@@ -32,14 +32,10 @@ FitModelOptions TakeFitModelOptions(Arguments& arguments) {
 }
 
 analysis::FitSettings FitSettingsOf(const FitModelOptions& options,
-                                    const table::DocumentState& document,
-                                    const table::SessionSettings& session, std::ostream& err) {
-  // Without a "zet.ini" the dialog's defaults stand. The numbers are read as numbers; the
-  // dialog's field normalisation is for what is typed into the dialog.
-  analysis::FitSettings settings;
-  if (base::FileCanBeRead(document.SessionSettingsFile))
-    for (const std::string& note : analysis::LoadFitSettings(session, settings))
-      err << note << "\n";
+                                    const analysis::FitSettings& current) {
+  // The numbers are read as numbers; the dialog's field normalisation is for what is typed into
+  // the dialog.
+  analysis::FitSettings settings = current;
   const int degree =
       options.Degree ? IntegerArgument("--degree", *options.Degree) : settings.PolynomialDegree;
   if (options.Periods.empty()) {
@@ -47,7 +43,8 @@ analysis::FitSettings FitSettingsOf(const FitModelOptions& options,
     if (!refusal.empty()) throw UsageError(refusal);
     settings.PolynomialDegree = degree;
   } else {
-    std::array<base::Real, 3> periods{1, 1, 1};
+    // As the dialog's fields: the periods not given stay, without harmonics.
+    std::array<base::Real, 3> periods = settings.Period;
     std::array<int, 3> harmonics{0, 0, 0};
     for (std::size_t p = 0; p < options.Periods.size(); ++p) {
       periods[p] = NumberArgument("--period", options.Periods[p]);
@@ -62,6 +59,15 @@ analysis::FitSettings FitSettingsOf(const FitModelOptions& options,
   settings.AutoMeanTime = !options.NoMeanTime;
   settings.RoundMeanTime = options.RoundMeanTime;
   return settings;
+}
+
+analysis::FitSettings FitSettingsOf(const FitModelOptions& options,
+                                    const table::DocumentState& document,
+                                    const table::SessionSettings& session, std::ostream& err) {
+  analysis::FitSettings current;
+  if (base::FileCanBeRead(document.SessionSettingsFile))
+    for (const std::string& note : analysis::LoadFitSettings(session, current)) err << note << "\n";
+  return FitSettingsOf(options, current);
 }
 
 }  // namespace zet::cli

@@ -5,6 +5,7 @@
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/files.h"
+#include "session/phase.h"
 #include "table/document.h"
 
 namespace zet::cli {
@@ -36,22 +37,14 @@ int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
       quadratic ? NumberArgument("--quadratic", *quadratic) : 0);
   if (!elements) throw UsageError("the period must be a finite number other than 0");
 
-  table::ObservationTable table;
-  table::DocumentState document;
-  table::SessionSettings settings;
-  table::LoadResult loaded = table::OpenDocument(table, document, settings, files, true);
+  session::Workspace work;
+  const table::LoadResult loaded =
+      table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
   if (!loaded.Report.Empty()) err << "zet-batch fold: " << loaded.Report.Text() << "\n";
-  if (table.RowCount > analysis::MaxFoldRows) {
-    err << "zet-batch fold: " << analysis::TooManyRowsToFoldText(table.RowCount) << "\n";
-    return 1;
-  }
-  int cursorRow = 1;
-  if (!analysis::FoldIntoPhases(table, *elements, cursorRow)) {
-    err << "zet-batch fold: " << files.front() << " holds no row to fold\n";
-    return 1;
-  }
-
-  return Present(session::WriteTable(table, settings, document, session::SaveRequest(*output)),
+  if (const int status = Present(session::FoldTable(work, *elements), "fold", out, err))
+    return status;
+  return Present(session::WriteTable(work.Table, work.Settings, work.Document,
+                                     session::SaveRequest(*output)),
                  "fold", out, err);
 }
 

@@ -1,22 +1,22 @@
 #include <ostream>
 #include <variant>
 
-#include "analysis/fit_settings.h"
-#include "analysis/polynomial_fit.h"
-#include "base/text_file.h"
 #include "cli/arguments.h"
+#include "cli/fit_options.h"
 #include "cli/subcommands.h"
+#include "session/figures.h"
+#include "session/fit.h"
+#include "session/plot_file.h"
 #include "table/document.h"
-#include "view/export_file_renderer.h"
-#include "view/plot_file.h"
-#include "view/scaling.h"
-#include "view/view_changes.h"
+#include "view/export_settings.h"
 
 namespace zet::cli {
 
-const char* const PlotHelp =
+namespace {
+
+constexpr const char* PlotUsage =
     "Usage: zet-batch plot FILE -o OUT [--size WxH | --preset N] [--color] [--all-in-one]\n"
-    "                  [--symbol S] [--from T1 --to T2] [--fit]\n"
+    "                  [--symbol S] [--from T1 --to T2] [--fit [MODEL OPTIONS]]\n"
     "Loads FILE as \"&Open\" does and draws the picture \"Save Image As\" saves, without a\n"
     "display. OUT ending in \".pdf\" is a vector PDF of the same picture, OUT ending in\n"
     "\".plt.dat\" the file of \"Save plt file\" (the same with or without --all-in-one),\n"
@@ -30,9 +30,10 @@ const char* const PlotHelp =
     "                --color channel 1 (the cursor's) purple\n"
     "  --symbol S    point, circle, line or \"circle and line\" (default circle)\n"
     "  --from T1 --to T2  the time window (default all rows)\n"
-    "  --fit         draw the fit of channel 1 with the model of \"zet.ini\" beside FILE\n";
+    "  --fit         draw the fit of channel 1 with the model of \"zet.ini\" beside FILE and\n"
+    "                the model options of \"fit\" on top (zet.ini is left as it is):\n";
 
-namespace {
+const std::string PlotHelpText = std::string(PlotUsage) + FitModelOptionsHelp;
 
 view::ExportSettings SizeOf(const std::optional<std::string>& size,
                             const std::optional<std::string>& preset, bool colour) {
@@ -58,6 +59,8 @@ view::ExportSettings SizeOf(const std::optional<std::string>& size,
 
 }  // namespace
 
+const char* const PlotHelp = PlotHelpText.c_str();
+
 int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& err) {
   Arguments arguments(std::move(args));
   const std::optional<std::string> output = arguments.TakeValue("-o");
@@ -69,62 +72,46 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& e
   const std::optional<std::string> from = arguments.TakeValue("--from");
   const std::optional<std::string> to = arguments.TakeValue("--to");
   const bool fit = arguments.TakeFlag("--fit");
+  const FitModelOptions model = TakeFitModelOptions(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.size() != 1) throw UsageError("one data file is needed");
   if (!output) throw UsageError("-o OUT is needed");
   if (size && preset) throw UsageError("give --size or --preset, not both");
   if (from.has_value() != to.has_value()) throw UsageError("give --from and --to together");
+  if (!fit && model.Given()) throw UsageError("the model options need --fit");
 
-  view::ExportFigure figure;
-  figure.Settings = SizeOf(size, preset, colour);
-  figure.AllInOne = allInOne;
+  session::FigureRequest request;
+  request.File = *output;
+  request.Settings = SizeOf(size, preset, colour);
+  request.AllInOne = allInOne;
   if (symbol) {
     if (*symbol != "point" && *symbol != "circle" && *symbol != "line" &&
         *symbol != "circle and line")
       throw UsageError("--symbol takes point, circle, line or \"circle and line\"");
-    figure.Symbol.Name = *symbol;
+    request.Symbol.Name = *symbol;
   }
 
-  table::ObservationTable table;
-  table::DocumentState document;
-  table::SessionSettings session;
-  table::OpenDocument(table, document, session, files, true);
+  session::Workspace work;
+  table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
+  // "Save plt file" appends ".dat" to the name chosen: OUT is that name with it.
   if (output->ends_with(".plt.dat")) {
-    view::WritePlotFile(table, *output);
+    session::SavePlotFile(work, output->substr(0, output->size() - 4));
     return 0;
   }
-  if (table.RowCount < 1) throw UsageError("the file holds no data");
-
-  view::ViewState view;
-  view.AllInOne = allInOne;  // the ranges of the all-in-one picture
-  view::ViewAfterLoad(view, table);
+  if (work.Table.RowCount < 1) throw UsageError("the file holds no data");
   if (from) {
-    const base::Real start = NumberArgument("--from", *from);
-    const base::Real end = NumberArgument("--to", *to);
-    if (!(start < end)) throw UsageError("--from must lie before --to");
-    view.TimeStart = start;
-    view.TimeEnd = end;
-    view.TimeWidth = end - start;
-    view.ScaleToWindow = true;
-    view::LocateWindow(view, table);
-    view::Rescale(view, table);
+    request.Window = true;
+    request.TimeStart = NumberArgument("--from", *from);
+    request.TimeEnd = NumberArgument("--to", *to);
+    if (!(request.TimeStart < request.TimeEnd)) throw UsageError("--from must lie before --to");
   }
-  view::LocateWindow(view, table);
-
-  analysis::FitSettings fitSettings;
-  analysis::NormalSystem system;
   if (fit) {
-    if (base::FileCanBeRead(document.SessionSettingsFile))
-      for (const std::string& note : analysis::LoadFitSettings(session, fitSettings))
-        err << note << "\n";
-    const analysis::FitOutcome outcome =
-        analysis::RunFit(table, {1, table.RowCount}, 1, fitSettings, system);
-    if (!outcome.Message.empty()) err << outcome.Message << "\n";
-    figure.Fit = &fitSettings;
-    figure.Normal = &system;
-    figure.FitChannels = 1;
+    // The picture draws the model given; zet.ini keeps what "fit" or the dialog set.
+    const analysis::FitSettings settings = FitSettingsOf(model, work.Document, work.Settings, err);
+    for (const std::string& note : session::ShowFit(work, settings, "").Result.Notes)
+      err << note << "\n";
   }
-  view::WriteExportFigure(view, table, figure, *output);
+  session::SaveFigure(work, request);
   return 0;
 }
 

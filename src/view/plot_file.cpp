@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/number_text.h"
-#include "base/text_file.h"
 
 namespace zet::view {
 namespace {
@@ -64,12 +63,6 @@ std::string PlotFileText(const table::ObservationTable& table) {
     }
   }
   return out;
-}
-
-void WritePlotFile(const table::ObservationTable& table, const std::string& fileName) {
-  base::ReplacingFile file(fileName);
-  file.Write(PlotFileText(table));
-  file.Commit();
 }
 
 }  // namespace zet::view

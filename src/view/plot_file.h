@@ -19,7 +19,4 @@ std::string PlotFileName(const std::string& chosen);
 // "ps  " F(t, 11, 5) " " F(v, 8, 4) "  0.1  0  \"*\"", each line ended by CR LF.
 std::string PlotFileText(const table::ObservationTable& table);
 
-// Writes PlotFileText to `fileName` through a replacing file; throws base::IoError.
-void WritePlotFile(const table::ObservationTable& table, const std::string& fileName);
-
 }  // namespace zet::view

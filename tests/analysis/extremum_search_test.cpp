@@ -4,14 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/fit_settings.h"
-#include "base/text_file.h"
 #include "fit_table.h"
 #include "support/near.h"
-#include "support/temp_dir.h"
 
 namespace zet::analysis {
 namespace {
@@ -240,43 +239,69 @@ TEST(CleanCandidates, PartsAlongTimeAgreeWithOneSweep) {
   }
 }
 
-TEST(SearchExtremum, WritesTheCandidateAndCleanedFiles) {
-  zet::testing::TempDir dir;
-  const SearchFiles files{dir / "max3.dat", dir / "min3.dat", dir / "max3cline.dat",
-                          dir / "min3cline.dat"};
+// What the search gives: the candidate text of both kinds, whether it was told all were given,
+// and the cleaned lines of the kept ones.
+struct Searched {
+  std::string Text[2];
+  int Done = 0;
+  std::string Cleaned[2];
+  std::optional<SearchOutcome> Outcome;
+};
+Searched Search(const table::ObservationTable& table, int threads, int bandWindows) {
+  Searched searched;
+  CandidateSink sink;
+  sink.Lines = [&searched](int kind, const std::string& text) { searched.Text[kind] += text; };
+  sink.Done = [&searched] { ++searched.Done; };
+  searched.Outcome = SearchExtremum(table, sink, threads, {}, bandWindows);
+  if (searched.Outcome)
+    for (int kind = 0; kind < 2; ++kind)
+      for (const ExtremumCandidate& c : searched.Outcome->Kept[kind])
+        searched.Cleaned[kind] += CleanedLine(c) + "\r\n";
+  return searched;
+}
+
+TEST(SearchExtremum, GivesTheCandidateLinesAndTheKeptCandidates) {
   const auto table = Night(70);
-  const auto outcome = SearchExtremum(table, files, 2);
-  ASSERT_TRUE(outcome);
+  const Searched searched = Search(table, 2, SearchBandWindows);
+  ASSERT_TRUE(searched.Outcome);
+  const SearchOutcome& outcome = *searched.Outcome;
+  EXPECT_EQ(searched.Done, 1);
   const auto candidates = *FindExtremumCandidates(table, SearchMethod::RunningSums, 1);
   std::string maxima, minima;
   for (const ExtremumCandidate& c : candidates)
     (c.Maximum ? maxima : minima) += CandidateLine(c) + "\r\n";
-  EXPECT_EQ(base::ReadFileText(files.Maxima, 1 << 22), maxima);
-  EXPECT_EQ(base::ReadFileText(files.Minima, 1 << 22), minima);
-  const std::string cleaned = base::ReadFileText(files.CleanMaxima, 1 << 22);
-  EXPECT_EQ(std::count(cleaned.begin(), cleaned.end(), '\n'), outcome->CleanMaxima);
-  EXPECT_GT(outcome->CleanMaxima, 0);
-  EXPECT_LT(outcome->CleanMaxima, outcome->Maxima);
-  EXPECT_GT(outcome->CleanMinima, 0);
-  EXPECT_NE(cleaned.find(" max\r\n"), std::string::npos);
-  EXPECT_EQ(base::ReadFileText(files.CleanMinima, 1 << 22).find(" max"), std::string::npos);
+  EXPECT_EQ(searched.Text[0], maxima);
+  EXPECT_EQ(searched.Text[1], minima);
+  EXPECT_EQ(static_cast<int>(outcome.Kept[0].size()), outcome.CleanMaxima);
+  EXPECT_EQ(static_cast<int>(outcome.Kept[1].size()), outcome.CleanMinima);
+  EXPECT_GT(outcome.CleanMaxima, 0);
+  EXPECT_LT(outcome.CleanMaxima, outcome.Maxima);
+  EXPECT_GT(outcome.CleanMinima, 0);
+  EXPECT_NE(searched.Cleaned[0].find(" max\r\n"), std::string::npos);
+  EXPECT_EQ(searched.Cleaned[1].find(" max"), std::string::npos);
 }
 
-// Bands of a few windows write the same four files as one band.
-TEST(SearchExtremum, SmallBandsWriteTheSameFiles) {
-  zet::testing::TempDir one, many;
-  auto filesIn = [](const zet::testing::TempDir& dir) {
-    return SearchFiles{dir / "max3.dat", dir / "min3.dat", dir / "max3cline.dat",
-                       dir / "min3cline.dat"};
-  };
+TEST(SearchExtremum, CancelledGivesNothingAndIsNotDone) {
+  CandidateSink sink;
+  int done = 0;
+  sink.Lines = [](int, const std::string&) {};
+  sink.Done = [&done] { ++done; };
+  EXPECT_FALSE(SearchExtremum(Night(70), sink, 2, [](int, int) { return false; }));
+  EXPECT_EQ(done, 0);
+}
+
+// Bands of a few windows give the same lines as one band.
+TEST(SearchExtremum, SmallBandsGiveTheSameLines) {
   const auto table = Night(90);
-  ASSERT_TRUE(SearchExtremum(table, filesIn(one), 4));
-  ASSERT_TRUE(SearchExtremum(table, filesIn(many), 3, {}, 40));
-  for (const char* name : {"max3.dat", "min3.dat", "max3cline.dat", "min3cline.dat"}) {
-    SCOPED_TRACE(name);
-    const std::string expected = base::ReadFileText(one / name, 1 << 22);
-    EXPECT_GT(expected.size(), 100u);
-    EXPECT_EQ(base::ReadFileText(many / name, 1 << 22), expected);
+  const Searched one = Search(table, 4, SearchBandWindows);
+  const Searched many = Search(table, 3, 40);
+  ASSERT_TRUE(one.Outcome && many.Outcome);
+  for (int kind = 0; kind < 2; ++kind) {
+    SCOPED_TRACE(kind);
+    EXPECT_GT(one.Text[kind].size(), 100u);
+    EXPECT_EQ(many.Text[kind], one.Text[kind]);
+    EXPECT_GT(one.Cleaned[kind].size(), 10u);
+    EXPECT_EQ(many.Cleaned[kind], one.Cleaned[kind]);
   }
 }
 

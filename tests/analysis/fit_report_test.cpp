@@ -17,16 +17,20 @@ namespace {
 
 using base::FixedText;
 
-std::vector<std::string> LinesOf(const std::string& text) {
+std::vector<std::string> ApproximationOf(const FitSettings& s, const NormalSystem& system,
+                                         int channels, const ApproximationGrid& grid) {
   std::vector<std::string> lines;
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t end = text.find("\r\n", begin);
-    EXPECT_NE(end, std::string::npos) << "every line ends with CR LF";
-    if (end == std::string::npos) break;
-    lines.push_back(text.substr(begin, end - begin));
-    begin = end + 2;
-  }
+  ApproximationLines(s, system, channels, grid,
+                     [&lines](const std::string& line) { lines.push_back(line); });
+  return lines;
+}
+
+std::vector<std::string> DataAndApproximationOf(const table::ObservationTable& table,
+                                                const FitSettings& s, const NormalSystem& system,
+                                                int channels) {
+  std::vector<std::string> lines;
+  DataAndApproximationLines(table, s, system, channels,
+                            [&lines](const std::string& line) { lines.push_back(line); });
   return lines;
 }
 
@@ -55,9 +59,7 @@ TEST_F(FitReportTest, KoefInfoLinesForTrendAndOnePeriod) {
   FitSettings s = SineModel();
   NormalSystem system;
   ASSERT_EQ(RunFit(table, {1, 100}, 1, s, system).ChannelsFitted, 1);
-  FitShown shown{true};
-  ASSERT_TRUE(WriteCoefficientReport(Path("koef.info"), table, s, system, shown));
-  const auto lines = LinesOf(base::ReadFileText(Path("koef.info"), 1 << 20));
+  const auto lines = CoefficientReportLines(table, s, system);
   ASSERT_EQ(lines.size(), 14u);
   const ChannelSystem& fit = *FindChannel(system, 1);
   const auto& C = fit.Coefficient;
@@ -101,18 +103,6 @@ TEST_F(FitReportTest, WeightedReportShowsChiSquareAndTheErrorOfRowOne) {
   EXPECT_EQ(lines[11], "Chi^2[98]=" + FixedText(system.ResidualSum[1], 10, 9));
 }
 
-TEST_F(FitReportTest, NothingWithoutAShownFit) {
-  auto table = MakeTable(EvenTimes(10, 1, 0.01L), {Wave});
-  FitSettings s = SineModel();
-  NormalSystem system;
-  RunFit(table, {1, 10}, 1, s, system);
-  FitShown hidden;
-  EXPECT_FALSE(WriteCoefficientReport(Path("koef.info"), table, s, system, hidden));
-  EXPECT_FALSE(WriteApproximation(Path("aproxy.dat"), table, s, system, hidden, 1, {}));
-  EXPECT_FALSE(base::FileCanBeRead(Path("koef.info")));
-  EXPECT_FALSE(base::FileCanBeRead(Path("aproxy.dat")));
-}
-
 TEST_F(FitReportTest, WindowTextAddsThePeriodCorrectionsWhenOneIsOn) {
   {
     base::ReplacingFile report(Path("koef.info"));
@@ -136,7 +126,6 @@ TEST_F(FitReportTest, ApproximationGridsAndLines) {
   FitSettings s = SineModel();
   NormalSystem system;
   RunFit(table, {1, 101}, 2, s, system);
-  FitShown shown{true};
 
   const struct {
     bool Phase02, MinusHalf;
@@ -153,8 +142,7 @@ TEST_F(FitReportTest, ApproximationGridsAndLines) {
     EXPECT_TRUE(testing::Near(grid.Delta, g.Delta, 1e-17L));
   }
   ApproximationGrid grid = ApproximationGridOf(table, false, true);
-  ASSERT_TRUE(WriteApproximation(Path("aproxy.dat"), table, s, system, shown, 2, grid));
-  auto lines = LinesOf(base::ReadFileText(Path("aproxy.dat"), 1 << 24));
+  auto lines = ApproximationOf(s, system, 2, grid);
   ASSERT_EQ(lines.size(), 401u);
   const Real x = -0.5L + 200 * 0.005L;
   const Real sigma = FitSigma(s, system, 2, x);
@@ -169,8 +157,7 @@ TEST_F(FitReportTest, ApproximationGridsAndLines) {
   EXPECT_GE(sigma, 0);
 
   table.SetPresent(4, 1, false);
-  ASSERT_TRUE(WriteDataAndApproximation(Path("aproxy.dat"), table, s, system, shown, 1));
-  lines = LinesOf(base::ReadFileText(Path("aproxy.dat"), 1 << 24));
+  lines = DataAndApproximationOf(table, s, system, 1);
   ASSERT_EQ(lines.size(), 101u);
   EXPECT_EQ(lines[3], "");
   const Real t = table.Time[5];
@@ -191,20 +178,16 @@ TEST_F(FitReportTest, AChannelWithoutAFitOfThisModelIsWrittenAbsent) {
   table.SetPresent(5, 1, true);
   ASSERT_EQ(RunFit(table, {1, 101}, 2, s, system).ChannelsFitted, 1);
   ASSERT_NE(FindChannel(system, 2), nullptr);
-  FitShown shown{true};
   const std::string absent = std::string(13, ' ') + "r";
 
-  ASSERT_TRUE(WriteApproximation(Path("aproxy.dat"), table, s, system, shown, 2,
-                                 ApproximationGridOf(table, false, true)));
-  auto lines = LinesOf(base::ReadFileText(Path("aproxy.dat"), 1 << 24));
+  auto lines = ApproximationOf(s, system, 2, ApproximationGridOf(table, false, true));
   ASSERT_EQ(lines.size(), 401u);
   std::string tail;
   for (int k = 0; k < 6; ++k) tail += absent;
   EXPECT_EQ(lines[7].substr(14 * 7), tail);
   EXPECT_EQ(lines[7].substr(14, 14), FixedText(FitValue(s, system, 1, -0.5L + 7 * 0.005L), 14, 7));
 
-  ASSERT_TRUE(WriteDataAndApproximation(Path("aproxy.dat"), table, s, system, shown, 2));
-  lines = LinesOf(base::ReadFileText(Path("aproxy.dat"), 1 << 24));
+  lines = DataAndApproximationOf(table, s, system, 2);
   ASSERT_EQ(lines.size(), 101u);
   // The absent observation of channel 2 and its missing fit: six absent cells.
   EXPECT_EQ(lines[4].substr(14 * 7), tail);

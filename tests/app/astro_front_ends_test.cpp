@@ -42,7 +42,7 @@ QByteArray Pairs() {
   return text;
 }
 
-class FrontEndsTest : public WindowTest {
+class AstroFrontEndsTest : public WindowTest {
  protected:
   // The next "Choose comparison star" answered with a channel and a magnitude.
   void AnswerComparison(int channel, const QString& magnitude) {
@@ -93,7 +93,7 @@ struct Case {
   bool CompareOutput = false;      // the window's listing against zet-batch's standard output
 };
 
-TEST_F(FrontEndsTest, TheWindowAndZetBatchWriteTheSameBytes) {
+TEST_F(AstroFrontEndsTest, TheWindowAndZetBatchWriteTheSameBytes) {
   const Case cases[] = {
       {"RUN with the table saved",
        Night,

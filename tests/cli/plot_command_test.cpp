@@ -136,6 +136,12 @@ TEST_F(PlotCommand, RefusedArguments) {
   EXPECT_EQ(Run({"-o", Out("x.jpg"), "--symbol", "star"}), 2);
   EXPECT_EQ(Run({"-o", Out("x.jpg"), "--from", "2455000.1"}), 2);
   EXPECT_EQ(Run({"--size", "300x200"}), 2);
+  // The model options are those of "fit", only with --fit, refused as "fit" refuses them.
+  EXPECT_EQ(Run({"-o", Out("x.jpg"), "--degree", "2"}), 2);
+  EXPECT_EQ(Run({"-o", Out("x.jpg"), "--fit", "--degree", "-1"}), 2);
+  EXPECT_EQ(Run({"-o", Out("x.jpg"), "--fit", "--period", "1", "--harmonics", "30"}), 2);
+  EXPECT_NE(err.str().find("Decrease the number of parameters from 61 to <=52"), std::string::npos)
+      << err.str();
   EXPECT_FALSE(fs::exists(Out("x.jpg")));
   EXPECT_EQ(Run({"-o", (temp.Path() / "none" / "x.jpg").string()}), 1);
 }

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "support/temp_dir.h"
 #include "view_test_support.h"
 
 namespace zet::view {
@@ -41,18 +37,9 @@ TEST(PlotFile, HeaderThenEveryRowOfEveryShownChannelByteForByte) {
   EXPECT_EQ(PlotFileText(table), Header);
 }
 
-TEST(PlotFile, NameAlwaysGetsDatAndTheFileHoldsTheText) {
+TEST(PlotFile, NameAlwaysGetsDat) {
   EXPECT_EQ(PlotFileName("result.dat"), "result.dat.dat");
   EXPECT_EQ(PlotFileName("curve"), "curve.dat");
-  zet::testing::TempDir dir;
-  table::ObservationTable table;
-  testing::Fill(table, {{1, {2}}});
-  const std::string name = (dir.Path() / "p.dat").string();
-  WritePlotFile(table, name);
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), PlotFileText(table));
 }
 
 }  // namespace

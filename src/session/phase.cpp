@@ -1,0 +1,88 @@
+#include "session/phase.h"
+
+#include "session/fit.h"
+#include "view/scaling.h"
+
+namespace zet::session {
+
+std::string FoldRefusal(const Workspace& work) {
+  if (work.Table.RowCount > analysis::MaxFoldRows)
+    return analysis::TooManyRowsToFoldText(work.Table.RowCount);
+  return "";
+}
+
+Outcome FoldTable(Workspace& work, const analysis::PhaseElements& elements) {
+  if (std::string refusal = FoldRefusal(work); !refusal.empty())
+    return Outcome::Refuse(std::move(refusal));
+  if (!analysis::FoldIntoPhases(work.Table, elements, work.View.CursorRow))
+    return Outcome::Refuse(work.Document.DocumentPath + " holds no row to fold");
+  Outcome outcome;
+  outcome.Add(Data);
+  return outcome;
+}
+
+namespace {
+
+// The view shows the new times at once, scaled before it is located, and the fit is run on them.
+Outcome Refitted(Workspace& work, Outcome outcome) {
+  view::Rescale(work.View, work.Table);
+  view::LocateWindow(work.View, work.Table);
+  const FitRun run = RunMainFit(work, "");
+  for (const std::string& note : run.Result.Notes) outcome.Notes.push_back(note);
+  // Scaled already: a second scaling after the location would show other ranges.
+  outcome.Changed = View | Settings;
+  return outcome;
+}
+
+}  // namespace
+
+Outcome EnterPhaseCurve(Workspace& work, const PhaseCurveRequest& request) {
+  if (std::string refusal = FoldRefusal(work); !refusal.empty())
+    return Outcome::Refuse(std::move(refusal));
+  if (request.StoreElements)
+    analysis::StorePhaseElements(request.Elements, work.Settings.LightElements);
+  Outcome outcome = FoldTable(work, request.Elements);
+  if (outcome.Refused()) return Outcome();
+  work.View.PhaseCurveOn = true;
+  outcome.Notes = TakeAnalysisSettings(work).Notes;
+  work.PhaseSavedFit = analysis::SwitchToPhaseFit(work.Fit);
+  StoreAnalysisSettings(work);
+  work.FitShown.On = true;
+  work.View.TimeStart = request.TwoCycles ? -0.5L : 0;
+  work.View.TimeEnd = request.TwoCycles ? 1.5L : 1;
+  return Refitted(work, std::move(outcome));
+}
+
+Outcome LeavePhaseCurve(Workspace& work) {
+  analysis::UnfoldPhases(work.Table, work.View.CursorRow);
+  work.View.PhaseCurveOn = false;
+  analysis::RestoreFitSettings(work.Fit, work.PhaseSavedFit);
+  StoreAnalysisSettings(work);
+  if (work.Table.RowCount >= 1) {
+    work.View.TimeStart = work.Table.Time[1];
+    work.View.TimeEnd = work.Table.Time[work.Table.RowCount];
+  }
+  return Refitted(work, Outcome());
+}
+
+namespace {
+
+Outcome Corrected(bool changed) {
+  Outcome outcome;
+  if (changed) outcome.Add(Data);
+  return outcome;
+}
+
+}  // namespace
+
+Outcome ShiftCycles(Workspace& work, analysis::CycleShift shift) {
+  return Corrected(
+      analysis::ShiftCycles(work.Table, work.View.CursorChannel, work.View.CursorRow, shift));
+}
+
+Outcome ShiftPhases(Workspace& work) {
+  return Corrected(
+      analysis::ShiftPhasesWithinHalf(work.Table, work.View.CursorChannel, work.View.CursorRow));
+}
+
+}  // namespace zet::session
