@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "analysis/fit_report.h"
-#include "analysis/period_correction.h"
 #include "analysis/polynomial_fit.h"
 #include "app/dialogs/coefficients_window.h"
 #include "app/dialogs/periodogram_dialog.h"
 #include "app/dialogs/polynomial_dialog.h"
 #include "app/main_window.h"
+#include "session/refine.h"
 #include "table/settings_file.h"
 #include "view/fit_overlay_renderer.h"
 #include "view/scaling.h"
@@ -65,8 +65,7 @@ void ApproximationCommands::Fit() {
   std::string message;
   const auto& corrections = work.Fit.PeriodCorrection;
   if (corrections[0] || corrections[1] || corrections[2]) {
-    const analysis::PeriodCorrectionResult corrected =
-        analysis::CorrectPeriods(work.Table, work.Fit, work.Normal, PeriodCorrectionsFile);
+    const analysis::PeriodCorrectionResult corrected = session::CorrectFitPeriods(work, "").Result;
     // The dialog's period fields show the refined periods; its next "Ok" reads them back.
     analysis::FitSettings shown = work.Fit;
     for (int p = 0; p < 3; ++p)
@@ -143,7 +142,7 @@ void ApproximationCommands::Coefficients() {
   }
   WriteReport();
   window_.CoefficientsOfTheFit().ShowReport(QString::fromStdString(
-      analysis::CoefficientWindowText(CoefficientReportFile, PeriodCorrectionsFile, work.Fit)));
+      analysis::CoefficientWindowText(CoefficientReportFile, session::PeriodCorrectionsFile, work.Fit)));
 }
 
 void ApproximationCommands::SaveApproximation() {

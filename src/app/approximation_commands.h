@@ -9,7 +9,6 @@ class MainWindow;
 
 // The fixed names of the fit's files in the working directory.
 inline constexpr const char* CoefficientReportFile = "koef.info";
-inline constexpr const char* PeriodCorrectionsFile = "periods_corrections.info";
 inline constexpr const char* ApproximationFile = "aproxy.dat";
 
 class ApproximationCommands {

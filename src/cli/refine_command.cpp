@@ -1,11 +1,9 @@
 #include <ostream>
 
 #include "analysis/fit_settings.h"
-#include "analysis/period_correction.h"
-#include "base/number_text.h"
-#include "base/text_file.h"
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
+#include "session/refine.h"
 #include "table/document.h"
 
 namespace zet::cli {
@@ -57,36 +55,14 @@ int RunRefineCommand(std::vector<std::string> args, std::ostream& out, std::ostr
     throw UsageError("Decrease the number of parameters from " +
                      std::to_string(analysis::ParameterCount(settings)) +
                      " to <=" + std::to_string(analysis::MaxParameters));
-  settings.UseSigma = useSigma;
 
-  table::ObservationTable table;
-  table::DocumentState document;
-  table::SessionSettings session;
-  table::OpenDocument(table, document, session, files, true);
-  if (useSigma) table::ExtractErrorChannels(table);
-  // Without --degree the trend of the document's "zet.ini" stands, as the dialog would show it.
-  if (!degree && base::FileCanBeRead(document.SessionSettingsFile))
-    settings.PolynomialDegree = session.Fit.PolynomialDegree;
-
-  analysis::NormalSystem system;
-  const analysis::PeriodCorrectionResult result =
-      analysis::CorrectPeriods(table, settings, system, "periods_corrections.info");
-  int refined = 0;
-  for (int p = 0; p < 3; ++p) {
-    const analysis::PeriodRefinement& period = result.Periods[p];
-    if (!period.Refined) continue;
-    ++refined;
-    out << "period " << p + 1 << " = "
-        << base::GeneralText(analysis::TwoPi / period.AngularFrequency) << " +- "
-        << base::GeneralText(period.PeriodError) << "\n";
-    std::string text = analysis::RefinementText(result, p);
-    for (char& ch : text)
-      if (ch == '\r') ch = ' ';
-    out << "  " << text << "\n";
-  }
-  out << "passes: " << result.Passes << "\n";
-  if (!result.Message.empty()) err << result.Message << "\n";
-  return refined > 0 ? 0 : 1;
+  session::Workspace work;
+  table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
+  const session::PeriodCorrection refined =
+      session::RefinePeriods(work, {settings, degree.has_value(), useSigma, ""});
+  for (const std::string& message : refined.Outcome.Messages) out << message << "\n";
+  for (const std::string& note : refined.Outcome.Notes) err << note << "\n";
+  return refined.Refined > 0 ? 0 : 1;
 }
 
 }  // namespace zet::cli
