@@ -3,7 +3,6 @@
 #include "app/approximation_commands.h"
 #include "app/dialogs/periodogram_dialog.h"
 #include "app/main_window.h"
-#include "base/text_file.h"
 
 namespace zet::app {
 
@@ -63,11 +62,8 @@ std::optional<session::Outcome> PeriodCommands::ScanNights(const session::Nights
 }
 
 void PeriodCommands::OpenPeriodogram() {
-  Workspace& work = window_.Work();
-  const std::string file = work.LastPeriodogramFile;
-  if (!base::FileCanBeRead(file)) return;
-  work.Document.DocumentFiles = {file};
-  window_.RunAction(ActionId::Reload);  // as "reLoad" does, once a document is open
+  // As "reLoad" does, once a document is open.
+  if (session::TakeLastPeriodogram(window_.Work())) window_.RunAction(ActionId::Reload);
 }
 
 }  // namespace zet::app

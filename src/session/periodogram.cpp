@@ -169,6 +169,12 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
   return scan;
 }
 
+bool TakeLastPeriodogram(Workspace& work) {
+  if (!base::FileCanBeRead(work.LastPeriodogramFile)) return false;
+  work.Document.DocumentFiles = {work.LastPeriodogramFile};
+  return true;
+}
+
 std::string PeakText(const analysis::SummaryRow& peaks) {
   return "highest peak: period " + base::GeneralText(peaks.BestPeriod) + ", theta " +
          base::GeneralText(peaks.BestTheta) + ", false-alarm probability " +

@@ -50,6 +50,10 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
                                 const analysis::ScanProgress& progress = {},
                                 base::ReplacementBatch* batch = nullptr);
 
+// "Open periodogram": the ".dat" periodogram of the last scan becomes the document's file, for
+// the reload to read; false, and nothing changed, when there is none to read.
+bool TakeLastPeriodogram(Workspace& work);
+
 // "highest peak: period P, theta T, false-alarm probability F".
 std::string PeakText(const analysis::SummaryRow& peaks);
 

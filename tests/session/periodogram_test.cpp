@@ -57,6 +57,9 @@ TEST_F(PeriodogramFilesTest, TheStemsFilesAndTheirContents) {
   EXPECT_EQ(scan.Outcome.FilesWritten,
             (std::vector<std::string>{Path("cep.obsp0t1.p"), Path("cep.obsp0t1.dat")}));
   EXPECT_EQ(work.LastPeriodogramFile, Path("cep.obsp0t1.dat"));
+  // "Open periodogram" then reads it as the document.
+  EXPECT_TRUE(TakeLastPeriodogram(work));
+  EXPECT_EQ(work.Document.DocumentFiles, std::vector<std::string>{Path("cep.obsp0t1.dat")});
   ASSERT_EQ(scan.Outcome.Messages.size(), 1u);
   EXPECT_NE(scan.Outcome.Messages[0].find(" seconds passed"), std::string::npos);
   const auto parameters = Lines("cep.obsp0t1.p");
@@ -177,6 +180,8 @@ TEST_F(PeriodogramFilesTest, AChannelWhoseTrendFitFailsIsNamedAndWrittenAbsent) 
   EXPECT_NE(scan.Outcome.Messages[0].find("no periodogram was written\n"), std::string::npos);
   EXPECT_TRUE(scan.Outcome.FilesWritten.empty());
   EXPECT_TRUE(work.LastPeriodogramFile.empty());
+  EXPECT_FALSE(TakeLastPeriodogram(work));
+  EXPECT_TRUE(work.Document.DocumentFiles.empty());
   EXPECT_TRUE(work.FitShown.On);  // nothing written: the fit stays shown
   EXPECT_FALSE(scan.Peaks.has_value());
   EXPECT_FALSE(fs::exists(Path("nonep0t1.dat")));
