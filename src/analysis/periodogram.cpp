@@ -114,14 +114,14 @@ PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRa
   PeriodogramResult result;
   const int frequencies = settings.FrequencyCount;
   ScanThetaWindows(table, rows, channels, fit, settings, threads, ScanProgress(), result,
-              [&](int first, int count, const std::vector<std::vector<Real>>& theta) {
-                if (result.Theta.empty())
-                  result.Theta.assign(theta.size(), std::vector<Real>(frequencies + 1, 0));
-                for (std::size_t c = 0; c < theta.size(); ++c)
-                  std::copy(theta[c].begin(), theta[c].begin() + count,
-                            result.Theta[c].begin() + first);
-                return true;
-              });
+                   [&](int first, int count, const std::vector<std::vector<Real>>& theta) {
+                     if (result.Theta.empty())
+                       result.Theta.assign(theta.size(), std::vector<Real>(frequencies + 1, 0));
+                     for (std::size_t c = 0; c < theta.size(); ++c)
+                       std::copy(theta[c].begin(), theta[c].begin() + count,
+                                 result.Theta[c].begin() + first);
+                     return true;
+                   });
   if (!result.Theta.empty()) {
     const Real omegaMin = TwoPi / settings.MaxPeriod;
     result.Frequency.resize(frequencies + 1);
@@ -152,7 +152,8 @@ void NightsSummary::Add(Real s0, const std::vector<Real>& theta) {
 NightsSummary::Values NightsSummary::At(int k) const {
   Values values;
   values.Mean = totalWeight_ > 0 ? sum_[k] / totalWeight_ : 0;
-  const Real radicand = totalWeight_ > 0 ? squares_[k] / totalWeight_ - values.Mean * values.Mean : 0;
+  const Real radicand =
+      totalWeight_ > 0 ? squares_[k] / totalWeight_ - values.Mean * values.Mean : 0;
   values.Sigma = radicand > 0 ? std::sqrt(radicand) : 0;
   values.Minimum = minimum_[k];
   values.Maximum = maximum_[k];

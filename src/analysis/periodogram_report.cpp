@@ -43,9 +43,8 @@ std::string PeriodogramParameterLine(const table::ObservationTable& table,
          base::ExponentialText(r);
 }
 
-void PeriodogramLine(std::string& line, Real frequency,
-                     const std::vector<std::vector<Real>>& theta, int at,
-                     const std::vector<bool>& computed) {
+void PeriodogramLine(std::string& line, Real frequency, const std::vector<std::vector<Real>>& theta,
+                     int at, const std::vector<bool>& computed) {
   // Built in place: no text is made per number.
   line.resize((theta.size() + 1) * (base::ExponentialLength + 1) + 2);
   char* end = base::WriteExponential(line.data(), frequency);

@@ -16,9 +16,8 @@ std::string PeriodogramParameterLine(const table::ObservationTable& table,
 
 // The ".dat" line of frequency k of a window into `line`, CR LF included: the frequency, then
 // theta of each channel ("r" for one not computed), in the 23-character exponential form.
-void PeriodogramLine(std::string& line, Real frequency,
-                     const std::vector<std::vector<Real>>& theta, int at,
-                     const std::vector<bool>& computed);
+void PeriodogramLine(std::string& line, Real frequency, const std::vector<std::vector<Real>>& theta,
+                     int at, const std::vector<bool>& computed);
 
 // The decimals of the summary's frequency column for a grid step of `deltaOmega`.
 int NightsSummaryDecimals(Real deltaOmega);

@@ -141,8 +141,8 @@ void ApproximationCommands::Coefficients() {
     return;
   }
   WriteReport();
-  window_.CoefficientsOfTheFit().ShowReport(QString::fromStdString(
-      analysis::CoefficientWindowText(CoefficientReportFile, session::PeriodCorrectionsFile, work.Fit)));
+  window_.CoefficientsOfTheFit().ShowReport(QString::fromStdString(analysis::CoefficientWindowText(
+      CoefficientReportFile, session::PeriodCorrectionsFile, work.Fit)));
 }
 
 void ApproximationCommands::SaveApproximation() {

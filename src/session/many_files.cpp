@@ -88,17 +88,17 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
       Workspace own;
       table::OpenDocument(own.Table, own.Document, own.Settings, {file}, true);
       if (request.UseSigma) table::ExtractErrorChannels(own.Table);
-      const analysis::PeriodogramCheck check = analysis::CheckPeriodogramFields(
-          request.Fields, analysis::TableTimeSpan(own.Table), '.');
+      const analysis::PeriodogramCheck check =
+          analysis::CheckPeriodogramFields(request.Fields, analysis::TableTimeSpan(own.Table), '.');
       if (!check.OkEnabled) {
         scan.Note(file + ": " + SpanRefusal(check));
         return;
       }
       own.Fit = request.Fit;
       own.Threads = {inner};
-      const PeriodogramScan scanned =
-          ScanPeriodogram(own, {check.Values, request.UseSigma, request.AllChannels},
-                          [&](int, int) { return goOn(); }, commits ? &*commits : nullptr);
+      const PeriodogramScan scanned = ScanPeriodogram(
+          own, {check.Values, request.UseSigma, request.AllChannels},
+          [&](int, int) { return goOn(); }, commits ? &*commits : nullptr);
       if (scanned.Stopped) return;
       scan.Done = true;
       scan.Note(named + scanned.Outcome.Messages.front());

@@ -26,9 +26,8 @@ struct FilesScan {
 // The scan written as it goes, as stem's two files; `watch`, when given, also sees every window
 // of theta. Nothing is written when no channel is computed; nullopt when stopped, and then the
 // unfinished files are removed and the old ones stay.
-std::optional<FilesScan> ScanToFiles(const table::ObservationTable& table,
-                                     analysis::RowRange rows, int channels,
-                                     const analysis::FitSettings& fit,
+std::optional<FilesScan> ScanToFiles(const table::ObservationTable& table, analysis::RowRange rows,
+                                     int channels, const analysis::FitSettings& fit,
                                      const analysis::PeriodogramSettings& settings,
                                      const std::string& stem, int threads,
                                      const analysis::ScanProgress& progress,
@@ -200,8 +199,7 @@ NightsScan ScanNights(Workspace& work, const NightsRequest& request,
   NightsScan batch;
   batch.SummaryFile = InFolder(request.Folder, BatchSummaryFile);
   auto finish = [&] {
-    batch.Seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    batch.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::string message =
         base::FixedText(static_cast<base::Real>(batch.Seconds), 0, 4) + " seconds passed";
     if (!batch.Report.Empty()) message += "\n" + batch.Report.Text();

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/periodogram_settings.h"
 #include "analysis/fit_settings.h"
+#include "analysis/periodogram_settings.h"
 
 namespace zet::analysis {
 

@@ -91,11 +91,20 @@ class PeriodFrontEndsTest : public KeyWindowTest {
 
 TEST_F(PeriodFrontEndsTest, TheScansWriteTheSameFiles) {
   const Case cases[] = {
-      {"one channel", {"0.2", "2", "0", "1", "3000"}, false, false,
+      {"one channel",
+       {"0.2", "2", "0", "1", "3000"},
+       false,
+       false,
        {"curvep0t1.p", "curvep0t1.dat"}},
-      {"every channel, a trend and harmonics", {"0,3", "1.5", "2", "3", "2500"}, true, false,
+      {"every channel, a trend and harmonics",
+       {"0,3", "1.5", "2", "3", "2500"},
+       true,
+       false,
        {"curvep2t3.p", "curvep2t3.dat"}},
-      {"the nights of the list", {"0.1", "1", "0", "2", "800"}, false, true,
+      {"the nights of the list",
+       {"0.1", "1", "0", "2", "800"},
+       false,
+       true,
        {"n1p0t2.p", "n1p0t2.dat", "n2p0t2.dat", "period.dat"}},
   };
   Write("n1.dat", Night(100, 0.3));

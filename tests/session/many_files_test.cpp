@@ -84,10 +84,10 @@ TEST_F(ManyFilesTest, AShardScansEveryNthFileAsTheWholeRunDoes) {
   EXPECT_EQ(run.Count, 3);
   EXPECT_EQ(run.Done, 3);
   EXPECT_EQ(run.Failed, 0);
-  EXPECT_EQ(run.Outcome.FilesWritten,
-            (std::vector<std::string>{In("s1p0t1.p"), In("s1p0t1.dat"), In("s3p0t1.p"),
-                                      In("s3p0t1.dat"), In("s5p0t1.p"), In("s5p0t1.dat"),
-                                      In("shard.txt")}));
+  EXPECT_EQ(
+      run.Outcome.FilesWritten,
+      (std::vector<std::string>{In("s1p0t1.p"), In("s1p0t1.dat"), In("s3p0t1.p"), In("s3p0t1.dat"),
+                                In("s5p0t1.p"), In("s5p0t1.dat"), In("shard.txt")}));
   ASSERT_EQ(run.Outcome.Notes.size(), 4u);
   EXPECT_EQ(run.Outcome.Notes[1].rfind(In("s3.dat") + ": ", 0), 0u);
   EXPECT_NE(run.Outcome.Notes[1].find("\n" + In("s3.dat") + ": highest peak: period 0.4"),
@@ -116,8 +116,7 @@ TEST_F(ManyFilesTest, AStopKeepsTheFilesFinishedAndSummarisesThem) {
   for (const char* name : {"s2p0t1.dat", "s2p0t1.p", "s3p0t1.dat", "s4p0t1.dat"})
     EXPECT_FALSE(fs::exists(In(name))) << name;
   for (const auto& entry : fs::directory_iterator(dir_))
-    EXPECT_EQ(entry.path().filename().string().find(".zet-"), std::string::npos)
-        << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find(".zet-"), std::string::npos) << entry.path();
 }
 
 TEST_F(ManyFilesTest, AFileThatFailsIsNamedAndTheOthersGoOn) {

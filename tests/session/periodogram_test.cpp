@@ -41,8 +41,7 @@ class PeriodogramFilesTest : public ::testing::Test {
 
 TEST_F(PeriodogramFilesTest, TheStemsFilesAndTheirContents) {
   Workspace work;
-  work.Table =
-      MakeTable(ScatteredTimes(300, 10), {Signal, [](Real t) { return t - 2459000; }});
+  work.Table = MakeTable(ScatteredTimes(300, 10), {Signal, [](Real t) { return t - 2459000; }});
   auto& table = work.Table;
   table.Channels[1].Value[1] = 0;  // the first non-zero value of channel 1 is row 2
   work.Document.DocumentPath = Path("cep.obs.txt");

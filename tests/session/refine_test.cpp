@@ -68,8 +68,7 @@ TEST(CorrectFitPeriods, WritesTheReportInTheFolderAndTellsWhatWasNotRefined) {
             std::vector<std::string>{"period 1 not refined: the normal system is singular\n"
                                      "period 2 not refined: the normal system is singular"});
   EXPECT_EQ(work.Fit.AngularFrequency, before);
-  EXPECT_NE(base::ReadFileText(report, 4096).find("\r\nperiod 2 not refined: "),
-            std::string::npos);
+  EXPECT_NE(base::ReadFileText(report, 4096).find("\r\nperiod 2 not refined: "), std::string::npos);
 }
 
 TEST(CorrectFitPeriods, NeverReplacesAFileTheDocumentWasLoadedFrom) {
