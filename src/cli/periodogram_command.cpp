@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
+#include "base/thread_pool.h"
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
 #include "session/many_files.h"
