@@ -131,8 +131,12 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
   // The scan fits copies of the settings, so a stopped one leaves the fit as it was.
   const analysis::FitSettings fit = work.Fit;
   const analysis::TimeSpread spread = analysis::TimeSpreadOf(work.Table, rows, fit);
-  const base::Real omegaMin = analysis::TwoPi / grid.MaxPeriod;
-  const base::Real deltaOmega = (analysis::TwoPi / grid.MinPeriod - omegaMin) / grid.FrequencyCount;
+  // A grid the scan refuses computes nothing: its peaks are never asked for.
+  const bool gridless = !analysis::PeriodogramRefusal(grid).empty();
+  const base::Real deltaOmega =
+      gridless ? 0
+               : (analysis::TwoPi / grid.MinPeriod - analysis::TwoPi / grid.MaxPeriod) /
+                     grid.FrequencyCount;
   analysis::PeakTracker peaks(analysis::PeakWidthSteps(spread.Span, deltaOmega));
   const std::optional<FilesScan> scanned = ScanToFiles(
       work.Table, rows, channels, fit, grid, analysis::PeriodogramStem(work.Document.DocumentPath),

@@ -187,6 +187,29 @@ TEST_F(PeriodogramFilesTest, AChannelWhoseTrendFitFailsIsNamedAndWrittenAbsent) 
   EXPECT_FALSE(fs::exists(Path("nonep0t1.p")));
 }
 
+// A grid the dialog would refuse reaches the scan only by mistake: it names the reason for each
+// channel and writes nothing.
+TEST_F(PeriodogramFilesTest, ARefusedGridWritesNothing) {
+  for (const PeriodogramSettings& grid : {Grid(0, 1, 0, 1, 50), Grid(0.2L, 1, 0, 1, 0)}) {
+    Workspace work;
+    work.Table = MakeTable(ScatteredTimes(100, 10), {Signal});
+    work.Document.DocumentPath = Path("refused.dat");
+    const PeriodogramScan scan = ScanPeriodogram(work, {grid});
+    EXPECT_FALSE(scan.Stopped);
+    EXPECT_EQ(scan.Result.ChannelsComputed, 0);
+    ASSERT_EQ(scan.Outcome.Messages.size(), 1u);
+    EXPECT_EQ(scan.Outcome.Messages[0].rfind(
+                  "channel 1: periodogram not computed: " + PeriodogramRefusal(grid) +
+                      "\nno periodogram was written\n",
+                  0),
+              0u)
+        << scan.Outcome.Messages[0];
+    EXPECT_TRUE(scan.Outcome.FilesWritten.empty());
+    EXPECT_FALSE(scan.Peaks.has_value());
+    EXPECT_FALSE(fs::exists(Path("refusedp0t1.dat")));
+  }
+}
+
 // A sparse light curve (40 points over 3,000 days) whose files were recorded before the scan was
 // reworked for speed: every byte must stay the same, theta to the last digit.
 TEST_F(PeriodogramFilesTest, SparseCurveWritesTheRecordedFiles) {
