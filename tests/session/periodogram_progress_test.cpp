@@ -113,9 +113,9 @@ TEST_F(ScanProgressTest, StoppedWhileWritingLeavesThePreviousFiles) {
   Workspace first = Document("w");
   const std::string file = ScanPeriodogram(first, {settings_}).Outcome.FilesWritten.at(1);
   const std::string before = base::ReadFileText(file, 1 << 24);
-  int total = 0, fullReports = 0;
+  // Asked from the scan's threads.
+  std::atomic<int> fullReports{0};
   const ScanProgress stopInTheFile = [&](int done, int all) {
-    total = all;
     return done < all || ++fullReports < 3;  // the piece count, then twice more while writing
   };
   settings_.FrequencyCount = 40001;
@@ -130,7 +130,7 @@ TEST_F(ScanProgressTest, ABatchStoppedInItsSecondNightWritesNoSummary) {
   WriteNight("n1", 0);
   WriteNight("n2", 5);
   const std::vector<std::string> list = {"n1 2", "", "n2 2"};
-  int lastDone = 0, lastTotal = 0;
+  std::atomic<int> lastDone{0}, lastTotal{0};
   const ScanProgress stopInSecond = [&](int done, int total) {
     lastDone = done;
     lastTotal = total;
