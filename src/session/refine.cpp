@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/decimal_text.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
 #include "table/data_file_writer.h"
@@ -26,6 +27,43 @@ PeriodCorrection CorrectFitPeriods(Workspace& work, const std::string& folder) {
   if (!correction.Result.Message.empty())
     correction.Outcome.Notes.push_back(correction.Result.Message);
   return correction;
+}
+
+std::variant<RefineRequest, std::string> RefineRequestOf(const std::vector<std::string>& periods,
+                                                         const std::vector<std::string>& harmonics,
+                                                         const std::optional<std::string>& degree) {
+  if (periods.empty() || periods.size() > 3) return std::string("one to three --period are needed");
+  if (harmonics.size() > 1 && harmonics.size() != periods.size())
+    return std::string("give --harmonics once, or once for every --period");
+  RefineRequest request;
+  analysis::FitSettings& model = request.Model;
+  if (degree) {
+    if (!base::ParseInteger(*degree, model.PolynomialDegree))
+      return "--degree: \"" + *degree + "\" is not an integer";
+    if (model.PolynomialDegree < 0) return std::string("--degree: at least 0");
+    request.DegreeGiven = true;
+  }
+  for (int p = 0; p < 3; ++p) {
+    const bool given = p < static_cast<int>(periods.size());
+    model.Period[p] = 1;
+    if (given && !base::ParseDecimal(periods[p], model.Period[p]))
+      return "--period: \"" + periods[p] + "\" is not a number";
+    if (!(model.Period[p] > 0)) return std::string("--period: a period must be positive");
+    model.AngularFrequency[p] = analysis::TwoPi / model.Period[p];
+    model.TrigDegree[p] = 0;
+    if (given) {
+      const std::string& m = harmonics.empty() ? "1" : harmonics[harmonics.size() == 1 ? 0 : p];
+      if (!base::ParseInteger(m, model.TrigDegree[p]))
+        return "--harmonics: \"" + m + "\" is not an integer";
+      if (model.TrigDegree[p] < 1) return std::string("--harmonics: at least 1");
+    }
+    model.PeriodCorrection[p] = given;
+  }
+  if (analysis::ParameterCount(model) > analysis::MaxParameters)
+    return "Decrease the number of parameters from " +
+           std::to_string(analysis::ParameterCount(model)) +
+           " to <=" + std::to_string(analysis::MaxParameters);
+  return request;
 }
 
 PeriodCorrection RefinePeriods(Workspace& work, const RefineRequest& request) {

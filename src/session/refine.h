@@ -1,7 +1,10 @@
 #pragma once
 // The refinement of the fit's periods as operations: the fit's boxes "Period N corrections" (the
 // window, before each fit) and zet-batch "refine", both through the same refinement and report.
+#include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "analysis/fit_settings.h"
 #include "analysis/period_correction.h"
@@ -31,6 +34,12 @@ struct RefineRequest {
   bool UseSigma = false;        // the even channels are the errors of the odd ones
   std::string Folder;
 };
+// zet-batch's flags as typed: one to three periods, their harmonics once for all or once for each
+// (default 1), the trend when given. A refusal names the flag, as the shell's usage errors do.
+std::variant<RefineRequest, std::string> RefineRequestOf(const std::vector<std::string>& periods,
+                                                         const std::vector<std::string>& harmonics,
+                                                         const std::optional<std::string>& degree);
+
 // As CorrectFitPeriods, with Messages: "period p = P +- sigma" and the refinement's values for
 // each refined period, then "passes: N".
 PeriodCorrection RefinePeriods(Workspace& work, const RefineRequest& request);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <variant>
 
 #include "analysis/fit_table.h"
 #include "base/errors.h"
@@ -40,6 +42,50 @@ analysis::FitSettings Periods(std::array<base::Real, 3> periods, std::array<int,
   }
   fit.PeriodCorrection = refined;
   return fit;
+}
+
+TEST(RefineRequestOf, TheFlagsAsTypedOrWhyNot) {
+  using Flags = std::vector<std::string>;
+  const struct {
+    Flags Periods, Harmonics;
+    std::optional<std::string> Degree;
+    const char* Refusal;  // empty: accepted
+  } cases[] = {
+      {{"0.4"}, {}, {}, ""},
+      {{"0,4", "1.3"}, {"2"}, "1", ""},
+      {{"0.4", "1.3", "7"}, {"1", "2", "3"}, "0", ""},
+      {{}, {}, {}, "one to three --period are needed"},
+      {{"1", "2", "3", "4"}, {}, {}, "one to three --period are needed"},
+      {{"0.4", "1.3"}, {"1", "2", "3"}, {}, "give --harmonics once, or once for every --period"},
+      {{"0.4"}, {}, "x", "--degree: \"x\" is not an integer"},
+      {{"0.4"}, {}, "-1", "--degree: at least 0"},
+      {{"p"}, {}, {}, "--period: \"p\" is not a number"},
+      {{"-1"}, {}, {}, "--period: a period must be positive"},
+      {{"0.4"}, {"0"}, {}, "--harmonics: at least 1"},
+      {{"0.4"}, {"one"}, {}, "--harmonics: \"one\" is not an integer"},
+      {{"0.4"}, {"26"}, {}, "Decrease the number of parameters from 53 to <=52"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Refusal);
+    const auto request = RefineRequestOf(c.Periods, c.Harmonics, c.Degree);
+    if (const auto* refusal = std::get_if<std::string>(&request)) {
+      EXPECT_EQ(*refusal, c.Refusal);
+      continue;
+    }
+    ASSERT_STREQ(c.Refusal, "");
+    const RefineRequest& accepted = std::get<RefineRequest>(request);
+    EXPECT_EQ(accepted.DegreeGiven, c.Degree.has_value());
+    for (int p = 0; p < 3; ++p) {
+      const bool given = p < static_cast<int>(c.Periods.size());
+      EXPECT_EQ(accepted.Model.PeriodCorrection[p], given) << p;
+      EXPECT_EQ(accepted.Model.TrigDegree[p] > 0, given) << p;
+      EXPECT_EQ(accepted.Model.AngularFrequency[p], TwoPi / accepted.Model.Period[p]) << p;
+    }
+  }
+  const RefineRequest two = std::get<RefineRequest>(RefineRequestOf({"0,4", "1.3"}, {"2"}, "1"));
+  EXPECT_EQ(two.Model.Period[0], 0.4L);  // a decimal comma, as the data files have it
+  EXPECT_EQ(two.Model.TrigDegree, (std::array<int, 3>{2, 2, 0}));
+  EXPECT_EQ(two.Model.PolynomialDegree, 1);
 }
 
 TEST(CorrectFitPeriods, WritesTheReportInTheFolderAndTellsWhatWasNotRefined) {
