@@ -1,5 +1,6 @@
 #include "session/many_files.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -52,6 +53,11 @@ std::string ManyFilesEndText(const ManyFilesRun& run) {
 
 ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch& watch) {
   auto goOn = [&] { return !watch.GoOn || watch.GoOn(); };
+  if (request.Shard < 1 || request.Shard > request.Shards) {
+    ManyFilesRun refused;
+    refused.Outcome.Refusal = "the shard K/N needs 1 <= K <= N";
+    return refused;
+  }
   // The files of this run with their places in the whole list.
   std::vector<std::pair<int, std::string>> files;
   for (std::size_t i = request.Shard - 1; i < request.Files.size(); i += request.Shards)
@@ -59,7 +65,7 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
   ManyFilesRun run;
   run.Many = request.Files.size() > 1 || !request.SummaryFile.empty();
   run.Count = static_cast<int>(files.size());
-  const int count = run.Count, threads = request.Threads.Threads;
+  const int count = run.Count, threads = std::max(1, request.Threads.Threads);
   const bool many = run.Many;
   const int outer = count > threads ? threads : 1;
   const int inner = count > threads ? 1 : threads;
@@ -79,9 +85,9 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
       std::lock_guard<std::mutex> lock(commitMutex);
       commitErrors[names.front()] = error ? error->what() : "";
     });
-  auto scanFile = [&](int i) {
+  // Whether the file's scan came to an end (refused, failed or computed) rather than stopped.
+  auto scanOne = [&](int i) {
     FileScan& scan = scans[i];
-    if (!goOn()) return;
     const auto& [index, file] = files[i];
     const std::string named = many ? file + ": " : std::string();
     try {
@@ -92,20 +98,20 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
           analysis::CheckPeriodogramFields(request.Fields, analysis::TableTimeSpan(own.Table), '.');
       if (!check.OkEnabled) {
         scan.Note(file + ": " + SpanRefusal(check));
-        return;
+        return true;
       }
       own.Fit = request.Fit;
       own.Threads = {inner};
       const PeriodogramScan scanned = ScanPeriodogram(
           own, {check.Values, request.UseSigma, request.AllChannels},
           [&](int, int) { return goOn(); }, commits ? &*commits : nullptr);
-      if (scanned.Stopped) return;
+      if (scanned.Stopped) return false;
       scan.Done = true;
       scan.Note(named + scanned.Outcome.Messages.front());
-      if (scanned.Outcome.FilesWritten.empty()) return;
+      if (scanned.Outcome.FilesWritten.empty()) return true;
       scan.Computed = true;
       scan.Written = scanned.Outcome.FilesWritten;
-      if (!scanned.Peaks) return;
+      if (!scanned.Peaks) return true;
       scan.Row = scanned.Peaks;
       scan.Row->Index = index;
       scan.Row->File = file;
@@ -114,7 +120,10 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
       // One file that fails, for whatever reason, is named; the run goes on with the others.
       scan.Notes = file + ": " + error.what();
     }
-    if (!many) return;
+    return true;
+  };
+  auto scanFile = [&](int i) {
+    if (!goOn() || !scanOne(i) || !many) return;
     std::lock_guard<std::mutex> lock(reportMutex);
     ++finished;
     if (watch.FileDone) watch.FileDone(finished, count, seconds());

@@ -27,7 +27,8 @@ struct ManyFilesRequest {
 };
 
 // Asked while the files are scanned, from several threads: GoOn often (false stops the run),
-// FileDone once a file is finished, one call at a time, with the seconds since the start.
+// FileDone once the scan of a file came to its end (computed, refused or failed; not stopped),
+// one call at a time, with the seconds since the start; only in a run of many files.
 struct ManyFilesWatch {
   std::function<bool()> GoOn;
   std::function<void(int finished, int count, double seconds)> FileDone;
@@ -50,7 +51,8 @@ struct ManyFilesRun {
 // threads give one thread per file, so that small files pay no piece overhead. Many files are
 // committed in groups, and a file counts as computed once its files are in place. A file that
 // fails for any reason is named and the run goes on. The summary is written in any case, with the
-// files computed, in list order. Throws base::IoError for the summary only.
+// files computed, in list order. A shard outside 1 <= K <= N is refused. Throws base::IoError for
+// the summary only.
 ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch& watch);
 
 // "F/N files, H:MM:SS elapsed, about H:MM:SS left".

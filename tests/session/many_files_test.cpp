@@ -121,8 +121,12 @@ TEST_F(ManyFilesTest, AStopKeepsTheFilesFinishedAndSummarisesThem) {
 
 TEST_F(ManyFilesTest, AFileThatFailsIsNamedAndTheOthersGoOn) {
   std::ofstream(In("long.dat")) << "10 1\n200 2\n510 1.5\n";
+  // Every file that came to its end counts as finished, refused and failed ones too.
+  int lastFinished = 0;
   const ManyFilesRun run =
-      ScanManyFiles(Request({"s1.dat", "missing.dat", "long.dat", "s2.dat"}, ""), {});
+      ScanManyFiles(Request({"s1.dat", "missing.dat", "long.dat", "s2.dat"}, ""),
+                    {{}, [&](int finished, int, double) { lastFinished = finished; }});
+  EXPECT_EQ(lastFinished, 4);
   EXPECT_TRUE(run.Many);
   EXPECT_EQ(run.Computed, 2);
   EXPECT_EQ(run.Failed, 2);
@@ -132,6 +136,18 @@ TEST_F(ManyFilesTest, AFileThatFailsIsNamedAndTheOthersGoOn) {
                                       ": Delta t=500 D_phi=2  must be <0.1: Increase number of "
                                       "points or decrease period interval");
   EXPECT_EQ(run.Outcome.FilesWritten.size(), 4u);  // no summary asked for
+}
+
+TEST(ScanManyFiles, AShardOutsideTheListsCountIsRefused) {
+  for (const auto& [shard, shards] : {std::pair{0, 2}, std::pair{3, 2}, std::pair{1, 0}}) {
+    ManyFilesRequest request;
+    request.Files = {"a.dat", "b.dat"};
+    request.Shard = shard;
+    request.Shards = shards;
+    const ManyFilesRun run = ScanManyFiles(request, {});
+    EXPECT_EQ(run.Outcome.Refusal, "the shard K/N needs 1 <= K <= N") << shard << "/" << shards;
+    EXPECT_EQ(run.Count, 0);
+  }
 }
 
 TEST(FilesProgressText, ElapsedAndLeft) {
