@@ -112,7 +112,7 @@ TEST_F(PeriodogramFilesTest, BatchSummaryOverTheNights) {
   EXPECT_EQ(lines[7], expected);
   EXPECT_TRUE(base::FileCanBeRead(Path("n2p0t1.dat")));
 
-  EXPECT_THROW(ScanNights(work, {{grid}, {Path("missing")}, ""}), base::IoError);
+  EXPECT_THROW(ScanNights(work, {{grid}, {"missing"}, dir_.string()}), base::IoError);
 }
 
 TEST_F(PeriodogramFilesTest, BatchNotesTheBadLinesOfANightAndNamesTheLastPeriodogram) {
@@ -129,10 +129,11 @@ TEST_F(PeriodogramFilesTest, BatchNotesTheBadLinesOfANightAndNamesTheLastPeriodo
   work.Threads = {2};
   const PeriodogramSettings grid = Grid(0.2L, 1, 0, 2, 40);
   const NightsScan batch =
-      ScanNights(work, {{grid}, {Path("bad") + " 3", " ", Path("good") + " 3"}, ""});
+      ScanNights(work, {{grid}, {Path("bad") + " 3", " ", Path("good") + " 3"}, dir_.string()});
   EXPECT_EQ(batch.Nights, 2);
   EXPECT_EQ(work.LastPeriodogramFile, Path("goodp0t2.dat"));
-  EXPECT_EQ(batch.SummaryFile, "period.dat");
+  // Stems that name their folder keep it.
+  EXPECT_EQ(batch.SummaryFile, Path("period.dat"));
   EXPECT_EQ(batch.Report.LinesLeftOut, 1);
   ASSERT_EQ(batch.Report.Notes.size(), 1u);
   EXPECT_EQ(batch.Report.Notes[0], Path("bad.dat") +
