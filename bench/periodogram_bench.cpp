@@ -9,6 +9,7 @@
 
 #include "analysis/periodogram.h"
 #include "base/thread_pool.h"
+#include "session/periodogram.h"
 #include "table/observation_table.h"
 
 namespace {
@@ -107,19 +108,18 @@ void BM_SparseInMemory(benchmark::State& state) {
 
 void BM_SparseToFiles(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
-  const table::ObservationTable table = MakeSparseTable(points);
-  const analysis::PeriodogramSettings settings = SparseGrid(table);
-  analysis::FitSettings fit;
-  analysis::FitShown shown;
+  session::Workspace work;
+  work.Table = MakeSparseTable(points);
+  const session::PeriodogramRequest request{SparseGrid(work.Table)};
   const std::string stem = (std::filesystem::temp_directory_path() / "zet_sparse_bench").string();
+  work.Document.DocumentPath = stem + ".dat";
   for (auto _ : state) {
-    analysis::PeriodogramResult result =
-        analysis::ScanPeriodogram(table, {1, points}, 1, fit, settings, shown, stem, 1);
-    benchmark::DoNotOptimize(result.N);
+    const session::PeriodogramScan scan = session::ScanPeriodogram(work, request);
+    benchmark::DoNotOptimize(scan.Result.N);
   }
   for (const char* extension : {".p", ".dat"})
     std::filesystem::remove(analysis::PeriodogramFileName(stem, 0, 1, extension));
-  state.counters["frequencies"] = settings.FrequencyCount + 1;
+  state.counters["frequencies"] = request.Grid.FrequencyCount + 1;
 }
 
 BENCHMARK(BM_SparseInMemory)->Arg(60)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,6 @@
 #include "analysis/polynomial_fit.h"
 #include "base/decimal_text.h"
 #include "base/number_text.h"
-#include "base/text_file.h"
 
 namespace zet::analysis {
 
@@ -192,13 +191,8 @@ std::vector<std::string> CorrectionReportLines(const PeriodCorrectionResult& res
 }
 
 PeriodCorrectionResult CorrectPeriods(const table::ObservationTable& table, FitSettings& settings,
-                                      NormalSystem& system, const std::string& reportFile) {
-  const PeriodCorrectionResult result =
-      RefinePeriods(table, settings, settings.PeriodCorrection, FitCorrectionThreshold, system);
-  base::ReplacingFile report(reportFile);
-  for (const std::string& line : CorrectionReportLines(result)) report.WriteLine(line);
-  report.Commit();
-  return result;
+                                      NormalSystem& system) {
+  return RefinePeriods(table, settings, settings.PeriodCorrection, FitCorrectionThreshold, system);
 }
 
 PeriodCorrectionFields PreparePeriodCorrectionFields(PeriodCorrectionFields fields,

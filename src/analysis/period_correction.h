@@ -49,11 +49,10 @@ PeriodCorrectionResult RefinePeriods(const table::ObservationTable& table, FitSe
 // "w1 = ...\rdw1=...\rp1=...\rsig_p1=..." for period index p (0..2) of a refined period.
 std::string RefinementText(const PeriodCorrectionResult& result, int p);
 
-// The refinement of the fit's correction boxes: the checked periods with FitCorrectionThreshold,
-// then "periods_corrections.info" written as `reportFile`.
+// The refinement of the fit's correction boxes: the checked periods with FitCorrectionThreshold.
 PeriodCorrectionResult CorrectPeriods(const table::ObservationTable& table, FitSettings& settings,
-                                      NormalSystem& system, const std::string& reportFile);
-// The lines of that report, without their line ends.
+                                      NormalSystem& system);
+// The lines of its report "periods_corrections.info", without their line ends.
 std::vector<std::string> CorrectionReportLines(const PeriodCorrectionResult& result);
 
 // The dialog "period correction": period, polynomial degree, trigonometric degree as typed.

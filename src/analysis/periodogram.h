@@ -2,7 +2,6 @@
 // The periodogram: at every trial frequency the trend plus a trigonometric polynomial is fitted,
 // and theta = 1 - S / S0 compares its residual sum with the trend-only one.
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,15 +9,13 @@
 #include "analysis/normal_system.h"
 #include "analysis/periodogram_settings.h"
 #include "analysis/polynomial_fit.h"
-#include "base/text_file.h"
-#include "table/data_file_reader.h"
 #include "table/observation_table.h"
 
 namespace zet::analysis {
 
 struct PeriodogramResult {
   // nu_k = omega_k / 2 pi, k = 0..N_f, and Theta[c - 1][k]: filled by ComputePeriodogram only;
-  // the scans write them as they go and keep neither.
+  // a streamed scan hands theta on as it goes and keeps neither.
   std::vector<Real> Frequency;
   std::vector<std::vector<Real>> Theta;
   std::vector<Real> S0;        // S0[c - 1], the trend-only residual sums
@@ -28,10 +25,6 @@ struct PeriodogramResult {
   std::vector<std::string> NotComputed;
   int N = 0;  // points of channel 1's trend-only fit
   Real DeltaOmega = 0;
-  std::string ParameterFile;    // empty when no channel was computed: then no file is written
-  std::string PeriodogramFile;  // a channel not computed is written as "r" (absent)
-  double Seconds = 0;
-  std::string Message;  // the channels not computed, then the elapsed time, "... seconds passed"
 };
 
 // theta of channels 1..channels at every frequency of the grid, without files. Settings that
@@ -49,13 +42,6 @@ PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRa
 Real ScanSineError(const std::vector<Real>& arguments, Real omegaMin, Real deltaOmega,
                    int frequencies);
 
-// The scan of the current table: theta written as it is computed, a window of frequencies at a
-// time, so that its memory does not grow with the frequency count, as stem + "p" s "t" m + ".p" and
-// ".dat"; the fit is hidden afterwards. Throws base::IoError.
-PeriodogramResult ScanPeriodogram(const table::ObservationTable& table, RowRange rows, int channels,
-                                  FitSettings& fit, const PeriodogramSettings& settings,
-                                  FitShown& shown, const std::string& stem, int threads);
-
 // Told how far a scan is, as pieces done of their total, from the scan's threads (several may
 // call at once); returning false stops the scan.
 using ScanProgress = std::function<bool(int done, int total)>;
@@ -63,39 +49,33 @@ using ScanProgress = std::function<bool(int done, int total)>;
 // returning false stops the scan.
 using ThetaWindow =
     std::function<bool(int first, int count, const std::vector<std::vector<Real>>& theta)>;
-// The scan above reporting its progress; nullopt when `progress` stopped it, and then no file is
-// written and `fit` and `shown` are as they were. `watch`, when given, also sees every window of
-// theta once it is written. `batch`, when given, takes the two files over instead of committing
-// them: they are in place once it commits them.
-std::optional<PeriodogramResult> ScanPeriodogram(const table::ObservationTable& table,
-                                                 RowRange rows, int channels, FitSettings& fit,
-                                                 const PeriodogramSettings& settings,
-                                                 FitShown& shown, const std::string& stem,
-                                                 int threads, const ScanProgress& progress,
-                                                 const ThetaWindow& watch = {},
-                                                 base::ReplacementBatch* batch = nullptr);
 
-// Batch mode: the nights of the list (first word of each line = stem; stem + ".dat" holds time
-// and value per line), one scan each, then the summary "period.dat" over the nights. The table
-// ends holding the last night. Throws base::IoError.
-struct BatchResult {
-  int Nights = 0;
-  int NightsComputed = 0;  // the nights whose channel 1 was computed; they make the summary
-  std::string SummaryFile;
-  std::string LastPeriodogramFile;  // the ".dat" periodogram of the last night
-  // The lines of the night files that were left out, and the nights not computed.
-  table::LoadReport Report;
-  double Seconds = 0;
+// The scan that keeps no theta: the trend-only fits into `head` (all but Theta and Frequency),
+// then theta a window of frequencies at a time, in frequency order, to `window`, so that its
+// memory does not grow with the frequency count. `window` is called only when some channel is
+// computed; `progress` (when given) is asked after every piece. False when either stopped it.
+bool ScanThetaWindows(const table::ObservationTable& table, RowRange rows, int channels,
+                      const FitSettings& fit, const PeriodogramSettings& settings, int threads,
+                      const ScanProgress& progress, PeriodogramResult& head,
+                      const ThetaWindow& window);
+
+// The nights' theta of channel 1 combined frequency by frequency, each night weighted by its
+// trend-only residual sum S0: the mean, its spread and the extremes over the nights.
+class NightsSummary {
+ public:
+  explicit NightsSummary(int frequencies);
+  // theta[0..frequencies] of one night.
+  void Add(Real s0, const std::vector<Real>& theta);
+  int Nights() const { return nights_; }
+  struct Values {
+    Real Mean = 0, Sigma = 0, Minimum = 0, Maximum = 0;
+  };
+  Values At(int k) const;
+
+ private:
+  int nights_ = 0;
+  Real totalWeight_ = 0;
+  std::vector<Real> sum_, squares_, minimum_, maximum_;
 };
-BatchResult ScanBatch(table::ObservationTable& table, const std::vector<std::string>& listLines,
-                      FitSettings& fit, const PeriodogramSettings& settings, FitShown& shown,
-                      const std::string& summaryFile, int threads);
-// The batch reporting its progress over all nights; nullopt when stopped: the nights scanned
-// before keep their files, the summary is not written.
-std::optional<BatchResult> ScanBatch(table::ObservationTable& table,
-                                     const std::vector<std::string>& listLines, FitSettings& fit,
-                                     const PeriodogramSettings& settings, FitShown& shown,
-                                     const std::string& summaryFile, int threads,
-                                     const ScanProgress& progress);
 
 }  // namespace zet::analysis

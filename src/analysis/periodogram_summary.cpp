@@ -1,5 +1,7 @@
 #include "analysis/periodogram_summary.h"
 
+#include <math.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -71,7 +73,11 @@ Real BaluevFalseAlarm(Real theta, int points, Real fmax, Real timeVariance) {
   if (theta >= 1) return 0;
   const Real single = std::pow(1 - theta, nk / 2);
   // gamma(NH) = sqrt(2 / NH) Gamma(NH / 2) / Gamma((NH - 1) / 2)
-  const Real gamma = std::sqrt(2 / nh) * std::exp(std::lgamma(nh / 2) - std::lgamma((nh - 1) / 2));
+  // lgamma sets the global signgam, and many files are summarised side by side: the reentrant
+  // form (both arguments are positive, so the sign is not needed).
+  int sign = 0;
+  const Real gamma =
+      std::sqrt(2 / nh) * std::exp(::lgammal_r(nh / 2, &sign) - ::lgammal_r((nh - 1) / 2, &sign));
   const Real w = fmax * std::sqrt(2 * TwoPi * timeVariance);  // fmax times Baluev's T_eff
   const Real tau = gamma * w * std::pow(1 - theta, (nk - 1) / 2) * std::sqrt(nh * theta / 2);
   // 1 - (1 - single) e^-tau, kept precise for small probabilities.

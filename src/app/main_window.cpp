@@ -77,6 +77,8 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   BuildActions();
   // The view's switches start as their menu items show them.
   work_.View.AllInOne = Checked(ActionId::AllInOne);
+  // The long computations may use every core.
+  work_.Threads = base::AllCores();
   resize(1047, 544 + menuBar()->sizeHint().height());
   setWindowState(Qt::WindowMaximized);
 

@@ -1,36 +1,10 @@
 #include "app/period_commands.h"
 
-#include <optional>
-
-#include "analysis/periodogram.h"
-#include "analysis/polynomial_fit.h"
 #include "app/approximation_commands.h"
 #include "app/dialogs/periodogram_dialog.h"
 #include "app/main_window.h"
-#include "base/number_text.h"
-#include "base/text_file.h"
-#include "base/thread_pool.h"
 
 namespace zet::app {
-
-namespace {
-
-// The lines of "table.obs"; nullopt when there is no such file (the list stays as it is).
-std::optional<std::vector<std::string>> ReadNightList() {
-  if (!base::FileCanBeRead(NightListFile)) return std::nullopt;
-  std::vector<std::string> lines;
-  base::LineReader reader(NightListFile);
-  std::string_view line;
-  while (reader.Next(line)) lines.emplace_back(line);
-  return lines;
-}
-
-QString SecondsPassed(double seconds) {
-  return QString::fromStdString(base::FixedText(static_cast<base::Real>(seconds), 0, 4) +
-                                " seconds passed");
-}
-
-}  // namespace
 
 void PeriodCommands::Periodogram() {
   Workspace& work = window_.Work();
@@ -42,90 +16,54 @@ void PeriodCommands::Periodogram() {
   // "used sigma" is there only for error pairs; without them neither dialog weights by sigma.
   context.ErrorPairsOn = work.Table.ErrorPairsOn;
   context.FitAllChannels = work.Fit.AllChannels;
-  context.NightList = ReadNightList();
+  context.NightList = session::ReadNightList("");
   const std::optional<PeriodogramDialog::Confirmed> confirmed =
       window_.PeriodogramParameters().Ask(context, work.DialogSwitches, window_.Ask());
   if (!confirmed) return;
 
   const analysis::PeriodogramSettings previous = work.Periodogram;
-  const bool previousUseSigma = work.Fit.UseSigma, previousAllChannels = work.Fit.AllChannels;
-  work.Periodogram = confirmed->Settings;
-  work.Fit.UseSigma = confirmed->UseSigma;
-  work.Fit.AllChannels = confirmed->AllChannels;
-
-  bool completed = false;
+  const session::PeriodogramRequest request{confirmed->Settings, confirmed->UseSigma,
+                                            confirmed->AllChannels};
+  std::optional<session::Outcome> outcome;
   try {
-    completed = work.Periodogram.BatchMode ? ScanNights(confirmed->Nights) : ScanDocument();
+    outcome = request.Grid.BatchMode ? ScanNights({request, confirmed->Nights, ""})
+                                     : ScanDocument(request);
   } catch (...) {
     // A scan that failed on a file still ran with these settings: they are kept.
     window_.Approximation().SaveSessionSettings();
     throw;
   }
-  if (!completed) {
+  if (!outcome) {
     // A cancelled scan leaves no trace: neither files nor changed settings.
-    work.Periodogram = previous;
-    work.Fit.UseSigma = previousUseSigma;
-    work.Fit.AllChannels = previousAllChannels;
     window_.PeriodogramParameters().Show(previous);
     return;
   }
   window_.Approximation().SaveSessionSettings();
-  window_.Ask().Inform("ZET", finishedMessage_);
+  window_.Present(*outcome);
 }
 
-bool PeriodCommands::ScanDocument() {
-  Workspace& work = window_.Work();
-  const std::string stem = analysis::PeriodogramStem(work.Document.DocumentPath);
-  const analysis::RowRange rows =
-      analysis::FitRows(work.Table, work.Fit, work.View.FirstRow, work.View.LastRow);
-  const int channels = window_.Approximation().FitChannels();
-  // The scan works on copies, so a cancelled one leaves the fit and its switch as they were.
-  analysis::FitSettings fit = work.Fit;
-  analysis::FitShown shown = work.FitShown;
-  const analysis::PeriodogramSettings settings = work.Periodogram;
-  std::optional<analysis::PeriodogramResult> result;
+std::optional<session::Outcome> PeriodCommands::ScanDocument(
+    const session::PeriodogramRequest& request) {
+  std::optional<session::PeriodogramScan> scan;
   window_.LongWork().Run("periodogram", [&](const LongTask::Progress& goOn) {
-    result = analysis::ScanPeriodogram(work.Table, rows, channels, fit, settings, shown, stem,
-                                       base::CoreCount(), goOn);
+    scan = session::ScanPeriodogram(window_.Work(), request, goOn);
   });
-  if (!result) return false;
-  const bool wasShown = work.FitShown.On;
-  work.FitShown = shown;
-  if (!result->PeriodogramFile.empty()) work.LastPeriodogramFile = result->PeriodogramFile;
-  if (wasShown) window_.Redraw();
-  finishedMessage_ = QString::fromStdString(result->Message);
-  return true;
+  if (scan->Stopped) return std::nullopt;
+  return scan->Outcome;
 }
 
-bool PeriodCommands::ScanNights(const std::vector<std::string>& nights) {
-  Workspace& work = window_.Work();
-  // The nights are read into a table of their own: the document stays as it is.
-  table::ObservationTable night;
-  analysis::FitSettings fit = work.Fit;
-  analysis::FitShown shown = work.FitShown;
-  const analysis::PeriodogramSettings settings = work.Periodogram;
-  std::optional<analysis::BatchResult> batch;
+std::optional<session::Outcome> PeriodCommands::ScanNights(const session::NightsRequest& request) {
+  std::optional<session::NightsScan> scan;
   window_.LongWork().Run("periodogram of the nights", [&](const LongTask::Progress& goOn) {
-    batch = analysis::ScanBatch(night, nights, fit, settings, shown, BatchSummaryFile,
-                                base::CoreCount(), goOn);
+    scan = session::ScanNights(window_.Work(), request, goOn);
   });
-  if (!batch) return false;
-  const bool wasShown = work.FitShown.On;
-  work.FitShown = shown;
-  if (!batch->LastPeriodogramFile.empty()) work.LastPeriodogramFile = batch->LastPeriodogramFile;
-  if (wasShown) window_.Redraw();
-  finishedMessage_ = SecondsPassed(batch->Seconds);
-  if (!batch->Report.Empty())
-    finishedMessage_ += "\n" + QString::fromStdString(batch->Report.Text());
-  return true;
+  if (scan->Stopped) return std::nullopt;
+  return scan->Outcome;
 }
 
 void PeriodCommands::OpenPeriodogram() {
-  Workspace& work = window_.Work();
-  const std::string file = work.LastPeriodogramFile;
-  if (!base::FileCanBeRead(file)) return;
-  work.Document.DocumentFiles = {file};
-  window_.RunAction(ActionId::Reload);  // as "reLoad" does, once a document is open
+  // As "reLoad" does, once a document is open.
+  if (session::TakeLastPeriodogram(window_.Work())) window_.RunAction(ActionId::Reload);
 }
 
 }  // namespace zet::app

@@ -1,18 +1,15 @@
 #pragma once
 // The commands of the Period menu built so far: "periodogram" with its dialog, the scan of the
-// document or of the nights of the list, and "Open periodogram" of the File menu.
-#include <QString>
-#include <string>
-#include <vector>
+// document or of the nights of the list (session/periodogram), and "Open periodogram" of the File
+// menu.
+#include <optional>
 
-#include "analysis/periodogram_settings.h"
+#include "session/outcome.h"
+#include "session/periodogram.h"
 
 namespace zet::app {
 
 class MainWindow;
-
-inline constexpr const char* NightListFile = "table.obs";
-inline constexpr const char* BatchSummaryFile = "period.dat";
 
 class PeriodCommands {
  public:
@@ -25,12 +22,11 @@ class PeriodCommands {
   void OpenPeriodogram();
 
  private:
-  // Each scan: true when it ran to its end, then `finishedMessage_` holds its time.
-  bool ScanDocument();
-  bool ScanNights(const std::vector<std::string>& nights);
+  // Each scan: its outcome when it ran to its end, nullopt when it was cancelled.
+  std::optional<session::Outcome> ScanDocument(const session::PeriodogramRequest& request);
+  std::optional<session::Outcome> ScanNights(const session::NightsRequest& request);
 
   MainWindow& window_;
-  QString finishedMessage_;
 };
 
 }  // namespace zet::app

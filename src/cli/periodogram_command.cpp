@@ -2,24 +2,19 @@
 #include <signal.h>
 
 #include <atomic>
-#include <chrono>
-#include <cmath>
-#include <exception>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <ostream>
 
 #include "analysis/fit_settings.h"
-#include "analysis/periodogram.h"
 #include "analysis/periodogram_settings.h"
-#include "analysis/periodogram_summary.h"
 #include "base/errors.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
 #include "base/thread_pool.h"
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
+#include "session/many_files.h"
+#include "session/periodogram.h"
 #include "table/document.h"
 
 namespace zet::cli {
@@ -102,34 +97,14 @@ std::pair<int, int> ShardArgument(const std::string& text) {
   return {k, n};
 }
 
-// H:MM:SS.
-std::string Clock(double seconds) {
-  const long long s = std::llround(seconds);
-  auto two = [](long long n) { return (n < 10 ? "0" : "") + std::to_string(n); };
-  return std::to_string(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60);
-}
-
 // What the dialog refuses is a usage error: the fields always, D_phi when `span` says so.
-std::string DPhiRefusal(const analysis::PeriodogramCheck& check) {
-  return check.DeltaTText + " " + check.DPhiText + ": " + check.Hint;
-}
-
 void Require(const analysis::PeriodogramCheck& check, bool span) {
   if (!check.Stored)
     throw UsageError(check.Refusal.empty()
                          ? "the periods must be numbers, the degrees and NF integers"
                          : check.Refusal);
-  if (span && !check.OkEnabled) throw UsageError(DPhiRefusal(check));
+  if (span && !check.OkEnabled) throw UsageError(session::SpanRefusal(check));
 }
-
-// What the scan of one file leaves for the report.
-struct FileOutcome {
-  bool Done = false;  // scanned (not stopped, not refused, not failed)
-  bool Computed = false;
-  std::vector<std::string> Written;
-  std::string Notes;  // for stderr
-  std::optional<analysis::SummaryRow> Row;
-};
 
 }  // namespace
 
@@ -159,11 +134,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
       progressText ? static_cast<double>(NumberArgument("--progress", *progressText)) : 10;
   if (!(progressSeconds >= 0)) throw UsageError("--progress: seconds, at least 0");
 
-  // The files of this run with their places in the whole list.
-  std::vector<std::pair<int, std::string>> files;
   const auto [shard, shards] = shardText ? ShardArgument(*shardText) : std::pair{1, 1};
-  for (std::size_t i = shard - 1; i < listed.size(); i += shards)
-    files.emplace_back(static_cast<int>(i) + 1, listed[i]);
 
   table::ObservationTable table;
   table::DocumentState document;
@@ -202,12 +173,14 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
     for (const std::string& message : messages) err << message << "\n";
     const analysis::PeriodogramCheck check = analysis::CheckPeriodogramFields(fields, deltaT, '.');
     Require(check, true);
-    analysis::FitShown shown;
-    const analysis::BatchResult result =
-        analysis::ScanBatch(table, listLines, fit, check.Values, shown, "period.dat", threads);
+    session::Workspace work;
+    work.Fit = fit;
+    work.Threads = {threads};
+    const session::NightsScan result =
+        session::ScanNights(work, {{check.Values, useSigma, allChannels}, listLines, ""});
     if (!result.Report.Empty()) err << result.Report.Text() << "\n";
     out << result.Nights << " nights\n";
-    if (result.NightsComputed > 0) out << result.SummaryFile << "\n";
+    for (const std::string& file : result.Outcome.FilesWritten) out << file << "\n";
     err << base::FixedText(static_cast<base::Real>(result.Seconds), 0, 4) << " seconds passed\n";
     return result.NightsComputed > 0 ? 0 : 1;
   }
@@ -219,142 +192,31 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
     Require(check, listed.size() == 1);
   }
 
-  const bool many = listed.size() > 1 || summaryFile;
+  session::ManyFilesRequest request;
+  request.Files = listed;
+  request.Shard = shard;
+  request.Shards = shards;
+  request.Fields = fields;
+  request.Fit = fit;
+  request.UseSigma = useSigma;
+  request.AllChannels = allChannels;
+  request.SummaryFile = summaryFile.value_or("");
+  request.Threads = {threads};
   std::optional<StopOnSignals> signals;
-  if (many) signals.emplace();
-  const int count = static_cast<int>(files.size());
-  // More files than threads: one file per thread, so that small files pay no piece overhead.
-  const int outer = count > threads ? threads : 1;
-  const int inner = count > threads ? 1 : threads;
-  std::vector<FileOutcome> outcomes(count);
-  const auto start = std::chrono::steady_clock::now();
-  std::mutex reportMutex;
-  int finished = 0;
-  auto lastReport = start;
-  // Many files are committed in groups; a file counts as finished once its files are in place.
-  std::mutex commitMutex;
-  std::map<std::string, std::string> commitErrors;  // by the ".p" file's name; "" when in place
-  std::optional<base::ReplacementBatch> commits;
-  if (many)
-    commits.emplace([&](const std::vector<std::string>& names, const base::IoError* error) {
-      std::lock_guard<std::mutex> lock(commitMutex);
-      commitErrors[names.front()] = error ? error->what() : "";
-    });
-
-  auto scanFile = [&](int i) {
-    FileOutcome& outcome = outcomes[i];
-    if (StopRequested) return;
-    const auto& [index, file] = files[i];
-    try {
-      table::ObservationTable own;
-      table::DocumentState ownDocument;
-      table::SessionSettings ownSession;
-      table::OpenDocument(own, ownDocument, ownSession, {file}, true);
-      if (useSigma) table::ExtractErrorChannels(own);
-      const analysis::PeriodogramCheck check =
-          analysis::CheckPeriodogramFields(fields, analysis::TableTimeSpan(own), '.');
-      if (!check.OkEnabled) {
-        outcome.Notes = file + ": " + DPhiRefusal(check) + "\n";
-        return;
-      }
-      const analysis::PeriodogramSettings& grid = check.Values;
-      const analysis::RowRange rows{1, own.RowCount};
-      const analysis::TimeSpread spread = analysis::TimeSpreadOf(own, rows, fit);
-      const base::Real omegaMin = analysis::TwoPi / grid.MaxPeriod;
-      const base::Real deltaOmega =
-          (analysis::TwoPi / grid.MinPeriod - omegaMin) / grid.FrequencyCount;
-      analysis::PeakTracker peaks(analysis::PeakWidthSteps(spread.Span, deltaOmega));
-      analysis::FitSettings ownFit = fit;
-      analysis::FitShown shown;
-      const int channels = allChannels ? own.ShownChannels : 1;
-      const std::optional<analysis::PeriodogramResult> scanned = analysis::ScanPeriodogram(
-          own, rows, channels, ownFit, grid, shown,
-          analysis::PeriodogramStem(ownDocument.DocumentPath), inner,
-          [](int, int) { return !StopRequested; },
-          [&](int first, int n, const std::vector<std::vector<base::Real>>& theta) {
-            if (!theta.empty()) peaks.Add(first, n, theta[0].data());
-            return true;
-          },
-          commits ? &*commits : nullptr);
-      if (!scanned) return;
-      const analysis::PeriodogramResult& result = *scanned;
-      outcome.Done = true;
-      outcome.Notes = (many ? file + ": " : std::string()) + result.Message + "\n";
-      if (result.ChannelsComputed == 0) return;
-      outcome.Computed = true;
-      outcome.Written = {result.ParameterFile, result.PeriodogramFile};
-      if (!result.Computed[0]) return;
-      std::optional<base::Real> falseAlarm;
-      const analysis::PeakTracker::Peak best = peaks.Best();
-      if (analysis::FalseAlarmCovers(grid, fit))
-        falseAlarm =
-            analysis::BaluevFalseAlarm(best.Theta, result.N, 1 / grid.MinPeriod, spread.Variance);
-      outcome.Row =
-          analysis::SummaryOf(index, file, peaks, grid, result.DeltaOmega, result.N, falseAlarm);
-      const analysis::SummaryRow& row = *outcome.Row;
-      outcome.Notes += (many ? file + ": " : std::string()) + "highest peak: period " +
-                       base::GeneralText(row.BestPeriod) + ", theta " +
-                       base::GeneralText(row.BestTheta) + ", false-alarm probability " +
-                       (row.FalseAlarm ? base::GeneralText(*row.FalseAlarm)
-                                       : std::string("not computed (trend 0, one harmonic only)")) +
-                       "\n";
-    } catch (const std::exception& error) {
-      // One file that fails, for whatever reason, is named; the run goes on with the others.
-      outcome.Notes = file + ": " + error.what() + "\n";
-    }
-    if (!many) return;
-    std::lock_guard<std::mutex> lock(reportMutex);
-    ++finished;
-    const auto now = std::chrono::steady_clock::now();
-    if (std::chrono::duration<double>(now - lastReport).count() >= progressSeconds ||
-        finished == count) {
-      lastReport = now;
-      const double elapsed = std::chrono::duration<double>(now - start).count();
-      err << finished << "/" << count << " files, " << Clock(elapsed) << " elapsed, about "
-          << Clock(elapsed / finished * (count - finished)) << " left\n";
-    }
-  };
-  base::ParallelFor(count, outer, scanFile);
-  // Stopped or not, the files scanned to the end are put in place.
-  if (commits) commits->Commit();
-
-  int computed = 0, failed = 0, done = 0;
-  std::vector<analysis::SummaryRow> rows;
-  for (int i = 0; i < count; ++i) {
-    FileOutcome& outcome = outcomes[i];
-    if (commits && outcome.Computed) {
-      const std::string& error = commitErrors[outcome.Written.front()];
-      if (!error.empty()) {
-        outcome.Notes += error + "\n";
-        outcome.Computed = false;
-        outcome.Written.clear();
-        outcome.Row.reset();
-      }
-    }
-    err << outcome.Notes;
-    for (const std::string& name : outcome.Written) out << name << "\n";
-    done += outcome.Done;
-    computed += outcome.Computed;
-    failed += !outcome.Computed && !outcome.Notes.empty();
-    if (outcome.Row) rows.push_back(*outcome.Row);
-  }
-  if (summaryFile) {
-    base::ReplacingFile summary(*summaryFile);
-    summary.WriteLine(analysis::SummaryHeader);
-    for (const analysis::SummaryRow& row : rows) summary.WriteLine(analysis::SummaryLine(row));
-    summary.Commit();
-    out << *summaryFile << "\n";
-  }
-  const bool stopped = StopRequested.exchange(false);
-  if (many) {
-    const double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    err << (stopped ? "stopped: " : "") << done << " of " << count << " files scanned, " << computed
-        << " computed, " << base::FixedText(static_cast<base::Real>(elapsed), 0, 4)
-        << " seconds passed\n";
-  }
-  if (stopped) return 130;
-  return failed > 0 || computed == 0 ? 1 : 0;
+  if (listed.size() > 1 || summaryFile) signals.emplace();
+  double lastShown = 0;
+  const session::ManyFilesRun run = session::ScanManyFiles(
+      request, {[] { return !StopRequested; },
+                [&](int finished, int count, double seconds) {
+                  if (seconds - lastShown < progressSeconds && finished != count) return;
+                  lastShown = seconds;
+                  err << session::FilesProgressText(finished, count, seconds) << "\n";
+                }});
+  for (const std::string& note : run.Outcome.Notes) err << note << "\n";
+  for (const std::string& file : run.Outcome.FilesWritten) out << file << "\n";
+  StopRequested = false;
+  if (run.Stopped) return 130;
+  return run.Failed > 0 || run.Computed == 0 ? 1 : 0;
 }
 
 }  // namespace zet::cli

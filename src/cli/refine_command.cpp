@@ -1,11 +1,8 @@
 #include <ostream>
 
-#include "analysis/fit_settings.h"
-#include "analysis/period_correction.h"
-#include "base/number_text.h"
-#include "base/text_file.h"
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
+#include "session/refine.h"
 #include "table/document.h"
 
 namespace zet::cli {
@@ -31,62 +28,17 @@ int RunRefineCommand(std::vector<std::string> args, std::ostream& out, std::ostr
   const bool useSigma = arguments.TakeFlag("--use-sigma");
   const std::vector<std::string> files = arguments.Operands();
   if (files.size() != 1) throw UsageError("one data file is needed");
-  if (periods.empty() || periods.size() > 3) throw UsageError("one to three --period are needed");
-  if (harmonics.size() > 1 && harmonics.size() != periods.size())
-    throw UsageError("give --harmonics once, or once for every --period");
+  auto request = session::RefineRequestOf(periods, harmonics, degree);
+  if (const auto* refusal = std::get_if<std::string>(&request)) throw UsageError(*refusal);
+  std::get<session::RefineRequest>(request).UseSigma = useSigma;
 
-  analysis::FitSettings settings;
-  if (degree) {
-    settings.PolynomialDegree = IntegerArgument("--degree", *degree);
-    if (settings.PolynomialDegree < 0) throw UsageError("--degree: at least 0");
-  }
-  for (int p = 0; p < 3; ++p) {
-    const bool given = p < static_cast<int>(periods.size());
-    settings.Period[p] = given ? NumberArgument("--period", periods[p]) : 1;
-    if (!(settings.Period[p] > 0)) throw UsageError("--period: a period must be positive");
-    settings.AngularFrequency[p] = analysis::TwoPi / settings.Period[p];
-    settings.TrigDegree[p] = 0;
-    if (given) {
-      const std::string& m = harmonics.empty() ? "1" : harmonics[harmonics.size() == 1 ? 0 : p];
-      settings.TrigDegree[p] = IntegerArgument("--harmonics", m);
-      if (settings.TrigDegree[p] < 1) throw UsageError("--harmonics: at least 1");
-    }
-    settings.PeriodCorrection[p] = given;
-  }
-  if (analysis::ParameterCount(settings) > analysis::MaxParameters)
-    throw UsageError("Decrease the number of parameters from " +
-                     std::to_string(analysis::ParameterCount(settings)) +
-                     " to <=" + std::to_string(analysis::MaxParameters));
-  settings.UseSigma = useSigma;
-
-  table::ObservationTable table;
-  table::DocumentState document;
-  table::SessionSettings session;
-  table::OpenDocument(table, document, session, files, true);
-  if (useSigma) table::ExtractErrorChannels(table);
-  // Without --degree the trend of the document's "zet.ini" stands, as the dialog would show it.
-  if (!degree && base::FileCanBeRead(document.SessionSettingsFile))
-    settings.PolynomialDegree = session.Fit.PolynomialDegree;
-
-  analysis::NormalSystem system;
-  const analysis::PeriodCorrectionResult result =
-      analysis::CorrectPeriods(table, settings, system, "periods_corrections.info");
-  int refined = 0;
-  for (int p = 0; p < 3; ++p) {
-    const analysis::PeriodRefinement& period = result.Periods[p];
-    if (!period.Refined) continue;
-    ++refined;
-    out << "period " << p + 1 << " = "
-        << base::GeneralText(analysis::TwoPi / period.AngularFrequency) << " +- "
-        << base::GeneralText(period.PeriodError) << "\n";
-    std::string text = analysis::RefinementText(result, p);
-    for (char& ch : text)
-      if (ch == '\r') ch = ' ';
-    out << "  " << text << "\n";
-  }
-  out << "passes: " << result.Passes << "\n";
-  if (!result.Message.empty()) err << result.Message << "\n";
-  return refined > 0 ? 0 : 1;
+  session::Workspace work;
+  table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
+  const session::PeriodCorrection refined =
+      session::RefinePeriods(work, std::get<session::RefineRequest>(request));
+  for (const std::string& message : refined.Outcome.Messages) out << message << "\n";
+  for (const std::string& note : refined.Outcome.Notes) err << note << "\n";
+  return refined.Refined > 0 ? 0 : 1;
 }
 
 }  // namespace zet::cli

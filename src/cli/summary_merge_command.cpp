@@ -1,10 +1,9 @@
 #include <ostream>
 
-#include "analysis/periodogram_summary.h"
-#include "base/errors.h"
-#include "base/text_file.h"
 #include "cli/arguments.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
+#include "session/many_files.h"
 
 namespace zet::cli {
 
@@ -18,23 +17,12 @@ const char* const SummaryMergeHelp =
 int RunSummaryMerge(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   const std::vector<std::string> operands = Arguments(std::move(args)).Operands();
   if (operands.size() < 2) throw UsageError("the output file and at least one summary are needed");
-  std::vector<std::string> lines;
-  for (std::size_t i = 1; i < operands.size(); ++i) {
-    base::LineReader reader(operands[i]);
-    std::string_view line;
-    while (reader.Next(line)) lines.emplace_back(line);
-  }
-  std::string error;
-  const auto merged = analysis::MergeSummaryLines(lines, error);
-  if (!merged) {
-    err << "zet-batch summary-merge: " << error << "\n";
-    return 1;
-  }
-  base::ReplacingFile file(operands[0]);
-  file.WriteLine(analysis::SummaryHeader);
-  for (const std::string& line : *merged) file.WriteLine(line);
-  file.Commit();
-  out << operands[0] << "\n" << merged->size() << " files\n";
+  const session::Outcome outcome = session::MergeSummaries(
+      operands[0], std::vector<std::string>(operands.begin() + 1, operands.end()));
+  if (outcome.Refused()) return Present(outcome, "summary-merge", out, err);
+  // The file first, then how many it holds.
+  for (const std::string& file : outcome.FilesWritten) out << file << "\n";
+  for (const std::string& message : outcome.Messages) out << message << "\n";
   return 0;
 }
 

@@ -53,15 +53,9 @@ FitRun RunMainFit(Workspace& work, const std::string& folder) {
   run.Result.Add(View);
   const auto& corrections = work.Fit.PeriodCorrection;
   if (corrections[0] || corrections[1] || corrections[2]) {
-    const analysis::PeriodCorrectionResult corrected = analysis::RefinePeriods(
-        work.Table, work.Fit, corrections, analysis::FitCorrectionThreshold, work.Normal);
-    WriteReportFile(InFolder(folder, PeriodCorrectionsFile), work.Document.LoadedFiles,
-                    [&](const LinePut& put) {
-                      for (const std::string& line : analysis::CorrectionReportLines(corrected))
-                        put(line);
-                    });
-    for (int p = 0; p < 3; ++p) run.PeriodRefined[p] = corrected.Periods[p].Refined;
-    if (!corrected.Message.empty()) run.Result.Notes.push_back(corrected.Message);
+    const PeriodCorrection corrected = CorrectFitPeriods(work, folder);
+    for (int p = 0; p < 3; ++p) run.PeriodRefined[p] = corrected.Result.Periods[p].Refined;
+    for (const std::string& note : corrected.Outcome.Notes) run.Result.Notes.push_back(note);
   }
   const analysis::RowRange rows =
       analysis::FitRows(work.Table, work.Fit, work.View.FirstRow, work.View.LastRow);

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "session/outcome.h"
+#include "session/refine.h"
 #include "session/workspace.h"
 
 namespace zet::session {
 
 // The fixed names of the fit's files in the output folder.
 inline constexpr const char* CoefficientReportFile = "koef.info";
-inline constexpr const char* PeriodCorrectionsFile = "periods_corrections.info";
 inline constexpr const char* ApproximationFile = "aproxy.dat";
 
 // The fit and periodogram numbers of zet.ini taken into their records when it was read since

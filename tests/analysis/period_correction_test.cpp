@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "analysis/polynomial_fit.h"
-#include "base/text_file.h"
 #include "fit_table.h"
 #include "support/near.h"
-#include "support/temp_dir.h"
 
 namespace zet::analysis {
 namespace {
@@ -159,26 +157,26 @@ TEST(RefinePeriods, ConvergesFromAFewPerCentOnExactData) {
   }
 }
 
-class CorrectPeriodsTest : public ::testing::Test {
- protected:
-  std::string Report() { return base::ReadFileText(dir_ / "periods_corrections.info", 1 << 16); }
-  zet::testing::TempDir dir_;
-};
+// The report as written: its lines, each ended by CR LF.
+std::string Report(const PeriodCorrectionResult& result) {
+  std::string text;
+  for (const std::string& line : CorrectionReportLines(result)) text += line + "\r\n";
+  return text;
+}
 
-TEST_F(CorrectPeriodsTest, RefiningPeriodTwoAloneLeavesTheOthersAndWritesOnlyItsBlock) {
+TEST(CorrectPeriods, RefiningPeriodTwoAloneLeavesTheOthersAndReportsOnlyItsBlock) {
   const auto table = LightCurve(800, {First, Second}, 0.02L);
   FitSettings s = Model(2, {0.373L, 1.75L, 5}, {2, 2, 1});
   s.PeriodCorrection = {false, true, false};
   const auto before = s.AngularFrequency;
   NormalSystem system;
-  const PeriodCorrectionResult result =
-      CorrectPeriods(table, s, system, dir_ / "periods_corrections.info");
+  const PeriodCorrectionResult result = CorrectPeriods(table, s, system);
   ASSERT_TRUE(result.Periods[1].Refined) << result.Message;
   EXPECT_EQ(s.AngularFrequency[0], before[0]);
   EXPECT_EQ(s.AngularFrequency[2], before[2]);
   EXPECT_NE(s.AngularFrequency[1], before[1]);
   EXPECT_TRUE(Near(TwoPi / s.AngularFrequency[1], 1.737L, 0.01L));
-  const std::string report = Report();
+  const std::string report = Report(result);
   EXPECT_EQ(report, "\r\nperiods_corrections\r\n" + RefinementText(result, 1) + "\r\r\r\n");
   EXPECT_EQ(report.find("w1"), std::string::npos);
   EXPECT_EQ(report.find("w3"), std::string::npos);
@@ -189,7 +187,7 @@ TEST_F(CorrectPeriodsTest, RefiningPeriodTwoAloneLeavesTheOthersAndWritesOnlyIts
 }
 
 // What cannot be refined is said in words, the frequencies stay and nothing divides by zero.
-TEST_F(CorrectPeriodsTest, FailuresAreReportedAndKeepTheFrequencies) {
+TEST(CorrectPeriods, FailuresAreReportedAndKeepTheFrequencies) {
   struct Case {
     const char* Name;
     int Points;
@@ -245,8 +243,7 @@ TEST_F(CorrectPeriodsTest, FailuresAreReportedAndKeepTheFrequencies) {
   FitSettings s = Model(0, {0.7L, 3, 7}, {1, 0, 0});
   s.PeriodCorrection = {true, false, false};
   NormalSystem system;
-  CorrectPeriods(table, s, system, dir_ / "periods_corrections.info");
-  EXPECT_EQ(Report(),
+  EXPECT_EQ(Report(CorrectPeriods(table, s, system)),
             "\r\nperiods_corrections\r\nperiod 1 not refined: 4 points are not more than the 3 "
             "parameters and the frequency\r\n");
 }

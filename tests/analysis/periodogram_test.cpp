@@ -1,49 +1,18 @@
 #include "analysis/periodogram.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 
 #include "analysis/periodogram_scan.h"
-#include "base/errors.h"
-#include "base/number_text.h"
-#include "base/text_file.h"
 #include "fit_table.h"
+#include "periodogram_cases.h"
 #include "support/near.h"
-#include "support/temp_dir.h"
-#include "table/night_file.h"
 
 namespace zet::analysis {
 namespace {
 
 using testing::Near;
-namespace fs = std::filesystem;
-
-std::vector<Real> ScatteredTimes(int count, Real span) {
-  std::vector<Real> times(count);
-  for (int i = 0; i < count; ++i)
-    times[i] = 2459000 + span * (i + 0.37L * std::sin(i * 7.1L) + 0.5L) / count;
-  return times;
-}
-
-Real Signal(Real t) {
-  return 11 + 0.15L * std::sin(TwoPi / 0.3137L * t + 0.4L) +
-         0.05L * std::cos(TwoPi / 0.3137L * 2 * t) + 0.02L * std::sin(t * t * 1.3L);
-}
-
-PeriodogramSettings Grid(Real pmin, Real pmax, int s, int m, int nf) {
-  PeriodogramSettings settings;
-  settings.MinPeriod = pmin;
-  settings.MaxPeriod = pmax;
-  settings.TrendDegree = s;
-  settings.HarmonicDegree = m;
-  settings.FrequencyCount = nf;
-  return settings;
-}
 
 TEST(ComputePeriodogram, KnownPeriodPeaksWithinOneStep) {
   auto table = MakeTable(ScatteredTimes(2000, 30), {Signal});
@@ -204,221 +173,15 @@ TEST(ComputePeriodogram, TooFewPointsForTheHarmonicsGiveThetaZero) {
   for (Real theta : result.Theta[0]) EXPECT_EQ(theta, 0);
 }
 
-class PeriodogramFilesTest : public ::testing::Test {
- protected:
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::vector<std::string> Lines(const std::string& name) const {
-    const std::string text = base::ReadFileText(Path(name), 1 << 26);
-    std::vector<std::string> lines;
-    std::size_t begin = 0;
-    for (std::size_t end; (end = text.find("\r\n", begin)) != std::string::npos; begin = end + 2)
-      lines.push_back(text.substr(begin, end - begin));
-    EXPECT_EQ(begin, text.size());
-    return lines;
-  }
-  zet::testing::TempDir temp_;
-  const fs::path dir_ = temp_.Path();
-};
-
-TEST_F(PeriodogramFilesTest, StemNamesAndFileContents) {
-  EXPECT_EQ(PeriodogramStem(Path("cep.obs.txt")), Path("cep.obs"));
-  EXPECT_EQ(PeriodogramFileName(PeriodogramStem(Path("cep.obs.txt")), 0, 1, ".p"),
-            Path("cep.obsp0t1.p"));
+// The stem drops the last extension only; the files add "p" s "t" m.
+TEST(PeriodogramStem, NamesOfTheTwoFiles) {
+  EXPECT_EQ(PeriodogramStem("/data/cep.obs.txt"), "/data/cep.obs");
+  EXPECT_EQ(PeriodogramFileName(PeriodogramStem("/data/cep.obs.txt"), 0, 1, ".p"),
+            "/data/cep.obsp0t1.p");
+  EXPECT_EQ(PeriodogramFileName("n", 12, 3, ".dat"), "np12t3.dat");
   EXPECT_EQ(PeriodogramStem("night3.dat"), "night3");
   EXPECT_EQ(PeriodogramStem("night3"), "night3");
   EXPECT_EQ(PeriodogramStem("dir.v2/night3"), "dir.v2/night3");
-
-  auto table = MakeTable(ScatteredTimes(300, 10), {Signal, [](Real t) { return t - 2459000; }});
-  table.Channels[1].Value[1] = 0;  // the first non-zero value of channel 1 is row 2
-  FitSettings fit;
-  FitShown shown{true};
-  const PeriodogramSettings grid = Grid(0.2L, 1, 0, 1, 50);
-  PeriodogramResult result = ScanPeriodogram(table, {1, 300}, 2, fit, grid, shown,
-                                             PeriodogramStem(Path("cep.obs.txt")), 2);
-  EXPECT_FALSE(shown.On);
-  EXPECT_EQ(result.ParameterFile, Path("cep.obsp0t1.p"));
-  EXPECT_NE(result.Message.find(" seconds passed"), std::string::npos);
-  const auto parameters = Lines("cep.obsp0t1.p");
-  ASSERT_EQ(parameters.size(), 1u);
-  const Real n = 300, span = 5 - 1;
-  const Real r = (table.Time[300] - table.Time[2]) * n / (n - 1) * span;
-  using base::ExponentialText;
-  EXPECT_EQ(parameters[0], ExponentialText(0.2L) + " " + ExponentialText(1) + " 0 1 50 " +
-                               ExponentialText(result.S0[0]) + " 300 " +
-                               ExponentialText(table.Time[2]) + " " +
-                               ExponentialText(table.Time[300]) + " " + ExponentialText(r));
-  const auto lines = Lines("cep.obsp0t1.dat");
-  ASSERT_EQ(lines.size(), 51u);
-  // The scan writes theta as it goes and keeps none; the same computation in memory gives it.
-  const PeriodogramResult computed = ComputePeriodogram(table, {1, 300}, 2, fit, grid, 1);
-  EXPECT_EQ(lines[0], ExponentialText(1) + " " + ExponentialText(computed.Theta[0][0]) + " " +
-                          ExponentialText(computed.Theta[1][0]));
-  EXPECT_EQ(lines[50].substr(0, 23), ExponentialText(5));
-}
-
-TEST_F(PeriodogramFilesTest, BatchSummaryOverTheNights) {
-  for (const char* name : {"n1", "n2"}) {
-    std::ofstream out(Path(std::string(name) + ".dat"));
-    for (Real t : ScatteredTimes(200, 3))
-      out << base::FixedText(t, 0, 6) << " "
-          << base::FixedText(Signal(t) * (name[1] == '1' ? 1 : 2), 0, 9) << "\n";
-  }
-  table::ObservationTable table;
-  FitSettings fit;
-  FitShown shown;
-  const PeriodogramSettings grid = Grid(0.2L, 1, 0, 1, 40);
-  BatchResult batch = ScanBatch(table, {Path("n1") + " 3", Path("n2") + " 3"}, fit, grid, shown,
-                                Path("period.dat"), 3);
-  EXPECT_EQ(batch.Nights, 2);
-  EXPECT_EQ(table.RowCount, 200);
-  const auto lines = Lines("period.dat");
-  ASSERT_EQ(lines.size(), 41u);
-  // Night 2 is night 1 scaled by 2: the same theta, so sigma 0 and mean = minimum = maximum.
-  PeriodogramResult night = ComputePeriodogram(table, {1, 200}, 1, fit, grid, 1);
-  const Real theta = night.Theta[0][7];
-  // d = trunc(log10(d omega) + 1) is not positive here; the column gets 1 - floor(log10) decimals.
-  const int decimals = 1 - static_cast<int>(std::floor(std::log10(night.DeltaOmega)));
-  std::string expected = base::FixedText(night.Frequency[7], decimals + 2, decimals);
-  for (auto [v, w] : std::initializer_list<std::pair<Real, int>>{
-           {0, 9}, {theta, 10}, {theta, 9}, {theta, 9}, {theta, 9}, {theta, 9}})
-    expected += base::FixedText(v, w, 6);
-  EXPECT_EQ(lines[7], expected);
-  EXPECT_TRUE(base::FileCanBeRead(Path("n2p0t1.dat")));
-
-  EXPECT_THROW(ScanBatch(table, {Path("missing")}, fit, grid, shown, Path("period.dat"), 1),
-               base::IoError);
-}
-
-TEST_F(PeriodogramFilesTest, BatchNotesTheBadLinesOfANightAndNamesTheLastPeriodogram) {
-  std::string good, damaged;
-  for (Real t : ScatteredTimes(120, 3)) {
-    const std::string line = base::FixedText(t, 0, 6) + " " + base::FixedText(Signal(t), 0, 9);
-    good += line + "\n";
-    damaged += line + "\n";
-  }
-  damaged += "2459004.5 INDEF\n";
-  std::ofstream(Path("good.dat")) << good;
-  std::ofstream(Path("bad.dat")) << damaged;
-  table::ObservationTable table;
-  FitSettings fit;
-  FitShown shown;
-  const PeriodogramSettings grid = Grid(0.2L, 1, 0, 2, 40);
-  const BatchResult batch = ScanBatch(table, {Path("bad") + " 3", " ", Path("good") + " 3"}, fit,
-                                      grid, shown, Path("period.dat"), 2);
-  EXPECT_EQ(batch.Nights, 2);
-  EXPECT_EQ(batch.LastPeriodogramFile, Path("goodp0t2.dat"));
-  EXPECT_EQ(batch.Report.LinesLeftOut, 1);
-  ASSERT_EQ(batch.Report.Notes.size(), 1u);
-  EXPECT_EQ(batch.Report.Notes[0], Path("bad.dat") +
-                                       ", line 121: \"2459004.5 INDEF\" is not a "
-                                       "time and a value; the line was left out.");
-  // The damaged night is scanned from the lines it has.
-  EXPECT_EQ(Lines("badp0t2.dat"), Lines("goodp0t2.dat"));
-}
-
-TEST_F(PeriodogramFilesTest, AChannelWhoseTrendFitFailsIsNamedAndWrittenAbsent) {
-  auto table = MakeTable(ScatteredTimes(300, 10), {Signal, Signal});
-  for (int r = 1; r <= 300; ++r) table.SetPresent(r, 2, false);
-  FitSettings fit;
-  FitShown shown{true};
-  const PeriodogramSettings grid = Grid(0.2L, 1, 0, 1, 50);
-  PeriodogramResult result = ScanPeriodogram(table, {1, 300}, 2, fit, grid, shown, Path("two"), 2);
-  EXPECT_EQ(result.ChannelsComputed, 1);
-  ASSERT_EQ(result.NotComputed.size(), 1u);
-  EXPECT_EQ(result.NotComputed[0],
-            "channel 2: periodogram not computed: the trend-only fit "
-            "failed: no present point");
-  EXPECT_EQ(result.Message.rfind(result.NotComputed[0] + "\n", 0), 0u);
-  const auto lines = Lines("twop0t1.dat");
-  ASSERT_EQ(lines.size(), 51u);
-  const PeriodogramResult computed = ComputePeriodogram(table, {1, 300}, 2, fit, grid, 1);
-  EXPECT_EQ(lines[3], base::ExponentialText(computed.Frequency[3]) + " " +
-                          base::ExponentialText(computed.Theta[0][3]) + " r");
-
-  // "use sigma" without usable errors: no channel, no file, the real reason.
-  SetErrors(table, std::vector<double>(300, 0.0));
-  fit.UseSigma = true;
-  result = ScanPeriodogram(table, {1, 300}, 1, fit, grid, shown, Path("none"), 2);
-  EXPECT_EQ(result.ChannelsComputed, 0);
-  ASSERT_EQ(result.NotComputed.size(), 1u);
-  EXPECT_EQ(result.NotComputed[0],
-            "channel 1: periodogram not computed: the trend-only fit "
-            "failed: use sigma: no present point has an error above 0");
-  EXPECT_TRUE(result.PeriodogramFile.empty());
-  EXPECT_FALSE(fs::exists(Path("nonep0t1.dat")));
-  EXPECT_FALSE(fs::exists(Path("nonep0t1.p")));
-}
-
-// A sparse light curve (40 points over 3,000 days) whose files were recorded before the scan was
-// reworked for speed: every byte must stay the same, theta to the last digit.
-TEST_F(PeriodogramFilesTest, SparseCurveWritesTheRecordedFiles) {
-  const char* const points =
-      "2455000.000000 12.14809\n"
-      "2455091.778367 11.80018\n"
-      "2455127.641952 11.77250\n"
-      "2455238.014895 11.77143\n"
-      "2455305.015023 12.10587\n"
-      "2455355.302326 12.17551\n"
-      "2455471.233153 11.81286\n"
-      "2455516.403393 11.94264\n"
-      "2455590.222274 11.96780\n"
-      "2455696.625936 12.15264\n"
-      "2455730.960041 12.10726\n"
-      "2455828.745800 11.83270\n"
-      "2455914.048486 11.92935\n"
-      "2455952.533862 12.15640\n"
-      "2456065.888813 12.17125\n"
-      "2456126.293468 11.85356\n"
-      "2456182.387573 11.85492\n"
-      "2456297.176007 11.84849\n"
-      "2456338.061744 11.92291\n"
-      "2456418.732341 11.95980\n"
-      "2456520.290238 11.88045\n"
-      "2456554.229861 12.19879\n"
-      "2456657.387054 12.08848\n"
-      "2456735.926506 11.82435\n"
-      "2456778.052809 11.98351\n"
-      "2456893.319269 12.14978\n"
-      "2456947.535812 12.15306\n"
-      "2457009.964390 11.80139\n"
-      "2457122.499921 11.83180\n"
-      "2457160.053295 12.10392\n"
-      "2457247.417342 11.93847\n"
-      "2457343.388232 11.86854\n"
-      "2457378.079382 12.18695\n"
-      "2457485.822132 11.79467\n"
-      "2457557.499564 11.77589\n"
-      "2457604.184309 11.82565\n"
-      "2457720.238428 12.10317\n"
-      "2457768.846933 11.85569\n"
-      "2457837.960855 12.08785\n"
-      "2457947.195855 11.86997\n";
-  {
-    std::ofstream out(Path("sparse.dat"), std::ios::binary);
-    out << points;
-  }
-  table::ObservationTable table;
-  table::LoadReport report;
-  table::ReadNight(Path("sparse.dat"), table, report);
-  ASSERT_EQ(table.RowCount, 40);
-  FitSettings fit;
-  FitShown shown;
-  ScanPeriodogram(table, {1, 40}, 1, fit, Grid(0.5L, 50, 0, 1, 2000), shown, Path("sparse"), 3);
-  EXPECT_EQ(Lines("sparsep0t1.p"),
-            std::vector<std::string>{
-                " 5.00000000000000E-0001  5.00000000000000E+0001 0 1 2000  8.45452355710000E-0001"
-                " 40  2.45500000000000E+0006  2.45794719585500E+0006  5.98507465938462E+0003"});
-  const auto lines = Lines("sparsep0t1.dat");
-  ASSERT_EQ(lines.size(), 2001u);
-  EXPECT_EQ(lines[0], " 2.00000000000000E-0002  1.16177210375902E-0001");
-  EXPECT_EQ(lines[262], " 2.79380000000000E-0001  3.64249002293406E-0001");  // the highest peak
-  EXPECT_EQ(lines[2000], " 2.00000000000000E+0000  3.03802126656855E-0002");
-  // Every other line through a 64-bit FNV-1a digest of the whole file.
-  const std::string text = base::ReadFileText(Path("sparsep0t1.dat"), 1 << 20);
-  std::uint64_t digest = 0xcbf29ce484222325u;
-  for (unsigned char byte : text) digest = (digest ^ byte) * 0x100000001b3u;
-  EXPECT_EQ(text.size(), 98049u);
-  EXPECT_EQ(digest, 0x4a7c5dd5f7afdff1u);
 }
 
 TEST(ComputePeriodogram, RefusedSettingsComputeNothing) {

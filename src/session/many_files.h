@@ -1,0 +1,67 @@
+#pragma once
+// The periodogram of many files with the same settings, as a survey runs it: every file loaded
+// on its own and scanned as the document is, the files spread over the threads, an optional
+// summary of the peaks, a shard of the list, and a clean stop. Also the joining of the shards'
+// summaries.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analysis/fit_settings.h"
+#include "analysis/periodogram_settings.h"
+#include "base/thread_pool.h"
+#include "session/outcome.h"
+
+namespace zet::session {
+
+struct ManyFilesRequest {
+  std::vector<std::string> Files;  // the whole list
+  int Shard = 1, Shards = 1;       // this run scans the files Shard, Shard + Shards, ...
+  // The fields, checked for each file against its own time span as the dialog checks them.
+  analysis::PeriodogramFields Fields;
+  analysis::FitSettings Fit;  // the model's switches
+  bool UseSigma = false;      // the even channels are the errors of the odd ones
+  bool AllChannels = false;
+  std::string SummaryFile;  // empty: no summary
+  base::Parallelism Threads;
+};
+
+// Asked while the files are scanned, from several threads: GoOn often (false stops the run),
+// FileDone once the scan of a file came to its end (computed, refused or failed; not stopped),
+// one call at a time, with the seconds since the start; only in a run of many files.
+struct ManyFilesWatch {
+  std::function<bool()> GoOn;
+  std::function<void(int finished, int count, double seconds)> FileDone;
+};
+
+struct ManyFilesRun {
+  // Notes: what each file left, in file order (its name first when the run is of many files);
+  // FilesWritten: each file's ".p" and ".dat", then the summary.
+  session::Outcome Outcome;
+  bool Many = false;     // more than one file, or a summary: each file is named in its notes
+  bool Stopped = false;  // the files finished keep their periodograms and the summary holds them
+  int Count = 0;         // the files of this shard
+  int Done = 0;          // scanned (not stopped, not refused, not failed)
+  int Computed = 0;      // with files written
+  int Failed = 0;        // named with a reason and not computed
+  double Seconds = 0;
+};
+
+// The files of the shard, each as "&Open" loads it and ScanPeriodogram scans it; more files than
+// threads give one thread per file, so that small files pay no piece overhead. Many files are
+// committed in groups, and a file counts as computed once its files are in place. A file that
+// fails for any reason is named and the run goes on. The summary is written in any case, with the
+// files computed, in list order. A shard outside 1 <= K <= N is refused. Throws base::IoError for
+// the summary only.
+ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch& watch);
+
+// "F/N files, H:MM:SS elapsed, about H:MM:SS left".
+std::string FilesProgressText(int finished, int count, double seconds);
+// "[stopped: ]D of N files scanned, C computed, S seconds passed".
+std::string ManyFilesEndText(const ManyFilesRun& run);
+
+// The summaries of the shards joined into `output` in list order, by the index each line starts
+// with. A line that is no summary line, or a file in two summaries, refuses and writes nothing.
+Outcome MergeSummaries(const std::string& output, const std::vector<std::string>& summaries);
+
+}  // namespace zet::session

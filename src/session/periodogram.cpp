@@ -1,0 +1,284 @@
+#include "session/periodogram.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+
+#include "analysis/periodogram_report.h"
+#include "analysis/polynomial_fit.h"
+#include "base/number_text.h"
+#include "session/report_file.h"
+#include "table/data_file_writer.h"
+#include "table/night_file.h"
+
+namespace zet::session {
+namespace {
+
+// What one scan wrote.
+struct FilesScan {
+  analysis::PeriodogramResult Result;
+  std::string ParameterFile;    // empty when no channel was computed: then nothing is written
+  std::string PeriodogramFile;  // a channel not computed is written as "r" (absent)
+  std::string Message;  // the channels not computed, then the elapsed time, "... seconds passed"
+  double Seconds = 0;
+};
+
+// The scan written as it goes, as stem's two files; `watch`, when given, also sees every window
+// of theta. Nothing is written when no channel is computed; nullopt when stopped, and then the
+// unfinished files are removed and the old ones stay.
+std::optional<FilesScan> ScanToFiles(const table::ObservationTable& table, analysis::RowRange rows,
+                                     int channels, const analysis::FitSettings& fit,
+                                     const analysis::PeriodogramSettings& settings,
+                                     const std::string& stem, int threads,
+                                     const analysis::ScanProgress& progress,
+                                     const analysis::ThetaWindow& watch,
+                                     base::ReplacementBatch* batch,
+                                     const std::vector<std::string>& loadedFiles) {
+  const auto start = std::chrono::steady_clock::now();
+  FilesScan scan;
+  analysis::PeriodogramResult& result = scan.Result;
+  // The files of a long scan take their time too: while they are written the count stays
+  // where the pieces left it.
+  std::atomic<int> lastDone{0}, lastTotal{1};
+  analysis::ScanProgress counted;
+  if (progress)
+    counted = [&](int done, int total) {
+      lastTotal = total;
+      int seen = lastDone;
+      while (done > seen && !lastDone.compare_exchange_weak(seen, done)) {
+      }
+      return progress(done, total);
+    };
+  auto goOn = [&] { return !progress || progress(lastDone, lastTotal); };
+  const int trend = settings.TrendDegree, harmonics = settings.HarmonicDegree;
+  const base::Real omegaMin = analysis::TwoPi / settings.MaxPeriod;
+  std::optional<base::ReplacingFile> parameters, periodogram;
+  std::string line;
+  const analysis::ThetaWindow write = [&](int first, int count,
+                                          const std::vector<std::vector<base::Real>>& theta) {
+    if (!periodogram) {
+      scan.ParameterFile = analysis::PeriodogramFileName(stem, trend, harmonics, ".p");
+      scan.PeriodogramFile = analysis::PeriodogramFileName(stem, trend, harmonics, ".dat");
+      table::RefuseLoadedFile(scan.ParameterFile, loadedFiles);
+      table::RefuseLoadedFile(scan.PeriodogramFile, loadedFiles);
+      parameters.emplace(scan.ParameterFile, batch);
+      parameters->WriteLine(analysis::PeriodogramParameterLine(table, settings, result));
+      periodogram.emplace(scan.PeriodogramFile, batch);
+    }
+    for (int k = first; k < first + count; ++k) {
+      if (k > 0 && k % 16384 == 0 && !goOn()) return false;
+      analysis::PeriodogramLine(line, (omegaMin + k * result.DeltaOmega) / analysis::TwoPi, theta,
+                                k - first, result.Computed);
+      periodogram->Write(line);
+    }
+    return !watch || watch(first, count, theta);
+  };
+  if (!analysis::ScanThetaWindows(table, rows, channels, fit, settings, threads, counted, result,
+                                  write))
+    return std::nullopt;
+  for (const std::string& note : result.NotComputed) scan.Message += note + "\n";
+  if (periodogram) {
+    // The last chance to stop before the old files are replaced.
+    if (!goOn()) return std::nullopt;
+    if (batch)
+      batch->Add({&*parameters, &*periodogram});
+    else
+      base::CommitAll({&*parameters, &*periodogram});
+  } else {
+    scan.Message += "no periodogram was written\n";
+  }
+  scan.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  scan.Message += base::FixedText(static_cast<base::Real>(scan.Seconds), 0, 4) + " seconds passed";
+  return scan;
+}
+
+// The request's grid and switches into the workspace; the previous ones, for a stopped scan.
+struct TakenSettings {
+  analysis::PeriodogramSettings Periodogram;
+  bool UseSigma = false, AllChannels = false;
+};
+TakenSettings Take(Workspace& work, const PeriodogramRequest& request) {
+  const TakenSettings previous{work.Periodogram, work.Fit.UseSigma, work.Fit.AllChannels};
+  work.Periodogram = request.Grid;
+  work.Fit.UseSigma = request.UseSigma;
+  work.Fit.AllChannels = request.AllChannels;
+  return previous;
+}
+void GiveBack(Workspace& work, const TakenSettings& previous) {
+  work.Periodogram = previous.Periodogram;
+  work.Fit.UseSigma = previous.UseSigma;
+  work.Fit.AllChannels = previous.AllChannels;
+}
+
+}  // namespace
+
+std::string SpanRefusal(const analysis::PeriodogramCheck& check) {
+  return check.DeltaTText + " " + check.DPhiText + ": " + check.Hint;
+}
+
+PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& request,
+                                const analysis::ScanProgress& progress,
+                                base::ReplacementBatch* batch) {
+  const TakenSettings previous = Take(work, request);
+  const analysis::PeriodogramSettings& grid = request.Grid;
+  const analysis::RowRange rows =
+      analysis::FitRows(work.Table, work.Fit, work.View.FirstRow, work.View.LastRow);
+  const int channels = work.Fit.AllChannels ? std::max(1, work.Table.ShownChannels) : 1;
+  // The scan fits copies of the settings, so a stopped one leaves the fit as it was.
+  const analysis::FitSettings fit = work.Fit;
+  const analysis::TimeSpread spread = analysis::TimeSpreadOf(work.Table, rows, fit);
+  // A grid the scan refuses computes nothing: its peaks are never asked for.
+  const bool gridless = !analysis::PeriodogramRefusal(grid).empty();
+  const base::Real deltaOmega =
+      gridless ? 0
+               : (analysis::TwoPi / grid.MinPeriod - analysis::TwoPi / grid.MaxPeriod) /
+                     grid.FrequencyCount;
+  analysis::PeakTracker peaks(analysis::PeakWidthSteps(spread.Span, deltaOmega));
+  const std::optional<FilesScan> scanned = ScanToFiles(
+      work.Table, rows, channels, fit, grid, analysis::PeriodogramStem(work.Document.DocumentPath),
+      work.Threads.Threads, progress,
+      [&](int first, int count, const std::vector<std::vector<base::Real>>& theta) {
+        if (!theta.empty()) peaks.Add(first, count, theta[0].data());
+        return true;
+      },
+      batch, work.Document.LoadedFiles);
+  PeriodogramScan scan;
+  if (!scanned) {
+    GiveBack(work, previous);
+    scan.Stopped = true;
+    return scan;
+  }
+  scan.Result = scanned->Result;
+  scan.Outcome.Messages.push_back(scanned->Message);
+  if (!scanned->ParameterFile.empty()) {
+    scan.Outcome.FilesWritten = {scanned->ParameterFile, scanned->PeriodogramFile};
+    work.LastPeriodogramFile = scanned->PeriodogramFile;
+    if (work.FitShown.On) scan.Outcome.Add(View);
+    work.FitShown.On = false;
+  }
+  if (scan.Result.ChannelsComputed > 0 && scan.Result.Computed[0]) {
+    std::optional<base::Real> falseAlarm;
+    const analysis::PeakTracker::Peak best = peaks.Best();
+    if (analysis::FalseAlarmCovers(grid, fit))
+      falseAlarm = analysis::BaluevFalseAlarm(best.Theta, scan.Result.N, 1 / grid.MinPeriod,
+                                              spread.Variance);
+    scan.Peaks = analysis::SummaryOf(0, work.Document.DocumentPath, peaks, grid,
+                                     scan.Result.DeltaOmega, scan.Result.N, falseAlarm);
+  }
+  return scan;
+}
+
+bool TakeLastPeriodogram(Workspace& work) {
+  if (!base::FileCanBeRead(work.LastPeriodogramFile)) return false;
+  work.Document.DocumentFiles = {work.LastPeriodogramFile};
+  return true;
+}
+
+std::string PeakText(const analysis::SummaryRow& peaks) {
+  return "highest peak: period " + base::GeneralText(peaks.BestPeriod) + ", theta " +
+         base::GeneralText(peaks.BestTheta) + ", false-alarm probability " +
+         (peaks.FalseAlarm ? base::GeneralText(*peaks.FalseAlarm)
+                           : std::string("not computed (trend 0, one harmonic only)"));
+}
+
+std::optional<std::vector<std::string>> ReadNightList(const std::string& folder) {
+  const std::string file = InFolder(folder, NightListFile);
+  if (!base::FileCanBeRead(file)) return std::nullopt;
+  std::vector<std::string> lines;
+  base::LineReader reader(file);
+  std::string_view line;
+  while (reader.Next(line)) lines.emplace_back(line);
+  return lines;
+}
+
+NightsScan ScanNights(Workspace& work, const NightsRequest& request,
+                      const analysis::ScanProgress& progress) {
+  const auto start = std::chrono::steady_clock::now();
+  const TakenSettings previous = Take(work, request.Scan);
+  const analysis::PeriodogramSettings& grid = request.Scan.Grid;
+  NightsScan batch;
+  batch.SummaryFile = InFolder(request.Folder, BatchSummaryFile);
+  auto finish = [&] {
+    batch.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::string message =
+        base::FixedText(static_cast<base::Real>(batch.Seconds), 0, 4) + " seconds passed";
+    if (!batch.Report.Empty()) message += "\n" + batch.Report.Text();
+    batch.Outcome.Messages.push_back(message);
+    return batch;
+  };
+  // The summary's sums are one per frequency: nothing is allocated for settings that are refused.
+  if (const std::string refusal = analysis::PeriodogramRefusal(grid); !refusal.empty()) {
+    batch.Report.Notes.push_back("periodogram not computed: " + refusal);
+    return finish();
+  }
+  int nights = 0;
+  for (const std::string& entry : request.ListLines) nights += !table::NightStem(entry).empty();
+  // Each night is one share of the whole; within it, its pieces.
+  constexpr int Share = 1000;
+  const int frequencies = grid.FrequencyCount;
+  analysis::NightsSummary summary(frequencies);
+  std::vector<base::Real> nightTheta(frequencies + 1, 0);
+  base::Real deltaOmega = 0;
+  // The nights are read into a table of their own: the document stays as it is.
+  table::ObservationTable night;
+  const analysis::FitSettings fit = work.Fit;
+  std::string lastPeriodogram;  // the ".dat" periodogram of the last night computed
+  for (const std::string& entry : request.ListLines) {
+    const std::string listed = table::NightStem(entry);
+    if (listed.empty()) continue;
+    const std::string stem = InFolder(request.Folder, listed);
+    table::ReadNight(stem + ".dat", night, batch.Report);
+    analysis::ScanProgress share;
+    if (progress)
+      share = [&progress, index = batch.Nights, nights](int done, int total) {
+        const int part =
+            total > 0 ? static_cast<int>(static_cast<long long>(done) * Share / total) : Share;
+        return progress(index * Share + part, nights * Share);
+      };
+    // Channel 1's theta of the night, for the summary.
+    const analysis::ThetaWindow keep = [&](int first, int count,
+                                           const std::vector<std::vector<base::Real>>& theta) {
+      std::copy(theta[0].begin(), theta[0].begin() + count, nightTheta.begin() + first);
+      return true;
+    };
+    const std::optional<FilesScan> scanned =
+        ScanToFiles(night, {1, night.RowCount}, 1, fit, grid, stem, work.Threads.Threads, share,
+                    keep, nullptr, work.Document.LoadedFiles);
+    if (!scanned) {
+      GiveBack(work, previous);
+      batch.Stopped = true;
+      return batch;
+    }
+    const FilesScan& result = *scanned;
+    ++batch.Nights;
+    if (result.Result.ChannelsComputed == 0) {
+      for (const std::string& note : result.Result.NotComputed)
+        batch.Report.Notes.push_back(stem + ".dat: " + note);
+      continue;
+    }
+    summary.Add(result.Result.S0[0], nightTheta);
+    deltaOmega = result.Result.DeltaOmega;
+    lastPeriodogram = result.PeriodogramFile;
+    ++batch.NightsComputed;
+  }
+  if (!lastPeriodogram.empty()) {
+    work.LastPeriodogramFile = lastPeriodogram;
+    if (work.FitShown.On) batch.Outcome.Add(View);
+    work.FitShown.On = false;
+  }
+  if (batch.NightsComputed > 0) {
+    table::RefuseLoadedFile(batch.SummaryFile, work.Document.LoadedFiles);
+    const base::Real omegaMin = analysis::TwoPi / grid.MaxPeriod;
+    const int decimals = analysis::NightsSummaryDecimals(deltaOmega);
+    base::ReplacingFile file(batch.SummaryFile);
+    for (int k = 0; k <= frequencies; ++k)
+      file.WriteLine(analysis::NightsSummaryLine((omegaMin + k * deltaOmega) / analysis::TwoPi,
+                                                 summary.At(k), decimals));
+    file.Commit();
+    batch.Outcome.FilesWritten.push_back(batch.SummaryFile);
+  }
+  return finish();
+}
+
+}  // namespace zet::session

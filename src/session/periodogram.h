@@ -1,0 +1,88 @@
+#pragma once
+// "periodogram" as operations: the scan of the document, and the scan of the nights of the list
+// ("Batch mode") with their summary. The window and zet-batch check the fields with the dialog's
+// rule (analysis::CheckPeriodogramFields) and run these; the scans name and write the files.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/periodogram.h"
+#include "analysis/periodogram_summary.h"
+#include "base/text_file.h"
+#include "session/outcome.h"
+#include "session/workspace.h"
+#include "table/data_file_reader.h"
+
+namespace zet::session {
+
+// The list of nights and the summary of their scans, by their fixed names.
+inline constexpr const char* NightListFile = "table.obs";
+inline constexpr const char* BatchSummaryFile = "period.dat";
+
+// Why the dialog holds "OK" back for the span: "Delta t=T D_phi=D  must be <0.1: hint".
+std::string SpanRefusal(const analysis::PeriodogramCheck& check);
+
+struct PeriodogramRequest {
+  analysis::PeriodogramSettings Grid;  // as the dialog's check accepted it
+  bool UseSigma = false;
+  bool AllChannels = false;
+};
+
+// What a scan of the document left.
+struct PeriodogramScan {
+  // Stopped by the progress callback: no file written, the workspace as it was.
+  bool Stopped = false;
+  // Messages: the scan's message (the channels not computed, the time passed). FilesWritten:
+  // the ".p" and the ".dat" file, none when no channel was computed. View when it hid the fit.
+  session::Outcome Outcome;
+  analysis::PeriodogramResult Result;
+  // Channel 1's highest peaks with the false-alarm probability (Index 0, File the document),
+  // when channel 1 was computed.
+  std::optional<analysis::SummaryRow> Peaks;
+};
+
+// The scan of the document's fit rows and channels with the workspace's fit switches, as stem
+// + "p" s "t" m + ".p" and ".dat" beside the document. Takes the request's grid and switches into
+// the workspace (given back when stopped); the fit is hidden afterwards. `progress` is asked from
+// the scan's threads; `batch`, when given, takes the two files over instead of committing them.
+// Throws base::IoError.
+PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& request,
+                                const analysis::ScanProgress& progress = {},
+                                base::ReplacementBatch* batch = nullptr);
+
+// "Open periodogram": the ".dat" periodogram of the last scan becomes the document's file, for
+// the reload to read; false, and nothing changed, when there is none to read.
+bool TakeLastPeriodogram(Workspace& work);
+
+// "highest peak: period P, theta T, false-alarm probability F".
+std::string PeakText(const analysis::SummaryRow& peaks);
+
+// The lines of `folder`/"table.obs" (empty folder: the current one); nullopt without that file.
+std::optional<std::vector<std::string>> ReadNightList(const std::string& folder);
+
+struct NightsRequest {
+  PeriodogramRequest Scan;
+  std::vector<std::string> ListLines;  // the list's lines: first word of each, a night's stem
+  // Where the nights' stems start and "period.dat" is written; empty: the current folder.
+  std::string Folder;
+};
+
+struct NightsScan {
+  bool Stopped = false;  // the nights scanned before keep their files; no summary
+  // Messages: the time passed, then the report's notes; FilesWritten: "period.dat".
+  session::Outcome Outcome;
+  int Nights = 0;
+  int NightsComputed = 0;  // the nights whose channel 1 was computed; they make the summary
+  std::string SummaryFile;
+  // The lines of the night files that were left out, and the nights not computed.
+  table::LoadReport Report;
+  double Seconds = 0;
+};
+
+// "Batch mode": each night of the list read into a table of its own (the document stays), its
+// channel 1 scanned as stem's two files, then the summary "period.dat" over the nights. Takes the
+// request's grid and switches into the workspace as ScanPeriodogram does. Throws base::IoError.
+NightsScan ScanNights(Workspace& work, const NightsRequest& request,
+                      const analysis::ScanProgress& progress = {});
+
+}  // namespace zet::session
