@@ -40,7 +40,8 @@ done
 "$zet" periodogram "${many[@]}" --pmin 0.2 --pmax 1 --frequencies 400000 --threads 2 \
   --progress 0 --summary stopped.txt >/dev/null 2>err.txt &
 pid=$!
-for _ in $(seq 1 200); do
+# A sanitizer build on a busy machine takes a while for its first file.
+for _ in $(seq 1 1200); do
   grep -q ' files, ' err.txt && break
   sleep 0.05
 done
