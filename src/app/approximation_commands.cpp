@@ -27,16 +27,15 @@ void ApproximationCommands::TakeSessionSettings() {
 std::vector<std::string> ApproximationCommands::TakeSessionSettingsNotes() {
   Workspace& work = window_.Work();
   std::vector<std::string> notes;
-  if (work.Settings.Fit != work.AnalysisSettingsSeen.Fit) {
+  if (table::TakeChange(work.Settings, table::FitGroup)) {
     notes = analysis::LoadFitSettings(work.Settings, work.Fit);
     window_.PolynomialSettings().Show(work.Fit);
   }
-  if (work.Settings.Periodogram != work.AnalysisSettingsSeen.Periodogram) {
+  if (table::TakeChange(work.Settings, table::PeriodogramGroup)) {
     for (std::string& note : analysis::LoadPeriodogramSettings(work.Settings, work.Periodogram))
       notes.push_back(std::move(note));
     window_.PeriodogramParameters().Show(work.Periodogram);
   }
-  work.AnalysisSettingsSeen = work.Settings;
   return notes;
 }
 
@@ -44,7 +43,6 @@ void ApproximationCommands::SaveSessionSettings() {
   Workspace& work = window_.Work();
   analysis::StoreFitSettings(work.Fit, work.Settings);
   analysis::StorePeriodogramSettings(work.Periodogram, work.Settings);
-  work.AnalysisSettingsSeen = work.Settings;
   const std::string& file = work.Document.SessionSettingsFile;
   if (!file.empty()) table::saveini(file, work.Settings);
 }
