@@ -13,20 +13,20 @@
 
 namespace zet::table {
 
-// The fields of "ZET: Polynomial" as typed.
+// The fields of "ZET: Polynomial" as typed; the dialog opens with FieldsOf the record's defaults.
 struct PolynomialFields {
-  std::string Degree = "0";
-  std::array<std::string, 3> Period{"1", "3", "7"};
-  std::array<std::string, 3> Harmonics{"1", "0", "0"};
+  std::string Degree;
+  std::array<std::string, 3> Period;
+  std::array<std::string, 3> Harmonics;
 };
 
 // The fields of "ZET: Periodogram parameters" as typed.
 struct PeriodogramFields {
-  std::string MinPeriod = "0.1";
-  std::string MaxPeriod = "1";
-  std::string TrendDegree = "0";
-  std::string HarmonicDegree = "1";
-  std::string FrequencyCount = "1000";
+  std::string MinPeriod;
+  std::string MaxPeriod;
+  std::string TrendDegree;
+  std::string HarmonicDegree;
+  std::string FrequencyCount;
   bool BatchMode = false;
 };
 
@@ -48,7 +48,7 @@ struct SettingsField {
   // What the file holds when it is not the value itself (the air-mass coordinates are written
   // from their radians).
   Real (*Written)(const Values&) = nullptr;
-  const char* Label = nullptr;              // the dialog's label, where a dialog shows the field
+  const char* Label = nullptr;             // the dialog's label, where a dialog shows the field
   std::string& (*Text)(Texts&) = nullptr;  // its text in the dialog's fields
 };
 

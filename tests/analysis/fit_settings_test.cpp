@@ -262,8 +262,7 @@ TEST(PeriodogramFieldTable, EveryFieldGoesFromItsTextThroughZetIniBack) {
     EXPECT_TRUE(LoadPeriodogramSettings(read, back).empty()) << table[i].Label;
     PeriodogramFields shown = FieldsOf(back);
     EXPECT_EQ(table[i].Text(shown), text) << table[i].Label;
-    EXPECT_TRUE(static_cast<const table::SessionSettings::PeriodogramValues&>(back) ==
-                check.Values)
+    EXPECT_TRUE(static_cast<const table::SessionSettings::PeriodogramValues&>(back) == check.Values)
         << table[i].Label;
   }
 }

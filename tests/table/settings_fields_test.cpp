@@ -24,7 +24,8 @@ struct Bound {
 template <class Values, class Texts>
 void Bind(std::vector<Bound>& out, Values& values,
           std::span<const SettingsField<Values, Texts>> table, unsigned group) {
-  for (const auto& field : table) out.push_back({field.Line, field.Position, group, field.Of(values)});
+  for (const auto& field : table)
+    out.push_back({field.Line, field.Position, group, field.Of(values)});
 }
 
 std::vector<Bound> AllFields(SessionSettings& s) {
@@ -69,7 +70,8 @@ TEST(SettingsFieldTables, CoverEveryPlaceOfTheFileOnce) {
     ASSERT_LE(field.Line, 11);
     EXPECT_TRUE(places.insert({field.Line, field.Position}).second)
         << "line " << field.Line << " position " << field.Position << " twice";
-    const void* member = std::visit([](auto* p) { return static_cast<const void*>(p); }, field.Value);
+    const void* member =
+        std::visit([](auto* p) { return static_cast<const void*>(p); }, field.Value);
     EXPECT_TRUE(members.insert(member).second) << "line " << field.Line;
     ++count[field.Line];
   }
@@ -117,7 +119,8 @@ TEST(SettingsFieldTables, EveryFieldGoesThroughTheFileAndBack) {
     EXPECT_EQ(ValueText(readFields[i].Value), integer ? "7" : "0.375") << where;
     EXPECT_EQ(read.Changed, field.Group) << where;
     for (std::size_t j = 0; j < fields.size(); ++j) {
-      if (j != i) EXPECT_EQ(ValueText(readFields[j].Value), ValueText(fields[j].Value)) << where;
+      if (j == i) continue;
+      EXPECT_EQ(ValueText(readFields[j].Value), ValueText(fields[j].Value)) << where;
     }
 
     saveini(file, read);

@@ -26,7 +26,7 @@ PeriodogramDialog::PeriodogramDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(left);
   auto* grid = new QGridLayout;
   left->addLayout(grid);
-  analysis::PeriodogramFields initial;
+  analysis::PeriodogramFields initial = analysis::FieldsOf(analysis::PeriodogramSettings{});
   int row = 0;
   for (const table::PeriodogramField& field : table::PeriodogramFieldTable()) {
     grid->addWidget(new QLabel(field.Label, this), row, 0);

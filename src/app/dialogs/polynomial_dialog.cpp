@@ -37,7 +37,7 @@ PolynomialDialog::PolynomialDialog(QWidget* parent) : QDialog(parent) {
   }
   // The fields of the fit's table, placed by what they hold: the degree, then a column per
   // period with its harmonic degree below it.
-  analysis::PolynomialFields initial;
+  analysis::PolynomialFields initial = analysis::FieldsOf(analysis::FitSettings{});
   for (const table::FitField& field : table::FitFieldTable()) {
     const std::string* text = &field.Text(initial);
     auto* edit = new QLineEdit(Text(*text), this);
