@@ -29,9 +29,12 @@ const LightElementsField LightElementRows[] = {
     {11, 1, [](LightElements& v) -> FieldValue { return &v.QuadraticTerm; }},
 };
 
+// The line intervals have a dialog of their own, a single number.
 const RunningMeansField RunningMeanRows[] = {
-    {3, 1, [](RunningMeans& v) -> FieldValue { return &v.Points; }},
-    {3, 2, [](RunningMeans& v) -> FieldValue { return &v.Interval; }},
+    {3, 1, [](RunningMeans& v) -> FieldValue { return &v.Points; }, nullptr, "Number of points",
+     [](RunningMeanFields& t) -> std::string& { return t.Points; }},
+    {3, 2, [](RunningMeans& v) -> FieldValue { return &v.Interval; }, nullptr, "Maximal interval",
+     [](RunningMeanFields& t) -> std::string& { return t.Interval; }},
     {4, 1, [](RunningMeans& v) -> FieldValue { return &v.LineIntervals; }},
 };
 

@@ -34,6 +34,12 @@ struct PeriodogramFields {
 // gives stays what it always gave.
 constexpr Real FileTwoPi = 6.283185307179586L;
 
+// The fields of "Running mean" as typed.
+struct RunningMeanFields {
+  std::string Points;
+  std::string Interval;
+};
+
 // A field's value in its record: an integer or a number.
 using FieldValue = std::variant<int*, Real*>;
 
@@ -54,7 +60,7 @@ struct SettingsField {
 
 using ComparisonField = SettingsField<SessionSettings::ComparisonStar>;
 using LightElementsField = SettingsField<SessionSettings::LightElementValues>;
-using RunningMeansField = SettingsField<SessionSettings::RunningMeanValues>;
+using RunningMeansField = SettingsField<SessionSettings::RunningMeanValues, RunningMeanFields>;
 using AirMassField = SettingsField<SessionSettings::AirMassValues>;
 using FitField = SettingsField<SessionSettings::FitValues, PolynomialFields>;
 using PeriodogramField = SettingsField<SessionSettings::PeriodogramValues, PeriodogramFields>;

@@ -267,8 +267,7 @@ TEST(LineIntervalFits, TheLastRowStaysOutForEverySpanAndCount) {
     const Real tN = t1 + 0.001L + uniform() * 10;
     std::vector<Real> times{t1, t1 + (tN - t1) * 0.3L, t1 + (tN - t1) * 0.99L, tN};
     const int K = 1 + static_cast<int>(uniform() * 7);
-    for (const LineInterval& f :
-         LineIntervalFits(Channel(times, {1, 2, 3, 9}), 1, K, false)) {
+    for (const LineInterval& f : LineIntervalFits(Channel(times, {1, 2, 3, 9}), 1, K, false)) {
       EXPECT_LT(f.LastRow, 4) << "t1 " << static_cast<double>(t1) << " tN "
                               << static_cast<double>(tN) << " K " << K;
       ++checked;
@@ -365,6 +364,34 @@ TEST(RunningMeanDialogRules, AcceptOnlyACountAboveOneAndAPositiveInterval) {
   EXPECT_NE(std::get<RunningMeanAccepted>(comma).Interval, 0.1L);
   EXPECT_EQ(RunningMeanFieldsOf(8, 0.5L, ',').Interval, "0,5");
   EXPECT_EQ(RunningMeanFieldsOf(8, 0.5L, ',').Points, "8");
+}
+
+// Each field the dialog shows, typed, accepted, written to zet.ini and read back shows the same
+// text.
+TEST(RunningMeansFieldTable, EveryShownFieldGoesFromItsTextThroughZetIniBack) {
+  zet::testing::TempDir dir;
+  const std::string file = dir / "zet.ini";
+  for (const table::RunningMeansField& field : table::RunningMeansFieldTable()) {
+    if (!field.Text) continue;
+    table::SessionSettings::RunningMeanValues probe;
+    const std::string text = std::holds_alternative<int*>(field.Of(probe)) ? "5" : "0.375";
+    RunningMeanFields typed = RunningMeanFieldsOf(8, 0.5L, '.');
+    field.Text(typed) = text;
+    const auto parsed = ParseRunningMeanFields(typed, '.');
+    ASSERT_TRUE(std::holds_alternative<RunningMeanAccepted>(parsed)) << field.Label;
+    const RunningMeanAccepted& accepted = std::get<RunningMeanAccepted>(parsed);
+    table::SessionSettings session;
+    session.RunningMeans.Points = accepted.Points;
+    session.RunningMeans.Interval = accepted.Interval;
+    table::saveini(file, session);
+    table::SessionSettings read;
+    table::loadini(file, read);
+    RunningMeanFields shown =
+        RunningMeanFieldsOf(read.RunningMeans.Points, read.RunningMeans.Interval, '.');
+    EXPECT_EQ(field.Text(shown), text) << field.Label;
+    EXPECT_EQ(read.RunningMeans.Points, accepted.Points) << field.Label;
+    EXPECT_EQ(read.RunningMeans.Interval, accepted.Interval) << field.Label;
+  }
 }
 
 TEST(LineIntervalDialogRules, AcceptOnlyAPositiveInteger) {
