@@ -267,7 +267,8 @@ TEST(LineIntervalFits, TheLastRowStaysOutForEverySpanAndCount) {
     const Real tN = t1 + 0.001L + uniform() * 10;
     std::vector<Real> times{t1, t1 + (tN - t1) * 0.3L, t1 + (tN - t1) * 0.99L, tN};
     const int K = 1 + static_cast<int>(uniform() * 7);
-    for (const LineInterval& f : LineIntervalFits(Channel(times, {1, 2, 3, 9}), 1, K, false)) {
+    for (const LineInterval& f :
+         LineIntervalFits(Channel(times, {1, 2, 3, 9}), 1, K, false)) {
       EXPECT_LT(f.LastRow, 4) << "t1 " << static_cast<double>(t1) << " tN "
                               << static_cast<double>(tN) << " K " << K;
       ++checked;
