@@ -30,15 +30,15 @@ struct PeriodogramFields {
   bool BatchMode = false;
 };
 
-// 2 pi as the settings file converts with it: fewer digits than TwoPi, kept so that what a file
-// gives stays what it always gave.
-constexpr Real FileTwoPi = 6.283185307179586L;
-
 // The fields of "Running mean" as typed.
 struct RunningMeanFields {
   std::string Points;
   std::string Interval;
 };
+
+// 2 pi as the settings file converts with it: fewer digits than TwoPi, kept so that what a file
+// gives stays what it always gave.
+constexpr Real FileTwoPi = 6.283185307179586L;
 
 // A field's value in its record: an integer or a number.
 using FieldValue = std::variant<int*, Real*>;

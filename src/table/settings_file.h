@@ -1,6 +1,7 @@
 #pragma once
-// The session settings file "zet.ini" beside the data file. The values belong to the analysis and
-// reduction commands; they copy them from and into this record.
+// The session settings file "zet.ini" beside the data file. The fit's and the periodogram's records
+// derive from their groups here and copy them from and into this record; the other groups are the
+// records the commands use.
 #include <array>
 #include <string>
 #include <string_view>
@@ -46,7 +47,7 @@ struct SessionSettings {
     bool operator==(const AirMassValues&) const = default;
   } AirMass;
   // Lines 6 to 9: the main fit's model, the kept part of analysis::FitSettings, which derives
-  // from it. The defaults are the fit's; a file that was never read holds zeros.
+  // from it. The member defaults are the fit's; the settings before any file was read differ.
   struct FitValues {
     int PolynomialDegree = 0;
     std::array<Real, 3> Period{1, 3, 7};
