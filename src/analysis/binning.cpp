@@ -213,20 +213,30 @@ void WriteLineIntervals(const std::string& fileName, const table::ObservationTab
 }
 
 RunningMeanFields RunningMeanFieldsOf(int points, Real interval, char decimalSeparator) {
-  return {std::to_string(points),
-          base::WithDecimalSeparator(base::GeneralText(interval), decimalSeparator)};
+  RunningMeanFields fields = table::TextsOf(table::RunningMeansFieldTable(), {points, interval});
+  fields.Interval = base::WithDecimalSeparator(fields.Interval, decimalSeparator);
+  return fields;
 }
 
 std::variant<RunningMeanAccepted, RunningMeanRefused> ParseRunningMeanFields(
     const RunningMeanFields& fields, char decimalSeparator) {
   RunningMeanFields shown = fields;
-  shown.Interval = base::WithDecimalSeparator(fields.Interval, decimalSeparator);
-  int points = 0;
-  Real interval = 0;
-  if (!base::ParseInteger(shown.Points, points) || !base::ParseDecimal(shown.Interval, interval) ||
-      points <= 1 || !(interval > 0))
-    return RunningMeanRefused{shown};
-  return RunningMeanAccepted{points, static_cast<Real>(static_cast<double>(interval)), shown};
+  table::SessionSettings::RunningMeanValues typed;
+  bool parsed = true;
+  for (const table::RunningMeansField& field : table::RunningMeansFieldTable()) {
+    if (!field.Text) continue;
+    std::string& text = field.Text(shown);
+    const table::FieldValue value = field.Of(typed);
+    if (int* const* integer = std::get_if<int*>(&value)) {
+      parsed = parsed && base::ParseInteger(text, **integer);
+    } else {
+      text = base::WithDecimalSeparator(text, decimalSeparator);
+      parsed = parsed && base::ParseDecimal(text, *std::get<Real*>(value));
+    }
+  }
+  if (!parsed || typed.Points <= 1 || !(typed.Interval > 0)) return RunningMeanRefused{shown};
+  return RunningMeanAccepted{typed.Points, static_cast<Real>(static_cast<double>(typed.Interval)),
+                             shown};
 }
 
 bool ParseLineIntervalCount(const std::string& text, int& count) {

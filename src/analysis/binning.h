@@ -8,6 +8,7 @@
 
 #include "base/real.h"
 #include "table/observation_table.h"
+#include "table/settings_fields.h"
 
 namespace zet::analysis {
 
@@ -90,11 +91,7 @@ void WriteRunningMeans(const std::string& fileName, const table::ObservationTabl
 void WriteLineIntervals(const std::string& fileName, const table::ObservationTable& table,
                         int intervals, bool phaseRange);
 
-// The fields of "Running mean" as typed.
-struct RunningMeanFields {
-  std::string Points;
-  std::string Interval;
-};
+using table::RunningMeanFields;
 struct RunningMeanAccepted {
   int Points = 0;
   Real Interval = 0;  // rounded to double precision

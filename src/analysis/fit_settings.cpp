@@ -113,23 +113,25 @@ PolynomialFields PreparePolynomialFields(PolynomialFields fields) {
 std::variant<PolynomialAccepted, PolynomialRefused> ParsePolynomialFields(
     const PolynomialFields& fields, const FitSettings& current, char decimalSeparator) {
   PolynomialFields shown = fields;
-  for (int p = 0; p < 3; ++p) shown.Period[p] = NormalisePeriod(fields.Period[p], decimalSeparator);
-
-  int degree = 0;
-  std::array<int, 3> harmonics{};
-  std::array<Real, 3> periods{};
-  bool parsed = ParseCount(shown.Degree, degree);
-  for (int p = 0; p < 3; ++p) {
-    parsed = ParseCount(shown.Harmonics[p], harmonics[p]) && parsed;
-    parsed = base::ParseDecimal(shown.Period[p], periods[p]) && parsed;
+  table::SessionSettings::FitValues typed;
+  bool parsed = true;
+  for (const table::FitField& field : table::FitFieldTable()) {
+    std::string& text = field.Text(shown);
+    const table::FieldValue value = field.Of(typed);
+    if (int* const* degree = std::get_if<int*>(&value)) {
+      parsed = ParseCount(text, **degree) && parsed;
+    } else {
+      text = NormalisePeriod(text, decimalSeparator);
+      parsed = base::ParseDecimal(text, *std::get<Real*>(value)) && parsed;
+    }
   }
   if (!parsed) return PolynomialRefused{shown, ""};
   for (int p = 0; p < 3; ++p)
-    if (periods[p] == 0) {
+    if (typed.Period[p] == 0) {
       shown.Period[p] = "1";
       shown.Harmonics[p] = "0";
     }
-  auto model = FitModelOf(current, degree, periods, harmonics);
+  auto model = FitModelOf(current, typed.PolynomialDegree, typed.Period, typed.TrigDegree);
   if (auto* refusal = std::get_if<std::string>(&model)) return PolynomialRefused{shown, *refusal};
   return PolynomialAccepted{std::get<FitSettings>(model), shown};
 }
@@ -143,32 +145,17 @@ std::vector<std::string> LoadFitSettings(const table::SessionSettings& session,
             " with harmonics " + std::to_string(m[0]) + ", " + std::to_string(m[1]) + ", " +
             std::to_string(m[2]) + " was not taken (" + refusal + "); the fit stays as it was."};
   }
-  settings.PolynomialDegree = session.Fit.PolynomialDegree;
-  for (int p = 0; p < 3; ++p) {
-    settings.Period[p] = session.Fit.Periods[p];
-    settings.TrigDegree[p] = session.Fit.TrigDegree[p];
-    settings.AngularFrequency[p] = session.Fit.AngularFrequencies[p];
-  }
+  static_cast<table::SessionSettings::FitValues&>(settings) = session.Fit;
   return {};
 }
 
 void StoreFitSettings(const FitSettings& settings, table::SessionSettings& session) {
-  session.Fit.PolynomialDegree = settings.PolynomialDegree;
-  for (int p = 0; p < 3; ++p) {
-    session.Fit.Periods[p] = settings.Period[p];
-    session.Fit.TrigDegree[p] = settings.TrigDegree[p];
-    session.Fit.AngularFrequencies[p] = settings.AngularFrequency[p];
-  }
+  session.Fit = settings;
+  session.Changed &= ~table::FitGroup;
 }
 
 PolynomialFields FieldsOf(const FitSettings& settings) {
-  PolynomialFields fields;
-  fields.Degree = std::to_string(settings.PolynomialDegree);
-  for (int p = 0; p < 3; ++p) {
-    fields.Period[p] = base::GeneralText(settings.Period[p]);
-    fields.Harmonics[p] = std::to_string(settings.TrigDegree[p]);
-  }
-  return fields;
+  return table::TextsOf(table::FitFieldTable(), settings);
 }
 
 const char* NotFittedReason(ChannelFitStatus status) {

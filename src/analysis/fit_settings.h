@@ -8,11 +8,12 @@
 
 #include "analysis/extended_trig.h"
 #include "analysis/normal_system.h"
+#include "table/settings_fields.h"
 #include "table/settings_file.h"
 
 namespace zet::analysis {
 
-constexpr Real TwoPi = 6.283185307179586477L;
+using table::TwoPi;
 
 enum class ChannelFitStatus {
   NotRun,
@@ -28,11 +29,9 @@ enum class ChannelFitStatus {
 // Why a channel has no fit, for messages and "koef.info".
 const char* NotFittedReason(ChannelFitStatus status);
 
-struct FitSettings {
-  int PolynomialDegree = 0;
-  std::array<Real, 3> Period{1, 3, 7};
-  std::array<int, 3> TrigDegree{1, 0, 0};
-  std::array<Real, 3> AngularFrequency{TwoPi / 1, TwoPi / 3, TwoPi / 7};
+// The model's degrees, periods and angular frequencies are the fields zet.ini keeps
+// (table::FitFieldTable); the rest belongs to this session.
+struct FitSettings : table::SessionSettings::FitValues {
   bool Symmetric = false;
   bool AutoMeanTime = true;
   bool RoundMeanTime = false;
@@ -108,12 +107,7 @@ int EvaluateBasisWith(const FitSettings& settings, Real tMean, Real t, Put&& put
 // The basis without correction terms into f[j * stride], j = 1..n; returns n.
 int EvaluateBasisStrided(const FitSettings& settings, Real tMean, Real t, Real* f, long stride);
 
-// The dialog's fields as typed.
-struct PolynomialFields {
-  std::string Degree = "0";
-  std::array<std::string, 3> Period{"1", "3", "7"};
-  std::array<std::string, 3> Harmonics{"1", "0", "0"};
-};
+using table::PolynomialFields;
 
 struct PolynomialAccepted {
   FitSettings Settings;    // the input settings with the seven values and w_p replaced
@@ -132,8 +126,9 @@ PolynomialFields PreparePolynomialFields(PolynomialFields fields);
 std::variant<PolynomialAccepted, PolynomialRefused> ParsePolynomialFields(
     const PolynomialFields& fields, const FitSettings& current, char decimalSeparator);
 
-// The numeric fields as the settings file keeps them. Values that ModelRefusal refuses are not
-// taken: `settings` keeps its model and the note returned says why.
+// The model as the settings file keeps it. Values that ModelRefusal refuses are not taken:
+// `settings` keeps its model and the note returned says why. The store leaves nothing of the fit
+// to take: it clears the fit's change mark.
 std::vector<std::string> LoadFitSettings(const table::SessionSettings& session,
                                          FitSettings& settings);
 void StoreFitSettings(const FitSettings& settings, table::SessionSettings& session);

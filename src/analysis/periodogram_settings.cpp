@@ -54,15 +54,19 @@ PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real de
                                         char decimalSeparator) {
   PeriodogramCheck check;
   check.Shown = fields;
-  check.Shown.MinPeriod = base::WithDecimalSeparator(fields.MinPeriod, decimalSeparator);
-  check.Shown.MaxPeriod = base::WithDecimalSeparator(fields.MaxPeriod, decimalSeparator);
   PeriodogramSettings& v = check.Values;
   v.BatchMode = fields.BatchMode;
-  const bool parsed = base::ParseDecimal(check.Shown.MinPeriod, v.MinPeriod) &&
-                      base::ParseDecimal(check.Shown.MaxPeriod, v.MaxPeriod) &&
-                      base::ParseInteger(fields.TrendDegree, v.TrendDegree) &&
-                      base::ParseInteger(fields.HarmonicDegree, v.HarmonicDegree) &&
-                      base::ParseInteger(fields.FrequencyCount, v.FrequencyCount);
+  bool parsed = true;
+  for (const table::PeriodogramField& field : table::PeriodogramFieldTable()) {
+    std::string& text = field.Text(check.Shown);
+    const table::FieldValue value = field.Of(v);
+    if (int* const* integer = std::get_if<int*>(&value)) {
+      parsed = parsed && base::ParseInteger(text, **integer);
+    } else {
+      text = base::WithDecimalSeparator(text, decimalSeparator);
+      parsed = parsed && base::ParseDecimal(text, *std::get<Real*>(value));
+    }
+  }
   if (!parsed) return check;
   check.Refusal = PeriodogramRefusal(v);
   if (!check.Refusal.empty()) {
@@ -82,11 +86,7 @@ PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real de
 std::vector<std::string> LoadPeriodogramSettings(const table::SessionSettings& session,
                                                  PeriodogramSettings& settings) {
   PeriodogramSettings read = settings;
-  read.MinPeriod = session.Periodogram.MinPeriod;
-  read.MaxPeriod = session.Periodogram.MaxPeriod;
-  read.TrendDegree = session.Periodogram.TrendDegree;
-  read.HarmonicDegree = session.Periodogram.HarmonicDegree;
-  read.FrequencyCount = session.Periodogram.FrequencyCount;
+  static_cast<table::SessionSettings::PeriodogramValues&>(read) = session.Periodogram;
   if (const std::string refusal = PeriodogramRefusal(read); !refusal.empty())
     return {"zet.ini: the periodogram parameters were not taken (" + refusal +
             "); they stay as they were."};
@@ -96,20 +96,12 @@ std::vector<std::string> LoadPeriodogramSettings(const table::SessionSettings& s
 
 void StorePeriodogramSettings(const PeriodogramSettings& settings,
                               table::SessionSettings& session) {
-  session.Periodogram.MinPeriod = settings.MinPeriod;
-  session.Periodogram.MaxPeriod = settings.MaxPeriod;
-  session.Periodogram.TrendDegree = settings.TrendDegree;
-  session.Periodogram.HarmonicDegree = settings.HarmonicDegree;
-  session.Periodogram.FrequencyCount = settings.FrequencyCount;
+  session.Periodogram = settings;
+  session.Changed &= ~table::PeriodogramGroup;
 }
 
 PeriodogramFields FieldsOf(const PeriodogramSettings& settings) {
-  PeriodogramFields fields;
-  fields.MinPeriod = base::GeneralText(settings.MinPeriod);
-  fields.MaxPeriod = base::GeneralText(settings.MaxPeriod);
-  fields.TrendDegree = std::to_string(settings.TrendDegree);
-  fields.HarmonicDegree = std::to_string(settings.HarmonicDegree);
-  fields.FrequencyCount = std::to_string(settings.FrequencyCount);
+  PeriodogramFields fields = table::TextsOf(table::PeriodogramFieldTable(), settings);
   fields.BatchMode = settings.BatchMode;
   return fields;
 }

@@ -5,30 +5,19 @@
 
 #include "base/real.h"
 #include "table/observation_table.h"
+#include "table/settings_fields.h"
 #include "table/settings_file.h"
 
 namespace zet::analysis {
 
 using base::Real;
 
-struct PeriodogramSettings {
-  Real MinPeriod = 0.1L;
-  Real MaxPeriod = 1;
-  int TrendDegree = 0;
-  int HarmonicDegree = 1;
-  int FrequencyCount = 1000;
+// The grid's five values are the fields zet.ini keeps (table::PeriodogramFieldTable).
+struct PeriodogramSettings : table::SessionSettings::PeriodogramValues {
   bool BatchMode = false;
 };
 
-// The fields of "ZET: Periodogram parameters" as typed.
-struct PeriodogramFields {
-  std::string MinPeriod = "0.1";
-  std::string MaxPeriod = "1";
-  std::string TrendDegree = "0";
-  std::string HarmonicDegree = "1";
-  std::string FrequencyCount = "1000";
-  bool BatchMode = false;
-};
+using table::PeriodogramFields;
 
 // The most test frequencies a scan takes.
 constexpr int MaxFrequencyCount = 10000000;
@@ -64,7 +53,7 @@ PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real de
                                         char decimalSeparator);
 
 // Values that PeriodogramRefusal refuses are not taken: `settings` stay and the note returned
-// says why.
+// says why. The store clears the periodogram's change mark.
 std::vector<std::string> LoadPeriodogramSettings(const table::SessionSettings& session,
                                                  PeriodogramSettings& settings);
 void StorePeriodogramSettings(const PeriodogramSettings& settings, table::SessionSettings& session);

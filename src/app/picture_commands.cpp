@@ -68,7 +68,10 @@ void PictureCommands::SaveImageAs() {
   if (!chosen) return;
   const std::optional<PictureSizeDialog::Confirmed> size = SizeDialog().Ask(work.Export);
   if (!size) return;
-  session::ImageRequest request{LocalName(*chosen), size->Settings, size->DisplaySize};
+  session::ImageRequest request;
+  request.Chosen = LocalName(*chosen);
+  request.Settings = size->Settings;
+  request.DisplaySize = size->DisplaySize;
   request.DisplayWidth = window_.Picture()->width();
   request.DisplayHeight = window_.Picture()->height();
   const session::WindowPictureInputs inputs = WindowInputs();

@@ -12,16 +12,17 @@ namespace {
 
 AnalysisSettingsTaken Take(Workspace& work, bool fitAlways) {
   AnalysisSettingsTaken taken;
-  if (fitAlways || work.Settings.Fit != work.AnalysisSettingsSeen.Fit) {
+  // Both marks are taken, so that neither hands the same load over twice.
+  const bool fitChanged = table::TakeChange(work.Settings, table::FitGroup);
+  if (fitAlways || fitChanged) {
     taken.Notes = analysis::LoadFitSettings(work.Settings, work.Fit);
     taken.Fit = true;
   }
-  if (work.Settings.Periodogram != work.AnalysisSettingsSeen.Periodogram) {
+  if (table::TakeChange(work.Settings, table::PeriodogramGroup)) {
     for (std::string& note : analysis::LoadPeriodogramSettings(work.Settings, work.Periodogram))
       taken.Notes.push_back(std::move(note));
     taken.Periodogram = true;
   }
-  work.AnalysisSettingsSeen = work.Settings;
   return taken;
 }
 
@@ -38,7 +39,6 @@ AnalysisSettingsTaken TakeReadAnalysisSettings(Workspace& work) {
 void StoreAnalysisSettings(Workspace& work) {
   analysis::StoreFitSettings(work.Fit, work.Settings);
   analysis::StorePeriodogramSettings(work.Periodogram, work.Settings);
-  work.AnalysisSettingsSeen = work.Settings;
   const std::string& file = work.Document.SessionSettingsFile;
   if (!file.empty()) table::saveini(file, work.Settings);
 }

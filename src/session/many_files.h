@@ -18,7 +18,7 @@ struct ManyFilesRequest {
   std::vector<std::string> Files;  // the whole list
   int Shard = 1, Shards = 1;       // this run scans the files Shard, Shard + Shards, ...
   // The fields, checked for each file against its own time span as the dialog checks them.
-  analysis::PeriodogramFields Fields;
+  analysis::PeriodogramFields Fields = analysis::FieldsOf(analysis::PeriodogramSettings{});
   analysis::FitSettings Fit;  // the model's switches
   bool UseSigma = false;      // the even channels are the errors of the odd ones
   bool AllChannels = false;

@@ -69,9 +69,6 @@ struct Workspace {
   analysis::FitShown FitShown;
   analysis::PhaseRanges PhaseRanges;
   analysis::PeriodogramSettings Periodogram;
-  // The settings-file numbers the fit and periodogram records were last taken from: a read of
-  // zet.ini that changed them since hands them over again.
-  table::SessionSettings AnalysisSettingsSeen;
   // The last extremum timed by the local fits, and whether the picture marks it.
   analysis::LocalExtremum Extremum;
   bool ExtremumTimed = false;

@@ -1,5 +1,6 @@
 #include "table/settings_file.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -7,6 +8,7 @@
 #include "base/errors.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
+#include "table/settings_fields.h"
 #include "table/settings_tokens.h"
 
 namespace zet::table {
@@ -85,9 +87,9 @@ bool SettingsTokens::TryLine(std::string& line) {
 
 namespace {
 
-constexpr Real TwoPi = 6.283185307179586L;
 // A settings file is a dozen short lines; anything past this is not read.
 constexpr std::size_t SettingsReadLimit = 64 * 1024;
+constexpr int NumberLines = 11;  // line 12 is the deleted-point token
 
 std::string Trimmed(const std::string& text) {
   std::size_t first = text.find_first_not_of(" \t\r\v\f");
@@ -96,64 +98,113 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+void NormalisePeriod(SessionSettings& s) {
+  if (s.LightElements.Period == 0) s.LightElements.Period = 1;
+}
+
+void NormaliseRunningMeans(SessionSettings& s) {
+  if (s.RunningMeans.Points <= 0) s.RunningMeans.Points = 8;
+  if (s.RunningMeans.Interval <= 0) s.RunningMeans.Interval = 1;
+}
+
 void UpdateAirMassRadians(SessionSettings& s) {
-  s.AirMass.Radians[0] = s.AirMass.Fields[0] / 24 * TwoPi;
-  s.AirMass.Radians[1] = s.AirMass.Fields[1] / 360 * TwoPi;
-  s.AirMass.Radians[2] = s.AirMass.Fields[2] / 24 * TwoPi;
-  s.AirMass.Radians[3] = s.AirMass.Fields[3] / 360 * TwoPi;
+  for (int i = 0; i < 4; ++i)
+    s.AirMass.Radians[i] = s.AirMass.Fields[i] / (i % 2 == 0 ? 24 : 360) * FileTwoPi;
 }
 
 void UpdateAngularFrequencies(SessionSettings& s) {
   for (int i = 0; i < 3; ++i)
-    s.Fit.AngularFrequencies[i] = s.Fit.Periods[i] != 0 ? TwoPi / s.Fit.Periods[i] : Real(1);
+    s.Fit.AngularFrequency[i] = s.Fit.Period[i] != 0 ? FileTwoPi / s.Fit.Period[i] : Real(1);
 }
 
-// The groups in file order; each returns false when the file ended inside it, which ends the read.
+// What the file's numbered lines do besides holding their fields: the first five are one stream
+// of numbers, the later ones end at their last number; some values follow from a line read even
+// in part.
+struct LineLayout {
+  bool SkipsRest = false;
+  void (*Normalise)(SessionSettings&) = nullptr;
+};
+constexpr LineLayout Lines[NumberLines + 1] = {
+    {},
+    {},
+    {false, NormalisePeriod},
+    {false, NormaliseRunningMeans},
+    {},
+    {false, UpdateAirMassRadians},
+    {true, nullptr},
+    {true, UpdateAngularFrequencies},
+    {true, UpdateAngularFrequencies},
+    {true, UpdateAngularFrequencies},
+    {true, nullptr},
+    {true, nullptr},
+};
+
+// One field of the file, bound to a SessionSettings.
+struct Slot {
+  int Line = 0;
+  int Position = 0;
+  FieldValue Value;
+  Real Written = 0;  // the number the file holds for a Real field
+};
+
+template <class Values, class Texts>
+void Bind(std::vector<Slot>& slots, Values& values,
+          std::span<const SettingsField<Values, Texts>> table) {
+  for (const auto& field : table) {
+    Slot slot{field.Line, field.Position, field.Of(values)};
+    if (field.Written)
+      slot.Written = field.Written(values);
+    else if (Real* const* number = std::get_if<Real*>(&slot.Value))
+      slot.Written = **number;
+    slots.push_back(slot);
+  }
+}
+
+// Every field of the file in file order.
+std::vector<Slot> SlotsOf(SessionSettings& s) {
+  std::vector<Slot> slots;
+  Bind(slots, s.Comparison, ComparisonFieldTable());
+  Bind(slots, s.LightElements, LightElementsFieldTable());
+  Bind(slots, s.RunningMeans, RunningMeansFieldTable());
+  Bind(slots, s.AirMass, AirMassFieldTable());
+  Bind(slots, s.Fit, FitFieldTable());
+  Bind(slots, s.Periodogram, PeriodogramFieldTable());
+  std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
+    return a.Line != b.Line ? a.Line < b.Line : a.Position < b.Position;
+  });
+  return slots;
+}
+
+unsigned GroupsChanged(const SessionSettings& before, const SessionSettings& after) {
+  unsigned changed = 0;
+  if (before.Comparison != after.Comparison) changed |= ComparisonGroup;
+  if (before.LightElements != after.LightElements) changed |= LightElementsGroup;
+  if (before.RunningMeans != after.RunningMeans) changed |= RunningMeansGroup;
+  if (before.AirMass != after.AirMass) changed |= AirMassGroup;
+  if (before.Fit != after.Fit) changed |= FitGroup;
+  if (before.Periodogram != after.Periodogram) changed |= PeriodogramGroup;
+  if (before.DeletedPointToken != after.DeletedPointToken) changed |= DeletedPointGroup;
+  return changed;
+}
+
+// Reading stops where the file ends; the line it ended in is still normalised.
 void ReadSettings(detail::SettingsTokens& in, SessionSettings& s, const std::string& fileName,
                   std::vector<std::string>* notes) {
-  // Line 1.
-  if (in.AtEnd() || !in.TryInteger(s.Comparison.ComparisonChannel) ||
-      !in.TryReal(s.Comparison.ComparisonMagnitude))
-    return;
-  // Line 2.
-  if (in.AtEnd()) return;
-  bool complete = in.TryReal(s.LightElements.InitialEpoch) && in.TryReal(s.LightElements.Period);
-  if (s.LightElements.Period == 0) s.LightElements.Period = 1;
-  if (!complete) return;
-  // Line 3.
-  if (in.AtEnd()) return;
-  complete = in.TryInteger(s.RunningMeans.Points) && in.TryReal(s.RunningMeans.Interval);
-  if (s.RunningMeans.Points <= 0) s.RunningMeans.Points = 8;
-  if (s.RunningMeans.Interval <= 0) s.RunningMeans.Interval = 1;
-  if (!complete) return;
-  // Line 4.
-  if (in.AtEnd() || !in.TryInteger(s.RunningMeans.LineIntervals)) return;
-  // Line 5: hours, degrees, hours, degrees.
-  if (in.AtEnd()) return;
-  complete = true;
-  for (int i = 0; i < 4 && complete; ++i) complete = in.TryReal(s.AirMass.Fields[i]);
-  UpdateAirMassRadians(s);
-  if (!complete) return;
-  // Lines 6 to 9, each with whatever follows its numbers on the line.
-  if (in.AtEnd() || !in.TryInteger(s.Fit.PolynomialDegree)) return;
-  in.SkipLine();
-  for (int i = 0; i < 3; ++i) {
+  const std::vector<Slot> slots = SlotsOf(s);
+  auto slot = slots.begin();
+  for (int line = 1; line <= NumberLines; ++line) {
     if (in.AtEnd()) return;
-    complete = in.TryReal(s.Fit.Periods[i]) && in.TryInteger(s.Fit.TrigDegree[i]);
-    UpdateAngularFrequencies(s);
+    bool complete = true;
+    for (; complete && slot != slots.end() && slot->Line == line; ++slot) {
+      if (int* const* integer = std::get_if<int*>(&slot->Value))
+        complete = in.TryInteger(**integer);
+      else
+        complete = in.TryReal(*std::get<Real*>(slot->Value));
+    }
+    if (Lines[line].Normalise) Lines[line].Normalise(s);
     if (!complete) return;
-    in.SkipLine();
+    if (Lines[line].SkipsRest) in.SkipLine();
   }
-  // Line 10.
-  if (in.AtEnd()) return;
-  if (!in.TryReal(s.Periodogram.MinPeriod) || !in.TryReal(s.Periodogram.MaxPeriod) ||
-      !in.TryInteger(s.Periodogram.TrendDegree) || !in.TryInteger(s.Periodogram.HarmonicDegree) ||
-      !in.TryInteger(s.Periodogram.FrequencyCount))
-    return;
-  in.SkipLine();
-  // Line 11.
-  if (in.AtEnd() || !in.TryReal(s.LightElements.QuadraticTerm)) return;
-  in.SkipLine();
   // Line 12, the whole line. An empty one would make the writers leave absent cells without any
   // token, so that every later value of the line would slide one column left when read back.
   std::string token;
@@ -179,6 +230,12 @@ void ReadSettings(detail::SettingsTokens& in, SessionSettings& s, const std::str
 
 }  // namespace
 
+bool TakeChange(SessionSettings& settings, SettingsGroup group) {
+  const bool changed = (settings.Changed & group) != 0;
+  settings.Changed &= ~group;
+  return changed;
+}
+
 bool IsDeletedPointToken(std::string_view token) {
   return token == "r" || token == "99.9999";
 }
@@ -187,47 +244,36 @@ void loadini(const std::string& fileName, SessionSettings& settings,
              std::vector<std::string>* notes) {
   if (!base::FileCanBeRead(fileName)) return;
   detail::SettingsTokens tokens(fileName, base::ReadFileText(fileName, SettingsReadLimit));
-  ReadSettings(tokens, settings, fileName, notes);
+  const SessionSettings before = settings;
+  try {
+    ReadSettings(tokens, settings, fileName, notes);
+  } catch (...) {
+    settings.Changed |= GroupsChanged(before, settings);
+    throw;
+  }
+  settings.Changed |= GroupsChanged(before, settings);
 }
 
-void saveini(const std::string& fileName, const SessionSettings& s) {
-  using base::ExponentialText;
-  const auto join = [](std::initializer_list<std::string> values) {
-    std::string line;
-    for (const std::string& value : values) {
-      if (!line.empty()) line += ' ';
-      line += value;
-    }
-    return line;
-  };
+void saveini(const std::string& fileName, const SessionSettings& settings) {
+  SessionSettings s = settings;
+  const std::vector<Slot> slots = SlotsOf(s);
   // The reader stops at a number that is not finite, and every later setting would be lost.
-  for (const Real x :
-       {s.Comparison.ComparisonMagnitude, s.LightElements.InitialEpoch, s.LightElements.Period,
-        s.RunningMeans.Interval, s.AirMass.Radians[0], s.AirMass.Radians[1], s.AirMass.Radians[2],
-        s.AirMass.Radians[3], s.Fit.Periods[0], s.Fit.Periods[1], s.Fit.Periods[2],
-        s.Periodogram.MinPeriod, s.Periodogram.MaxPeriod, s.LightElements.QuadraticTerm})
-    if (!std::isfinite(x))
+  for (const Slot& slot : slots)
+    if (std::holds_alternative<Real*>(slot.Value) && !std::isfinite(slot.Written))
       throw base::IoError(fileName, "a setting is not a finite number; the file is not written");
   base::ReplacingFile file(fileName);
-  file.WriteLine(join({std::to_string(s.Comparison.ComparisonChannel),
-                       ExponentialText(s.Comparison.ComparisonMagnitude)}));
-  file.WriteLine(join(
-      {ExponentialText(s.LightElements.InitialEpoch), ExponentialText(s.LightElements.Period)}));
-  file.WriteLine(
-      join({std::to_string(s.RunningMeans.Points), ExponentialText(s.RunningMeans.Interval)}));
-  file.WriteLine(std::to_string(s.RunningMeans.LineIntervals));
-  file.WriteLine(join({ExponentialText(s.AirMass.Radians[0] * 24 / TwoPi),
-                       ExponentialText(s.AirMass.Radians[1] * 360 / TwoPi),
-                       ExponentialText(s.AirMass.Radians[2] * 24 / TwoPi),
-                       ExponentialText(s.AirMass.Radians[3] * 360 / TwoPi)}));
-  file.WriteLine(std::to_string(s.Fit.PolynomialDegree));
-  for (int i = 0; i < 3; ++i)
-    file.WriteLine(join({ExponentialText(s.Fit.Periods[i]), std::to_string(s.Fit.TrigDegree[i])}));
-  file.WriteLine(
-      join({ExponentialText(s.Periodogram.MinPeriod), ExponentialText(s.Periodogram.MaxPeriod),
-            std::to_string(s.Periodogram.TrendDegree), std::to_string(s.Periodogram.HarmonicDegree),
-            std::to_string(s.Periodogram.FrequencyCount)}));
-  file.WriteLine(ExponentialText(s.LightElements.QuadraticTerm));
+  auto slot = slots.begin();
+  for (int line = 1; line <= NumberLines; ++line) {
+    std::string text;
+    for (; slot != slots.end() && slot->Line == line; ++slot) {
+      if (!text.empty()) text += ' ';
+      if (int* const* integer = std::get_if<int*>(&slot->Value))
+        text += std::to_string(**integer);
+      else
+        text += base::ExponentialText(slot->Written);
+    }
+    file.WriteLine(text);
+  }
   file.WriteLine(s.DeletedPointToken);
   file.Commit();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The session settings file "zet.ini" beside the data file. The values belong to the analysis and
-// reduction commands; they copy them from and into this record.
+// The session settings file "zet.ini" beside the data file. The fit's and the periodogram's records
+// derive from their groups here and copy them from and into this record; the other groups are the
+// records the commands use.
 #include <array>
 #include <string>
 #include <string_view>
@@ -12,8 +13,11 @@ namespace zet::table {
 
 using base::Real;
 
-// Grouped by the commands that own the values; each group compares as a whole, so a command can
-// tell whether its own values changed.
+// 2 pi as the fit and the periodogram compute with it.
+constexpr Real TwoPi = 6.283185307179586477L;
+
+// Grouped by the records that own the values; the fields of each group, their places in the file
+// and their dialog texts are declared once, in table/settings_fields.h.
 struct SessionSettings {
   // Line 1: the comparison star.
   struct ComparisonStar {
@@ -42,28 +46,45 @@ struct SessionSettings {
     std::array<Real, 4> Radians{};
     bool operator==(const AirMassValues&) const = default;
   } AirMass;
-  // Lines 6 to 9: the main fit's polynomial degree and three periods with their harmonic degrees.
+  // Lines 6 to 9: the main fit's model, the kept part of analysis::FitSettings, which derives
+  // from it. The member defaults are the fit's; the settings before any file was read differ.
   struct FitValues {
     int PolynomialDegree = 0;
-    std::array<Real, 3> Periods{};
-    std::array<int, 3> TrigDegree{};
-    std::array<Real, 3> AngularFrequencies{1, 1, 1};  // 2 pi / period, 1 for a zero period
+    std::array<Real, 3> Period{1, 3, 7};
+    std::array<int, 3> TrigDegree{1, 0, 0};
+    std::array<Real, 3> AngularFrequency{TwoPi / 1, TwoPi / 3, TwoPi / 7};  // 1 for a zero period
     bool operator==(const FitValues&) const = default;
-  } Fit;
-  // Line 10: the periodogram.
+  } Fit{0, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}};
+  // Line 10: the periodogram, the kept part of analysis::PeriodogramSettings.
   struct PeriodogramValues {
-    Real MinPeriod = 0;
-    Real MaxPeriod = 0;
+    Real MinPeriod = 0.1L;
+    Real MaxPeriod = 1;
     int TrendDegree = 0;
     int HarmonicDegree = 1;
-    int FrequencyCount = 0;
+    int FrequencyCount = 1000;
     bool operator==(const PeriodogramValues&) const = default;
-  } Periodogram;
+  } Periodogram{0, 0, 0, 1, 0};
   // Line 12: what the writers put for an absent cell.
   std::string DeletedPointToken = "r";
 
-  bool operator==(const SessionSettings&) const = default;
+  // The groups whose values a load of this file changed (SettingsGroup bits): loadini sets them,
+  // whoever takes a group's values into its record clears that group's bit.
+  unsigned Changed = 0;
 };
+
+// One bit per group of SessionSettings.
+enum SettingsGroup : unsigned {
+  ComparisonGroup = 1u << 0,
+  LightElementsGroup = 1u << 1,
+  RunningMeansGroup = 1u << 2,
+  AirMassGroup = 1u << 3,
+  FitGroup = 1u << 4,
+  PeriodogramGroup = 1u << 5,
+  DeletedPointGroup = 1u << 6,
+};
+
+// Whether a load changed `group` since it was last taken; clears the mark.
+bool TakeChange(SessionSettings& settings, SettingsGroup group);
 
 // The deleted-point tokens the writers offer ("Save Data As Setings"): "r", which the readers
 // take back as an absent cell, and the value 99.9999.

@@ -367,6 +367,34 @@ TEST(RunningMeanDialogRules, AcceptOnlyACountAboveOneAndAPositiveInterval) {
   EXPECT_EQ(RunningMeanFieldsOf(8, 0.5L, ',').Points, "8");
 }
 
+// Each field the dialog shows, typed, accepted, written to zet.ini and read back shows the same
+// text.
+TEST(RunningMeansFieldTable, EveryShownFieldGoesFromItsTextThroughZetIniBack) {
+  zet::testing::TempDir dir;
+  const std::string file = dir / "zet.ini";
+  for (const table::RunningMeansField& field : table::RunningMeansFieldTable()) {
+    if (!field.Text) continue;
+    table::SessionSettings::RunningMeanValues probe;
+    const std::string text = std::holds_alternative<int*>(field.Of(probe)) ? "5" : "0.375";
+    RunningMeanFields typed = RunningMeanFieldsOf(8, 0.5L, '.');
+    field.Text(typed) = text;
+    const auto parsed = ParseRunningMeanFields(typed, '.');
+    ASSERT_TRUE(std::holds_alternative<RunningMeanAccepted>(parsed)) << field.Label;
+    const RunningMeanAccepted& accepted = std::get<RunningMeanAccepted>(parsed);
+    table::SessionSettings session;
+    session.RunningMeans.Points = accepted.Points;
+    session.RunningMeans.Interval = accepted.Interval;
+    table::saveini(file, session);
+    table::SessionSettings read;
+    table::loadini(file, read);
+    RunningMeanFields shown =
+        RunningMeanFieldsOf(read.RunningMeans.Points, read.RunningMeans.Interval, '.');
+    EXPECT_EQ(field.Text(shown), text) << field.Label;
+    EXPECT_EQ(read.RunningMeans.Points, accepted.Points) << field.Label;
+    EXPECT_EQ(read.RunningMeans.Interval, accepted.Interval) << field.Label;
+  }
+}
+
 TEST(LineIntervalDialogRules, AcceptOnlyAPositiveInteger) {
   int count = 7;
   EXPECT_TRUE(ParseLineIntervalCount("90", count));

@@ -4,6 +4,7 @@
 
 #include "analysis/periodogram_settings.h"
 #include "support/near.h"
+#include "support/temp_dir.h"
 
 namespace zet::analysis {
 namespace {
@@ -199,6 +200,121 @@ TEST(LoadPeriodogramSettings, ValuesTheCheckWouldRefuseAreANoteAndStay) {
   EXPECT_TRUE(LoadPeriodogramSettings(session, p).empty());
   EXPECT_EQ(p.FrequencyCount, 4000);
   EXPECT_EQ(p.MaxPeriod, 3);
+}
+
+// The text a dialog field gets in the round trips: an integer or a number other than every
+// default.
+std::string TypedText(const table::FieldValue& value) {
+  return std::holds_alternative<int*>(value) ? "2" : "0.375";
+}
+
+// Each field of the fit's table typed into the dialog's fields, accepted, stored, written to
+// zet.ini, read and taken again shows the same text and holds the same value.
+TEST(FitFieldTable, EveryFieldGoesFromItsTextThroughZetIniBack) {
+  zet::testing::TempDir temp;
+  const std::string file = (temp.Path() / "zet.ini").string();
+  const auto table = table::FitFieldTable();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    FitSettings typed;
+    const std::string text = TypedText(table[i].Of(typed));
+    PolynomialFields fields = FieldsOf(FitSettings{});
+    table[i].Text(fields) = text;
+    auto parsed = ParsePolynomialFields(fields, FitSettings{}, '.');
+    ASSERT_TRUE(std::holds_alternative<PolynomialAccepted>(parsed)) << table[i].Label;
+    FitSettings record = std::get<PolynomialAccepted>(parsed).Settings;
+    table::SessionSettings session;
+    StoreFitSettings(record, session);
+    table::saveini(file, session);
+    table::SessionSettings read;
+    table::loadini(file, read);
+    FitSettings back;
+    EXPECT_TRUE(LoadFitSettings(read, back).empty()) << table[i].Label;
+    PolynomialFields shown = FieldsOf(back);
+    EXPECT_EQ(table[i].Text(shown), text) << table[i].Label;
+    EXPECT_EQ(back.PolynomialDegree, record.PolynomialDegree) << table[i].Label;
+    EXPECT_EQ(back.Period, record.Period) << table[i].Label;
+    EXPECT_EQ(back.TrigDegree, record.TrigDegree) << table[i].Label;
+    // The file's reader computes w = 2 pi / P with a 2 pi of fewer digits.
+    for (int p = 0; p < 3; ++p)
+      EXPECT_TRUE(Near(back.AngularFrequency[p], record.AngularFrequency[p],
+                       1e-15L * record.AngularFrequency[p]))
+          << table[i].Label << " " << p;
+  }
+}
+
+TEST(PeriodogramFieldTable, EveryFieldGoesFromItsTextThroughZetIniBack) {
+  zet::testing::TempDir temp;
+  const std::string file = (temp.Path() / "zet.ini").string();
+  const auto table = table::PeriodogramFieldTable();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    PeriodogramSettings typed;
+    const std::string text = TypedText(table[i].Of(typed));
+    PeriodogramFields fields = FieldsOf(PeriodogramSettings{});
+    table[i].Text(fields) = text;
+    const PeriodogramCheck check = CheckPeriodogramFields(fields, 1, '.');
+    ASSERT_TRUE(check.Stored) << table[i].Label << ": " << check.Refusal;
+    table::SessionSettings session;
+    StorePeriodogramSettings(check.Values, session);
+    table::saveini(file, session);
+    table::SessionSettings read;
+    table::loadini(file, read);
+    PeriodogramSettings back;
+    EXPECT_TRUE(LoadPeriodogramSettings(read, back).empty()) << table[i].Label;
+    PeriodogramFields shown = FieldsOf(back);
+    EXPECT_EQ(table[i].Text(shown), text) << table[i].Label;
+    EXPECT_TRUE(static_cast<const table::SessionSettings::PeriodogramValues&>(back) == check.Values)
+        << table[i].Label;
+  }
+}
+
+// What the window does before a fit or a scan: take what a load of zet.ini changed.
+void TakeChanged(table::SessionSettings& session, FitSettings& fit,
+                 PeriodogramSettings& periodogram) {
+  if (table::TakeChange(session, table::FitGroup)) LoadFitSettings(session, fit);
+  if (table::TakeChange(session, table::PeriodogramGroup))
+    LoadPeriodogramSettings(session, periodogram);
+}
+
+TEST(SettingsChangeMark, AZetIniChangeReachesTheFitAndPeriodogramRecords) {
+  zet::testing::TempDir temp;
+  const std::string file = (temp.Path() / "zet.ini").string();
+  table::SessionSettings written;
+  written.Fit = {2, {0.5L, 3, 7}, {1, 0, 0}, {}};
+  written.Periodogram = {0.2L, 2, 0, 1, 5000};
+  table::saveini(file, written);
+
+  table::SessionSettings session;
+  FitSettings fit;
+  PeriodogramSettings periodogram;
+  table::loadini(file, session);
+  TakeChanged(session, fit, periodogram);
+  EXPECT_EQ(fit.PolynomialDegree, 2);
+  EXPECT_EQ(fit.Period[0], 0.5L);
+  EXPECT_EQ(periodogram.FrequencyCount, 5000);
+
+  // The dialogs changed both records; a load that changes nothing leaves them so.
+  fit.PolynomialDegree = 4;
+  periodogram.FrequencyCount = 300;
+  table::loadini(file, session);
+  TakeChanged(session, fit, periodogram);
+  EXPECT_EQ(fit.PolynomialDegree, 4);
+  EXPECT_EQ(periodogram.FrequencyCount, 300);
+
+  // A file with other periodogram numbers: only that record takes the file again.
+  written.Periodogram.MaxPeriod = 3;
+  table::saveini(file, written);
+  table::loadini(file, session);
+  TakeChanged(session, fit, periodogram);
+  EXPECT_EQ(fit.PolynomialDegree, 4);
+  EXPECT_EQ(periodogram.MaxPeriod, 3);
+  EXPECT_EQ(periodogram.FrequencyCount, 5000);
+
+  // A store makes the file's numbers the record's: nothing of it is left to take.
+  session.Changed = table::FitGroup | table::PeriodogramGroup;
+  StoreFitSettings(fit, session);
+  EXPECT_EQ(session.Changed, unsigned(table::PeriodogramGroup));
+  StorePeriodogramSettings(periodogram, session);
+  EXPECT_EQ(session.Changed, 0u);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(FitWindowTest, OkFitsStoresTheSettingsAndKWritesTheReport) {
   table::SessionSettings stored;
   table::loadini(LocalName(Path("zet.ini")), stored);
   EXPECT_EQ(stored.Fit.PolynomialDegree, 1);
-  EXPECT_TRUE(Near(stored.Fit.Periods[0], 8, 1e-12));
+  EXPECT_TRUE(Near(stored.Fit.Period[0], 8, 1e-12));
 
   EXPECT_FALSE(QFile::exists(Path("koef.info")));
   Key(Qt::Key_K);
@@ -258,9 +258,9 @@ TEST_F(FitWindowTest, TheDialogTakesZetIniAndThePeriodOfTheLightElements) {
   // A settings file beside the document: its fit numbers and its light elements.
   table::SessionSettings saved;
   saved.Fit.PolynomialDegree = 2;
-  saved.Fit.Periods = {0.5L, 3, 0};
+  saved.Fit.Period = {0.5L, 3, 0};
   saved.Fit.TrigDegree = {2, 0, 0};
-  saved.Fit.AngularFrequencies = {analysis::TwoPi / 0.5L, analysis::TwoPi / 3, 1};
+  saved.Fit.AngularFrequency = {analysis::TwoPi / 0.5L, analysis::TwoPi / 3, 1};
   saved.LightElements.Period = 0.123456789012345678L;
   table::saveini(LocalName(Path("zet.ini")), saved);
   OpenWave();
@@ -308,9 +308,9 @@ TEST_F(FitWindowTest, TheDialogTakesZetIniAndThePeriodOfTheLightElements) {
 TEST_F(FitWindowTest, AModelNoDialogAcceptsIsALoadNoteAndKeyPFitsTheDefault) {
   table::SessionSettings saved;
   saved.Fit.PolynomialDegree = 99;
-  saved.Fit.Periods = {8, 3, 0};
+  saved.Fit.Period = {8, 3, 0};
   saved.Fit.TrigDegree = {1, 0, 0};
-  saved.Fit.AngularFrequencies = {analysis::TwoPi / 8, analysis::TwoPi / 3, 1};
+  saved.Fit.AngularFrequency = {analysis::TwoPi / 8, analysis::TwoPi / 3, 1};
   table::saveini(LocalName(Path("zet.ini")), saved);
   OpenWave();
   // The load report tells it, before any command uses the numbers.

@@ -116,9 +116,9 @@ TEST_F(FitCommandTest, NumbersAreReadAsNumbers) {
 
 TEST_F(FitCommandTest, TheSettingsFileAsKeyPTakesIt) {
   table::SessionSettings saved;
-  saved.Fit.Periods = {3.7e-6L, 0, 0};
+  saved.Fit.Period = {3.7e-6L, 0, 0};
   saved.Fit.TrigDegree = {1, 0, 0};
-  saved.Fit.AngularFrequencies = {6.283185307179586477L / 3.7e-6L, 1, 1};
+  saved.Fit.AngularFrequency = {6.283185307179586477L / 3.7e-6L, 1, 1};
   table::saveini((dir_ / "zet.ini").string(), saved);
   std::ostringstream out, err;
   ASSERT_EQ(RunBatch({"fit", "night.dat"}, out, err), 0) << err.str();

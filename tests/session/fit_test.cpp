@@ -38,7 +38,7 @@ TEST_F(FitOperationTest, SetFitKeepsTheModelInTheSettingsFileShowFitDoesNot) {
   table::SessionSettings read;
   table::loadini(Path("zet.ini"), read);
   EXPECT_EQ(read.Fit.PolynomialDegree, 2);
-  EXPECT_EQ(read.Fit.Periods[0], 0.8L);
+  EXPECT_EQ(read.Fit.Period[0], 0.8L);
   EXPECT_EQ(read.Fit.TrigDegree, (std::array<int, 3>{3, 0, 0}));
 }
 
@@ -55,7 +55,11 @@ TEST_F(FitOperationTest, TheSettingsFileIsTakenWhenReadOrChanged) {
   EXPECT_TRUE(TakeReadAnalysisSettings(work_).Fit);
   EXPECT_EQ(work_.Fit.Period, (std::array<base::Real, 3>{0, 0, 0}));
 
-  work_.Settings.Fit.PolynomialDegree = 4;
+  // A later read that changes the numbers hands them over once.
+  table::SessionSettings changed;
+  changed.Fit.PolynomialDegree = 4;
+  table::saveini(Path("zet.ini"), changed);
+  table::loadini(Path("zet.ini"), work_.Settings);
   EXPECT_TRUE(TakeAnalysisSettings(work_).Fit);
   EXPECT_EQ(work_.Fit.PolynomialDegree, 4);
   EXPECT_FALSE(TakeAnalysisSettings(work_).Fit);

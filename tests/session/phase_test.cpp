@@ -34,7 +34,7 @@ TEST_F(PhaseOperationTest, EnteringAndLeavingSwitchTheFitAndTheSettingsFile) {
   EXPECT_EQ(work_.Fit.TrigDegree[0], 1);
   table::SessionSettings read;
   table::loadini(Path("zet.ini"), read);
-  EXPECT_EQ(read.Fit.Periods[0], 1);
+  EXPECT_EQ(read.Fit.Period[0], 1);
   EXPECT_EQ(read.LightElements.Period, 0.8L);
 
   LeavePhaseCurve(work_);

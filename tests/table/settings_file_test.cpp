@@ -66,9 +66,9 @@ TEST_F(SettingsFileTest, ReadsAllTwelveLines) {
   const int harmonics[3] = {3, 1, 2};
   const Real omegas[3] = {4 * Pi, 1, 8 * Pi};  // a zero period gives 1
   for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(Near(s.Fit.Periods[i], periods[i], 1e-15L)) << i;
+    EXPECT_TRUE(Near(s.Fit.Period[i], periods[i], 1e-15L)) << i;
     EXPECT_EQ(s.Fit.TrigDegree[i], harmonics[i]) << i;
-    EXPECT_TRUE(Near(s.Fit.AngularFrequencies[i], omegas[i], 1e-13L)) << i;
+    EXPECT_TRUE(Near(s.Fit.AngularFrequency[i], omegas[i], 1e-13L)) << i;
   }
   EXPECT_TRUE(Near(s.Periodogram.MinPeriod, 0.1L, 1e-15L));
   EXPECT_TRUE(Near(s.Periodogram.MaxPeriod, 2.0L, 1e-15L));
@@ -233,7 +233,7 @@ TEST_F(SettingsFileTest, SaveWritesTheFormatAndReadsBack) {
   s.AirMass.Fields = {1, 2, 3, 4};  // the file holds what the radians say
   s.AirMass.Radians = {Pi / 2, Pi / 2, Pi, -Pi / 4};
   s.Fit.PolynomialDegree = 2;
-  s.Fit.Periods = {0.5L, 0, 0.25L};
+  s.Fit.Period = {0.5L, 0, 0.25L};
   s.Fit.TrigDegree = {3, 1, 2};
   s.Periodogram.MinPeriod = 0.1L;
   s.Periodogram.MaxPeriod = 2;
@@ -251,7 +251,7 @@ TEST_F(SettingsFileTest, SaveWritesTheFormatAndReadsBack) {
   EXPECT_TRUE(Near(back.LightElements.InitialEpoch, s.LightElements.InitialEpoch, 1e-9L));
   for (int i = 0; i < 4; ++i)
     EXPECT_TRUE(Near(back.AirMass.Radians[i], s.AirMass.Radians[i], 1e-15L));
-  EXPECT_TRUE(Near(back.Fit.AngularFrequencies[2], 8 * Pi, 1e-13L));
+  EXPECT_TRUE(Near(back.Fit.AngularFrequency[2], 8 * Pi, 1e-13L));
   EXPECT_EQ(back.Periodogram.FrequencyCount, 5000);
   EXPECT_EQ(back.DeletedPointToken, "99.9999");
 }

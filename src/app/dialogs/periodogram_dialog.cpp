@@ -26,18 +26,15 @@ PeriodogramDialog::PeriodogramDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(left);
   auto* grid = new QGridLayout;
   left->addLayout(grid);
-  auto field = [this, grid](const char* caption, const char* text, int row) {
-    grid->addWidget(new QLabel(caption, this), row, 0);
-    auto* edit = new QLineEdit(text, this);
-    edit->setAccessibleName(caption);
-    grid->addWidget(edit, row, 1);
-    return edit;
-  };
-  minPeriod_ = field("Minimal period", "0.1", 0);
-  maxPeriod_ = field("Maximal period", "1", 1);
-  trendDegree_ = field("degree of the polynomial trend", "0", 2);
-  harmonicDegree_ = field("degree of the trigonometric polynomial", "1", 3);
-  frequencyCount_ = field("Number of test frequences", "1000", 4);
+  analysis::PeriodogramFields initial = analysis::FieldsOf(analysis::PeriodogramSettings{});
+  int row = 0;
+  for (const table::PeriodogramField& field : table::PeriodogramFieldTable()) {
+    grid->addWidget(new QLabel(field.Label, this), row, 0);
+    auto* edit = new QLineEdit(Text(field.Text(initial)), this);
+    edit->setAccessibleName(field.Label);
+    grid->addWidget(edit, row++, 1);
+    edits_.push_back(edit);
+  }
 
   batchMode_ = new QCheckBox("Batch mode", this);
   usedSigma_ = new QCheckBox("used sigma", this);
@@ -74,7 +71,7 @@ PeriodogramDialog::PeriodogramDialog(QWidget* parent) : QDialog(parent) {
   list_->setMinimumWidth(180);
   layout->addWidget(list_);
 
-  for (QLineEdit* edit : {minPeriod_, maxPeriod_, trendDegree_, harmonicDegree_, frequencyCount_})
+  for (QLineEdit* edit : edits_)
     connect(edit, &QLineEdit::textChanged, this, [this] { Changed(false); });
   connect(batchMode_, &QCheckBox::toggled, this, [this] { Changed(true); });
   connect(laflerKinmanKholopov_, &QCheckBox::clicked, this, [this](bool checked) {
@@ -130,10 +127,7 @@ analysis::PeriodogramCheck PeriodogramDialog::Check(bool showMessages) {
       fields.BatchMode ? analysis::BatchTimeSpan(ListLines(), messages) : context_->DocumentSpan;
   analysis::PeriodogramCheck check =
       analysis::CheckPeriodogramFields(fields, deltaT, context_->DecimalPoint);
-  showing_ = true;
-  SetText(minPeriod_, Text(check.Shown.MinPeriod));
-  SetText(maxPeriod_, Text(check.Shown.MaxPeriod));
-  showing_ = false;
+  SetFields(check.Shown);
   deltaT_->setText(Text(check.DeltaTText));
   dPhi_->setText(Text(check.DPhiText));
   hint_->setText(Text(check.Hint));
@@ -150,22 +144,18 @@ void PeriodogramDialog::Changed(bool batchToggled) {
 
 analysis::PeriodogramFields PeriodogramDialog::Fields() const {
   analysis::PeriodogramFields fields;
-  fields.MinPeriod = minPeriod_->text().toStdString();
-  fields.MaxPeriod = maxPeriod_->text().toStdString();
-  fields.TrendDegree = trendDegree_->text().toStdString();
-  fields.HarmonicDegree = harmonicDegree_->text().toStdString();
-  fields.FrequencyCount = frequencyCount_->text().toStdString();
+  const auto table = table::PeriodogramFieldTable();
+  for (std::size_t i = 0; i < table.size(); ++i)
+    table[i].Text(fields) = edits_[i]->text().toStdString();
   fields.BatchMode = batchMode_->isChecked();
   return fields;
 }
 
 void PeriodogramDialog::SetFields(const analysis::PeriodogramFields& fields) {
   showing_ = true;
-  SetText(minPeriod_, Text(fields.MinPeriod));
-  SetText(maxPeriod_, Text(fields.MaxPeriod));
-  SetText(trendDegree_, Text(fields.TrendDegree));
-  SetText(harmonicDegree_, Text(fields.HarmonicDegree));
-  SetText(frequencyCount_, Text(fields.FrequencyCount));
+  analysis::PeriodogramFields shown = fields;
+  const auto table = table::PeriodogramFieldTable();
+  for (std::size_t i = 0; i < table.size(); ++i) SetText(edits_[i], Text(table[i].Text(shown)));
   batchMode_->setChecked(fields.BatchMode);
   showing_ = false;
 }

@@ -56,11 +56,8 @@ class PeriodogramDialog : public QDialog {
   analysis::PeriodogramCheck Check(bool showMessages);
   void Changed(bool batchToggled);
 
-  QLineEdit* minPeriod_ = nullptr;
-  QLineEdit* maxPeriod_ = nullptr;
-  QLineEdit* trendDegree_ = nullptr;
-  QLineEdit* harmonicDegree_ = nullptr;
-  QLineEdit* frequencyCount_ = nullptr;
+  // One per row of table::PeriodogramFieldTable, in its order.
+  std::vector<QLineEdit*> edits_;
   QCheckBox* batchMode_ = nullptr;
   QCheckBox* usedSigma_ = nullptr;
   QCheckBox* allChannels_ = nullptr;

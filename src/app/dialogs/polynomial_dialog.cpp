@@ -27,12 +27,6 @@ PolynomialDialog::PolynomialDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(grid);
 
   grid->addWidget(new QLabel("degree of the polynomial", this), 0, 0);
-  degree_ = new QLineEdit("0", this);
-  degree_->setAccessibleName("degree of the polynomial");
-  grid->addWidget(degree_, 0, 1);
-
-  const char* periodTexts[3] = {"1", "3", "7"};
-  const char* harmonicTexts[3] = {"1", "0", "0"};
   grid->addWidget(new QLabel("period", this), 2, 0);
   grid->addWidget(new QLabel("degree of the trigonometrical polynomial", this), 3, 0);
   for (int p = 0; p < 3; ++p) {
@@ -40,13 +34,23 @@ PolynomialDialog::PolynomialDialog(QWidget* parent) : QDialog(parent) {
     periodLabels_[p]->setToolTip("Double click: the period of the light elements");
     periodLabels_[p]->installEventFilter(this);
     grid->addWidget(periodLabels_[p], 1, 1 + p);
-    periods_[p] = new QLineEdit(periodTexts[p], this);
-    periods_[p]->setAccessibleName("period " + QString::number(p + 1));
-    grid->addWidget(periods_[p], 2, 1 + p);
-    harmonics_[p] = new QLineEdit(harmonicTexts[p], this);
-    harmonics_[p]->setAccessibleName("degree of the trigonometrical polynomial " +
-                                     QString::number(p + 1));
-    grid->addWidget(harmonics_[p], 3, 1 + p);
+  }
+  // The fields of the fit's table, placed by what they hold: the degree, then a column per
+  // period with its harmonic degree below it.
+  analysis::PolynomialFields initial = analysis::FieldsOf(analysis::FitSettings{});
+  for (const table::FitField& field : table::FitFieldTable()) {
+    const std::string* text = &field.Text(initial);
+    auto* edit = new QLineEdit(Text(*text), this);
+    edit->setAccessibleName(field.Label);
+    edits_.push_back(edit);
+    if (text == &initial.Degree) grid->addWidget(edit, 0, 1);
+    for (int p = 0; p < 3; ++p) {
+      if (text == &initial.Period[p]) {
+        periods_[p] = edit;
+        grid->addWidget(edit, 2, 1 + p);
+      }
+      if (text == &initial.Harmonics[p]) grid->addWidget(edit, 3, 1 + p);
+    }
   }
 
   auto box = [this, layout](const char* caption, bool checked) {
@@ -96,20 +100,16 @@ void PolynomialDialog::Show(const analysis::FitSettings& settings) {
 
 analysis::PolynomialFields PolynomialDialog::Fields() const {
   analysis::PolynomialFields fields;
-  fields.Degree = degree_->text().toStdString();
-  for (int p = 0; p < 3; ++p) {
-    fields.Period[p] = periods_[p]->text().toStdString();
-    fields.Harmonics[p] = harmonics_[p]->text().toStdString();
-  }
+  const auto table = table::FitFieldTable();
+  for (std::size_t i = 0; i < table.size(); ++i)
+    table[i].Text(fields) = edits_[i]->text().toStdString();
   return fields;
 }
 
 void PolynomialDialog::SetFields(const analysis::PolynomialFields& fields) {
-  degree_->setText(Text(fields.Degree));
-  for (int p = 0; p < 3; ++p) {
-    periods_[p]->setText(Text(fields.Period[p]));
-    harmonics_[p]->setText(Text(fields.Harmonics[p]));
-  }
+  analysis::PolynomialFields shown = fields;
+  const auto table = table::FitFieldTable();
+  for (std::size_t i = 0; i < table.size(); ++i) edits_[i]->setText(Text(table[i].Text(shown)));
 }
 
 void PolynomialDialog::ReadSwitches(analysis::FitSettings& settings) const {

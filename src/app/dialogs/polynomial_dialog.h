@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "analysis/fit_settings.h"
 #include "app/dialogs/shared_switches.h"
@@ -44,9 +45,9 @@ class PolynomialDialog : public QDialog {
   void ReadSwitches(analysis::FitSettings& settings) const;
   void PressOk();
 
-  QLineEdit* degree_ = nullptr;
+  // One per row of table::FitFieldTable, in its order; the period fields also by period.
+  std::vector<QLineEdit*> edits_;
   std::array<QLineEdit*, 3> periods_{};
-  std::array<QLineEdit*, 3> harmonics_{};
   std::array<QLabel*, 3> periodLabels_{};
   QCheckBox* symmetric_ = nullptr;
   QCheckBox* autoMeanTime_ = nullptr;

@@ -14,36 +14,48 @@ RunningMeanDialog::RunningMeanDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   layout->addLayout(form);
-  points_ = new QLineEdit(this);
-  points_->setAccessibleName("Number of points");
-  form->addRow("Number of points", points_);
-  interval_ = new QLineEdit(this);
-  interval_->setAccessibleName("Maximal interval");
-  form->addRow("Maximal interval", interval_);
+  for (const table::RunningMeansField& field : table::RunningMeansFieldTable()) {
+    if (!field.Label) continue;
+    auto* edit = new QLineEdit(this);
+    edit->setAccessibleName(field.Label);
+    form->addRow(field.Label, edit);
+    edits_.push_back(edit);
+  }
   layout->addLayout(OkCancelRow(*this, "OK", [this] { PressOk(); }));
 }
 
 std::optional<analysis::RunningMeanAccepted> RunningMeanDialog::Ask(int points, base::Real interval,
                                                                     char decimalPoint) {
   decimalPoint_ = decimalPoint;
-  const analysis::RunningMeanFields fields =
-      analysis::RunningMeanFieldsOf(points, interval, decimalPoint);
-  points_->setText(QString::fromStdString(fields.Points));
-  interval_->setText(QString::fromStdString(fields.Interval));
+  SetFields(analysis::RunningMeanFieldsOf(points, interval, decimalPoint));
   accepted_.reset();
   exec();
   return std::exchange(accepted_, std::nullopt);
 }
 
+// The edits in the order of the rows that have a label.
+analysis::RunningMeanFields RunningMeanDialog::Fields() const {
+  analysis::RunningMeanFields fields;
+  auto edit = edits_.begin();
+  for (const table::RunningMeansField& field : table::RunningMeansFieldTable())
+    if (field.Label) field.Text(fields) = (*edit++)->text().toStdString();
+  return fields;
+}
+
+void RunningMeanDialog::SetFields(analysis::RunningMeanFields fields) {
+  auto edit = edits_.begin();
+  for (const table::RunningMeansField& field : table::RunningMeansFieldTable())
+    if (field.Label) (*edit++)->setText(QString::fromStdString(field.Text(fields)));
+}
+
 void RunningMeanDialog::PressOk() {
-  const auto parsed = analysis::ParseRunningMeanFields(
-      {points_->text().toStdString(), interval_->text().toStdString()}, decimalPoint_);
+  const auto parsed = analysis::ParseRunningMeanFields(Fields(), decimalPoint_);
   if (const auto* refused = std::get_if<analysis::RunningMeanRefused>(&parsed)) {
-    interval_->setText(QString::fromStdString(refused->Shown.Interval));
+    SetFields(refused->Shown);
     return;
   }
   const auto& ok = std::get<analysis::RunningMeanAccepted>(parsed);
-  interval_->setText(QString::fromStdString(ok.Shown.Interval));
+  SetFields(ok.Shown);
   accepted_ = ok;
   accept();
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <optional>
+#include <vector>
 
 #include "analysis/binning.h"
 
@@ -20,10 +21,12 @@ class RunningMeanDialog : public QDialog {
                                                    char decimalPoint);
 
  private:
+  analysis::RunningMeanFields Fields() const;
+  void SetFields(analysis::RunningMeanFields fields);
   void PressOk();
 
-  QLineEdit* points_ = nullptr;
-  QLineEdit* interval_ = nullptr;
+  // One per row of table::RunningMeansFieldTable that has a label, in its order.
+  std::vector<QLineEdit*> edits_;
   char decimalPoint_ = '.';
   std::optional<analysis::RunningMeanAccepted> accepted_;
 };
