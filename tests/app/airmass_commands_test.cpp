@@ -161,11 +161,8 @@ class PredictionDialogTest : public ::testing::Test {
   }
   // Runs the dialog with the command's listing; `act` works it.
   void RunDialog(const std::function<void()>& act) {
-    const PredictionDialog::Predictor predict = [](const astro::PredictionFields& fields)
-        -> std::variant<std::vector<std::string>, std::string> {
-      session::Outcome outcome = session::PredictExtrema(fields, '.');
-      if (outcome.Refused()) return outcome.Refusal;
-      return std::move(outcome.Messages);
+    const PredictionDialog::Predictor predict = [](const astro::PredictionFields& fields) {
+      return session::PredictExtrema(fields, '.');
     };
     QTimer::singleShot(0, [=, this] {
       act();
