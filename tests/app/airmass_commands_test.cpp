@@ -61,7 +61,7 @@ TEST_F(AirMassWindowTest, TheDialogWithGreekLabelsAndItsDefaults) {
     EXPECT_EQ(Field(dialog, "declination")->text(), "12.3006388888889");
     EXPECT_EQ(Field(dialog, "longitude")->text(), "0.19772");
     EXPECT_EQ(Field(dialog, "latitude")->text(), "39.64388");
-    // A field that is not a number keeps the dialog open, without a message.
+    // A field that is not a number keeps the dialog open, without a message box.
     Field(dialog, "latitude")->setText("north");
     Button(dialog, "OK")->click();
     EXPECT_TRUE(dialog.isVisible());
