@@ -35,12 +35,10 @@ void AirMassCommands::Extinction() {
 
 void AirMassCommands::PredictExtrema() {
   const char decimalPoint = window_.Work().DecimalPoint;
-  const PredictionDialog::Predictor predict = [decimalPoint](const astro::PredictionFields& fields)
-      -> std::variant<std::vector<std::string>, std::string> {
-    session::Outcome outcome = session::PredictExtrema(fields, decimalPoint);
-    if (outcome.Refused()) return outcome.Refusal;
-    return std::move(outcome.Messages);
-  };
+  const PredictionDialog::Predictor predict =
+      [decimalPoint](const astro::PredictionFields& fields) {
+        return session::PredictExtrema(fields, decimalPoint);
+      };
   prediction_->Run(predict, window_.Ask());
 }
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "base/decimal_text.h"
+#include "astro/coordinates.h"
 #include "base/thread_pool.h"
 
 namespace zet::astro {
@@ -16,12 +16,15 @@ constexpr Real SiderealRate = 366.25L / 365.25L;
 
 }  // namespace
 
-std::optional<AirMassCoordinates> ParseAirMassFields(const std::array<std::string, 4>& fields) {
+std::variant<AirMassCoordinates, std::string> ParseAirMassFields(
+    const std::array<std::string, 4>& fields) {
+  constexpr CoordinateKind kinds[4] = {CoordinateKind::RightAscension, CoordinateKind::Declination,
+                                       CoordinateKind::Longitude, CoordinateKind::Latitude};
   std::array<Real, 4> values{};
   for (int i = 0; i < 4; ++i) {
-    std::string text = fields[i];
-    std::replace(text.begin(), text.end(), ',', '.');
-    if (!base::ParseDecimal(text, values[i])) return std::nullopt;
+    const auto parsed = ParseCoordinate(fields[i], kinds[i]);
+    if (const auto* refusal = std::get_if<CoordinateRefusal>(&parsed)) return refusal->Message;
+    values[i] = std::get<Real>(parsed);
   }
   return AirMassCoordinates{values[0], values[1], values[2], values[3]};
 }
@@ -62,6 +65,7 @@ AirMassRun ComputeAirMass(table::ObservationTable& table, const AirMassCoordinat
   if (channel > base::MaxChannels) return run;
   run.Added = true;
   run.Channel = channel;
+  airMass.Channel = channel;
 
   const int rows = table.RowCount;
   table.UseChannel(channel);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "astro/barycentric.h"
@@ -25,15 +26,17 @@ struct AirMassCoordinates {
 constexpr AirMassCoordinates DefaultAirMassCoordinates{19.231833333333333334L,
                                                        12.300638888888888889L, 0.19772L, 39.64388L};
 
-// The dialog's texts read as numbers: "," and "." both decimal points; nullopt when one is not
-// a number.
-std::optional<AirMassCoordinates> ParseAirMassFields(const std::array<std::string, 4>& fields);
+// The dialog's texts read by ParseCoordinate as right ascension, declination, longitude and
+// latitude; the refusal's message when one is not a coordinate or out of its range.
+std::variant<AirMassCoordinates, std::string> ParseAirMassFields(
+    const std::array<std::string, 4>& fields);
 
 // The air mass of every row (index = row), present where the star was above the horizon. Kept
 // until the next computation; rows deleted or added afterwards are not followed.
 struct AirMass {
   std::vector<Real> Value;
   std::vector<std::uint8_t> Present;
+  int Channel = 0;  // the channel the values went to
   bool Computed() const { return !Value.empty(); }
   bool Has(int row) const {
     return row >= 1 && static_cast<std::size_t>(row) < Present.size() && Present[row] != 0;

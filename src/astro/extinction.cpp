@@ -52,6 +52,17 @@ std::vector<CatalogueStar> ReadExtinctionCatalogue(const std::string& fileName) 
   return stars;
 }
 
+std::optional<std::string> CatalogueRefusal(std::size_t stars, const table::ObservationTable& table,
+                                            const AirMass& airMass) {
+  const int data = airMass.Computed() ? airMass.Channel - 1 : table.ChannelCount;
+  if (stars <= static_cast<std::size_t>(data)) return std::nullopt;
+  return "The catalogue lists " + std::to_string(stars) + " stars, but the table has " +
+         std::to_string(data) + " data channel" + (data == 1 ? "" : "s") +
+         (airMass.Computed() ? " before the air mass in channel " + std::to_string(airMass.Channel)
+                             : std::string()) +
+         ": one star per channel.";
+}
+
 ExtinctionResult FitExtinction(const table::ObservationTable& table, const AirMass& airMass,
                                const std::vector<CatalogueStar>& catalogue,
                                analysis::NormalSystem& system) {

@@ -2,6 +2,7 @@
 // The extinction fit: for each of the first stars, its magnitude as a straight line of the air
 // mass (zero point and extinction coefficient with their errors), and its lines with the
 // catalogue's magnitude and colour index of the star, for the file the caller writes.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct ExtinctionResult {
   bool MeanExists = false;
   Real MeanAirMass = 0;
 };
+
+// A catalogue with more stars than the table has data channels (those below the air mass's own
+// channel, once computed) would fit the air mass against itself: the refusal naming both counts.
+std::optional<std::string> CatalogueRefusal(std::size_t stars, const table::ObservationTable& table,
+                                            const AirMass& airMass);
 
 // y = a + k X over the present points of each star's channel that have an air mass, weights 1.
 // The inverse 2 x 2 normal matrix and the solution become the channel's system in `system`.

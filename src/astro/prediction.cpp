@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "astro/calendar.h"
+#include "astro/coordinates.h"
+#include "astro/precise_barycentric.h"
 #include "base/decimal_text.h"
 #include "base/number_text.h"
 
@@ -29,15 +31,6 @@ bool ParseWholeInteger(const std::string& text, long long& value) {
   return true;
 }
 
-// hhmmss (or ddmmss) as hours (degrees): characters 1-2, 3-4 and 5-6.
-std::optional<Real> Sexagesimal(const std::string& text) {
-  long long whole = 0;
-  if (!ParseWholeInteger(text, whole) || text.size() < 5 || text[0] == '-' || text[0] == '+')
-    return std::nullopt;
-  auto part = [&](std::size_t at) { return static_cast<Real>(std::stoi(text.substr(at, 2))); };
-  return part(0) + part(2) / 60 + part(4) / 3600;
-}
-
 bool TruncatedCycle(Real n, long long& cycle) {
   if (!std::isfinite(n) || std::fabs(n) > 1e15L) return false;
   cycle = static_cast<long long>(std::trunc(n));
@@ -52,22 +45,40 @@ void AppendClock(std::string& line, Real hours) {
 
 }  // namespace
 
+std::string EpochFormNote(const PredictionRequest& request) {
+  const std::string full = base::GeneralText(request.Epoch);
+  if (!request.ReducedEpoch) return "epoch " + full + " taken as a full Julian date";
+  return "epoch " + base::GeneralText(request.Epoch - 2400000) +
+         " taken as reduced (JD - 2400000): " + full;
+}
+
 std::variant<PredictionRequest, std::string> ParsePredictionFields(const PredictionFields& fields) {
   PredictionRequest request;
   bool ok = ParsePlain(fields.Epoch, request.Epoch) && ParsePlain(fields.Period, request.Period) &&
             ParsePlain(fields.Quadratic, request.Quadratic) &&
             ParsePlain(fields.Phase, request.Phase);
   request.Geocentric = fields.Geocentric;
-  if (fields.Geocentric) {
-    const std::optional<Real> ra = Sexagesimal(fields.RightAscension);
-    const std::optional<Real> dec = Sexagesimal(fields.Declination);
-    ok = ok && ra && dec;
-    if (ok) {
-      request.Star.RightAscension = *ra;
-      request.Star.Declination = fields.NegativeDeclination ? -*dec : *dec;
-    }
-  }
   if (!ok) return std::string(PredictionInputError);
+  if (!std::isfinite(request.Epoch) || !std::isfinite(request.Period) ||
+      !std::isfinite(request.Quadratic) || !std::isfinite(request.Phase))
+    return std::string(PredictionInputError) + ": T0, P, Q and the phase must be finite";
+  if (std::fabs(request.Epoch) < ReducedEpochBound) {
+    request.Epoch += 2400000;
+    request.ReducedEpoch = true;
+  }
+  if (fields.Precise && !fields.Geocentric)
+    return std::string("The precise (BJD_TDB) prediction needs the star's coordinates.");
+  request.Precise = fields.Precise;
+  if (fields.Geocentric) {
+    // The sign list and a sign typed into the text would contradict each other.
+    if (fields.NegativeDeclination && fields.Declination.find_first_of("+-") != std::string::npos)
+      return std::string(PredictionInputError) + ": the declination's sign is given twice";
+    const auto star = ParseStarCoordinates(fields.RightAscension, fields.Declination);
+    if (const std::string* refusal = std::get_if<std::string>(&star))
+      return std::string(PredictionInputError) + ": " + *refusal;
+    request.Star = std::get<StarCoordinates>(star);
+    if (fields.NegativeDeclination) request.Star.Declination = -request.Star.Declination;
+  }
   if (!ParseWholeInteger(fields.StartDay, request.StartDay) ||
       !ParseWholeInteger(fields.EndDay, request.EndDay))
     return std::string("The JD boxes must hold whole day numbers.");
@@ -126,9 +137,13 @@ std::variant<std::vector<std::string>, std::string> PredictExtrema(const Predict
   for (long long cycle = cycles.Low; cycle <= cycles.High; ++cycle) {
     const Real n = static_cast<Real>(cycle);
     Real t = epoch + request.Period * n + request.Quadratic * n * n;
-    if (request.Geocentric)
+    if (request.Precise)
+      t = PreciseGeocentricTime(t - 2400000, request.Star) + 2400000;
+    else if (request.Geocentric)
       t -= EarthBarycentricDelay(ReducedJulianDate(t), request.Star.RightAscension,
                                  request.Star.Declination);
+    if (!std::isfinite(t))
+      return "The moment of cycle " + std::to_string(cycle) + " is outside the time scales' dates.";
     const CalendarMoment ut = JulianDateToCalendar(t);
     const int u = UkrainianOffset(ut.Month, ut.Day, WeekdayCount(t), ut.Hours < 12);
     std::string line = base::WithDecimalSeparator(base::FixedText(t, 0, 5), decimalPoint);

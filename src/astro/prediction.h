@@ -17,10 +17,11 @@ struct PredictionFields {
   std::string Epoch = "0", Period = "1", Quadratic = "0";
   std::string Phase = "0";
   bool Geocentric = false;
-  std::string RightAscension;  // hhmmss
+  std::string RightAscension;  // hhmmss, or any form ParseCoordinate reads
   bool NegativeDeclination = false;
-  std::string Declination;  // ddmmss, without its sign
+  std::string Declination;  // ddmmss, or any form ParseCoordinate reads
   int ExtraHours = 0;       // k of UT + k, 0..23
+  bool Precise = false;     // the ephemeris in BJD_TDB, the listing in JD_UTC at the Earth
 };
 
 struct PredictionRequest {
@@ -29,15 +30,26 @@ struct PredictionRequest {
   bool Geocentric = false;
   StarCoordinates Star;
   int ExtraHours = 0;
+  bool Precise = false;
+  bool ReducedEpoch = false;  // T0 was typed as JD - 2400000; Epoch holds the full date
 };
+
+// An epoch below this in magnitude is a reduced Julian date (JD - 2400000): no full Julian date
+// of observation is that small, no reduced one that large.
+constexpr Real ReducedEpochBound = 1e6L;
+
+// Which form the epoch was taken in, with the full date used.
+std::string EpochFormNote(const PredictionRequest& request);
 
 constexpr const char* PredictionInputError = " input error";
 // The bound on the number of lines of one prediction.
 constexpr long long MaxPredictionLines = 100000;
 
 // The fields as numbers: the ephemeris and the phase as decimal numbers with "." (an exponent
-// allowed), the day numbers as integers, and with the correction the coordinates as integers of
-// at least five digits hhmmss / ddmmss. A refusal is the message to show.
+// allowed), the day numbers as integers, and with the correction the coordinates by
+// ParseCoordinate (hhmmss / ddmmss among its forms), the declination negated when the sign list
+// shows "-". An epoch below ReducedEpochBound gets 2400000 added. The precise form needs the
+// correction's coordinates. A refusal is the message to show.
 std::variant<PredictionRequest, std::string> ParsePredictionFields(const PredictionFields& fields);
 
 // The cycles from the start day number's to one past the end's: N = trunc((J - T0) / P), or with

@@ -14,9 +14,9 @@ const char* const AirMassHelp =
     "Loads the files as \"&Open\" does and appends the air mass of every row as a new channel,\n"
     "as \"z(m)\" does: the times are barycentric Julian dates reduced by 2400000, the star's\n"
     "right ascension is in hours and its declination in degrees, the site's longitude in hours\n"
-    "(east positive) and its latitude in degrees. A row with the star at or below the horizon\n"
-    "gets no air mass (an absent cell). Writes OUT as \"&Save Data As\" does and prints the\n"
-    "names written.\n";
+    "(east positive) and its latitude in degrees, each as hh:mm:ss.s, hh mm ss.s or a decimal\n"
+    "number. A row with the star at or below the horizon gets no air mass (an absent cell).\n"
+    "Writes OUT as \"&Save Data As\" does and prints the names written.\n";
 
 const char* const ExtinctionHelp =
     "Usage: zet-batch extinction FILE... --ra H --dec D --longitude H --latitude D\n"
@@ -39,11 +39,10 @@ astro::AirMassCoordinates TakeCoordinates(Arguments& arguments) {
     if (!text) throw UsageError(std::string(options[i]) + " is needed");
     fields[i] = *text;
   }
-  const std::optional<astro::AirMassCoordinates> coordinates = astro::ParseAirMassFields(fields);
-  if (!coordinates)
-    throw UsageError("--ra " + fields[0] + " --dec " + fields[1] + " --longitude " + fields[2] +
-                     " --latitude " + fields[3] + ": not four numbers");
-  return *coordinates;
+  const auto coordinates = astro::ParseAirMassFields(fields);
+  if (const std::string* refusal = std::get_if<std::string>(&coordinates))
+    throw UsageError(*refusal);
+  return std::get<astro::AirMassCoordinates>(coordinates);
 }
 
 }  // namespace
@@ -62,9 +61,9 @@ int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& e
     return status;
   if (const int status = Present(session::AddAirMass(work, coordinates), "airmass", out, err))
     return status;
-  return Present(session::WriteTable(work.Table, work.Settings, work.Document,
-                                     session::SaveRequest(*output)),
-                 "airmass", out, err);
+  return Present(
+      session::WriteTable(work.Table, work.Settings, work.Document, session::SaveRequest(*output)),
+      "airmass", out, err);
 }
 
 int RunExtinction(std::vector<std::string> args, std::ostream& out, std::ostream& err) {

@@ -17,27 +17,12 @@ const char* const BarycentricHelp =
     "Loads the files as \"&Open\" does and converts every time, a Julian date of arrival at the\n"
     "Earth, to the arrival at the solar-system barycentre as \"Barycentric correction\" does:\n"
     "a full Julian date comes back reduced by 2400000. --to-geocentric converts back and keeps\n"
-    "the form of the time. The star's right ascension is in hours, its declination in degrees.\n"
+    "the form of the time. The star's right ascension is in hours, its declination in degrees,\n"
+    "each as hh:mm:ss.s, hh mm ss.s or a decimal number.\n"
     "--precise gives BJD_TDB (the times taken as JD_UTC; ERFA's ephemeris and time scales)\n"
     "in place of the short series in UTC, and back from BJD_TDB to JD_UTC.\n"
     "Writes OUT as \"&Save Data As\" does (times with 5 decimals) and prints the names written;\n"
     "--print-times prints every converted time with 12 decimals instead, one per line.\n";
-
-namespace {
-
-// "HH:MM:SS.ss" as the three fields the dialog has.
-void SplitSexagesimal(const std::string& option, const std::string& text, std::string* fields) {
-  std::size_t start = 0;
-  for (int i = 0; i < 3; ++i) {
-    const std::size_t colon = i < 2 ? text.find(':', start) : std::string::npos;
-    if (i < 2 && colon == std::string::npos)
-      throw UsageError(option + ": \"" + text + "\" is not of the form HH:MM:SS");
-    fields[i] = text.substr(start, colon == std::string::npos ? colon : colon - start);
-    start = colon + 1;
-  }
-}
-
-}  // namespace
 
 int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
@@ -54,13 +39,8 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
   if (!printTimes && (!output || output->empty()))
     throw UsageError("no output file given (-o OUT)");
 
-  // "HH:MM:SS" gives the dialog's three fields of each coordinate, read by the dialog's rule.
-  astro::CoordinateFields fields;
-  SplitSexagesimal("--ra", *ra, &fields[0]);
-  SplitSexagesimal("--dec", *dec, &fields[3]);
-  const auto request = session::BarycentricRequestOf(fields, toGeocentric, precise);
-  if (std::holds_alternative<std::string>(request))
-    throw UsageError("--ra " + *ra + " --dec " + *dec + ": not numbers of hh mm ss, dd mm ss");
+  const auto request = session::BarycentricRequestOf(*ra, *dec, toGeocentric, precise);
+  if (const std::string* refusal = std::get_if<std::string>(&request)) throw UsageError(*refusal);
 
   session::Workspace work;
   if (const int status =
@@ -75,9 +55,9 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
       out << base::FixedText(work.Table.Time[r], 0, 12) << "\n";
     return 0;
   }
-  return Present(session::WriteTable(work.Table, work.Settings, work.Document,
-                                     session::SaveRequest(*output)),
-                 "barycentric", out, err);
+  return Present(
+      session::WriteTable(work.Table, work.Settings, work.Document, session::SaveRequest(*output)),
+      "barycentric", out, err);
 }
 
 }  // namespace zet::cli

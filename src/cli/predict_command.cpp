@@ -9,12 +9,16 @@ namespace zet::cli {
 
 const char* const PredictHelp =
     "Usage: zet-batch predict --epoch T0 --period P [--quadratic Q] [--phase F]\n"
-    "                         --from JD --to JD [--ra HHMMSS --dec +DDMMSS] [--utc-offset K]\n"
+    "                         --from JD --to JD [--ra HHMMSS --dec +DDMMSS [--precise]]\n"
+    "                         [--utc-offset K]\n"
     "Lists the moments T0 + F P + P N + Q N^2 of the cycles N from day number --from to --to\n"
     "(whole Julian day numbers, the noon before the date), as \"Prediction of Extrema\" does: the\n"
     "Julian date, the calendar date and the time in UT, in Ukrainian civil time and in UT + K\n"
     "(K = 0..23, default 0). With --ra and --dec the ephemeris times are taken as barycentric\n"
-    "and corrected to the Earth.\n";
+    "and corrected to the Earth; the coordinates may also be written hh:mm:ss.s, hh mm ss.s or\n"
+    "decimal hours and degrees. With --precise T0 is in BJD_TDB and the moments come out in\n"
+    "JD_UTC at the Earth (ERFA's ephemeris and time scales). A T0 below 1000000 is taken as\n"
+    "reduced (JD - 2400000); standard error says which form was taken.\n";
 
 int RunPredict(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
@@ -40,11 +44,9 @@ int RunPredict(std::vector<std::string> args, std::ostream& out, std::ostream& e
     fields.Geocentric = true;
     fields.RightAscension = *ra;
     fields.Declination = *dec;
-    if (!dec->empty() && (dec->front() == '+' || dec->front() == '-')) {
-      fields.NegativeDeclination = dec->front() == '-';
-      fields.Declination = dec->substr(1);
-    }
   }
+  fields.Precise = arguments.TakeFlag("--precise");
+  if (fields.Precise && !ra) throw UsageError("--precise needs --ra and --dec");
   if (const std::optional<std::string> k = arguments.TakeValue("--utc-offset")) {
     fields.ExtraHours = IntegerArgument("--utc-offset", *k);
     if (fields.ExtraHours < 0 || fields.ExtraHours > 23)

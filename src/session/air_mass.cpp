@@ -31,6 +31,9 @@ Outcome AddAirMass(Workspace& work, const astro::AirMassCoordinates& coordinates
 Outcome FitExtinction(Workspace& work, const std::string& catalogueFile,
                       const std::string& chosenName) {
   const std::vector<astro::CatalogueStar> catalogue = astro::ReadExtinctionCatalogue(catalogueFile);
+  if (const std::optional<std::string> refusal =
+          astro::CatalogueRefusal(catalogue.size(), work.Table, work.AirMass))
+    return Outcome::Refuse(*refusal);
   const std::string name = astro::ExtinctionOutputName(chosenName);
   table::RefuseLoadedFile(name, work.Document.LoadedFiles);
   const astro::ExtinctionResult result =

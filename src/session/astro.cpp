@@ -5,11 +5,26 @@
 
 namespace zet::session {
 
+namespace {
+
+std::variant<BarycentricRequest, std::string> RequestOf(
+    const std::variant<astro::StarCoordinates, std::string>& star, bool toGeocentric,
+    bool precise) {
+  if (const std::string* refusal = std::get_if<std::string>(&star)) return *refusal;
+  return BarycentricRequest{std::get<astro::StarCoordinates>(star), toGeocentric, precise};
+}
+
+}  // namespace
+
 std::variant<BarycentricRequest, std::string> BarycentricRequestOf(
     const astro::CoordinateFields& fields, bool toGeocentric, bool precise) {
-  const std::optional<astro::StarCoordinates> star = astro::ParseCoordinateFields(fields);
-  if (!star) return std::string(astro::InvalidCoordinatesMessage);
-  return BarycentricRequest{*star, toGeocentric, precise};
+  return RequestOf(astro::ParseCoordinateFields(fields), toGeocentric, precise);
+}
+
+std::variant<BarycentricRequest, std::string> BarycentricRequestOf(
+    const std::string& rightAscension, const std::string& declination, bool toGeocentric,
+    bool precise) {
+  return RequestOf(astro::ParseStarCoordinates(rightAscension, declination), toGeocentric, precise);
 }
 
 Outcome ConvertTimes(Workspace& work, const BarycentricRequest& request) {

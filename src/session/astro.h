@@ -24,6 +24,10 @@ struct BarycentricRequest {
 // The dialog's six fields read by its rule; a refusal is the message the dialog shows.
 std::variant<BarycentricRequest, std::string> BarycentricRequestOf(
     const astro::CoordinateFields& fields, bool toGeocentric, bool precise);
+// The same from one text per coordinate in any form astro::ParseCoordinate reads.
+std::variant<BarycentricRequest, std::string> BarycentricRequestOf(
+    const std::string& rightAscension, const std::string& declination, bool toGeocentric,
+    bool precise);
 
 // Every time of the table converted. A time that fails stops the loop there ("Error in
 // Barycentric correction"): the rows before it keep their new times and nothing is drawn.

@@ -7,7 +7,8 @@
 namespace zet::session {
 
 // The lines of the listing as messages, one per line, the Julian dates written with
-// `decimalPoint`; a field the dialog's rule refuses, or a listing too long, is a refusal.
+// `decimalPoint`, and a note of the form the epoch was taken in; a field the dialog's rule
+// refuses, or a listing too long, is a refusal.
 Outcome PredictExtrema(const astro::PredictionFields& fields, char decimalPoint);
 
 }  // namespace zet::session

@@ -90,8 +90,7 @@ tf::TransformOutcome Run(Workspace& work, const TransformRequest& request) {
   tf::TransformOutcome outcome;
   switch (request.Kind) {
     case TransformKind::Linear:
-      tf::LinearTransform(table, request.Linear, view.CursorRow, first);
-      return outcome;
+      return tf::LinearTransform(table, request.Linear, view.CursorRow, first);
     case TransformKind::NegateTime:
       return tf::NegateTimes(table, view.FirstRow, view.LastRow, view.CursorRow);
     case TransformKind::ReciprocalTime:
@@ -107,8 +106,7 @@ tf::TransformOutcome Run(Workspace& work, const TransformRequest& request) {
     case TransformKind::IntensityToMag:
       return tf::IntensityToMag(table, first);
     case TransformKind::Swap:
-      tf::SwapTimeAndFirstChannel(table, view.CursorRow);
-      return outcome;
+      return tf::SwapTimeAndFirstChannel(table, view.CursorRow);
     case TransformKind::Split:
       outcome = tf::SplitChannel(table, first, request.Threshold);
       // The values above the threshold come from the same file as those that stay.
@@ -159,12 +157,12 @@ tf::TransformOutcome Run(Workspace& work, const TransformRequest& request) {
       outcome = request.Kind == TransformKind::AddColours ? tf::AddColours(table)
                                                           : FittedColours(work, request.Fit);
       if (outcome.Refusal) return outcome;
-      for (int j = 2; j <= shown; ++j) ColourLabels(table, shown + j - 1, j - 1, j);
+      for (int j = 2; j <= outcome.ChannelsAdded + 1; ++j)
+        ColourLabels(table, shown + j - 1, j - 1, j);
       return outcome;
     case TransformKind::ReplaceWithColours:
       for (int k = shown; k >= 2; --k) ColourLabels(table, k, k - 1, k);
-      tf::ReplaceWithColours(table);
-      return outcome;
+      return tf::ReplaceWithColours(table);
   }
   return outcome;
 }

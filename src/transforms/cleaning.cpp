@@ -81,15 +81,19 @@ void Fill(ObservationTable& table, int n) {
         f += table.Channels[i].Value[r + 1];
         c += table.Channels[i].Value[r];
       }
+      Real value = 0;
       if (before && after && p + f != 0) {
-        column.Value[r] = (column.Value[r - 1] + column.Value[r + 1]) * c / (p + f);
+        value = (column.Value[r - 1] + column.Value[r + 1]) * c / (p + f);
       } else if (before && !after && p != 0) {
-        column.Value[r] = column.Value[r - 1] * c / p;
+        value = column.Value[r - 1] * c / p;
       } else if (after && !before && f != 0) {
-        column.Value[r] = column.Value[r + 1] * c / f;
+        value = column.Value[r + 1] * c / f;
       } else {
         continue;
       }
+      // Sums of extreme values can overflow: such a cell stays absent.
+      if (!std::isfinite(value)) continue;
+      column.Value[r] = value;
       column.PointFlag[r] = 1;
     }
   }

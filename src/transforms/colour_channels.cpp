@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 
 #include "analysis/polynomial_fit.h"
@@ -14,7 +15,8 @@ namespace {
 
 using table::ObservationTable;
 
-constexpr const char* TooFewRows = "Interpolation needs at least two rows; nothing was changed";
+constexpr const char* TooFewRows =
+    "Interpolation needs at least two rows of different times; nothing was changed";
 
 // Steps from `from` towards `step` (-1 or +1) while the time stays closer than `interval`; the
 // first present cell of `channel` found, or 0. It counts only within `interval`.
@@ -28,6 +30,30 @@ int NextPresent(const ObservationTable& table, int row, int from, int step, int 
       return std::fabs(t - table.Time[j]) <= interval ? j : 0;
   }
   return 0;
+}
+
+// Channel a - b into `target`, present where both are and the difference is a finite number;
+// returns the rows where both were present but the difference is not. A new channel gets 0 in
+// its absent cells; in place (target b) an absent cell keeps the value it had.
+int Difference(ObservationTable& table, int a, int b, int target) {
+  table.UseChannel(a);
+  table.UseChannel(b);
+  table.UseChannel(target);
+  table::Channel& out = table.Channels[target];
+  int madeAbsent = 0;
+  for (int r = 1; r <= table.RowCount; ++r) {
+    const bool both = table.Present(r, a) && table.Present(r, b);
+    const Real value = both ? table.Channels[a].Value[r] - table.Channels[b].Value[r] : 0;
+    if (both && std::isfinite(value)) {
+      out.Value[r] = value;
+      out.PointFlag[r] = 1;
+      continue;
+    }
+    if (both) ++madeAbsent;
+    if (target != b) out.Value[r] = 0;
+    out.PointFlag[r] = 0;
+  }
+  return madeAbsent;
 }
 
 void CopyChannel(ObservationTable& table, int from, int to) {
@@ -44,11 +70,43 @@ std::optional<Real> IntervalOf(const ObservationTable& table, std::optional<Real
   return factor * *step;
 }
 
-// The colours of n channels need channels n + 1..2n - 1.
+// The colours of n channels go to channels n + 1..2n - 1 as far as the table reaches: the number
+// that fit.
+int ColoursThatFit(int n) {
+  return std::max(0, std::min(n - 1, base::MaxChannels - n));
+}
+
 std::optional<std::string> ColourRoomRefusal(int n) {
-  if (2 * n - 1 <= base::MaxChannels) return std::nullopt;
-  return "The colours of " + std::to_string(n) + " channels would need more than " +
-         std::to_string(base::MaxChannels) + " channels; nothing was changed";
+  if (n < 2 || ColoursThatFit(n) > 0) return std::nullopt;
+  return "The colours of " + std::to_string(n) + " channels need a channel beyond the " +
+         std::to_string(base::MaxChannels) + "; nothing was changed";
+}
+
+// "22 of the 29 colours added as channels 31..52": how many went in and where.
+std::string ColoursMessage(int n, int added, int madeAbsent) {
+  std::string text;
+  if (added > 0) {
+    text = std::to_string(added) +
+           (added < n - 1 ? " of the " + std::to_string(n - 1) + " colours"
+            : added == 1  ? " colour"
+                          : " colours") +
+           " added as channel" +
+           (added == 1 ? " " + std::to_string(n + 1)
+                       : "s " + std::to_string(n + 1) + ".." + std::to_string(n + added));
+    if (added < n - 1) text += ": the table is full";
+  }
+  if (madeAbsent > 0)
+    text += (text.empty() ? "" : "; ") + std::to_string(madeAbsent) +
+            (madeAbsent == 1 ? " difference is" : " differences are") +
+            " not a finite number and absent";
+  return text;
+}
+
+// The interpolations' cells whose value came out as no finite number (equal or extreme times).
+std::string UnfilledMessage(int cells) {
+  if (cells == 0) return {};
+  return std::to_string(cells) + (cells == 1 ? " cell has" : " cells have") +
+         " no finite interpolated value and stay absent";
 }
 
 }  // namespace
@@ -60,7 +118,7 @@ std::optional<Real> ParseIntervalField(const std::string& text) {
   return value;
 }
 
-void InterpolateCell(ObservationTable& table, int row, int source, int target, Real interval) {
+bool InterpolateCell(ObservationTable& table, int row, int source, int target, Real interval) {
   table.UseChannel(source);
   table.UseChannel(target);
   const table::Channel& s = table.Channels[source];
@@ -84,15 +142,19 @@ void InterpolateCell(ObservationTable& table, int row, int source, int target, R
                                 (table.Time[i2] - table.Time[i0]);
     }
   }
+  const bool finite = std::isfinite(value);
+  if (!finite) value = 0;
   table.Channels[target].Value[row] = value;
   table.Channels[target].PointFlag[row] = value != 0 ? 1 : 0;
+  return finite;
 }
 
 std::optional<Real> SmallestTimeStep(const ObservationTable& table) {
-  if (table.RowCount < 2) return std::nullopt;
-  Real smallest = table.Time[2] - table.Time[1];
-  for (int r = 3; r <= table.RowCount; ++r)
-    smallest = std::min(smallest, table.Time[r] - table.Time[r - 1]);
+  std::optional<Real> smallest;
+  for (int r = 2; r <= table.RowCount; ++r) {
+    const Real step = table.Time[r] - table.Time[r - 1];
+    if (step > 0 && (!smallest || step < *smallest)) smallest = step;
+  }
   return smallest;
 }
 
@@ -110,11 +172,14 @@ TransformOutcome InterpolateAllChannels(ObservationTable& table, std::optional<R
     return outcome;
   }
   const int spare = table.ChannelCount + 1;
+  int unfilled = 0;
   for (int i = 1; i <= table.ChannelCount; ++i) {
     CopyChannel(table, i, spare);
     for (int a = 1; a <= table.RowCount; ++a)
-      if (table.Channels[spare].PointFlag[a] == 0) InterpolateCell(table, a, spare, i, *delta);
+      if (table.Channels[spare].PointFlag[a] == 0 && !InterpolateCell(table, a, spare, i, *delta))
+        ++unfilled;
   }
+  outcome.Message = UnfilledMessage(unfilled);
   outcome.ChannelsAdded = table.ChannelCount - table.ShownChannels;
   table.ShownChannels = table.ChannelCount;
   outcome.Interval = *delta;
@@ -133,17 +198,19 @@ TransformOutcome InterpolateTwoColours(ObservationTable& table, std::optional<Re
     outcome.Refusal = TooFewRows;
     return outcome;
   }
+  int unfilled = 0;
   for (int i = 1; i <= 2; ++i) {
     CopyChannel(table, i, i + 2);
     for (int a = 1; a <= table.RowCount; ++a)
-      if (table.Channels[i + 2].PointFlag[a] == 0) InterpolateCell(table, a, i + 2, i + 2, *delta);
+      if (table.Channels[i + 2].PointFlag[a] == 0 &&
+          !InterpolateCell(table, a, i + 2, i + 2, *delta))
+        ++unfilled;
   }
-  table.UseChannel(5);
-  for (int r = 1; r <= table.RowCount; ++r) {
-    const bool both = table.Present(r, 3) && table.Present(r, 4);
-    table.Channels[5].Value[r] = both ? table.Channels[3].Value[r] - table.Channels[4].Value[r] : 0;
-    table.Channels[5].PointFlag[r] = both ? 1 : 0;
-  }
+  const int madeAbsent = Difference(table, 3, 4, 5);
+  outcome.Message = UnfilledMessage(unfilled);
+  if (madeAbsent > 0)
+    outcome.Message =
+        ColoursMessage(0, 0, madeAbsent) + (unfilled > 0 ? "; " + outcome.Message : std::string());
   outcome.ChannelsAdded = 5 - table.ShownChannels;
   table.ChannelCount = table.ShownChannels = 5;
   outcome.Interval = *delta;
@@ -155,20 +222,13 @@ TransformOutcome AddColours(ObservationTable& table) {
   TransformOutcome outcome;
   outcome.Refusal = ColourRoomRefusal(n);
   if (outcome.Refusal) return outcome;
-  for (int j = 2; j <= n; ++j) {
-    const int target = n + j - 1;
-    table.UseChannel(j - 1);
-    table.UseChannel(j);
-    table.UseChannel(target);
-    for (int r = 1; r <= table.RowCount; ++r) {
-      const bool both = table.Present(r, j - 1) && table.Present(r, j);
-      table.Channels[target].Value[r] =
-          both ? table.Channels[j - 1].Value[r] - table.Channels[j].Value[r] : 0;
-      table.Channels[target].PointFlag[r] = both ? 1 : 0;
-    }
-  }
-  table.ShownChannels = std::max(2 * n - 1, n);
-  outcome.ChannelsAdded = table.ShownChannels - n;
+  const int added = ColoursThatFit(n);
+  int madeAbsent = 0;
+  for (int j = 2; j <= added + 1; ++j) madeAbsent += Difference(table, j - 1, j, n + j - 1);
+  table.ShownChannels = n + added;
+  outcome.ChannelsAdded = added;
+  outcome.AbsentCells = madeAbsent;
+  outcome.Message = ColoursMessage(n, added, madeAbsent);
   return outcome;
 }
 
@@ -188,7 +248,9 @@ TransformOutcome AddFittedColours(ObservationTable& table, const analysis::FitSe
     outcome.Refusal = "No colours from the approximations: " + unfitted + "; nothing was changed";
     return outcome;
   }
-  for (int c = 1; c < 2 * n; ++c) table.UseChannel(c);
+  const int added = ColoursThatFit(n);
+  for (int c = 1; c <= n + added; ++c) table.UseChannel(c);
+  std::atomic<int> madeAbsent{0};
   // The fits cost a basis evaluation per channel and row: rows in blocks on every core. Each
   // channel's fit is evaluated once per row and shared by the two colours it enters.
   constexpr int Block = 16384;
@@ -196,33 +258,34 @@ TransformOutcome AddFittedColours(ObservationTable& table, const analysis::FitSe
   base::ParallelFor((rows + Block - 1) / Block, base::CoreCount(), [&](int block) {
     std::array<Real, base::MaxChannels + 1> fitted{};
     const int last = std::min(rows, (block + 1) * Block);
+    int blockAbsent = 0;
     for (int r = block * Block + 1; r <= last; ++r) {
-      for (int c = 1; c <= n; ++c)
+      for (int c = 1; c <= added + 1; ++c)
         fitted[c] = analysis::FitValue(settings, system, c, table.Time[r]);
-      for (int j = 2; j <= n; ++j) {
-        table.Channels[n + j - 1].Value[r] = fitted[j - 1] - fitted[j];
-        table.Channels[n + j - 1].PointFlag[r] = 1;
+      for (int j = 2; j <= added + 1; ++j) {
+        const Real value = fitted[j - 1] - fitted[j];
+        const bool finite = std::isfinite(value);
+        table.Channels[n + j - 1].Value[r] = finite ? value : 0;
+        table.Channels[n + j - 1].PointFlag[r] = finite ? 1 : 0;
+        if (!finite) ++blockAbsent;
       }
     }
+    madeAbsent += blockAbsent;
   });
-  table.ShownChannels = std::max(2 * n - 1, n);
-  outcome.ChannelsAdded = table.ShownChannels - n;
+  table.ShownChannels = n + added;
+  outcome.ChannelsAdded = added;
+  outcome.AbsentCells = madeAbsent;
+  outcome.Message = ColoursMessage(n, added, madeAbsent);
   return outcome;
 }
 
-void ReplaceWithColours(ObservationTable& table) {
-  for (int k = table.ShownChannels; k >= 2; --k) {
-    table.UseChannel(k - 1);
-    table.UseChannel(k);
-    table::Channel& channel = table.Channels[k];
-    for (int r = 1; r <= table.RowCount; ++r) {
-      if (channel.PointFlag[r] != 0 && table.Present(r, k - 1)) {
-        channel.Value[r] = table.Channels[k - 1].Value[r] - channel.Value[r];
-      } else {
-        channel.PointFlag[r] = 0;
-      }
-    }
-  }
+TransformOutcome ReplaceWithColours(ObservationTable& table) {
+  int madeAbsent = 0;
+  for (int k = table.ShownChannels; k >= 2; --k) madeAbsent += Difference(table, k - 1, k, k);
+  TransformOutcome outcome;
+  outcome.AbsentCells = madeAbsent;
+  outcome.Message = ColoursMessage(0, 0, madeAbsent);
+  return outcome;
 }
 
 }  // namespace zet::transforms

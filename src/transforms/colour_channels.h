@@ -14,10 +14,12 @@ namespace zet::transforms {
 // Interpolates the absent cell (row, source) from the present cells of `source` within
 // `interval` of its time: cubic through two points on each side, linear through one on each
 // side, nothing beyond the data. The value lands in (row, target), present unless exactly 0.
-void InterpolateCell(table::ObservationTable& table, int row, int source, int target,
+// False when the value came out as no finite number: the cell is then absent.
+bool InterpolateCell(table::ObservationTable& table, int row, int source, int target,
                      Real interval);
 
-// The smallest difference of neighbouring times; nullopt with fewer than two rows.
+// The smallest positive difference of neighbouring times (a repeated time has no step); nullopt
+// when no two neighbours differ.
 std::optional<Real> SmallestTimeStep(const table::ObservationTable& table);
 
 // The "Set interval" box: a number above 0 ("." and "," both decimal points), else nullopt.
@@ -35,8 +37,9 @@ TransformOutcome InterpolateTwoColours(table::ObservationTable& table,
                                        std::optional<Real> interval);
 
 // "Add colors as channels": channel (j - 1) - j as new channel n + j - 1 for j = 2..n while it
-// fits within MaxChannels; ShownChannels becomes min(2n - 1, MaxChannels). Refused when not one
-// colour fits.
+// fits within MaxChannels; ShownChannels becomes min(2n - 1, MaxChannels), and the message says
+// how many were added. A difference that is no finite number is absent and counted. Refused when
+// not one colour fits.
 TransformOutcome AddColours(table::ObservationTable& table);
 
 // "Add colors as channels, use aproximations": the difference of the fitted values of channels
@@ -46,7 +49,8 @@ TransformOutcome AddFittedColours(table::ObservationTable& table,
                                   const analysis::FitSettings& settings,
                                   const analysis::NormalSystem& system);
 
-// "Replace channels 2.. with colors": channel k becomes (k - 1) - k, k = n down to 2.
-void ReplaceWithColours(table::ObservationTable& table);
+// "Replace channels 2.. with colors": channel k becomes (k - 1) - k, k = n down to 2; a
+// difference that is no finite number is absent and counted.
+TransformOutcome ReplaceWithColours(table::ObservationTable& table);
 
 }  // namespace zet::transforms

@@ -16,19 +16,6 @@ namespace {
 
 using table::ObservationTable;
 
-std::string AbsentMessage(int cells) {
-  if (cells == 0) return {};
-  return std::to_string(cells) + (cells == 1 ? " cell has" : " cells have") +
-         " no result and became absent";
-}
-
-TransformOutcome Counted(int cells) {
-  TransformOutcome outcome;
-  outcome.AbsentCells = cells;
-  outcome.Message = AbsentMessage(cells);
-  return outcome;
-}
-
 TransformOutcome TooManyChannels() {
   TransformOutcome outcome;
   outcome.Refusal = "The result would need more than " + std::to_string(base::MaxChannels) +
@@ -123,6 +110,23 @@ void ShiftChannelsUp(ObservationTable& table, int from, int to) {
 
 }  // namespace
 
+TransformOutcome CountedAbsent(int cells) {
+  TransformOutcome outcome;
+  outcome.AbsentCells = cells;
+  if (cells > 0)
+    outcome.Message = std::to_string(cells) + (cells == 1 ? " cell has" : " cells have") +
+                      " no result and became absent";
+  return outcome;
+}
+
+TransformOutcome KeptTimes(int kept, const std::string& reason) {
+  TransformOutcome outcome;
+  if (kept > 0)
+    outcome.Message = std::to_string(kept) + (kept == 1 ? " time is " : " times are ") + reason +
+                      " and kept as they were";
+  return outcome;
+}
+
 TimeWindow WholeTable(const ObservationTable& table) {
   if (table.RowCount < 1) return {};
   return {table.Time[1], table.Time[table.RowCount]};
@@ -138,10 +142,17 @@ TransformOutcome NegateTimes(ObservationTable& table, int firstRow, int lastRow,
 
 TransformOutcome ReciprocalTimes(ObservationTable& table, int firstRow, int lastRow,
                                  int& cursorRow) {
+  int kept = 0;
   for (int r = 1; r <= table.RowCount; ++r) {
-    if (table.Time[r] != 0) table.Time[r] = 1 / table.Time[r];
+    if (table.Time[r] == 0) continue;
+    const Real reciprocal = 1 / table.Time[r];
+    if (std::isfinite(reciprocal)) {
+      table.Time[r] = reciprocal;
+    } else {
+      ++kept;
+    }
   }
-  TransformOutcome outcome;
+  TransformOutcome outcome = KeptTimes(kept, "too small for a finite reciprocal");
   outcome.Window = ReversedWindow(table, firstRow, lastRow);
   table::SortByTime(table, cursorRow);
   return outcome;
@@ -156,24 +167,19 @@ TransformOutcome LgTimes(ObservationTable& table) {
       ++kept;
     }
   }
-  TransformOutcome outcome;
-  if (kept > 0) {
-    outcome.Message = std::to_string(kept) + (kept == 1 ? " time is" : " times are") +
-                      " not above 0 and kept as they were";
-  }
-  return outcome;
+  return KeptTimes(kept, "not above 0");
 }
 
 TransformOutcome LgChannels(ObservationTable& table, int first, int last) {
-  return Counted(MapPresent(table, first, last, Lg));
+  return CountedAbsent(MapPresent(table, first, last, Lg));
 }
 
 TransformOutcome Pow10Channels(ObservationTable& table, int first, int last) {
-  return Counted(MapPresent(table, first, last, Pow10));
+  return CountedAbsent(MapPresent(table, first, last, Pow10));
 }
 
 TransformOutcome MagToIntensity(ObservationTable& table, int channel) {
-  return Counted(EachCell(table, channel, channel, [](Real& value, std::uint8_t& flag) {
+  return CountedAbsent(EachCell(table, channel, channel, [](Real& value, std::uint8_t& flag) {
     const Real y = IntensityOfMagnitude(value);
     if (std::isfinite(y)) {
       value = y;
@@ -184,7 +190,7 @@ TransformOutcome MagToIntensity(ObservationTable& table, int channel) {
 }
 
 TransformOutcome IntensityToMag(ObservationTable& table, int channel) {
-  return Counted(EachCell(table, channel, channel, [](Real& value, std::uint8_t& flag) {
+  return CountedAbsent(EachCell(table, channel, channel, [](Real& value, std::uint8_t& flag) {
     if (value > 0) {
       value = MagnitudeOfIntensity(value);
       return 0;
@@ -215,10 +221,21 @@ int ConvertMagnitudesAndIntensities(ObservationTable& table, bool valuesAreMagni
   return madeAbsent;
 }
 
-void SwapTimeAndFirstChannel(ObservationTable& table, int& cursorRow) {
+TransformOutcome SwapTimeAndFirstChannel(ObservationTable& table, int& cursorRow) {
   table.UseChannel(1);
+  TransformOutcome outcome;
+  // An absent cell's stored value would become its row's time and the real time would be lost.
+  const auto& flags = table.Channels[1].PointFlag;
+  const long absent = std::count(flags.begin() + 1, flags.begin() + 1 + table.RowCount, 0);
+  if (absent > 0) {
+    outcome.Refusal = "Channel 1 has " + std::to_string(absent) +
+                      (absent == 1 ? " absent cell" : " absent cells") +
+                      ": its values cannot all become times; nothing was changed";
+    return outcome;
+  }
   for (int r = 1; r <= table.RowCount; ++r) std::swap(table.Time[r], table.Channels[1].Value[r]);
   table::SortByTime(table, cursorRow);
+  return outcome;
 }
 
 TransformOutcome SplitChannel(ObservationTable& table, int channel, Real threshold) {

@@ -34,11 +34,18 @@ struct TransformOutcome {
   int ChannelsAdded = 0;
 };
 
+// `cells` present cells made absent because their value had no result, with its message.
+TransformOutcome CountedAbsent(int cells);
+// `kept` times left as they were because they had no result (a time cannot be absent): "3 times
+// are `reason` and kept as they were".
+TransformOutcome KeptTimes(int kept, const std::string& reason);
+
 // "x=-x": every time negated, then sorted. The window is the old one [firstRow, lastRow] negated.
 TransformOutcome NegateTimes(table::ObservationTable& table, int firstRow, int lastRow,
                              int& cursorRow);
 
-// "day2cycle (x=1/x)": every non-zero time replaced by its reciprocal, then sorted.
+// "day2cycle (x=1/x)": every non-zero time replaced by its reciprocal, then sorted; a time whose
+// reciprocal overflows stays and is counted.
 TransformOutcome ReciprocalTimes(table::ObservationTable& table, int firstRow, int lastRow,
                                  int& cursorRow);
 
@@ -66,8 +73,9 @@ TransformOutcome IntensityToMag(table::ObservationTable& table, int channel);
 // result beyond the extended range) becomes absent. Returns the number of cells made absent.
 int ConvertMagnitudesAndIntensities(table::ObservationTable& table, bool valuesAreMagnitudes);
 
-// "swap x, t": time and channel 1 exchanged in every row (the flags stay), then sorted.
-void SwapTimeAndFirstChannel(table::ObservationTable& table, int& cursorRow);
+// "swap x, t": time and channel 1 exchanged in every row (the flags stay), then sorted. Refused
+// while channel 1 has an absent cell.
+TransformOutcome SwapTimeAndFirstChannel(table::ObservationTable& table, int& cursorRow);
 
 // "Split channel by signal": a new channel channel + 1 is inserted (ShownChannels grows);
 // values above `threshold` move into it, the others stay. Refused past MaxChannels.

@@ -1,6 +1,8 @@
 #include "transforms/linear_transform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "base/decimal_text.h"
 
@@ -24,9 +26,10 @@ LinearTransformParse ParseLinearTransformFields(const LinearTransformFields& fie
   return parse;
 }
 
-void LinearTransform(table::ObservationTable& table, const LinearTransformSettings& settings,
-                     int cursorRow, int cursorChannel) {
-  if (table.RowCount < 1) return;
+TransformOutcome LinearTransform(table::ObservationTable& table,
+                                 const LinearTransformSettings& settings, int cursorRow,
+                                 int cursorChannel) {
+  if (table.RowCount < 1) return {};
   if (settings.K > 0) table.UseChannel(settings.K);
   std::vector<Real>& target = settings.CurrentChannel ? (table.UseChannel(cursorChannel),
                                                          table.Channels[cursorChannel].Value)
@@ -34,8 +37,21 @@ void LinearTransform(table::ObservationTable& table, const LinearTransformSettin
   const std::vector<Real>& slot = settings.K == 0 ? table.Time : table.Channels[settings.K].Value;
   const int first = settings.AllPoints ? 1 : std::clamp(cursorRow, 1, table.RowCount);
   const int last = settings.AllPoints ? table.RowCount : first;
-  for (int r = first; r <= last; ++r)
-    target[r] = settings.B * target[r] + settings.A + settings.D * slot[r];
+  std::uint8_t* flags =
+      settings.CurrentChannel ? table.Channels[cursorChannel].PointFlag.data() : nullptr;
+  int kept = 0, absent = 0;
+  for (int r = first; r <= last; ++r) {
+    const Real y = settings.B * target[r] + settings.A + settings.D * slot[r];
+    if (std::isfinite(y)) {
+      target[r] = y;
+    } else if (flags == nullptr) {
+      ++kept;
+    } else if (flags[r] != 0) {
+      flags[r] = 0;
+      ++absent;
+    }
+  }
+  return flags == nullptr ? KeptTimes(kept, "without a finite result") : CountedAbsent(absent);
 }
 
 }  // namespace zet::transforms

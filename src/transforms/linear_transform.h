@@ -4,6 +4,7 @@
 #include <string>
 
 #include "table/observation_table.h"
+#include "transforms/data_transforms.h"
 
 namespace zet::transforms {
 
@@ -33,8 +34,11 @@ struct LinearTransformParse {
 LinearTransformParse ParseLinearTransformFields(const LinearTransformFields& fields,
                                                 LinearTransformSettings kept);
 
-// Applies the transform; every row is changed, present or not. The table is not sorted again.
-void LinearTransform(table::ObservationTable& table, const LinearTransformSettings& settings,
-                     int cursorRow, int cursorChannel);
+// Applies the transform; every row is changed, present or not. The table is not sorted again. A
+// result that is not a finite number keeps the old value and makes a present cell absent (a time
+// stays as it was); both are counted in the message.
+TransformOutcome LinearTransform(table::ObservationTable& table,
+                                 const LinearTransformSettings& settings, int cursorRow,
+                                 int cursorChannel);
 
 }  // namespace zet::transforms

@@ -61,7 +61,7 @@ TEST_F(AirMassWindowTest, TheDialogWithGreekLabelsAndItsDefaults) {
     EXPECT_EQ(Field(dialog, "declination")->text(), "12.3006388888889");
     EXPECT_EQ(Field(dialog, "longitude")->text(), "0.19772");
     EXPECT_EQ(Field(dialog, "latitude")->text(), "39.64388");
-    // A field that is not a number keeps the dialog open, without a message.
+    // A field that is not a number keeps the dialog open, without a message box.
     Field(dialog, "latitude")->setText("north");
     Button(dialog, "OK")->click();
     EXPECT_TRUE(dialog.isVisible());
@@ -161,11 +161,8 @@ class PredictionDialogTest : public ::testing::Test {
   }
   // Runs the dialog with the command's listing; `act` works it.
   void RunDialog(const std::function<void()>& act) {
-    const PredictionDialog::Predictor predict = [](const astro::PredictionFields& fields)
-        -> std::variant<std::vector<std::string>, std::string> {
-      session::Outcome outcome = session::PredictExtrema(fields, '.');
-      if (outcome.Refused()) return outcome.Refusal;
-      return std::move(outcome.Messages);
+    const PredictionDialog::Predictor predict = [](const astro::PredictionFields& fields) {
+      return session::PredictExtrema(fields, '.');
     };
     QTimer::singleShot(0, [=, this] {
       act();

@@ -2,9 +2,11 @@
 // on the same input: the files each writes must be the same bytes.
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <sstream>
 
@@ -62,15 +64,33 @@ class AstroFrontEndsTest : public WindowTest {
     });
     Trigger(id);
   }
-  void AirMass() {
-    WithDialog<AirMassDialog>(window_->AirMassMenu().AirMassSettings(), ActionId::ZOfM,
-                              [](AirMassDialog& dialog) {
-                                Field(dialog, "right ascension")->setText("19.2318");
-                                Field(dialog, "declination")->setText("12,3006");
-                                Field(dialog, "longitude")->setText("0.19772");
-                                Field(dialog, "latitude")->setText("39.64388");
-                                Button(dialog, "OK")->click();
-                              });
+  void AirMass(const std::array<QString, 4>& texts = {"19.2318", "12,3006", "0.19772",
+                                                      "39.64388"}) {
+    WithDialog<AirMassDialog>(
+        window_->AirMassMenu().AirMassSettings(), ActionId::ZOfM, [texts](AirMassDialog& dialog) {
+          const char* names[4] = {"right ascension", "declination", "longitude", "latitude"};
+          for (int i = 0; i < 4; ++i) Field(dialog, names[i])->setText(texts[i]);
+          Button(dialog, "OK")->click();
+        });
+  }
+  // "Compute ephemeris" from day 2455785 to 2455788 with P = 0.37 and what `fill` types; the
+  // listing goes to DIR/listing.txt.
+  void Predict(const QString& dir, const std::function<void(PredictionDialog&)>& fill) {
+    PredictionDialog& dialog = window_->AirMassMenu().Prediction();
+    QTimer::singleShot(0, window_.get(), [&dialog, dir, fill] {
+      Field(dialog, "P")->setText("0.37");
+      for (const auto& [box, day] : {std::pair{"JD start", "2455785"}, {"JD end", "2455788"}}) {
+        Field(dialog, box)->setText(day);
+        emit Field(dialog, box)->textEdited(day);
+      }
+      fill(dialog);
+      Button(dialog, "Ok")->click();
+      QFile listing(dir + "/listing.txt");
+      if (listing.open(QIODevice::WriteOnly))
+        listing.write(ShownAs<QPlainTextEdit>(dialog, "output")->toPlainText().toUtf8() + "\n");
+      dialog.reject();
+    });
+    Trigger(ActionId::ComputeEphemeris);
   }
   void SaveTable(const QString& name) {
     prompter_.SaveAnswers.push_back(name);
@@ -177,26 +197,51 @@ TEST_F(AstroFrontEndsTest, TheWindowAndZetBatchWriteTheSameBytes) {
       {"prediction of extrema",
        Night,
        [this](const QString& dir) {
-         PredictionDialog& dialog = window_->AirMassMenu().Prediction();
-         QTimer::singleShot(0, window_.get(), [&dialog, dir] {
-           Field(dialog, "T0")->setText("2455785.3");
-           Field(dialog, "P")->setText("0.37");
-           for (const auto& [box, day] :
-                {std::pair{"JD start", "2455785"}, {"JD end", "2455788"}}) {
-             Field(dialog, box)->setText(day);
-             emit Field(dialog, box)->textEdited(day);
-           }
-           Button(dialog, "Ok")->click();
-           QFile listing(dir + "/listing.txt");
-           if (listing.open(QIODevice::WriteOnly))
-             listing.write(ShownAs<QPlainTextEdit>(dialog, "output")->toPlainText().toUtf8() +
-                           "\n");
-           dialog.reject();
-         });
-         Trigger(ActionId::ComputeEphemeris);
+         Predict(dir, [](PredictionDialog& dialog) { Field(dialog, "T0")->setText("2455785.3"); });
        },
        {"predict", "--epoch", "2455785.3", "--period", "0.37", "--from", "2455785", "--to",
         "2455788"},
+       {"listing.txt"},
+       true},
+      {"air mass in hh:mm:ss, a blank before the sign",
+       Night,
+       [this](const QString& dir) {
+         AirMass({"19:13:54.6", " -12 18 02.3", "0 11 51.8", "39:38:38"});
+         SaveTable(dir + "/mass.dat");
+       },
+       {"airmass", "DATA", "--ra", "19:13:54.6", "--dec", " -12 18 02.3", "--longitude",
+        "0 11 51.8", "--latitude", "39:38:38", "-o", "DIR/mass.dat"},
+       {"mass.dat"}},
+      {"barycentric correction, a blank before the sign",
+       Night,
+       [this](const QString& dir) {
+         WithDialog<BarycentricDialog>(
+             window_->BarycentricSettings(), ActionId::BarycentricCorrection,
+             [](BarycentricDialog& dialog) {
+               const char* names[6] = {"R.A. hours",   "R.A. minutes", "R.A. seconds",
+                                       "Dec. degrees", "Dec. minutes", "Dec. seconds"};
+               const char* values[6] = {"19", "13", "54,6", " -12", "18", "02.3"};
+               for (int i = 0; i < 6; ++i) Field(dialog, names[i])->setText(values[i]);
+               Button(dialog, "OK")->click();
+             });
+         SaveTable(dir + "/bary.dat");
+       },
+       {"barycentric", "DATA", "--ra", "19 13 54,6", "--dec", " -12:18:02.3", "-o", "DIR/bary.dat"},
+       {"bary.dat", "bary.dat.lov"}},
+      {"precise prediction from a reduced epoch, coordinates in hh:mm:ss",
+       Night,
+       [this](const QString& dir) {
+         Predict(dir, [](PredictionDialog& dialog) {
+           Field(dialog, "T0")->setText("55785.3");
+           Box(dialog, "Geocentric correction")->click();
+           Field(dialog, "R.A. hhmmss")->setText("19:13:54.6");
+           ShownAs<QComboBox>(dialog, "sign of the declination")->setCurrentIndex(1);
+           Field(dialog, "Dec ddmmss")->setText("12:18:02.3");
+           Box(dialog, "precise (BJD_TDB)")->click();
+         });
+       },
+       {"predict", "--epoch", "55785.3", "--period", "0.37", "--from", "2455785", "--to", "2455788",
+        "--ra", "19:13:54.6", "--dec", "-12:18:02.3", "--precise"},
        {"listing.txt"},
        true},
   };
@@ -235,6 +280,71 @@ TEST_F(AstroFrontEndsTest, TheWindowAndZetBatchWriteTheSameBytes) {
           << c.Name << ": " << file;
     }
   }
+}
+
+// A position no star can have keeps each dialog open with the reason; the table is not touched.
+TEST_F(AstroFrontEndsTest, EveryDialogRefusesAnImpossiblePositionWithTheReason) {
+  Start();
+  OpenThroughMenu(Write("star.dat", Night()));
+  const base::Real firstTime = Work().Table.Time[1];
+  const char* const names[6] = {"R.A. hours",   "R.A. minutes", "R.A. seconds",
+                                "Dec. degrees", "Dec. minutes", "Dec. seconds"};
+  struct Case {
+    const char *Ra, *Dec;  // "h m s" and "d m s"
+    const char* Reason;
+  };
+  const Case cases[] = {
+      {"25 12 34.5", "+10 00 00", "outside 0 h to 24 h"},
+      {"12 00 00", "+95 00 00", "beyond 90 degrees"},
+      {"12 60 00", "+10 00 00", "below 60"},
+      {"12 00 00", "-10 00 75", "below 60"},
+  };
+  for (const Case& c : cases) {
+    const QStringList ra = QString(c.Ra).split(' '), dec = QString(c.Dec).split(' ');
+    bool openAfterOk = false;
+    // The barycentric dialog: six fields, the reason in a message box.
+    WithDialog<BarycentricDialog>(window_->BarycentricSettings(), ActionId::BarycentricCorrection,
+                                  [&](BarycentricDialog& dialog) {
+                                    for (int i = 0; i < 3; ++i) {
+                                      Field(dialog, names[i])->setText(ra[i]);
+                                      Field(dialog, names[i + 3])->setText(dec[i]);
+                                    }
+                                    Button(dialog, "OK")->click();
+                                    openAfterOk = dialog.isVisible();
+                                  });
+    EXPECT_TRUE(openAfterOk) << c.Ra << " " << c.Dec;
+    ASSERT_NE(prompter_.Last("inform"), nullptr);
+    EXPECT_TRUE(prompter_.Last("inform")->Text.contains(c.Reason))
+        << prompter_.Last("inform")->Text.toStdString();
+    // The air-mass dialog: one field each, the reason in its status line.
+    QString status;
+    WithDialog<AirMassDialog>(window_->AirMassMenu().AirMassSettings(), ActionId::ZOfM,
+                              [&](AirMassDialog& dialog) {
+                                Field(dialog, "right ascension")->setText(ra.join(':'));
+                                Field(dialog, "declination")->setText(dec.join(' '));
+                                Button(dialog, "OK")->click();
+                                openAfterOk = dialog.isVisible();
+                                status = ShownAs<QLabel>(dialog, "status")->text();
+                              });
+    EXPECT_TRUE(openAfterOk) << c.Ra << " " << c.Dec;
+    EXPECT_TRUE(status.contains(c.Reason)) << status.toStdString();
+    // The prediction dialog: "hh:mm:ss" texts, the reason after " input error".
+    PredictionDialog& prediction = window_->AirMassMenu().Prediction();
+    QTimer::singleShot(0, window_.get(), [&] {
+      if (!Box(prediction, "Geocentric correction")->isChecked())
+        Box(prediction, "Geocentric correction")->click();
+      Field(prediction, "R.A. hhmmss")->setText(ra.join(':'));
+      Field(prediction, "Dec ddmmss")->setText(dec.join(':'));
+      Button(prediction, "Ok")->click();
+      prediction.reject();
+    });
+    Trigger(ActionId::ComputeEphemeris);
+    ASSERT_NE(prompter_.Last("inform"), nullptr);
+    const QString said = prompter_.Last("inform")->Text;
+    EXPECT_TRUE(said.startsWith(" input error: ") && said.contains(c.Reason)) << said.toStdString();
+  }
+  EXPECT_EQ(Work().Table.ShownChannels, 3);
+  EXPECT_EQ(Work().Table.Time[1], firstTime);
 }
 
 }  // namespace

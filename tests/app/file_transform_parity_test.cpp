@@ -86,7 +86,6 @@ TEST_F(ParityTest, EveryTransformThenSaveDataAsWritesWhatZetBatchWrites) {
       {"pow10", {"--pow10", "1"}, Item(ActionId::TenPowerCurrent)},
       {"mag_to_flux", {"--mag-to-flux", "1"}, Item(ActionId::MagToIntensity)},
       {"flux_to_mag", {"--flux-to-mag", "1"}, Item(ActionId::IntensityToMag)},
-      {"swap", {"--swap"}, Item(ActionId::SwapXT)},
       {"time_to_channel", {"--time-to-channel"}, Item(ActionId::TimeToFirstChannel)},
       {"channel_to_time", {"--channel-to-time"}, Item(ActionId::FirstChannelToTime)},
       {"zero_is_bad", {"--zero-is-bad"}, Item(ActionId::ZeroIsBadPoint)},
@@ -98,6 +97,9 @@ TEST_F(ParityTest, EveryTransformThenSaveDataAsWritesWhatZetBatchWrites) {
       {"replace_colours", {"--replace-with-colors"}, Item(ActionId::ReplaceWithColors)},
   };
   for (const Case& c : cases) ExpectSameFiles(c, input);
+  // The swap needs every cell of channel 1 present.
+  ExpectSameFiles({"swap", {"--swap"}, Item(ActionId::SwapXT)},
+                  Write("full.dat", "JD A B\n10.1 4.0 r\n10.2 7.5 1\n10.3 -2 2.25\n"));
 }
 
 // Every save form of the File menu against `zet-batch save` on the same files.

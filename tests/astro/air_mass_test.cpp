@@ -13,15 +13,18 @@ using testing::Near;
 
 TEST(AirMassTest, ParsesTheFourFields) {
   const auto parsed = ParseAirMassFields({"19,5", "-12.25", " 0.19772", "39,64388"});
-  ASSERT_TRUE(parsed);
-  EXPECT_TRUE(Near(parsed->RightAscension, 19.5L, 1e-18L));
-  EXPECT_TRUE(Near(parsed->Declination, -12.25L, 1e-18L));
-  EXPECT_TRUE(Near(parsed->Longitude, 0.19772L, 1e-18L));
-  EXPECT_TRUE(Near(parsed->Latitude, 39.64388L, 1e-18L));
+  ASSERT_TRUE(std::holds_alternative<AirMassCoordinates>(parsed));
+  const AirMassCoordinates& c = std::get<AirMassCoordinates>(parsed);
+  EXPECT_TRUE(Near(c.RightAscension, 19.5L, 1e-18L));
+  EXPECT_TRUE(Near(c.Declination, -12.25L, 1e-18L));
+  EXPECT_TRUE(Near(c.Longitude, 0.19772L, 1e-18L));
+  EXPECT_TRUE(Near(c.Latitude, 39.64388L, 1e-18L));
   for (const auto& fields : {std::array<std::string, 4>{"", "1", "2", "3"},
                              std::array<std::string, 4>{"1", "2x", "2", "3"},
-                             std::array<std::string, 4>{"1", "2", "3", "4.5.6"}})
-    EXPECT_FALSE(ParseAirMassFields(fields));
+                             std::array<std::string, 4>{"1", "2", "3", "4.5.6"},
+                             std::array<std::string, 4>{"1", "2", "3", "91"},
+                             std::array<std::string, 4>{"1", "2", "-24", "4"}})
+    EXPECT_TRUE(std::holds_alternative<std::string>(ParseAirMassFields(fields))) << fields[3];
 }
 
 // The local sidereal time must move with the longitude one to one: a site an hour east sees the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "astro/calendar.h"
+#include "astro/precise_barycentric.h"
 #include "base/number_text.h"
 #include "support/near.h"
 
@@ -119,6 +120,84 @@ TEST(PredictionTest, RefusesWhatHasNoAnswer) {
   EXPECT_NE(refusal(Request(0, 1e-300L, 0, 2450000, 2450001)).find("too large"), std::string::npos);
 }
 
+// An epoch below 1e6 is JD - 2400000: both forms give the same listing, and the request says
+// which form was taken.
+TEST(PredictionTest, AReducedEpochIsTakenAsSuchAndSaidSo) {
+  struct Case {
+    const char* Epoch;
+    bool Reduced;
+    const char* Note;
+  };
+  const Case cases[] = {
+      {"2460320.41283", false, "epoch 2460320.41283 taken as a full Julian date"},
+      {"60320.41283", true, "epoch 60320.41283 taken as reduced (JD - 2400000): 2460320.41283"},
+      {"999999.5", true, "epoch 999999.5 taken as reduced (JD - 2400000): 3399999.5"},
+      {"1000000", false, "epoch 1000000 taken as a full Julian date"},
+      {"-1e5", true, "epoch -100000 taken as reduced (JD - 2400000): 2300000"},
+  };
+  for (const Case& c : cases) {
+    PredictionFields fields;
+    fields.StartDay = "2460320";
+    fields.EndDay = "2460322";
+    fields.Epoch = c.Epoch;
+    fields.Period = "0.41";
+    const auto parsed = ParsePredictionFields(fields);
+    ASSERT_TRUE(std::holds_alternative<PredictionRequest>(parsed)) << c.Epoch;
+    const PredictionRequest& request = std::get<PredictionRequest>(parsed);
+    EXPECT_EQ(request.ReducedEpoch, c.Reduced) << c.Epoch;
+    EXPECT_EQ(EpochFormNote(request), c.Note);
+  }
+  PredictionFields full, reduced;
+  full.StartDay = reduced.StartDay = "2460320";
+  full.EndDay = reduced.EndDay = "2460322";
+  full.Period = reduced.Period = "0.41";
+  full.Epoch = "2460320.41283";
+  reduced.Epoch = "60320.41283";
+  const auto lines = [](const PredictionFields& f) {
+    return std::get<std::vector<std::string>>(
+        PredictExtrema(std::get<PredictionRequest>(ParsePredictionFields(f)), '.'));
+  };
+  EXPECT_EQ(lines(reduced), lines(full));
+  EXPECT_EQ(lines(reduced)[1].substr(0, 13), "2460320.00283");
+}
+
+// The precise form: T0 in BJD_TDB, each moment the UTC whose BJD_TDB it is.
+TEST(PredictionTest, ThePreciseFormPredictsInUtcFromABjdTdbEphemeris) {
+  PredictionFields fields;
+  fields.StartDay = "2458850";
+  fields.EndDay = "2458851";
+  fields.Epoch = "2458850.123456";
+  fields.Period = "0.6";
+  fields.Geocentric = true;
+  fields.RightAscension = "05:55:10.3";
+  fields.Declination = "+07:24:25";
+  fields.Precise = true;
+  const auto parsed = ParsePredictionFields(fields);
+  ASSERT_TRUE(std::holds_alternative<PredictionRequest>(parsed));
+  const PredictionRequest& request = std::get<PredictionRequest>(parsed);
+  const std::vector<std::string> lines = Lines(request);
+  ASSERT_EQ(lines.size(), 4u);
+  for (int n = 0; n < 3; ++n) {
+    const Real bjd = 58850.123456L + 0.6L * n;
+    const Real utc = PreciseGeocentricTime(bjd, request.Star);
+    // The round trip lands on the ephemeris' moment: BJD_TDB of the listed UTC.
+    EXPECT_TRUE(Near(utc + PreciseBarycentricOffset(utc, request.Star), bjd, 1e-9L));
+    EXPECT_EQ(lines[n + 1].substr(0, 13), base::FixedText(utc + 2400000, 0, 5)) << n;
+    // The short series in UTC lacks TT - UTC: the two differ by about a minute.
+    PredictionRequest series = request;
+    series.Precise = false;
+    const Real difference =
+        (std::stold(Lines(series)[n + 1].substr(0, 13)) - std::stold(lines[n + 1].substr(0, 13))) *
+        86400;
+    EXPECT_GT(difference, 60);
+    EXPECT_LT(difference, 80);
+  }
+  fields.Geocentric = false;
+  const auto refused = ParsePredictionFields(fields);
+  ASSERT_TRUE(std::holds_alternative<std::string>(refused));
+  EXPECT_NE(std::get<std::string>(refused).find("coordinates"), std::string::npos);
+}
+
 TEST(PredictionTest, GeocentricCorrectionSubtractsTheDelay) {
   PredictionRequest request = Request(2455785.3L, 1, 0, 2455785, 2455785);
   request.Geocentric = true;
@@ -166,7 +245,7 @@ TEST(PredictionTest, ParsesTheFields) {
       {"P empty", &PredictionFields::Period, "", " input error"},
       {"Q text", &PredictionFields::Quadratic, "q", " input error"},
       {"phase", &PredictionFields::Phase, "0.5x", " input error"},
-      {"R.A. not integer", &PredictionFields::RightAscension, "19.135", " input error"},
+      {"R.A. seconds", &PredictionFields::RightAscension, "19:13:75", " input error"},
       {"Dec. too short", &PredictionFields::Declination, "1218", " input error"},
       {"day number", &PredictionFields::StartDay, "2455785.5", "The JD boxes"},
   };

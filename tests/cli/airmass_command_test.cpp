@@ -99,7 +99,7 @@ TEST_F(AirMassCommandTest, RefusesMissingCoordinates) {
   EXPECT_EQ(Run({"extinction", temp_ / "night.dat", "--ra", "1", "--dec", "2", "--longitude", "x",
                  "--latitude", "3", "--catalogue", temp_ / "cat.ini", "-o", temp_ / "e"}),
             2);
-  EXPECT_NE(err_.str().find("--longitude"), std::string::npos);
+  EXPECT_NE(err_.str().find("longitude \"x\" is not a coordinate"), std::string::npos);
 }
 
 TEST(PredictCommandTest, ListsTheExtrema) {

@@ -117,9 +117,9 @@ TEST_F(BarycentricCommandTest, BadArgumentsAreUsageErrorsAndWriteNothing) {
       {temp_ / "star.dat", "--ra", "1:2:3", "-o", temp_ / "x.dat"},
       {temp_ / "star.dat", "--ra", "1:2:3", "--dec", "+1:2:3"},
       {"--ra", "1:2:3", "--dec", "+1:2:3", "-o", temp_ / "x.dat"},
-      {temp_ / "star.dat", "--ra", "1:2", "--dec", "+1:2:3", "-o", temp_ / "x.dat"},
+      {temp_ / "star.dat", "--ra", "1:2:60", "--dec", "+1:2:3", "-o", temp_ / "x.dat"},
       {temp_ / "star.dat", "--ra", "1:2:x", "--dec", "+1:2:3", "-o", temp_ / "x.dat"},
-      {temp_ / "star.dat", "--ra", "1:2:3", "--dec", "+1 2 3", "-o", temp_ / "x.dat"},
+      {temp_ / "star.dat", "--ra", "1:2:3", "--dec", "+91 2 3", "-o", temp_ / "x.dat"},
       {temp_ / "star.dat", "--ra", "1:2:3", "--dec", "+1:2:3", "-o", temp_ / "x.dat",
        "--print-times"},
   };

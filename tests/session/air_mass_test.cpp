@@ -50,6 +50,41 @@ TEST_F(AirMassTest, TheAirMassIsANewChannelAndTheSettingsKeepItsNumbers) {
   EXPECT_NE(full.Refusal.find("no room for the air mass"), std::string::npos) << full.Refusal;
 }
 
+// One star per data channel: a catalogue longer than the channels before the air mass would fit
+// the air mass against itself.
+TEST_F(AirMassTest, AnExtinctionCatalogueLongerThanTheDataChannelsIsRefused) {
+  struct Case {
+    int Stars;
+    bool AirMassFirst;
+    const char* Refusal;  // empty: fitted
+  };
+  const Case cases[] = {
+      {1, true, ""},
+      {2, true, ""},
+      {3, true,
+       "The catalogue lists 3 stars, but the table has 2 data channels before the air "
+       "mass in channel 3"},
+      {5, true, "The catalogue lists 5 stars, but the table has 2 data channels"},
+      {2, false, ""},
+      {3, false, "The catalogue lists 3 stars, but the table has 2 data channels: one star"},
+  };
+  for (const Case& c : cases) {
+    work_ = Workspace();
+    SetUp();
+    if (c.AirMassFirst) {
+      ASSERT_FALSE(AddAirMass(work_, {19.2L, 12.3L, 0.2L, 39.6L}).Refused());
+    }
+    std::string text = std::to_string(c.Stars) + "\n";
+    for (int j = 0; j < c.Stars; ++j) text += "11.5 0.5\n";
+    std::remove((dir_ / "ext.dat").c_str());
+    const Outcome outcome = FitExtinction(work_, dir_.Write("cat.ini", text), dir_ / "ext");
+    EXPECT_EQ(outcome.Refusal.rfind(c.Refusal, 0), 0u)
+        << c.Stars << " " << c.AirMassFirst << ": " << outcome.Refusal;
+    EXPECT_EQ(outcome.Refused(), c.Refusal[0] != 0) << c.Stars;
+    EXPECT_EQ(base::FileCanBeRead(dir_ / "ext.dat"), !outcome.Refused()) << c.Stars;
+  }
+}
+
 TEST_F(AirMassTest, TheExtinctionFileIsNamedAndNeverReplacesALoadedFile) {
   AddAirMass(work_, {19.2L, 12.3L, 0.2L, 39.6L});
   const std::string catalogue = dir_.Write("cat.ini", "2\n11.5 0.5\n10.0 0.2\n");

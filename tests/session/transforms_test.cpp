@@ -49,7 +49,7 @@ TEST_F(TransformOperation, OutcomeSaysWhatChanged) {
       {"split", split, true, "", 3, 3},
       {"lg all", Request(TransformKind::Lg, 1, 2), false, "1 cell has no result and became absent",
        2, 2},
-      {"colours", Request(TransformKind::AddColours), true, "", 3, 3},
+      {"colours", Request(TransformKind::AddColours), true, "1 colour added as channel 3", 3, 3},
       {"first channel to time", Request(TransformKind::FirstChannelToTime), true, "", 1, 1},
       {"time to first channel", Request(TransformKind::TimeToFirstChannel), true, "", 3, 3},
       {"nsvs", Request(TransformKind::Nsvs), false, "", 2, 2},

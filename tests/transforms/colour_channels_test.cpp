@@ -190,18 +190,67 @@ TEST(ColourChannelsTest, ColoursFromTheFitsAreTheDifferencesOfTheFittedLines) {
   EXPECT_FALSE(gap.Present(1, 3));
 }
 
+// Colours go in until the table is full, and the message says how many.
+TEST(ColourChannelsTest, ColoursFillTheTableAsFarAsItReaches) {
+  struct Case {
+    int Channels, Added;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {2, 1, "1 colour added as channel 3"},
+      {26, 25, "25 colours added as channels 27..51"},
+      {27, 25, "25 of the 26 colours added as channels 28..52: the table is full"},
+      {41, 11, "11 of the 40 colours added as channels 42..52: the table is full"},
+      {51, 1, "1 of the 50 colours added as channel 52: the table is full"},
+  };
+  for (const Case& c : cases) {
+    ObservationTable table = Empty({1, 2}, c.Channels);
+    for (int k = 1; k <= c.Channels; ++k) Put(table, 2, k, k * k);
+    const TransformOutcome outcome = AddColours(table);
+    ASSERT_FALSE(outcome.Refusal) << c.Channels;
+    EXPECT_EQ(outcome.ChannelsAdded, c.Added) << c.Channels;
+    EXPECT_EQ(table.ShownChannels, c.Channels + c.Added) << c.Channels;
+    EXPECT_EQ(outcome.Message, c.Message);
+    for (int j = 2; j <= c.Added + 1; ++j) {
+      EXPECT_TRUE(table.Present(2, c.Channels + j - 1)) << c.Channels << " " << j;
+      EXPECT_EQ(table.Channels[c.Channels + j - 1].Value[2], (j - 1) * (j - 1) - j * j);
+    }
+  }
+}
+
+// A repeated time the merge keeps (both rows hold the channel) has no step: the interval comes
+// from the smallest step that is not 0, and the gaps are filled.
+TEST(ColourChannelsTest, ARepeatedTimeDoesNotMakeTheIntervalZero) {
+  ObservationTable table = Empty({0, 2, 4, 4, 6, 8}, 2);
+  for (int r = 1; r <= 6; ++r) Put(table, r, 2, 7);  // no row is empty: the merge keeps them
+  for (int r : {1, 3, 4, 6}) Put(table, r, 1, Line(table.Time[r]));
+  const TransformOutcome outcome = InterpolateAllChannels(table, std::nullopt);
+  ASSERT_FALSE(outcome.Refusal);
+  ASSERT_EQ(table.RowCount, 6);  // the merge could not join the two rows at 4
+  EXPECT_EQ(outcome.Interval, (2 * 2 + 1) * 2);
+  for (int r : {2, 5}) EXPECT_TRUE(table.Present(r, 1)) << r;
+  // Only repeated times: no step at all, so no interval; refused with the reason.
+  ObservationTable same = Empty({3, 3}, 1);
+  Put(same, 1, 1, 1);
+  Put(same, 2, 1, 2);
+  const TransformOutcome refused = InterpolateAllChannels(same, std::nullopt);
+  ASSERT_TRUE(refused.Refusal);
+  EXPECT_NE(refused.Refusal->find("different times"), std::string::npos) << *refused.Refusal;
+  EXPECT_EQ(SmallestTimeStep(same), std::nullopt);
+}
+
 TEST(ColourChannelsTest, RefusalsChangeNothing) {
   ObservationTable full = Empty({1, 2, 3}, base::MaxChannels);
   for (int c = 1; c <= base::MaxChannels; ++c) Put(full, 1, c, c);
   EXPECT_TRUE(InterpolateAllChannels(full, std::nullopt).Refusal);
   EXPECT_FALSE(full.Present(2, 1));
-  ObservationTable wide = Empty({1, 2}, 27);  // 27 colours of 27 channels would need 53
+  ObservationTable wide = Empty({1, 2}, base::MaxChannels);  // no room for a single colour
   EXPECT_TRUE(AddColours(wide).Refusal);
-  EXPECT_EQ(wide.ShownChannels, 27);
+  EXPECT_EQ(wide.ShownChannels, base::MaxChannels);
   analysis::FitSettings allFitted;  // the room is checked whatever the fits
   allFitted.Status.fill(analysis::ChannelFitStatus::Fitted);
   EXPECT_TRUE(AddFittedColours(wide, allFitted, analysis::NormalSystem()).Refusal);
-  EXPECT_EQ(wide.ShownChannels, 27);
+  EXPECT_EQ(wide.ShownChannels, base::MaxChannels);
   ObservationTable single = Empty({1}, 2);
   Put(single, 1, 1, 5);
   EXPECT_TRUE(InterpolateAllChannels(single, std::nullopt).Refusal);

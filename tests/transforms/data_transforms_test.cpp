@@ -8,6 +8,8 @@
 
 #include "support/near.h"
 #include "support/one_channel_table.h"
+#include "transforms/colour_channels.h"
+#include "transforms/linear_transform.h"
 
 namespace zet::transforms {
 namespace {
@@ -133,8 +135,8 @@ const std::vector<TransformCase>& Cases() {
        [](ObservationTable& t) {
          return Plain([](ObservationTable& u) { SwapTimeAndFirstChannel(u, cursor); }, t);
        },
-       {{1, 2, 3}, {{{30, true}, {10, true}, {20, false}}}},
-       {{10, 20, 30}, {{{2, true}, {3, false}, {1, true}}}},
+       {{1, 2, 3}, {{{30, true}, {10, true}, {20, true}}, {{4, true}, {5, false}, {6, true}}}},
+       {{10, 20, 30}, {{{2, true}, {3, true}, {1, true}}, {{5, false}, {6, true}, {4, true}}}},
        0,
        false},
       {"time to first channel",
@@ -181,6 +183,82 @@ TEST(DataTransformsTest, EachTransformOnThreeRows) {
     EXPECT_EQ(outcome.Message.empty(), !c.Tells) << c.Name;
     ExpectTable(table, c.Output, c.Name);
   }
+}
+
+// A result beyond the extended range never enters the table: a cell becomes absent, a time stays
+// as it was, and the message counts them.
+TEST(DataTransformsTest, EveryNonFiniteResultIsAbsentAndCounted) {
+  constexpr Real Huge = 1e4932L;  // twice it overflows
+  LinearTransformSettings grow;   // y = 1e4000 y
+  grow.B = 1e4000L;
+  LinearTransformSettings growTime = grow;
+  growTime.CurrentChannel = false;
+  struct Case {
+    const char* Name;
+    std::function<TransformOutcome(ObservationTable&)> Run;
+    Rows Input, Output;
+    int AbsentCells;
+    const char* Message;  // a part of the message
+  };
+  const Case cases[] = {
+      {"linear on a channel",
+       [&](ObservationTable& t) { return LinearTransform(t, grow, 1, 1); },
+       {{1, 2, 3}, {{{2, true}, {1e1000L, true}, {1e1000L, false}}}},
+       {{1, 2, 3}, {{{2e4000L, true}, {0, false}, {0, false}}}},
+       1,
+       "1 cell has no result"},
+      {"linear on the time",
+       [&](ObservationTable& t) { return LinearTransform(t, growTime, 1, 1); },
+       {{1e-3999L, 1e1000L, 1e1001L}, {{{1, true}, {2, true}, {3, true}}}},
+       {{10, 1e1000L, 1e1001L}, {{{1, true}, {2, true}, {3, true}}}},
+       0,
+       "2 times are without a finite result and kept"},
+      {"reciprocal of a tiny time",
+       [](ObservationTable& t) { return ReciprocalTimes(t, 1, 2, cursor); },
+       {{1e-4940L, 4}, {{{1, true}, {2, true}}}},
+       {{1e-4940L, 0.25}, {{{1, true}, {2, true}}}},
+       0,
+       "1 time is too small for a finite reciprocal"},
+      {"colours as channels",
+       [](ObservationTable& t) { return AddColours(t); },
+       {{1, 2}, {{{Huge, true}, {1, true}}, {{-Huge, true}, {0.5, true}}}},
+       {{1, 2},
+        {{{Huge, true}, {1, true}}, {{-Huge, true}, {0.5, true}}, {{0, false}, {0.5, true}}}},
+       1,
+       "1 difference is not a finite number"},
+      {"channels replaced by colours",
+       [](ObservationTable& t) { return ReplaceWithColours(t); },
+       {{1, 2}, {{{Huge, true}, {1, true}}, {{-Huge, true}, {0.25, true}}}},
+       {{1, 2}, {{{Huge, true}, {1, true}}, {{0, false}, {0.75, true}}}},
+       1,
+       "1 difference is not a finite number"},
+  };
+  for (const Case& c : cases) {
+    ObservationTable table = Build(c.Input);
+    cursor = 1;
+    const TransformOutcome outcome = c.Run(table);
+    EXPECT_FALSE(outcome.Refusal) << c.Name;
+    EXPECT_EQ(outcome.AbsentCells, c.AbsentCells) << c.Name;
+    EXPECT_NE(outcome.Message.find(c.Message), std::string::npos)
+        << c.Name << ": " << outcome.Message;
+    if (c.Output.Channels.size() > c.Input.Channels.size())
+      table.ChannelCount = table.ShownChannels;
+    ExpectTable(table, c.Output, c.Name);
+  }
+}
+
+TEST(DataTransformsTest, SwapIsRefusedWhileChannelOneHasAnAbsentCell) {
+  const Rows input{{1, 2, 3},
+                   {{{30, true}, {10, false}, {20, true}}, {{4, true}, {5, true}, {6, true}}}};
+  ObservationTable table = Build(input);
+  cursor = 2;
+  const TransformOutcome outcome = SwapTimeAndFirstChannel(table, cursor);
+  ASSERT_TRUE(outcome.Refusal);
+  EXPECT_NE(outcome.Refusal->find("1 absent cell"), std::string::npos) << *outcome.Refusal;
+  EXPECT_NE(outcome.Refusal->find("nothing was changed"), std::string::npos) << *outcome.Refusal;
+  ExpectTable(table, input, "refused swap");
+  EXPECT_EQ(table.Channels[1].Value[2], 10);
+  EXPECT_EQ(cursor, 2);
 }
 
 TEST(DataTransformsTest, SplitMovesValuesAboveTheThresholdIntoANewChannel) {

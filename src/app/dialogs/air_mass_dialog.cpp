@@ -33,6 +33,10 @@ AirMassDialog::AirMassDialog(QWidget* parent) : QDialog(parent) {
     }
     layout->addWidget(box);
   }
+  status_ = new QLabel(this);
+  status_->setAccessibleName("status");
+  status_->setStyleSheet("color: red");
+  layout->addWidget(status_);
   auto* buttons = new QHBoxLayout;
   layout->addLayout(buttons);
   auto* ok = new QPushButton("OK", this);
@@ -59,8 +63,14 @@ std::optional<astro::AirMassCoordinates> AirMassDialog::Ask() {
 void AirMassDialog::PressOk() {
   std::array<std::string, 4> texts;
   for (int i = 0; i < 4; ++i) texts[i] = fields_[i]->text().toStdString();
-  accepted_ = astro::ParseAirMassFields(texts);
-  if (accepted_) accept();
+  const auto parsed = astro::ParseAirMassFields(texts);
+  if (const std::string* refusal = std::get_if<std::string>(&parsed)) {
+    status_->setText(QString::fromStdString(*refusal));
+    return;
+  }
+  accepted_ = std::get<astro::AirMassCoordinates>(parsed);
+  status_->clear();
+  accept();
 }
 
 }  // namespace zet::app

@@ -3,6 +3,7 @@
 // with Greek labels. The fields keep what was typed between openings; an empty pair gets its
 // defaults before the dialog is shown.
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <array>
 #include <optional>
@@ -18,13 +19,14 @@ class AirMassDialog : public QDialog {
   explicit AirMassDialog(QWidget* parent);
 
   // The four numbers on "OK" (decimal point "." or ","); nullopt on "Cancel". A field that is not
-  // a number keeps the dialog open.
+  // a coordinate keeps the dialog open with the reason in its status line.
   std::optional<astro::AirMassCoordinates> Ask();
 
  private:
   void PressOk();
 
   std::array<QLineEdit*, 4> fields_{};
+  QLabel* status_ = nullptr;
   std::optional<astro::AirMassCoordinates> accepted_;
 };
 

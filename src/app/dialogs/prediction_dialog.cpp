@@ -81,8 +81,11 @@ PredictionDialog::PredictionDialog(QWidget* parent, const Clock& clock)
   declination_ = NamedField("", "Dec ddmmss", this);
   options->addWidget(new QLabel("Dec ddmmss", this), 3, 1);
   options->addWidget(declination_, 3, 2);
+  precise_ = new QCheckBox("precise (BJD_TDB)", this);
+  precise_->setToolTip("T0 in BJD_TDB; the moments come out in JD_UTC at the Earth");
+  options->addWidget(precise_, 5, 0, 1, 3);
   for (QWidget* w : {static_cast<QWidget*>(rightAscension_), static_cast<QWidget*>(sign_),
-                     static_cast<QWidget*>(declination_)})
+                     static_cast<QWidget*>(declination_), static_cast<QWidget*>(precise_)})
     w->setEnabled(false);
   options->addWidget(new QLabel("UT+", this), 4, 0);
   extraHours_ = new QComboBox(this);
@@ -98,11 +101,15 @@ PredictionDialog::PredictionDialog(QWidget* parent, const Clock& clock)
   output_->setLineWrapMode(QPlainTextEdit::NoWrap);
   output_->setMinimumSize(640, 240);
   layout->addWidget(output_);
+  note_ = new QLabel(this);
+  note_->setAccessibleName("note");
+  layout->addWidget(note_);
 
   connect(geocentric_, &QCheckBox::toggled, this, [this](bool on) {
     rightAscension_->setEnabled(on);
     sign_->setEnabled(on);
     declination_->setEnabled(on);
+    precise_->setEnabled(on);
   });
   connect(start_, &QDateEdit::dateChanged, this, &PredictionDialog::PickerChanged);
   connect(end_, &QDateEdit::dateChanged, this, &PredictionDialog::PickerChanged);
@@ -181,20 +188,22 @@ astro::PredictionFields PredictionDialog::Fields() const {
   fields.NegativeDeclination = sign_->currentText() == "-";
   fields.Declination = declination_->text().toStdString();
   fields.ExtraHours = extraHours_->currentIndex();
+  fields.Precise = fields.Geocentric && precise_->isChecked();
   return fields;
 }
 
 void PredictionDialog::PressOk() {
   if (predict_ == nullptr) return;
-  const auto result = (*predict_)(Fields());
-  if (const std::string* refusal = std::get_if<std::string>(&result)) {
-    prompter_->Inform(Caption, QString::fromStdString(*refusal));
+  const session::Outcome result = (*predict_)(Fields());
+  if (result.Refused()) {
+    prompter_->Inform(Caption, QString::fromStdString(result.Refusal));
     return;
   }
-  QStringList lines;
-  for (const std::string& line : std::get<std::vector<std::string>>(result))
-    lines << QString::fromStdString(line);
+  QStringList lines, notes;
+  for (const std::string& line : result.Messages) lines << QString::fromStdString(line);
+  for (const std::string& note : result.Notes) notes << QString::fromStdString(note);
   output_->setPlainText(lines.join('\n'));
+  note_->setText(notes.join('\n'));
 }
 
 }  // namespace zet::app

@@ -7,15 +7,16 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <functional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "app/clock.h"
 #include "astro/prediction.h"
+#include "session/outcome.h"
 
 namespace zet::app {
 
@@ -24,9 +25,8 @@ class Prompter;
 class PredictionDialog : public QDialog {
  public:
   static constexpr const char* Caption = "Prediction of Extrema";
-  // The lines to show, or the message of a refusal.
-  using Predictor = std::function<std::variant<std::vector<std::string>, std::string>(
-      const astro::PredictionFields& fields)>;
+  // The lines to show as messages, the notes for the line under them, or a refusal.
+  using Predictor = std::function<session::Outcome(const astro::PredictionFields& fields)>;
 
   PredictionDialog(QWidget* parent, const Clock& clock);
 
@@ -59,11 +59,13 @@ class PredictionDialog : public QDialog {
   QLineEdit* quadratic_ = nullptr;
   QLineEdit* phase_ = nullptr;
   QCheckBox* geocentric_ = nullptr;
+  QCheckBox* precise_ = nullptr;
   QLineEdit* rightAscension_ = nullptr;
   QComboBox* sign_ = nullptr;
   QLineEdit* declination_ = nullptr;
   QComboBox* extraHours_ = nullptr;
   QPlainTextEdit* output_ = nullptr;
+  QLabel* note_ = nullptr;       // the listing's notes (the form the epoch was taken in)
   bool settingPickers_ = false;  // a picker set from a day number does not rewrite the boxes
 
   // Valid while Run runs.
