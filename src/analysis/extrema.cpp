@@ -17,9 +17,9 @@ const ChannelSystem* TrendOf(const FitSettings& settings, const NormalSystem& sy
   return FindChannel(system, 1);
 }
 
-// trunc(c) as an integer, without a "-0".
-Real Truncated(Real c) {
-  return std::trunc(c) + 0.0L;
+// The cycle E that the O-C is measured from, without a "-0".
+Real WrittenCycle(const CycleValues& cycle) {
+  return cycle.E + 0.0L;
 }
 
 // The error value of row 1 of channel 1 in the general form; "none" without error values.
@@ -124,6 +124,7 @@ std::optional<TimedExtremum> Extrem(const table::ObservationTable& table, RowRan
       base::FixedPrecisionText(e.SigmaY, 9, 5) + "   " + base::FixedPrecisionText(sigma0, 8, 5) +
       "   " + base::FixedPrecisionText(sigma0 * std::sqrt(n / points), 8, 5);
   timed.ErrLine = "   err=" + FirstErrorText(table);
+  timed.Inner = x > tF && x < tL;
   return timed;
 }
 
@@ -138,7 +139,7 @@ CycleValues CycleValuesOf(const PhaseElements& elements, Real t) {
 }
 
 std::string CycleLine(const CycleValues& cycle, Real sigmaT, Real period) {
-  return "Cycle=" + base::GeneralText(Truncated(cycle.Cycle)) +
+  return "Cycle=" + base::GeneralText(WrittenCycle(cycle)) +
          " O-C=" + base::FixedPrecisionText(cycle.OMinusC, 8, 5) +
          "  Phase=" + base::FixedPrecisionText(cycle.Phase, 8, 5) + " + -" +
          base::FixedPrecisionText(sigmaT / period, 7, 5);
@@ -196,6 +197,11 @@ LocalFitOutcome choose_p(const table::ObservationTable& table, const LocalFitReq
   if (!outcome.Best) return outcome;  // the same fit as before, so it is timed again
   add(*outcome.Best);
 
+  if (!outcome.Best->Inner) {
+    outcome.Note = "no extremum inside rows " + std::to_string(rows.First) + " to " +
+                   std::to_string(rows.Last) + ": the time lies at the edge of the interval";
+    outcome.Lines.push_back(outcome.Note);
+  }
   const LocalExtremum& e = outcome.Best->Extremum;
   const bool cycles = HasPeriod(request.Elements);
   if (cycles && (request.ShowPhases || request.WriteToFile))
@@ -204,13 +210,14 @@ LocalFitOutcome choose_p(const table::ObservationTable& table, const LocalFitReq
     outcome.Lines.push_back(CycleLine(outcome.Cycle, e.SigmaT, request.Elements.P));
   if (request.WriteToFile) {
     std::string& record = outcome.ExtRecord;
-    record = outcome.Best->Line + "\r\n" + outcome.Best->ErrLine;
+    record = outcome.Best->Line + "\n" + outcome.Best->ErrLine;
     if (cycles) {
       const CycleValues& c = outcome.Cycle;
-      record += "  " + base::FixedText(Truncated(c.Cycle), 6, 0) + "  " +
+      record += "  " + base::FixedText(WrittenCycle(c), 6, 0) + "  " +
                 base::FixedText(c.OMinusC, 8, 5) + "  " + base::FixedText(c.Phase, 8, 5) + "  " +
                 base::FixedText(e.SigmaT / request.Elements.P, 7, 5);
     }
+    if (!outcome.Note.empty()) record += "  " + outcome.Note;
     record += "\r\n";
   }
   return outcome;

@@ -82,6 +82,7 @@ int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ost
 
   const session::LocalFitRun run = session::TimeAllExtrema(work, read.List.Intervals, request);
   for (const std::string& line : run.Lines) out << line << "\n";
+  for (const std::string& note : run.Result.Notes) err << "zet-batch extrema: " << note << "\n";
   out << run.Timed << " of " << read.List.Intervals.size()
       << " intervals timed; records appended to " << run.Result.FilesWritten.front() << "\n";
   return run.Timed > 0 ? 0 : 1;
