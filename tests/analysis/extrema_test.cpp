@@ -143,8 +143,8 @@ TEST(CycleValues, TheWrittenCycleIsTheOneOfTheOMinusC) {
     const std::string line = CycleLine(v, 0, elements.P);
     const std::string shown = line.substr(6, line.find(' ') - 6);
     const long cycle = std::stol(shown);
-    EXPECT_TRUE(Near(elements.T0 + elements.P * cycle + v.OMinusC, elements.T0 + c * elements.P,
-                     1e-9L))
+    EXPECT_TRUE(
+        Near(elements.T0 + elements.P * cycle + v.OMinusC, elements.T0 + c * elements.P, 1e-9L))
         << "c = " << static_cast<double>(c) << ": " << line;
     EXPECT_LE(std::fabs(v.OMinusC), elements.P / 2 + 1e-12L) << line;
   }
@@ -235,8 +235,9 @@ TEST_F(ChooseTest, AnIntervalWithoutAnInnerExtremumIsNoted) {
       EXPECT_EQ(outcome.ExtRecord.find("no extremum"), std::string::npos);
       continue;
     }
-    EXPECT_EQ(outcome.Note, "no extremum inside rows 4 to 27: the time lies at the edge of the "
-                            "interval");
+    EXPECT_EQ(outcome.Note,
+              "no extremum inside rows 4 to 27: the time lies at the edge of the "
+              "interval");
     EXPECT_EQ(outcome.Lines.back(), outcome.Note);
     const std::string head = outcome.Best->Line + "\n" + outcome.Best->ErrLine + "  ";
     const std::string tail = "  " + outcome.Note + "\r\n";

@@ -108,7 +108,7 @@ TEST_F(FitReportTest, WeightedReportShowsChiSquareAndTheErrorOfRowOne) {
 TEST_F(FitReportTest, ChiSquareCountsThePointsUsed) {
   struct Case {
     const char* Name;
-    int AbsentEvery;    // 0: none absent
+    int AbsentEvery;      // 0: none absent
     int UnweightedEvery;  // error 0 on every such row; 0: none
     int Used;
   };
@@ -133,10 +133,10 @@ TEST_F(FitReportTest, ChiSquareCountsThePointsUsed) {
     ASSERT_EQ(RunFit(table, {1, 120}, 1, s, system).ChannelsFitted, 1);
     ASSERT_EQ(system.ns2, c.Used);
     const auto lines = CoefficientReportLines(table, s, system);
-    EXPECT_EQ(lines.back(), "Chi^2[" + std::to_string(c.Used - 3) + "]=" +
-                                FixedText(system.ResidualSum[1], 10, 9));
-    EXPECT_TRUE(testing::Near(system.sigma_0 * system.sigma_0 * (c.Used - 3),
-                              system.ResidualSum[1], 1e-12L));
+    EXPECT_EQ(lines.back(), "Chi^2[" + std::to_string(c.Used - 3) +
+                                "]=" + FixedText(system.ResidualSum[1], 10, 9));
+    EXPECT_TRUE(testing::Near(system.sigma_0 * system.sigma_0 * (c.Used - 3), system.ResidualSum[1],
+                              1e-12L));
   }
 }
 
