@@ -50,16 +50,20 @@ TEST_F(ExtremaCommandTest, TimesEveryIntervalAndAppendsTheRecords) {
   EXPECT_NE(text.find("43 points from 30  to  72\n"), std::string::npos) << text;
   EXPECT_NE(text.find("51 points from 126  to  176\n"), std::string::npos) << text;
   EXPECT_NE(text.find("The best:\n"), std::string::npos);
-  // The minimum at cycle 0.25, the maximum at 0.75 (E = 1), within the noise.
-  const long double expected[][2] = {{0.2L, 0.25L}, {-0.2L, -0.25L}};
+  // The minimum at cycle 0.25, the maximum at 0.75, shown as cycle 1 that its O-C is from,
+  // within the noise.
+  const struct {
+    const char* Cycle;
+    long double OMinusC, Phase;
+  } expected[] = {{"Cycle=0 O-C=", 0.2L, 0.25L}, {"Cycle=1 O-C=", -0.2L, -0.25L}};
   std::size_t at = 0;
   for (const auto& e : expected) {
-    at = text.find("Cycle=0 O-C=", at);
+    at = text.find(e.Cycle, at);
     ASSERT_NE(at, std::string::npos) << text;
     char* end = nullptr;
-    EXPECT_NEAR(std::strtod(text.c_str() + at + 12, &end), static_cast<double>(e[0]), 1e-3);
+    EXPECT_NEAR(std::strtod(text.c_str() + at + 12, &end), static_cast<double>(e.OMinusC), 1e-3);
     ASSERT_EQ(std::string(end, 8), "  Phase=");
-    EXPECT_NEAR(std::strtod(end + 8, nullptr), static_cast<double>(e[1]), 1e-3);
+    EXPECT_NEAR(std::strtod(end + 8, nullptr), static_cast<double>(e.Phase), 1e-3);
     ++at;
   }
   EXPECT_NE(text.find("2 of 2 intervals timed"), std::string::npos);
@@ -68,8 +72,11 @@ TEST_F(ExtremaCommandTest, TimesEveryIntervalAndAppendsTheRecords) {
   EXPECT_EQ(std::count(ext.begin(), ext.end(), '\n'), 1 + 2 * 2);
   EXPECT_NE(ext.find("   err=none       0   0.19997   0.24996  0.00017\r\n"), std::string::npos)
       << ext;
-  EXPECT_NE(ext.find("   err=none       0  -0.20000  -0.24999  0.00014\r\n"), std::string::npos)
+  EXPECT_NE(ext.find("   err=none       1  -0.20000  -0.24999  0.00014\r\n"), std::string::npos)
       << ext;
+  // A record's table line and its "   err=" part are parted by a line feed alone.
+  EXPECT_EQ(ext.find("\r\n   err="), std::string::npos) << ext;
+  EXPECT_NE(ext.find("0.00020\n   err=none       0"), std::string::npos) << ext;
   // Run again: appended.
   std::ostringstream again, againErr;
   ASSERT_EQ(RunBatch({"extrema", "star.dat", "--order", "4"}, again, againErr), 0);
