@@ -46,9 +46,8 @@ int RunPredict(std::vector<std::string> args, std::ostream& out, std::ostream& e
     }
   }
   if (const std::optional<std::string> k = arguments.TakeValue("--utc-offset")) {
-    fields.ExtraHours = IntegerArgument("--utc-offset", *k);
-    if (fields.ExtraHours < 0 || fields.ExtraHours > 23)
-      throw UsageError("--utc-offset: " + *k + " is not 0..23");
+    fields.ExtraHours =
+        IntegerArgument("--utc-offset", *k, {0, 23, "--utc-offset: " + *k + " is not 0..23"});
   }
   if (!arguments.Operands().empty()) throw UsageError("predict takes no file");
 
