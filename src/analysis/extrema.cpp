@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/local_trend_fit.h"
 #include "analysis/polynomial_fit.h"
 #include "base/decimal_text.h"
 #include "base/number_text.h"
@@ -27,6 +28,12 @@ std::string FirstErrorText(const table::ObservationTable& table) {
   if (!table.ErrorPairsOn || table.ErrorValues.size() < 2 || table.ErrorValues[1].size() < 2)
     return "none";
   return base::GeneralText(table.ErrorValues[1][1]);
+}
+
+// Why a degree gave no extremum: its fit failed, or the fitted trend has no curvature.
+std::string NotUsedReason(const FitSettings& settings) {
+  if (settings.Status[1] != ChannelFitStatus::Fitted) return NotFittedReason(settings.Status[1]);
+  return "the fitted trend has no curvature there";
 }
 
 }  // namespace
@@ -166,7 +173,7 @@ LocalFitOutcome choose_p(const table::ObservationTable& table, const LocalFitReq
     present += table.Present(r, 1);
   auto timeAt = [&](int s) -> std::optional<TimedExtremum> {
     settings.PolynomialDegree = s;
-    RunFit(table, rows, 1, settings, system);
+    FitLocalTrend(table, rows, settings, system);
     return Extrem(table, rows, settings, system);
   };
   auto add = [&](const TimedExtremum& timed) {
@@ -183,7 +190,10 @@ LocalFitOutcome choose_p(const table::ObservationTable& table, const LocalFitReq
       outcome.Lines.push_back(
           "nP    t_extremum         +/-       m_extremum  +/-         sig_0       sig_xc");
     }
-    if (!timed) continue;
+    if (!timed) {
+      outcome.Lines.push_back(std::to_string(s) + "   not used: " + NotUsedReason(settings));
+      continue;
+    }
     add(*timed);
     timedExtrema.push_back(timed->Extremum);
     timedDegrees.push_back(s);
