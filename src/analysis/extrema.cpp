@@ -209,7 +209,8 @@ LocalFitOutcome choose_p(const table::ObservationTable& table, const LocalFitReq
 
   if (!outcome.Best->Inner) {
     outcome.Note = "no extremum inside rows " + std::to_string(rows.First) + " to " +
-                   std::to_string(rows.Last) + ": the time lies at the edge of the interval";
+                   std::to_string(rows.Last) +
+                   ": the time is at or beyond the edge of the interval";
     outcome.Lines.push_back(outcome.Note);
   }
   const LocalExtremum& e = outcome.Best->Extremum;

@@ -236,7 +236,7 @@ TEST_F(ChooseTest, AnIntervalWithoutAnInnerExtremumIsNoted) {
       continue;
     }
     EXPECT_EQ(outcome.Note,
-              "no extremum inside rows 4 to 27: the time lies at the edge of the "
+              "no extremum inside rows 4 to 27: the time is at or beyond the edge of the "
               "interval");
     EXPECT_EQ(outcome.Lines.back(), outcome.Note);
     const std::string head = outcome.Best->Line + "\n" + outcome.Best->ErrLine + "  ";
