@@ -108,6 +108,26 @@ TEST_F(ExtremaCommandTest, MissingIntervalsAndBadArgumentsAreSaid) {
   }
 }
 
+// Rows 60 to 110 rise from the minimum towards the maximum: the time is kept, and standard
+// error and the record say that it is no extremum inside the interval.
+TEST_F(ExtremaCommandTest, AnIntervalWithoutAnInnerExtremumIsNoted) {
+  std::ofstream(dir_ / "rise.txt") << "30 2455000.11600 72 2455000.28400\r\n"
+                                      "60 2455000.24000 110 2455000.44000\r\n";
+  std::ostringstream out, err;
+  ASSERT_EQ(RunBatch({"extrema", "star.dat", "--intervals", "rise.txt", "--order", "3"}, out, err),
+            0)
+      << err.str();
+  const std::string note =
+      "no extremum inside rows 60 to 110: the time is at or beyond the edge of the interval";
+  EXPECT_EQ(err.str(), "zet-batch extrema: " + note + "\n");
+  EXPECT_NE(out.str().find(note + "\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("2 of 2 intervals timed"), std::string::npos);
+  const std::string ext = Read("star.ext");
+  EXPECT_EQ(std::count(ext.begin(), ext.end(), '\n'), 1 + 2 * 2);
+  EXPECT_EQ(ext.find("no extremum"), ext.rfind("no extremum"));
+  EXPECT_EQ(ext.substr(ext.size() - note.size() - 4), "  " + note + "\r\n") << ext;
+}
+
 TEST_F(ExtremaCommandTest, SearchWritesTheFourFiles) {
   std::ostringstream out, err;
   ASSERT_EQ(RunBatch({"extrema", "star.dat", "--search", "--threads", "2"}, out, err), 0)
