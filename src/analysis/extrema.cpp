@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/local_trend_fit.h"
 #include "analysis/polynomial_fit.h"
 #include "base/decimal_text.h"
 #include "base/number_text.h"
@@ -17,9 +18,9 @@ const ChannelSystem* TrendOf(const FitSettings& settings, const NormalSystem& sy
   return FindChannel(system, 1);
 }
 
-// trunc(c) as an integer, without a "-0".
-Real Truncated(Real c) {
-  return std::trunc(c) + 0.0L;
+// The cycle E that the O-C is measured from, without a "-0".
+Real WrittenCycle(const CycleValues& cycle) {
+  return cycle.E + 0.0L;
 }
 
 // The error value of row 1 of channel 1 in the general form; "none" without error values.
@@ -27,6 +28,12 @@ std::string FirstErrorText(const table::ObservationTable& table) {
   if (!table.ErrorPairsOn || table.ErrorValues.size() < 2 || table.ErrorValues[1].size() < 2)
     return "none";
   return base::GeneralText(table.ErrorValues[1][1]);
+}
+
+// Why a degree gave no extremum: its fit failed, or the fitted trend has no curvature.
+std::string NotUsedReason(const FitSettings& settings) {
+  if (settings.Status[1] != ChannelFitStatus::Fitted) return NotFittedReason(settings.Status[1]);
+  return "the fitted trend has no curvature there";
 }
 
 }  // namespace
@@ -124,6 +131,7 @@ std::optional<TimedExtremum> Extrem(const table::ObservationTable& table, RowRan
       base::FixedPrecisionText(e.SigmaY, 9, 5) + "   " + base::FixedPrecisionText(sigma0, 8, 5) +
       "   " + base::FixedPrecisionText(sigma0 * std::sqrt(n / points), 8, 5);
   timed.ErrLine = "   err=" + FirstErrorText(table);
+  timed.Inner = x > tF && x < tL;
   return timed;
 }
 
@@ -138,7 +146,7 @@ CycleValues CycleValuesOf(const PhaseElements& elements, Real t) {
 }
 
 std::string CycleLine(const CycleValues& cycle, Real sigmaT, Real period) {
-  return "Cycle=" + base::GeneralText(Truncated(cycle.Cycle)) +
+  return "Cycle=" + base::GeneralText(WrittenCycle(cycle)) +
          " O-C=" + base::FixedPrecisionText(cycle.OMinusC, 8, 5) +
          "  Phase=" + base::FixedPrecisionText(cycle.Phase, 8, 5) + " + -" +
          base::FixedPrecisionText(sigmaT / period, 7, 5);
@@ -165,7 +173,7 @@ LocalFitOutcome choose_p(const table::ObservationTable& table, const LocalFitReq
     present += table.Present(r, 1);
   auto timeAt = [&](int s) -> std::optional<TimedExtremum> {
     settings.PolynomialDegree = s;
-    RunFit(table, rows, 1, settings, system);
+    FitLocalTrend(table, rows, settings, system);
     return Extrem(table, rows, settings, system);
   };
   auto add = [&](const TimedExtremum& timed) {
@@ -182,7 +190,10 @@ LocalFitOutcome choose_p(const table::ObservationTable& table, const LocalFitReq
       outcome.Lines.push_back(
           "nP    t_extremum         +/-       m_extremum  +/-         sig_0       sig_xc");
     }
-    if (!timed) continue;
+    if (!timed) {
+      outcome.Lines.push_back(std::to_string(s) + "   not used: " + NotUsedReason(settings));
+      continue;
+    }
     add(*timed);
     timedExtrema.push_back(timed->Extremum);
     timedDegrees.push_back(s);
@@ -196,6 +207,12 @@ LocalFitOutcome choose_p(const table::ObservationTable& table, const LocalFitReq
   if (!outcome.Best) return outcome;  // the same fit as before, so it is timed again
   add(*outcome.Best);
 
+  if (!outcome.Best->Inner) {
+    outcome.Note = "no extremum inside rows " + std::to_string(rows.First) + " to " +
+                   std::to_string(rows.Last) +
+                   ": the time is at or beyond the edge of the interval";
+    outcome.Lines.push_back(outcome.Note);
+  }
   const LocalExtremum& e = outcome.Best->Extremum;
   const bool cycles = HasPeriod(request.Elements);
   if (cycles && (request.ShowPhases || request.WriteToFile))
@@ -204,13 +221,14 @@ LocalFitOutcome choose_p(const table::ObservationTable& table, const LocalFitReq
     outcome.Lines.push_back(CycleLine(outcome.Cycle, e.SigmaT, request.Elements.P));
   if (request.WriteToFile) {
     std::string& record = outcome.ExtRecord;
-    record = outcome.Best->Line + "\r\n" + outcome.Best->ErrLine;
+    record = outcome.Best->Line + "\n" + outcome.Best->ErrLine;
     if (cycles) {
       const CycleValues& c = outcome.Cycle;
-      record += "  " + base::FixedText(Truncated(c.Cycle), 6, 0) + "  " +
+      record += "  " + base::FixedText(WrittenCycle(c), 6, 0) + "  " +
                 base::FixedText(c.OMinusC, 8, 5) + "  " + base::FixedText(c.Phase, 8, 5) + "  " +
                 base::FixedText(e.SigmaT / request.Elements.P, 7, 5);
     }
+    if (!outcome.Note.empty()) record += "  " + outcome.Note;
     record += "\r\n";
   }
   return outcome;

@@ -33,11 +33,14 @@ TrendDerivatives Smooth_p1(const FitSettings& settings, const NormalSystem& syst
 
 // The extremum of channel 1's current trend fit over `rows` with its table line and, on the line
 // after it, "   err=" and the error value of row 1 ("none" without error values). Nothing when
-// the fit is flat there (curvature 0) or channel 1 has no fit of this degree.
+// the fit is flat there (curvature 0) or channel 1 has no fit of this degree. `Inner` is false
+// when the trend has no extremum between the interval's first and last time: the time then lies
+// at or beyond an edge.
 struct TimedExtremum {
   LocalExtremum Extremum;
   std::string Line;
   std::string ErrLine;
+  bool Inner = true;
 };
 std::optional<TimedExtremum> Extrem(const table::ObservationTable& table, RowRange rows,
                                     const FitSettings& settings, const NormalSystem& system);
@@ -73,6 +76,7 @@ struct LocalFitOutcome {
   int BestDegree = -1;
   CycleValues Cycle;
   std::string ExtRecord;  // with "write to file" and a timed extremum: the ".ext" record
+  std::string Note;       // why the best time is doubtful (no extremum inside the interval)
 };
 // The index of the smallest SigmaT among the degrees' extrema, in increasing degree; the lower
 // degree on ties. -1 for an empty list.

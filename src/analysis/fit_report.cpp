@@ -159,8 +159,9 @@ std::vector<std::string> CoefficientReportLines(const table::ObservationTable& t
   for (int c = 1; c <= MaxChannels; ++c)
     if (settings.Status[c] == ChannelFitStatus::Fitted) last = c;
   const Real sum = system.ResidualSum[last];
+  // The degrees of freedom of sigma_0: the points used, not the rows.
   if (settings.UseSigma)
-    lines.push_back("Chi^2[" + std::to_string(settings.nse - n) + "]=" + FixedText(sum, 10, 9));
+    lines.push_back("Chi^2[" + std::to_string(system.ns2 - n) + "]=" + FixedText(sum, 10, 9));
   else
     lines.push_back("Sum(O-C)^2=" + FixedText(sum, 10, 9));
   return lines;

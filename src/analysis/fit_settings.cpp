@@ -1,5 +1,6 @@
 #include "analysis/fit_settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/extended_trig.h"
@@ -9,8 +10,12 @@
 namespace zet::analysis {
 
 int ParameterCount(const FitSettings& settings) {
-  const int harmonics = settings.TrigDegree[0] + settings.TrigDegree[1] + settings.TrigDegree[2];
-  return settings.PolynomialDegree + 1 + (settings.Symmetric ? 1 : 2) * harmonics;
+  // Counted wide: a model may hold any degrees until its check refuses them.
+  const long long harmonics = static_cast<long long>(settings.TrigDegree[0]) +
+                              settings.TrigDegree[1] + settings.TrigDegree[2];
+  const long long count =
+      settings.PolynomialDegree + 1LL + (settings.Symmetric ? 1 : 2) * harmonics;
+  return static_cast<int>(std::clamp<long long>(count, -1, MaxParameters + 1));
 }
 
 std::string ModelRefusal(int trendDegree, const std::array<int, 3>& harmonics) {

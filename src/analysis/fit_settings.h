@@ -53,7 +53,8 @@ struct FitShown {
   bool On = false;
 };
 
-// n = s + 1 + 2 (m1 + m2 + m3), or s + 1 + m1 + m2 + m3 with Symmetric.
+// n = s + 1 + 2 (m1 + m2 + m3), or s + 1 + m1 + m2 + m3 with Symmetric; MaxParameters + 1 for
+// any larger count and -1 for any below that.
 int ParameterCount(const FitSettings& settings);
 
 // The one check of a model's degrees, on every path that builds one (the dialogs, the keys, the

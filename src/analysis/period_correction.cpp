@@ -61,10 +61,18 @@ PeriodCorrectionResult RefinePeriods(const table::ObservationTable& table, FitSe
   }
   const ChannelPoints points =
       done ? ChannelPoints{} : GatherChannelPoints(table, {1, table.RowCount}, 1, model.UseSigma);
-  if (!done && points.Count <= n + 1) {
+  if (!done && points.Count == 0) {
+    // As the fit says it: no point at all, or none an error value can weight.
+    FailAll(result, refine,
+            NotFittedReason(points.WithoutWeight > 0 ? ChannelFitStatus::NoUsableErrors
+                                                     : ChannelFitStatus::NoPoints));
+    done = true;
+  }
+  // Each refined frequency is a parameter of its own.
+  if (!done && points.Count <= n + k) {
     FailAll(result, refine,
             Number(points.Count) + " points are not more than the " + Number(n) +
-                " parameters and the frequency");
+                " parameters and the " + (k == 1 ? "frequency" : Number(k) + " frequencies"));
     done = true;
   }
 
@@ -139,7 +147,7 @@ PeriodCorrectionResult RefinePeriods(const table::ObservationTable& table, FitSe
         ++q;
         const Real w = model.AngularFrequency[p];
         const Real sigmaW = system.sigma_0 * std::sqrt(std::fabs((*inverse)[q][q]) * (points1 - n) /
-                                                       (points1 - n - 1));
+                                                       (points1 - n - k));
         PeriodRefinement& period = result.Periods[p];
         period.Refined = true;
         period.AngularFrequency = w;

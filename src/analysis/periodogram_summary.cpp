@@ -122,6 +122,8 @@ SummaryRow SummaryOf(int index, const std::string& file, const PeakTracker& peak
     row.BestPeriod = period(best.Index);
     row.BestTheta = best.Theta;
     row.FalseAlarm = falseAlarm;
+    if (best.Index == 0) row.BestEdge = SummaryRow::Edge::First;
+    if (best.Index == settings.FrequencyCount) row.BestEdge = SummaryRow::Edge::Last;
   }
   if (const PeakTracker::Peak next = peaks.Next(); next.Index >= 0) {
     row.NextPeriod = period(next.Index);

@@ -63,6 +63,8 @@ struct SummaryRow {
   std::optional<Real> NextPeriod, NextTheta;
   int Points = 0;
   std::optional<Real> FalseAlarm;
+  // The best peak on the first or last frequency of the grid: the true one may lie outside.
+  enum class Edge { None, First, Last } BestEdge = Edge::None;
 };
 SummaryRow SummaryOf(int index, const std::string& file, const PeakTracker& peaks,
                      const PeriodogramSettings& settings, Real deltaOmega, int points,

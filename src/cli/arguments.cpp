@@ -67,11 +67,14 @@ long double NumberArgument(const std::string& option, const std::string& text) {
   return value;
 }
 
-int IntegerArgument(const std::string& option, const std::string& text) {
+int IntegerArgument(const std::string& option, const std::string& text, const IntegerRange& range) {
   int value = 0;
   if (!base::ParseInteger(text, value))
     throw UsageError(option + ": \"" + text + "\" is not an integer");
-  return value;
+  if (value >= range.Lowest && value <= range.Highest) return value;
+  if (!range.Refusal.empty()) throw UsageError(range.Refusal);
+  throw UsageError(option + (value < range.Lowest ? ": at least " + std::to_string(range.Lowest)
+                                                  : ": at most " + std::to_string(range.Highest)));
 }
 
 }  // namespace zet::cli

@@ -1,5 +1,6 @@
 #pragma once
 // A small command-line parser: options are taken by name, what remains are the operands.
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,24 @@ class UsageError : public std::exception {
 
 // Numbers in arguments accept "." and ","; throws UsageError naming the option otherwise.
 long double NumberArgument(const std::string& option, const std::string& text);
-int IntegerArgument(const std::string& option, const std::string& text);
+
+// The values an integer option may take. Every integer option is read with its range, so that
+// no arithmetic ever sees a value outside it. Without a refusal of its own the usage error says
+// "OPTION: at least LOWEST" or "OPTION: at most HIGHEST".
+struct IntegerRange {
+  int Lowest = std::numeric_limits<int>::min();
+  int Highest = std::numeric_limits<int>::max();
+  std::string Refusal;
+};
+constexpr int MaxInteger = std::numeric_limits<int>::max();
+// More threads than this are never asked: each is a real thread of the pool.
+inline const IntegerRange ThreadRange{1, 1024, ""};
+// The trend and harmonic degrees: analysis::ModelRefusal, the dialog's rule, bounds them, in
+// a type wide enough for any sum of them.
+inline const IntegerRange ModelDegreeRange{};
+// The comparison star: reduction::ParseComparisonFields, the dialog's rule, bounds it by the
+// table's channels.
+inline const IntegerRange ComparisonChannelRange{};
+int IntegerArgument(const std::string& option, const std::string& text, const IntegerRange& range);
 
 }  // namespace zet::cli

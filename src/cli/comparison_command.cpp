@@ -66,10 +66,10 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
           Present(session::Open(work, files, session::LoadKind::Fresh), "comparison", out, err))
     return status;
   for (const std::string& mark : marks) {
-    const int j = IntegerArgument("--mark", mark);
-    if (j < 1 || j > work.Table.ShownChannels)
-      throw UsageError("--mark takes a channel from 1 to " +
-                       std::to_string(work.Table.ShownChannels));
+    const int j = IntegerArgument(
+        "--mark", mark,
+        {1, work.Table.ShownChannels,
+         "--mark takes a channel from 1 to " + std::to_string(work.Table.ShownChannels)});
     work.Table.ChannelMark[j] = true;
   }
   if (channel || reversed) {
@@ -78,7 +78,7 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
     if (channel) {
       // The fields of "Choose comparison star", through the dialog's rule.
       choice = reduction::ParseComparisonFields(
-          {IntegerArgument("--comparison", *channel), *magnitude, reversed},
+          {IntegerArgument("--comparison", *channel, ComparisonChannelRange), *magnitude, reversed},
           work.Table.ShownChannels);
       if (!choice.Valid)
         throw UsageError("--comparison takes a channel from 1 to " +

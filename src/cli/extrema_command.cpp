@@ -39,15 +39,14 @@ int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ost
   if (best && order) throw UsageError("give --best or --order, not both");
   if (search && (intervals || best || order || epoch || period))
     throw UsageError("--search takes no intervals, degrees or elements");
-  const int threads = threadsText ? IntegerArgument("--threads", *threadsText) : base::CoreCount();
-  if (threads < 1) throw UsageError("--threads: at least 1");
+  const int threads =
+      threadsText ? IntegerArgument("--threads", *threadsText, ThreadRange) : base::CoreCount();
 
   analysis::LocalFitRequest request;
   if (order) {
     request.Choice = analysis::DegreeChoice::Fixed;
-    request.FixedDegree = IntegerArgument("--order", *order);
-    if (request.FixedDegree < 3 || request.FixedDegree > 9)
-      throw UsageError("--order: a degree from 3 to 9");
+    request.FixedDegree =
+        IntegerArgument("--order", *order, {3, 9, "--order: a degree from 3 to 9"});
   }
   const base::Real epochValue = epoch ? NumberArgument("--epoch", *epoch) : 0;
   const base::Real periodValue = period ? NumberArgument("--period", *period) : 0;
@@ -82,6 +81,7 @@ int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ost
 
   const session::LocalFitRun run = session::TimeAllExtrema(work, read.List.Intervals, request);
   for (const std::string& line : run.Lines) out << line << "\n";
+  for (const std::string& note : run.Result.Notes) err << "zet-batch extrema: " << note << "\n";
   out << run.Timed << " of " << read.List.Intervals.size()
       << " intervals timed; records appended to " << run.Result.FilesWritten.front() << "\n";
   return run.Timed > 0 ? 0 : 1;

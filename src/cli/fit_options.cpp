@@ -36,8 +36,8 @@ analysis::FitSettings FitSettingsOf(const FitModelOptions& options,
   // The numbers are read as numbers; the dialog's field normalisation is for what is typed into
   // the dialog.
   analysis::FitSettings settings = current;
-  const int degree =
-      options.Degree ? IntegerArgument("--degree", *options.Degree) : settings.PolynomialDegree;
+  const int degree = options.Degree ? IntegerArgument("--degree", *options.Degree, ModelDegreeRange)
+                                    : settings.PolynomialDegree;
   if (options.Periods.empty()) {
     const std::string refusal = analysis::ModelRefusal(degree, settings.TrigDegree);
     if (!refusal.empty()) throw UsageError(refusal);
@@ -48,8 +48,9 @@ analysis::FitSettings FitSettingsOf(const FitModelOptions& options,
     std::array<int, 3> harmonics{0, 0, 0};
     for (std::size_t p = 0; p < options.Periods.size(); ++p) {
       periods[p] = NumberArgument("--period", options.Periods[p]);
-      harmonics[p] =
-          options.Harmonics.empty() ? 1 : IntegerArgument("--harmonics", options.Harmonics[p]);
+      harmonics[p] = options.Harmonics.empty()
+                         ? 1
+                         : IntegerArgument("--harmonics", options.Harmonics[p], ModelDegreeRange);
     }
     auto model = analysis::FitModelOf(settings, degree, periods, harmonics);
     if (auto* refusal = std::get_if<std::string>(&model)) throw UsageError(*refusal);

@@ -55,7 +55,7 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   if (nightly && output) throw UsageError("--nightly writes its files in the current directory");
 
   // The same rules as the dialogs, on numbers as typed.
-  int intervals = 0, channel = 0;
+  int intervals = 0;
   analysis::RunningMeanAccepted runningMeans;
   if (!running.empty()) {
     const auto request = session::RunningMeansRequestOf(running[0], running[1], '.');
@@ -64,10 +64,9 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
     runningMeans = std::get<analysis::RunningMeanAccepted>(request);
   }
   if (lines) {
-    intervals = IntegerArgument("--lines", *lines);
-    if (intervals < 0) throw UsageError("--lines: K must be an integer >= 0");
+    intervals =
+        IntegerArgument("--lines", *lines, {0, MaxInteger, "--lines: K must be an integer >= 0"});
   }
-  if (nightly) channel = IntegerArgument("--nightly", *nightly);
 
   session::Workspace work;
   const table::LoadResult loaded =
@@ -84,9 +83,11 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
     return Present(session::SaveLineIntervals(work, *output), "means", out, err);
   }
   if (nightly) {
-    if (channel < 1 || channel > work.Table.ChannelCount)
-      throw UsageError("--nightly: there is no channel " + *nightly + "; the file gives " +
-                       std::to_string(work.Table.ChannelCount));
+    const int channel =
+        IntegerArgument("--nightly", *nightly,
+                        {1, work.Table.ChannelCount,
+                         "--nightly: there is no channel " + *nightly + "; the file gives " +
+                             std::to_string(work.Table.ChannelCount)});
     work.Binning.JdTrunc = jdTrunc;
     return Present(session::SaveNightlyMeans(work, channel,
                                              filter.value_or(analysis::DefaultFilterName(channel))),

@@ -91,9 +91,10 @@ class StopOnSignals {
 std::pair<int, int> ShardArgument(const std::string& text) {
   const std::size_t slash = text.find('/');
   if (slash == std::string::npos) throw UsageError("--shard: K/N, for example 1/4");
-  const int k = IntegerArgument("--shard", text.substr(0, slash));
-  const int n = IntegerArgument("--shard", text.substr(slash + 1));
-  if (n < 1 || k < 1 || k > n) throw UsageError("--shard: K/N with 1 <= K <= N");
+  const IntegerRange range{1, MaxInteger, "--shard: K/N with 1 <= K <= N"};
+  const int k = IntegerArgument("--shard", text.substr(0, slash), range);
+  const int n = IntegerArgument("--shard", text.substr(slash + 1), range);
+  if (k > n) throw UsageError(range.Refusal);
   return {k, n};
 }
 
@@ -128,8 +129,8 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
                            : "at least one data file is needed");
   if (batch && (summaryFile || shardText))
     throw UsageError("--summary and --shard are for data files, not --batch");
-  const int threads = threadsText ? IntegerArgument("--threads", *threadsText) : base::CoreCount();
-  if (threads < 1) throw UsageError("--threads: at least 1");
+  const int threads =
+      threadsText ? IntegerArgument("--threads", *threadsText, ThreadRange) : base::CoreCount();
   const double progressSeconds =
       progressText ? static_cast<double>(NumberArgument("--progress", *progressText)) : 10;
   if (!(progressSeconds >= 0)) throw UsageError("--progress: seconds, at least 0");

@@ -40,9 +40,9 @@ view::ExportSettings SizeOf(const std::optional<std::string>& size,
   view::ExportFields fields = view::InitialExportFields();
   fields.Colour = colour;
   if (preset) {
-    const int n = IntegerArgument("--preset", *preset);
-    if (n <= view::DisplayPreset || n >= view::UserPreset)
-      throw UsageError("--preset takes 1 to 6");
+    const int n =
+        IntegerArgument("--preset", *preset,
+                        {view::DisplayPreset + 1, view::UserPreset - 1, "--preset takes 1 to 6"});
     view::ApplyPreset(fields, n);
   }
   if (size) {

@@ -48,9 +48,8 @@ int RunPredict(std::vector<std::string> args, std::ostream& out, std::ostream& e
   fields.Precise = arguments.TakeFlag("--precise");
   if (fields.Precise && !ra) throw UsageError("--precise needs --ra and --dec");
   if (const std::optional<std::string> k = arguments.TakeValue("--utc-offset")) {
-    fields.ExtraHours = IntegerArgument("--utc-offset", *k);
-    if (fields.ExtraHours < 0 || fields.ExtraHours > 23)
-      throw UsageError("--utc-offset: " + *k + " is not 0..23");
+    fields.ExtraHours =
+        IntegerArgument("--utc-offset", *k, {0, 23, "--utc-offset: " + *k + " is not 0..23"});
   }
   if (!arguments.Operands().empty()) throw UsageError("predict takes no file");
 

@@ -35,8 +35,7 @@ int RunRandom(std::vector<std::string> args, std::ostream& out, std::ostream&) {
                                   : transforms::RandomDistribution::Homogeneous;
   long long seed = transforms::RandomGenerator::DefaultSeed;
   if (seedText) {
-    seed = IntegerArgument("--seed", *seedText);
-    if (seed < 0) throw UsageError("--seed: give a number from 0");
+    seed = IntegerArgument("--seed", *seedText, {0, MaxInteger, "--seed: give a number from 0"});
   }
   transforms::RandomGenerator generator(static_cast<std::uint32_t>(seed));
   const session::Outcome outcome = session::GenerateRandom(request, generator, *output);

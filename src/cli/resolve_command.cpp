@@ -54,8 +54,7 @@ int RunResolve(std::vector<std::string> args, std::ostream& out, std::ostream& e
   const std::string& name = operands[0];
   astro::FetchOptions options;
   if (timeout) {
-    options.ReceiveTimeoutMs = IntegerArgument("--timeout-ms", *timeout);
-    if (options.ReceiveTimeoutMs < 1) throw UsageError("--timeout-ms: at least 1");
+    options.ReceiveTimeoutMs = IntegerArgument("--timeout-ms", *timeout, {1, MaxInteger, ""});
   }
 
   astro::StarsListPlace place;

@@ -48,7 +48,6 @@ int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err)
     timeStart = NumberArgument("--visible", visible[0]);
     timeEnd = NumberArgument("--visible", visible[1]);
   }
-  const int channel = channelText ? IntegerArgument("--channel", *channelText) : 0;
 
   session::Workspace work;
   if (const int status =
@@ -60,11 +59,12 @@ int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err)
   request.LastRow = work.Table.RowCount;
   if (token) request.Token = *token;
   if (channelText) {
-    if (channel < 1 || channel > work.Table.ChannelCount)
-      throw UsageError("--channel: there is no channel " + *channelText + "; the files give " +
-                       std::to_string(work.Table.ChannelCount));
     request.CurrentChannelOnly = true;
-    request.Channel = channel;
+    request.Channel =
+        IntegerArgument("--channel", *channelText,
+                        {1, work.Table.ChannelCount,
+                         "--channel: there is no channel " + *channelText + "; the files give " +
+                             std::to_string(work.Table.ChannelCount)});
   }
   if (!visible.empty())
     std::tie(request.FirstRow, request.LastRow) =

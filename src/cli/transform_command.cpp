@@ -62,11 +62,10 @@ using session::TransformKind;
 
 int ChannelOf(const table::ObservationTable& table, const std::string& option,
               const std::string& text) {
-  const int channel = IntegerArgument(option, text);
-  if (channel < 1 || channel > table.ShownChannels)
-    throw UsageError(option + ": there is no channel " + text + "; the files give " +
-                     std::to_string(table.ShownChannels));
-  return channel;
+  return IntegerArgument(option, text,
+                         {1, table.ShownChannels,
+                          option + ": there is no channel " + text + "; the files give " +
+                              std::to_string(table.ShownChannels)});
 }
 
 // The channel range of "CH|all".

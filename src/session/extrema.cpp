@@ -62,6 +62,7 @@ LocalFitRun TimeExtremum(Workspace& work, const analysis::LocalFitRequest& reque
   run.Timed = outcome.Best.has_value();
   work.ExtremumTimed = outcome.Best.has_value();
   if (outcome.Best) work.Extremum = outcome.Best->Extremum;
+  if (!outcome.Note.empty()) run.Result.Notes.push_back(outcome.Note);
   if (!outcome.ExtRecord.empty()) {
     AppendRecords(work, outcome.ExtRecord);
     run.Result.FilesWritten.push_back(analysis::ExtremumFileOf(ExtremaDataFile(work)));
@@ -80,6 +81,8 @@ LocalFitRun TimeAllExtrema(Workspace& work, const std::vector<analysis::RowRange
     all.Lines.insert(all.Lines.end(), one.Lines.begin(), one.Lines.end());
     all.Lines.push_back("");
     all.Timed += one.Timed;
+    all.Result.Notes.insert(all.Result.Notes.end(), one.Result.Notes.begin(),
+                            one.Result.Notes.end());
   }
   if (request.WriteToFile)
     all.Result.FilesWritten.push_back(analysis::ExtremumFileOf(ExtremaDataFile(work)));

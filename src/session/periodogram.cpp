@@ -179,7 +179,14 @@ std::string PeakText(const analysis::SummaryRow& peaks) {
   return "highest peak: period " + base::GeneralText(peaks.BestPeriod) + ", theta " +
          base::GeneralText(peaks.BestTheta) + ", false-alarm probability " +
          (peaks.FalseAlarm ? base::GeneralText(*peaks.FalseAlarm)
-                           : std::string("not computed (trend 0, one harmonic only)"));
+                           : std::string("not computed (trend 0, one harmonic only)")) +
+         (peaks.BestEdge == analysis::SummaryRow::Edge::First
+              ? "; on the first frequency of the grid (the longest period): the true peak may "
+                "lie outside"
+          : peaks.BestEdge == analysis::SummaryRow::Edge::Last
+              ? "; on the last frequency of the grid (the shortest period): the true peak may "
+                "lie outside"
+              : "");
 }
 
 std::optional<std::vector<std::string>> ReadNightList(const std::string& folder) {

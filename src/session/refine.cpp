@@ -53,10 +53,10 @@ std::variant<RefineRequest, std::string> RefineRequestOf(const std::vector<std::
     }
     model.PeriodCorrection[p] = given;
   }
-  if (analysis::ParameterCount(model) > analysis::MaxParameters)
-    return "Decrease the number of parameters from " +
-           std::to_string(analysis::ParameterCount(model)) +
-           " to <=" + std::to_string(analysis::MaxParameters);
+  // Counted as the fit's own rule counts, wide enough for any degrees typed.
+  if (std::string refusal = analysis::ModelRefusal(model.PolynomialDegree, model.TrigDegree);
+      !refusal.empty())
+    return refusal;
   return request;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "analysis/polynomial_fit.h"
 #include "base/number_text.h"
@@ -121,9 +122,9 @@ TEST(CycleValues, CycleTenPointSeven) {
   EXPECT_EQ(v.E, 11);
   EXPECT_TRUE(Near(v.OMinusC, -0.3L * 2, 1e-14L));
   EXPECT_TRUE(Near(v.Phase, -0.3L, 1e-15L));
-  EXPECT_EQ(CycleLine(v, 0.001L, 2), "Cycle=10 O-C=-0.60000  Phase=-0.30000 + -0.00050");
-  // Negative cycles truncate towards zero; halves go to the even cycle.
+  EXPECT_EQ(CycleLine(v, 0.001L, 2), "Cycle=11 O-C=-0.60000  Phase=-0.30000 + -0.00050");
   EXPECT_EQ(CycleLine(CycleValuesOf(elements, 100 - 0.4L * 2), 0, 2).substr(0, 8), "Cycle=0 ");
+  // Halves go to the even cycle.
   EXPECT_EQ(CycleValuesOf(elements, 105).E, 2);
   EXPECT_EQ(CycleValuesOf(elements, 107).E, 4);
   // A quadratic ephemeris: O-C against T0 + P E + Q E^2.
@@ -131,6 +132,22 @@ TEST(CycleValues, CycleTenPointSeven) {
   const Real t = 100 + 2 * 20 + 0.001L * 400 + 0.05L;
   EXPECT_TRUE(Near(CycleValuesOf(quadratic, t).OMinusC, 0.05L, 1e-12L));
   EXPECT_EQ(CycleValuesOf(quadratic, t).E, 20);
+}
+
+// The cycle shown and written is the one the O-C is measured from, on both sides of a whole
+// cycle and for negative cycles: T0 + P E + O-C gives the time back.
+TEST(CycleValues, TheWrittenCycleIsTheOneOfTheOMinusC) {
+  const PhaseElements elements = MakePhaseElements(0.7L, 2450000.25L, 0);
+  for (const Real c : {2.99961L, 3.00042L, 0.49L, 0.51L, -0.9997L, -3.6L, 12.5L, 17.4999L}) {
+    const CycleValues v = CycleValuesOf(elements, elements.T0 + c * elements.P);
+    const std::string line = CycleLine(v, 0, elements.P);
+    const std::string shown = line.substr(6, line.find(' ') - 6);
+    const long cycle = std::stol(shown);
+    EXPECT_TRUE(
+        Near(elements.T0 + elements.P * cycle + v.OMinusC, elements.T0 + c * elements.P, 1e-9L))
+        << "c = " << static_cast<double>(c) << ": " << line;
+    EXPECT_LE(std::fabs(v.OMinusC), elements.P / 2 + 1e-12L) << line;
+  }
 }
 
 class ChooseTest : public ::testing::Test {
@@ -170,7 +187,7 @@ TEST_F(ChooseTest, BestAccuracyTriesDegreesTwoToSevenAndReportsTheBest) {
   EXPECT_TRUE(Near(outcome.Cycle.Cycle, 0.375L, 0.01L));
   EXPECT_EQ(outcome.Lines.back().substr(0, 15), "Cycle=0 O-C=0.3");
   const std::string expectedTail =
-      "\r\n   err=none       0  " + base::FixedText(outcome.Cycle.OMinusC, 8, 5) + "  " +
+      "\n   err=none       0  " + base::FixedText(outcome.Cycle.OMinusC, 8, 5) + "  " +
       base::FixedText(outcome.Cycle.Phase, 8, 5) + "  " +
       base::FixedText(outcome.Best->Extremum.SigmaT / period, 7, 5) + "\r\n";
   EXPECT_EQ(outcome.ExtRecord, outcome.Best->Line + expectedTail);
@@ -184,6 +201,50 @@ TEST_F(ChooseTest, BestAccuracyTriesDegreesTwoToSevenAndReportsTheBest) {
   ASSERT_EQ(fixed.Lines.size(), 2u + 2 + 1 + 2);
   EXPECT_EQ(fixed.BestDegree, 5);
   EXPECT_EQ(fixed.ExtRecord, "");
+}
+
+// A trend without an extremum between the interval's edges (one rising, one falling, a
+// maximum left of the data) keeps its edge time, and says so in the memo, the note and the
+// record; an extremum inside says nothing.
+TEST_F(ChooseTest, AnIntervalWithoutAnInnerExtremumIsNoted) {
+  struct Case {
+    std::function<Real(Real)> Curve;
+    bool Inner;
+  };
+  const Case cases[] = {
+      {[](Real t) { return 2 + 0.01L * (t - 20) * (t - 20); }, false},
+      {[](Real t) { return 2 - 0.3L * (t + 4) - 0.02L * (t + 4) * (t + 4); }, false},
+      {[](Real t) { return 2 + 0.05L * (t - 7.3L) * (t - 7.3L); }, true},
+  };
+  for (const Case& c : cases) {
+    auto table = MakeTable(EvenTimes(30, 0, 0.5L), {c.Curve});
+    FitSettings s = TrendModel(0);
+    NormalSystem system;
+    LocalFitRequest request;
+    request.Rows = {4, 27};
+    request.Choice = DegreeChoice::Fixed;
+    request.FixedDegree = 3;
+    request.WriteToFile = true;
+    const LocalFitOutcome outcome = choose_p(table, request, s, system);
+    ASSERT_TRUE(outcome.Best);
+    EXPECT_EQ(outcome.Best->Inner, c.Inner);
+    const Real t = outcome.Best->Extremum.T_ext;
+    EXPECT_EQ(t > table.Time[4] && t < table.Time[27], c.Inner);
+    if (c.Inner) {
+      EXPECT_EQ(outcome.Note, "");
+      EXPECT_EQ(outcome.ExtRecord.find("no extremum"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(outcome.Note,
+              "no extremum inside rows 4 to 27: the time is at or beyond the edge of the "
+              "interval");
+    EXPECT_EQ(outcome.Lines.back(), outcome.Note);
+    const std::string head = outcome.Best->Line + "\n" + outcome.Best->ErrLine + "  ";
+    const std::string tail = "  " + outcome.Note + "\r\n";
+    EXPECT_EQ(outcome.ExtRecord.substr(0, head.size()), head);
+    ASSERT_GT(outcome.ExtRecord.size(), tail.size());
+    EXPECT_EQ(outcome.ExtRecord.substr(outcome.ExtRecord.size() - tail.size()), tail);
+  }
 }
 
 TEST_F(ChooseTest, ExtremumFileNameAndAppending) {

@@ -103,6 +103,43 @@ TEST_F(FitReportTest, WeightedReportShowsChiSquareAndTheErrorOfRowOne) {
   EXPECT_EQ(lines[11], "Chi^2[98]=" + FixedText(system.ResidualSum[1], 10, 9));
 }
 
+// Chi^2's degrees of freedom are those of sigma_0: the points the fit used, not the rows; an
+// absent point and one whose error cannot weight it are not used.
+TEST_F(FitReportTest, ChiSquareCountsThePointsUsed) {
+  struct Case {
+    const char* Name;
+    int AbsentEvery;      // 0: none absent
+    int UnweightedEvery;  // error 0 on every such row; 0: none
+    int Used;
+  };
+  const Case cases[] = {
+      {"every row", 0, 0, 120},
+      {"every fourth point absent", 4, 0, 90},
+      {"every third error 0", 0, 3, 80},
+      {"both", 4, 3, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto table = MakeTable(EvenTimes(120, 1, 0.01L), {Wave});
+    std::vector<double> errors(120, 0.02);
+    for (int r = 1; r <= 120; ++r) {
+      if (c.AbsentEvery && r % c.AbsentEvery == 0) table.SetPresent(r, 1, false);
+      if (c.UnweightedEvery && r % c.UnweightedEvery == 0) errors[r - 1] = 0;
+    }
+    SetErrors(table, errors);
+    FitSettings s = SineModel();
+    s.UseSigma = true;
+    NormalSystem system;
+    ASSERT_EQ(RunFit(table, {1, 120}, 1, s, system).ChannelsFitted, 1);
+    ASSERT_EQ(system.ns2, c.Used);
+    const auto lines = CoefficientReportLines(table, s, system);
+    EXPECT_EQ(lines.back(), "Chi^2[" + std::to_string(c.Used - 3) +
+                                "]=" + FixedText(system.ResidualSum[1], 10, 9));
+    EXPECT_TRUE(testing::Near(system.sigma_0 * system.sigma_0 * (c.Used - 3), system.ResidualSum[1],
+                              1e-12L));
+  }
+}
+
 TEST_F(FitReportTest, WindowTextAddsThePeriodCorrectionsWhenOneIsOn) {
   {
     base::ReplacingFile report(Path("koef.info"));

@@ -101,6 +101,18 @@ TEST(ParameterCount, SymmetricAndNot) {
   EXPECT_EQ(ParameterCount(s), 3);
   s.Symmetric = true;
   EXPECT_EQ(ParameterCount(s), 2);
+  // Degrees of any size: beyond the store, one more than it holds, without overflow.
+  s.Symmetric = false;
+  for (const std::array<int, 3>& harmonics :
+       {std::array<int, 3>{2147483647, 0, 0}, {1073741824, 1073741824, 1}, {0, 0, 30}}) {
+    s.TrigDegree = harmonics;
+    EXPECT_EQ(ParameterCount(s), MaxParameters + 1);
+  }
+  s.TrigDegree = {0, 0, 0};
+  s.PolynomialDegree = 2147483647;
+  EXPECT_EQ(ParameterCount(s), MaxParameters + 1);
+  s.PolynomialDegree = -2147483647 - 1;
+  EXPECT_EQ(ParameterCount(s), -1);
 }
 
 TEST(FitSettings, SessionSettingsRoundTrip) {

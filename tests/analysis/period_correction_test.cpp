@@ -72,9 +72,8 @@ const Harmonics First{0.3721L, {0.3L, 0.1L}, {0.4L, 1.1L}};
 const Harmonics Second{1.737L, {0.15L, 0.05L}, {2.0L, 0.3L}};
 
 // Against scipy.optimize.curve_fit of the same model on the same data (values printed by
-// period_correction_reference.py, scipy 1.10.1). curve_fit scales its covariance by
-// S / (N - n - k), the refinement by S / (N - n - 1): with two periods the reference error is
-// converted by sqrt((N - n - 2) / (N - n - 1)).
+// period_correction_reference.py, scipy 1.10.1). Both scale the covariance by S / (N - n - k),
+// each refined period a parameter of its own.
 struct ReferenceCase {
   const char* Name;
   std::vector<Harmonics> Curve;
@@ -99,8 +98,7 @@ TEST(RefinePeriods, AgreesWithANonLinearLeastSquaresFit) {
        Model(2, {0.373L, 1.75L, 7}, {2, 2, 0}),
        {true, true, false},
        {0.37209914415267747L, 1.7374654142847468L},
-       {4.9909996969654404e-06L * std::sqrt(787.0L / 788),
-        0.00021433881614452225L * std::sqrt(787.0L / 788)}},
+       {4.9909996969654404e-06L, 0.00021433881614452225L}},
       {"weighted by the error values",
        {First},
        true,
@@ -195,6 +193,7 @@ TEST(CorrectPeriods, FailuresAreReportedAndKeepTheFrequencies) {
     std::array<bool, 3> Refine;
     Real Threshold;
     std::string Message;
+    bool UseSigma = false;
   };
   auto sine = [](Real t) { return 1 + 0.3L * std::sin(TwoPi / 0.7L * t); };
   const Case cases[] = {
@@ -211,6 +210,21 @@ TEST(CorrectPeriods, FailuresAreReportedAndKeepTheFrequencies) {
        {true, false, false},
        FitCorrectionThreshold,
        "period 1 not refined: 4 points are not more than the 3 parameters and the frequency"},
+      {"two refined periods, N = n + k",
+       7,
+       Model(0, {0.7L, 3, 7}, {1, 1, 0}),
+       {true, true, false},
+       FitCorrectionThreshold,
+       "period 1 not refined: 7 points are not more than the 5 parameters and the 2 frequencies\n"
+       "period 2 not refined: 7 points are not more than the 5 parameters and the 2 "
+       "frequencies"},
+      {"use sigma without error values",
+       300,
+       Model(0, {0.7L, 3, 7}, {1, 0, 0}),
+       {true, false, false},
+       FitCorrectionThreshold,
+       "period 1 not refined: use sigma: no present point has an error above 0",
+       true},
       {"a period without harmonics",
        300,
        Model(0, {0.7L, 3, 7}, {1, 0, 0}),
@@ -226,8 +240,11 @@ TEST(CorrectPeriods, FailuresAreReportedAndKeepTheFrequencies) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    const auto table = MakeTable(EvenTimes(c.Points, 0, 0.031L), {sine});
+    auto table = MakeTable(EvenTimes(c.Points, 0, 0.031L), {sine});
+    // Error values of 0 weight no point.
+    if (c.UseSigma) SetErrors(table, std::vector<double>(c.Points, 0.0));
     FitSettings s = c.Start;
+    s.UseSigma = c.UseSigma;
     const auto before = s.AngularFrequency;
     NormalSystem system;
     const PeriodCorrectionResult result = RefinePeriods(table, s, c.Refine, c.Threshold, system);

@@ -18,7 +18,7 @@ TEST(Arguments, TakesOptionsAndLeavesOperands) {
   EXPECT_EQ(args.Operands(), (std::vector<std::string>{"a.dat", "b.dat"}));
   EXPECT_EQ(NumberArgument("--visible", "2,5"), 2.5L);
   EXPECT_THROW(NumberArgument("--visible", "x"), UsageError);
-  EXPECT_THROW(IntegerArgument("--channel", "1.5"), UsageError);
+  EXPECT_THROW(IntegerArgument("--channel", "1.5", {}), UsageError);
 }
 
 TEST(Arguments, MissingValueAndUnknownOptionAreUsageErrors) {

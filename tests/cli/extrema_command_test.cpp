@@ -50,16 +50,20 @@ TEST_F(ExtremaCommandTest, TimesEveryIntervalAndAppendsTheRecords) {
   EXPECT_NE(text.find("43 points from 30  to  72\n"), std::string::npos) << text;
   EXPECT_NE(text.find("51 points from 126  to  176\n"), std::string::npos) << text;
   EXPECT_NE(text.find("The best:\n"), std::string::npos);
-  // The minimum at cycle 0.25, the maximum at 0.75 (E = 1), within the noise.
-  const long double expected[][2] = {{0.2L, 0.25L}, {-0.2L, -0.25L}};
+  // The minimum at cycle 0.25, the maximum at 0.75, shown as cycle 1 that its O-C is from,
+  // within the noise.
+  const struct {
+    const char* Cycle;
+    long double OMinusC, Phase;
+  } expected[] = {{"Cycle=0 O-C=", 0.2L, 0.25L}, {"Cycle=1 O-C=", -0.2L, -0.25L}};
   std::size_t at = 0;
   for (const auto& e : expected) {
-    at = text.find("Cycle=0 O-C=", at);
+    at = text.find(e.Cycle, at);
     ASSERT_NE(at, std::string::npos) << text;
     char* end = nullptr;
-    EXPECT_NEAR(std::strtod(text.c_str() + at + 12, &end), static_cast<double>(e[0]), 1e-3);
+    EXPECT_NEAR(std::strtod(text.c_str() + at + 12, &end), static_cast<double>(e.OMinusC), 1e-3);
     ASSERT_EQ(std::string(end, 8), "  Phase=");
-    EXPECT_NEAR(std::strtod(end + 8, nullptr), static_cast<double>(e[1]), 1e-3);
+    EXPECT_NEAR(std::strtod(end + 8, nullptr), static_cast<double>(e.Phase), 1e-3);
     ++at;
   }
   EXPECT_NE(text.find("2 of 2 intervals timed"), std::string::npos);
@@ -68,8 +72,11 @@ TEST_F(ExtremaCommandTest, TimesEveryIntervalAndAppendsTheRecords) {
   EXPECT_EQ(std::count(ext.begin(), ext.end(), '\n'), 1 + 2 * 2);
   EXPECT_NE(ext.find("   err=none       0   0.19997   0.24996  0.00017\r\n"), std::string::npos)
       << ext;
-  EXPECT_NE(ext.find("   err=none       0  -0.20000  -0.24999  0.00014\r\n"), std::string::npos)
+  EXPECT_NE(ext.find("   err=none       1  -0.20000  -0.24999  0.00014\r\n"), std::string::npos)
       << ext;
+  // A record's table line and its "   err=" part are parted by a line feed alone.
+  EXPECT_EQ(ext.find("\r\n   err="), std::string::npos) << ext;
+  EXPECT_NE(ext.find("0.00020\n   err=none       0"), std::string::npos) << ext;
   // Run again: appended.
   std::ostringstream again, againErr;
   ASSERT_EQ(RunBatch({"extrema", "star.dat", "--order", "4"}, again, againErr), 0);
@@ -99,6 +106,26 @@ TEST_F(ExtremaCommandTest, MissingIntervalsAndBadArgumentsAreSaid) {
     EXPECT_EQ(RunBatch(c.Args, out, err), c.Code);
     EXPECT_NE(err.str().find(c.Err), std::string::npos) << err.str();
   }
+}
+
+// Rows 60 to 110 rise from the minimum towards the maximum: the time is kept, and standard
+// error and the record say that it is no extremum inside the interval.
+TEST_F(ExtremaCommandTest, AnIntervalWithoutAnInnerExtremumIsNoted) {
+  std::ofstream(dir_ / "rise.txt") << "30 2455000.11600 72 2455000.28400\r\n"
+                                      "60 2455000.24000 110 2455000.44000\r\n";
+  std::ostringstream out, err;
+  ASSERT_EQ(RunBatch({"extrema", "star.dat", "--intervals", "rise.txt", "--order", "3"}, out, err),
+            0)
+      << err.str();
+  const std::string note =
+      "no extremum inside rows 60 to 110: the time is at or beyond the edge of the interval";
+  EXPECT_EQ(err.str(), "zet-batch extrema: " + note + "\n");
+  EXPECT_NE(out.str().find(note + "\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("2 of 2 intervals timed"), std::string::npos);
+  const std::string ext = Read("star.ext");
+  EXPECT_EQ(std::count(ext.begin(), ext.end(), '\n'), 1 + 2 * 2);
+  EXPECT_EQ(ext.find("no extremum"), ext.rfind("no extremum"));
+  EXPECT_EQ(ext.substr(ext.size() - note.size() - 4), "  " + note + "\r\n") << ext;
 }
 
 TEST_F(ExtremaCommandTest, SearchWritesTheFourFiles) {

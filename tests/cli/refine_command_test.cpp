@@ -84,6 +84,10 @@ TEST_F(RefineCommandTest, RefusesBadArgumentsAndNamesWhatWasNotRefined) {
       {{"refine", "night.dat", "--period", "0.4", "--period", "0.4"},
        1,
        "period 1 not refined: the normal system is singular"},
+      // The file has no error column: no point can be weighted.
+      {{"refine", "night.dat", "--period", "0.4", "--use-sigma"},
+       1,
+       "period 1 not refined: use sigma: no present point has an error above 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Args.size());

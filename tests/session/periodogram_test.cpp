@@ -79,6 +79,40 @@ TEST_F(PeriodogramFilesTest, TheStemsFilesAndTheirContents) {
   EXPECT_EQ(lines[50].substr(0, 23), ExponentialText(5));
 }
 
+// The highest peak says when it lies on an end of the grid: the signal's period (0.3137) above
+// the grid puts it on the first frequency, below on the last, inside on neither.
+TEST_F(PeriodogramFilesTest, APeakOnAnEndOfTheGridIsSaid) {
+  struct Case {
+    Real MinPeriod, MaxPeriod;
+    const char* Said;  // nullptr: nothing said
+  };
+  const Case cases[] = {
+      {0.25L, 0.30L, "; on the first frequency of the grid (the longest period)"},
+      {0.33L, 0.40L, "; on the last frequency of the grid (the shortest period)"},
+      {0.29L, 0.34L, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.MinPeriod));
+    Workspace work;
+    work.Table = MakeTable(ScatteredTimes(300, 10), {Signal});
+    work.Document.DocumentPath = Path("edge.txt");
+    const PeriodogramScan scan =
+        ScanPeriodogram(work, {Grid(c.MinPeriod, c.MaxPeriod, 0, 1, 40), false, false});
+    ASSERT_TRUE(scan.Peaks);
+    const std::string text = PeakText(*scan.Peaks);
+    const std::string tail = ": the true peak may lie outside";
+    if (!c.Said) {
+      EXPECT_EQ(text.find(tail), std::string::npos) << text;
+      continue;
+    }
+    EXPECT_NE(text.find(std::string(c.Said) + tail), std::string::npos) << text;
+    const Real edge =
+        std::string(c.Said).find("first") != std::string::npos ? c.MaxPeriod : c.MinPeriod;
+    EXPECT_EQ(text.substr(0, 22 + base::GeneralText(edge).size()),
+              "highest peak: period " + base::GeneralText(edge) + ",");
+  }
+}
+
 TEST_F(PeriodogramFilesTest, BatchSummaryOverTheNights) {
   for (const char* name : {"n1", "n2"}) {
     std::ofstream out(Path(std::string(name) + ".dat"));
