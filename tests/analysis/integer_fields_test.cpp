@@ -34,7 +34,7 @@ std::string Many(const char* count) {
 TEST(IntegerFields, BoundaryValuesAreTakenOnlyWithinTheirRange) {
   auto polynomial = [](bool degree) {
     return [degree](const std::string& text, std::string& refusal) {
-      PolynomialFields fields;
+      PolynomialFields fields = FieldsOf(FitSettings());
       (degree ? fields.Degree : fields.Harmonics[1]) = text;
       const auto parsed = ParsePolynomialFields(fields, FitSettings(), '.');
       if (const auto* refused = std::get_if<PolynomialRefused>(&parsed)) refusal = refused->Caption;
@@ -43,7 +43,7 @@ TEST(IntegerFields, BoundaryValuesAreTakenOnlyWithinTheirRange) {
   };
   auto periodogram = [](int field) {
     return [field](const std::string& text, std::string& refusal) {
-      PeriodogramFields fields;
+      PeriodogramFields fields = FieldsOf(PeriodogramSettings());
       fields.FrequencyCount = "100000";
       (field == 0   ? fields.TrendDegree
        : field == 1 ? fields.HarmonicDegree
