@@ -115,14 +115,12 @@ void ApproximationCommands::DeTrendingPolynomial() {
 void ApproximationCommands::Phase0To2() {
   Workspace& work = window_.Work();
   const session::Outcome outcome = session::TogglePhase0To2(work);
-  window_.SetChecked(ActionId::Phase0To2, work.PhaseRanges.Phase0To2);
   window_.Present(outcome);
 }
 
 void ApproximationCommands::PhaseMinusHalf() {
   Workspace& work = window_.Work();
   analysis::TogglePhaseMinusHalf(work.PhaseRanges);
-  window_.SetChecked(ActionId::PhaseMinusHalf, work.PhaseRanges.PhaseMinusHalf);
 }
 
 }  // namespace zet::app

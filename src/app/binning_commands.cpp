@@ -2,6 +2,7 @@
 
 #include "analysis/binning.h"
 #include "analysis/nightly_means.h"
+#include "app/command_context.h"
 #include "app/dialogs/line_interval_dialog.h"
 #include "app/dialogs/running_mean_dialog.h"
 #include "app/main_window.h"
@@ -44,7 +45,7 @@ void BinningCommands::MeanHistogram() {
     }
     SaveSessionSettings();
   }
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void BinningCommands::SaveHistogram() {
@@ -61,16 +62,16 @@ void BinningCommands::LineInterval() {
   if (work.Binning.LineIntervalOn) {
     work.Binning.LineIntervalOn = false;
   } else {
-    if (intervals != intervalsShown_)
-      lineInterval_->Show(analysis::LineIntervalCountInUse(intervals));
+    int& shown = work.Switches.LineIntervalsShown;
+    if (intervals != shown) lineInterval_->Show(analysis::LineIntervalCountInUse(intervals));
     if (const std::optional<int> accepted = lineInterval_->Ask()) {
       intervals = *accepted;
       work.Binning.LineIntervalOn = true;
     }
-    intervalsShown_ = intervals;
+    shown = intervals;
     SaveSessionSettings();
   }
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void BinningCommands::SaveLine() {
@@ -84,13 +85,13 @@ void BinningCommands::SaveLine() {
 void BinningCommands::ToggleRunningMeans() {
   Workspace& work = window_.Work();
   work.Binning.RunningMeanOn = !work.Binning.RunningMeanOn;
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void BinningCommands::ToggleLineIntervals() {
   Workspace& work = window_.Work();
   work.Binning.LineIntervalOn = !work.Binning.LineIntervalOn;
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void BinningCommands::NightlyMean() {
@@ -99,8 +100,7 @@ void BinningCommands::NightlyMean() {
   const QString offered = QString::fromStdString(analysis::DefaultFilterName(channel));
   const QString answer =
       window_.Ask().AskText("Insert filter or Caption", "Filter:", offered).value_or(offered);
-  window_.Present(
-      session::SaveNightlyMeans(work, channel, answer.toLocal8Bit().toStdString()));
+  window_.Present(session::SaveNightlyMeans(work, channel, answer.toLocal8Bit().toStdString()));
 }
 
 void BinningCommands::ChannelMean() {
@@ -110,10 +110,11 @@ void BinningCommands::ChannelMean() {
 void BinningCommands::JdTrunc() {
   Workspace& work = window_.Work();
   work.Binning.JdTrunc = !work.Binning.JdTrunc;
-  window_.SetChecked(ActionId::JdTrunc, work.Binning.JdTrunc);
 }
 
-void BinningCommands::GeometricMean() { window_.Present(session::AddGeometricMean(window_.Work())); }
+void BinningCommands::GeometricMean() {
+  window_.Present(session::AddGeometricMean(window_.Work()));
+}
 
 void BinningCommands::AddOverlays(view::ChannelOverlays& overlays) const {
   const Workspace& work = window_.Work();

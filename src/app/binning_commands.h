@@ -46,8 +46,6 @@ class BinningCommands {
   MainWindow& window_;
   RunningMeanDialog* runningMean_ = nullptr;
   LineIntervalDialog* lineInterval_ = nullptr;
-  // The number of intervals of zet.ini last shown in the dialog: a read since shows the new one.
-  int intervalsShown_ = 0;
 };
 
 }  // namespace zet::app

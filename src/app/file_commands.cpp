@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImage>
 
+#include "app/command_context.h"
 #include "app/dialogs/image_viewer.h"
 #include "app/dialogs/save_data_settings_dialog.h"
 #include "app/main_window.h"
@@ -65,12 +66,7 @@ void FileCommands::Load(session::LoadKind kind, const std::function<session::Out
 }
 
 void FileCommands::Show(session::Outcome outcome, session::LoadKind kind) {
-  if (kind != session::LoadKind::Added) {
-    window_.SetChecked(ActionId::NonReverseYAxis, false);
-    window_.SetChecked(ActionId::PhaseCurve, false);
-    window_.SetChecked(ActionId::SaveSeparateFiles, true);
-  }
-  if (kind == session::LoadKind::FreshFromMenu) window_.SyncErrorPairItems();
+  if (kind != session::LoadKind::Added) window_.Work().Switches.SeparateFilesOffered = true;
   // What the load left out, and the numbers of zet.ini that no dialog would accept, after the
   // picture is drawn.
   std::string report;
@@ -151,7 +147,7 @@ void FileCommands::AddFig() {
         {QString(), DataOpenFilter, DataOpenFilterIndex, LastOpenName()}, true);
     if (files.isEmpty()) {
       // The cleared picture comes back as it was.
-      if (work.DataLoaded) window_.Redraw();
+      if (work.DataLoaded) window_.Present(Changes(session::View));
       return;
     }
     OpenFiles(LocalNames(files), session::LoadKind::Fresh);
@@ -200,7 +196,7 @@ bool FileCommands::SaveCurrentChannel() {
 
 void FileCommands::SaveSeparateFiles() {
   window_.Present(session::SaveSeparateFiles(window_.Work()));
-  window_.SetChecked(ActionId::SaveSeparateFiles, false);
+  window_.Work().Switches.SeparateFilesOffered = false;
 }
 
 void FileCommands::SaveDataAsSettings() {

@@ -1,5 +1,6 @@
 #include "app/form_commands.h"
 
+#include "app/command_context.h"
 #include "app/dialogs/data_dialog.h"
 #include "app/dialogs/help_window.h"
 #include "app/dialogs/report_on_file_dialog.h"
@@ -7,22 +8,20 @@
 
 namespace zet::app {
 
+// The panels follow their switches in the window's epilogue.
 void FormCommands::Tools() {
-  const bool shown = !window_.Checked(ActionId::Tools);
-  window_.SetToolButtonsVisible(shown);
-  window_.SetChecked(ActionId::Tools, shown);
+  bool& shown = window_.Work().Switches.ToolsShown;
+  shown = !shown;
 }
 
 void FormCommands::FrontPanel() {
-  const bool shown = !window_.Checked(ActionId::FrontPanel);
-  window_.SetTopPanelVisible(shown);
-  window_.SetChecked(ActionId::FrontPanel, shown);
+  bool& shown = window_.Work().Switches.FrontPanelShown;
+  shown = !shown;
 }
 
 void FormCommands::DownPanel() {
-  const bool shown = !window_.Checked(ActionId::DownPanel);
-  window_.SetBottomPanelVisible(shown);
-  window_.SetChecked(ActionId::DownPanel, shown);
+  bool& shown = window_.Work().Switches.DownPanelShown;
+  shown = !shown;
 }
 
 void FormCommands::Clean() {
@@ -38,7 +37,7 @@ void FormCommands::Initial() {
   work.View.TimeStart = work.Table.Time[1];
   work.View.TimeEnd = work.Table.Time[work.Table.RowCount];
   work.View.TimeWidth = work.View.TimeEnd - work.View.TimeStart;
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void FormCommands::Data() {

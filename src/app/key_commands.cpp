@@ -1,6 +1,7 @@
 #include "app/key_commands.h"
 
 #include "analysis/parabolic_extremum.h"
+#include "app/command_context.h"
 #include "app/dialogs/channel_list_window.h"
 #include "app/dialogs/line_catalogue_dialog.h"
 #include "app/main_window.h"
@@ -163,14 +164,6 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
       return view::CursorToLocalExtremum(view, table, kind, leftward);
     };
   };
-  // I and M turn the axis: the menu's check follows.
-  auto kindSwitch = [this, &view, &table](auto function) {
-    return [this, &view, &table, function](M) {
-      const KeyEffect effect = function(view, table);
-      window_.SetChecked(ActionId::NonReverseYAxis, view.NonReverseYAxis);
-      return effect;
-    };
-  };
   auto nudge = [&view, &table](bool raise) {
     return [&view, &table, raise](M held) {
       return view::NudgeCursorValue(view, table, raise, held & Qt::ControlModifier);
@@ -211,12 +204,12 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
       {K::E, any, any, data, A::CenterOnCursor, {}},
       {K::F, any, any, data, {}, only([this] { window_.Phase().PhaseCurveKey(); })},
       {K::G, any, any, data, {}, only([this] { window_.Binning().ToggleRunningMeans(); })},
-      {K::I, any, any, data, {}, kindSwitch(view::SwitchKindOfValues)},
+      {K::I, any, any, data, {}, move(view::SwitchKindOfValues)},
       {K::K, alt, any, selection, {}, move(view::ZoomToSelectionRectangle)},
       {K::K, any, any, data, {}, only([this] { window_.Approximation().WriteReport(); })},
       {K::L, alt, any, data, {}, only([this] { ShowChannelList(); })},
       {K::L, any, any, data, {}, only([this] { window_.Binning().ToggleLineIntervals(); })},
-      {K::M, any, any, data, {}, kindSwitch([](ViewState& v, Table& t) {
+      {K::M, any, any, data, {}, move([](ViewState& v, Table& t) {
          return view::ConvertKindOfValues(v, t);
        })},
       {K::N, any, any, data, {}, redraws([&work](view::ViewState& v, table::ObservationTable& t) {
@@ -317,7 +310,7 @@ bool KeyCommands::Handle(const QKeyEvent& event) {
 void KeyCommands::CharacterTyped(const QString& text) {
   Workspace& work = window_.Work();
   if (text == " " && work.DataLoaded) view::SetShownChannels(work.View, work.Table, 2);
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void KeyCommands::Apply(KeyEffect effect) {
@@ -325,10 +318,10 @@ void KeyCommands::Apply(KeyEffect effect) {
     case KeyEffect::None:
       break;
     case KeyEffect::RedrawCursor:
-      window_.RedrawCursor();
+      window_.Present(Changes(session::Cursor));
       break;
     case KeyEffect::Redraw:
-      window_.Redraw();
+      window_.Present(Changes(session::View));
       break;
   }
 }
@@ -361,15 +354,6 @@ void KeyCommands::EditSelection(KeyId key, bool shift) {
   mouse.ShowSelectionReadout();
 }
 
-void KeyCommands::ShowSelectionZoom() {
-  Workspace& work = window_.Work();
-  // The rectangle goes over the fresh picture, so this one draws at once.
-  window_.DrawPicture();
-  view::SelectionPixelsFromBounds(work.View, work.Buffers.Layout);
-  window_.Mouse().DrawSelection();
-  window_.Mouse().ShowSelectionReadout();
-}
-
 void KeyCommands::LoadSelectionList() {
   Workspace& work = window_.Work();
   FileQuestion question;
@@ -384,21 +368,21 @@ void KeyCommands::LoadSelectionList() {
     message = std::move(read.Message);
   }
   view::UseSelectionList(work.View, work.Table, work.Keys, std::move(entries));
-  ShowSelectionZoom();
+  window_.Present(Changes(session::Selection));
   if (!message.empty()) window_.Ask().Inform("ZET", QString::fromStdString(message));
 }
 
 void KeyCommands::StepSelectionList(bool forward) {
   Workspace& work = window_.Work();
   if (!view::StepSelectionList(work.View, work.Table, work.Keys, forward)) return;
-  ShowSelectionZoom();
+  window_.Present(Changes(session::Selection));
 }
 
 void KeyCommands::MeasureSelection() {
   Workspace& work = window_.Work();
   if (!work.Keys.SelectionList.empty()) {
     view::MeasureSelectionWithList(work.View, work.Keys, "");
-    window_.Redraw();
+    window_.Present(Changes(session::View));
     return;
   }
   auto load = [this, &work]() -> std::optional<std::vector<std::string>> {
@@ -421,7 +405,7 @@ void KeyCommands::MeasureSelection() {
       window_.LineCatalogue().Ask(work.Keys.LineCatalogue, load);
   if (!line) return;
   view::MeasureSelectionWithCatalogue(work.View, work.Keys, *line, "");
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void KeyCommands::ShowChannelList() {
@@ -432,7 +416,7 @@ void KeyCommands::ShowChannelList() {
       // Only a shown channel has a panel to carry the cursor.
       if (channel > work.Table.ShownChannels) return;
       work.View.CursorChannel = channel;
-      window_.Redraw();
+      window_.Present(Changes(session::View));
     });
   });
 }

@@ -55,7 +55,6 @@ class KeyCommands {
   void WritePointList(bool endsLine);
   void ParabolicExtremum();
   void EditSelection(view::KeyId key, bool shift);
-  void ShowSelectionZoom();
   void LoadSelectionList();
   void StepSelectionList(bool forward);
   void MeasureSelection();

@@ -39,6 +39,7 @@
 #include "base/errors.h"
 #include "base/version.h"
 #include "view/pictures_renderer.h"
+#include "view/pointing.h"
 #include "view/scaling.h"
 
 namespace zet::app {
@@ -74,9 +75,9 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   palette.setColor(QPalette::Window, Qt::white);
   setPalette(palette);
   BuildPanels();
+  // The window starts with the all-in-one picture.
+  work_.View.AllInOne = true;
   BuildActions();
-  // The view's switches start as their menu items show them.
-  work_.View.AllInOne = Checked(ActionId::AllInOne);
   // The long computations may use every core.
   work_.Threads = base::AllCores();
   resize(1047, 544 + menuBar()->sizeHint().height());
@@ -108,7 +109,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   astro_.LoadStarsList();
   allInOneSettings_ = new AllInOneSettingsDialog(this);
   phaseColours_ = new PhaseColourDialog(this);
-  SyncErrorPairItems();
+  SyncSwitches();
 
   qApp->installEventFilter(this);
 }
@@ -301,28 +302,20 @@ void MainWindow::SyncChannelSpinner() {
   spinner_->setValue(std::max(1, work_.Table.ShownChannels));
 }
 
-void MainWindow::SyncErrorPairItems() {
-  const bool on = work_.Table.ErrorPairsOn;
-  SetChecked(ActionId::EvenChannelIsError, on);
-  Action(ActionId::ErrorBar)->setEnabled(on);
-  Action(ActionId::ErrorBarSettings)->setEnabled(on);
-  SetChecked(ActionId::ErrorBar, work_.View.ErrorBarElsePoint);
+void MainWindow::SyncSwitches() {
+  for (const CheckRow& row : checkRows_) SetChecked(row.Id, row.Shows(work_));
+  const bool pairs = work_.Table.ErrorPairsOn;
+  Action(ActionId::ErrorBar)->setEnabled(pairs);
+  Action(ActionId::ErrorBarSettings)->setEnabled(pairs);
+  for (auto& [id, button] : toolButtons_) button->setVisible(work_.Switches.ToolsShown);
+  topPanel_->setVisible(work_.Switches.FrontPanelShown);
+  bottomPanel_->setVisible(work_.Switches.DownPanelShown);
 }
 
 void MainWindow::ShowAxisTitles(bool visible) {
   verticalTitle_->setVisible(visible);
   horizontalTitle_->setVisible(visible);
   figureCaption_->setVisible(visible);
-}
-
-void MainWindow::SetToolButtonsVisible(bool visible) {
-  for (auto& [id, button] : toolButtons_) button->setVisible(visible);
-}
-void MainWindow::SetTopPanelVisible(bool visible) {
-  topPanel_->setVisible(visible);
-}
-void MainWindow::SetBottomPanelVisible(bool visible) {
-  bottomPanel_->setVisible(visible);
 }
 
 void MainWindow::PlaceAxisTitles() {
@@ -355,32 +348,22 @@ void MainWindow::CleanPicture() {
 }
 
 void MainWindow::Redraw() {
-  if (!running_.empty())
-    running_.back().End = Ending::Redraw;
-  else
-    DrawPicture();
+  session::Outcome outcome;
+  outcome.Add(session::View);
+  Present(outcome);
 }
 
 void MainWindow::Present(const session::Outcome& outcome) {
-  if (outcome.Changed & session::Data) Rescale();
-  if (outcome.Changed & session::Channels) SyncChannelSpinner();
-  if (outcome.Changed & (session::Data | session::View))
-    Redraw();
-  else if (outcome.Changed & session::Cursor)
-    RedrawCursor();
+  if (running_.empty())
+    EndCommand(outcome.Changed);
+  else
+    running_.back().Changed |= outcome.Changed;
   const QString caption = QString::fromStdString(outcome.Caption);
   for (const std::string& note : outcome.Notes)
     prompter_.Inform(caption, QString::fromStdString(note));
   for (const std::string& message : outcome.Messages)
     prompter_.Inform(caption, QString::fromStdString(message));
   if (outcome.Refused()) prompter_.Inform(caption, QString::fromStdString(outcome.Refusal));
-}
-
-void MainWindow::RedrawCursor() {
-  if (running_.empty())
-    mouse_.RedrawCursor();
-  else if (running_.back().End == Ending::Nothing)
-    running_.back().End = Ending::CursorRedraw;
 }
 
 void MainWindow::DrawPicture() {
@@ -422,8 +405,9 @@ void MainWindow::PictureResized() {
   // The same picture at another size: a saved picture stays saved.
   const bool saved = work_.PictureSaved;
   RunCommand([this] {
-    Rescale();
-    Redraw();
+    session::Outcome outcome;
+    outcome.Add(session::Data);
+    Present(outcome);
   });
   work_.PictureSaved = saved;
 }
@@ -450,10 +434,10 @@ void MainWindow::RunCommand(const std::function<void()>& command, Need needs) {
   if (own) running_.push_back({loopLevel});
   Guarded(command);
   if (!own) return;
-  const Ending ending = running_.back().End;
+  const unsigned changed = running_.back().Changed;
   running_.pop_back();
   // What the command changed before a failure stays changed, and is shown.
-  Guarded([this, ending] { EndCommand(ending); });
+  Guarded([this, changed] { EndCommand(changed); });
 }
 
 void MainWindow::RunAction(ActionId id) {
@@ -461,13 +445,20 @@ void MainWindow::RunAction(ActionId id) {
   if (row.Handler) RunCommand(row.Handler, row.Available.Needs);
 }
 
-void MainWindow::EndCommand(Ending ending) {
+void MainWindow::EndCommand(unsigned changed) {
   if (ended_) return;
-  if (ending == Ending::Redraw)
+  if (changed & session::Data) Rescale();
+  if (changed & (session::Data | session::View | session::Selection))
     DrawPicture();
-  else if (ending == Ending::CursorRedraw)
+  else if (changed & session::Cursor)
     mouse_.RedrawCursor();
+  if ((changed & session::Selection) && work_.DataLoaded) {
+    view::SelectionPixelsFromBounds(work_.View, work_.Buffers.Layout);
+    mouse_.DrawSelection();
+    mouse_.ShowSelectionReadout();
+  }
   SyncChannelSpinner();
+  SyncSwitches();
 }
 
 void MainWindow::Activate() {

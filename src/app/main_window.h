@@ -87,20 +87,13 @@ class MainWindow : public QMainWindow {
   MouseCommands& Mouse() { return mouse_; }
   LongTask& LongWork() { return longTask_; }
 
-  // The pipeline every command that changes the data ends with.
-  void Rescale();
-  // Inside a command: the command's end draws the picture again, once. Outside one: at once.
+  // Outside a command: the picture drawn again at once. A command presents its changes instead.
   void Redraw();
-  // Inside a command: its end draws the cursor and the status line again (unless it redraws).
-  void RedrawCursor();
-  // Pictures now, then the title, status texts and enabled commands; for a command that draws
-  // over the fresh picture.
-  void DrawPicture();
   void ClearPicture();  // the blank picture, nothing else changes
   // "Clean": the blank picture stays, also through a resize, until a command draws again.
   void CleanPicture();
-  // The window's presentation of an operation's outcome: the rescale and drawing its changes ask
-  // for (at the command's end), its messages, notes and refusal in message boxes.
+  // The window's presentation of an operation's outcome: its messages, notes and refusal in
+  // message boxes now; its changes are drawn by the command's end (at once outside a command).
   void Present(const session::Outcome& outcome);
   // A message shown after the next picture is drawn (what a load left out).
   void ReportAfterDrawing(const QString& text) { pendingReport_ = text; }
@@ -108,7 +101,8 @@ class MainWindow : public QMainWindow {
   // The one boundary of every command, menu, key, mouse or spinner: runs `command` when the
   // workspace gives what it needs; any failure ends it with a message and the window stays
   // usable; while a long task runs, no command runs. The outermost command ends through one
-  // epilogue: the drawing it asked for, the channel spinner, the title.
+  // epilogue that derives from the changes presented the rescale, the picture or the cursor, the
+  // selection rectangle, the channel spinner and the title.
   void RunCommand(const std::function<void()>& command, Need needs = Need::Nothing);
   // The handler of an item of the action table, as choosing the item runs it.
   void RunAction(ActionId id);
@@ -124,13 +118,7 @@ class MainWindow : public QMainWindow {
   bool Checked(ActionId id) const;
   void SetChecked(ActionId id, bool checked);
   void SetPictureCommandsEnabled(bool enabled);
-  void SyncChannelSpinner();  // the spinner shows ShownChannels and its limit
-  // "even channel is error" shows the pairing; the error-bar items work only while it is on.
-  void SyncErrorPairItems();
   void ShowAxisTitles(bool visible);
-  void SetToolButtonsVisible(bool visible);
-  void SetTopPanelVisible(bool visible);
-  void SetBottomPanelVisible(bool visible);
 
   PlotPicture* Picture() const { return picture_; }
   QSpinBox* ChannelSpinner() const { return spinner_; }
@@ -182,14 +170,20 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  enum class Ending { Nothing, CursorRedraw, Redraw };
   void BuildPanels();
   void BuildActions();
-  void EndCommand(Ending ending);
+  void EndCommand(unsigned changed);
+  void Rescale();
+  // Pictures now, then the title, status texts and enabled commands.
+  void DrawPicture();
   // Runs `call`; a failure that escapes it is shown as a message.
   void Guarded(const std::function<void()>& call);
   void PictureResized();
   void PlaceAxisTitles();
+  void SyncChannelSpinner();  // the spinner shows ShownChannels and its limit
+  // The check marks, the panels and the error-bar items show the workspace's switches; the
+  // error-bar items work only while "even channel is error" is on.
+  void SyncSwitches();
 
   Workspace work_;
   Prompter& prompter_;
@@ -202,7 +196,7 @@ class MainWindow : public QMainWindow {
   // belongs to it, one run from a dialog's own loop (a resize, a button) is a command of its own.
   struct RunningCommand {
     int LoopLevel;
-    Ending End = Ending::Nothing;  // what its end draws
+    unsigned Changed = session::Nothing;  // what its end draws, from the outcomes presented
   };
   std::vector<RunningCommand> running_;
   // A key that no control takes travels up to the parents; the key table sees it only once.
@@ -229,6 +223,7 @@ class MainWindow : public QMainWindow {
   LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;
+  std::vector<CheckRow> checkRows_ = CheckTable();
   std::map<ActionId, QAction*> actions_;
   std::map<ActionId, QWidget*> toolButtons_;
   std::vector<ActionId> pictureActions_;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "app/command_context.h"
 #include "app/main_window.h"
 #include "app/plot_picture.h"
 #include "view/pictures_renderer.h"
@@ -36,30 +37,37 @@ void MouseCommands::Press(const QMouseEvent& event) {
       view::DeleteRangeByClick(work.View, layout, work.Table, at.x(), at.y());
     else
       view::PickNearestPoint(work.View, layout, work.Table, at.x(), at.y());
-    window_.Redraw();
+    window_.Present(Changes(session::View));
   });
 }
 
 void MouseCommands::Move(const QMouseEvent& event) {
   if (!Ready()) return;
   const QPoint at = event.position().toPoint();
-  if (selecting_ && (event.modifiers() & Qt::AltModifier) && (event.buttons() & Qt::LeftButton)) {
-    GrowSelection(at);
-    return;
-  }
-  Workspace& work = window_.Work();
-  std::optional<view::PointerReadout> readout =
-      view::ReadPointer(work.Buffers.Layout, work.Table, at.x(), at.y(), work.DecimalPoint);
-  if (!readout) return;
-  work.Keys.MouseValue = readout->Value;
-  window_.PointerTimeLabel()->setText(QString::fromStdString(readout->TimeText));
-  window_.PointerValueLabel()->setText(QString::fromStdString(readout->ValueText));
+  const bool grows =
+      selecting_ && (event.modifiers() & Qt::AltModifier) && (event.buttons() & Qt::LeftButton);
+  window_.RunCommand([this, at, grows] {
+    if (grows) {
+      GrowSelection(at);
+      return;
+    }
+    Workspace& work = window_.Work();
+    std::optional<view::PointerReadout> readout =
+        view::ReadPointer(work.Buffers.Layout, work.Table, at.x(), at.y(), work.DecimalPoint);
+    if (!readout) return;
+    work.Keys.MouseValue = readout->Value;
+    window_.PointerTimeLabel()->setText(QString::fromStdString(readout->TimeText));
+    window_.PointerValueLabel()->setText(QString::fromStdString(readout->ValueText));
+  });
 }
 
 void MouseCommands::Release(const QMouseEvent& event) {
   if (!Ready()) return;
   const bool finish = selecting_ && (event.modifiers() & Qt::AltModifier);
-  if (finish) GrowSelection(event.position().toPoint());
+  const QPoint at = event.position().toPoint();
+  window_.RunCommand([this, finish, at] {
+    if (finish) GrowSelection(at);
+  });
   selecting_ = false;
 }
 

@@ -1,5 +1,6 @@
 #include "app/phase_commands.h"
 
+#include "app/command_context.h"
 #include "app/dialogs/all_in_one_settings_dialog.h"
 #include "app/dialogs/light_elements_dialog.h"
 #include "app/dialogs/phase_colour_dialog.h"
@@ -37,10 +38,6 @@ view::AllInOneInputs PhaseCommands::AllInOneInputs() const {
   return inputs;
 }
 
-void PhaseCommands::SetChecked(bool on) {
-  window_.SetChecked(ActionId::PhaseCurve, on);
-}
-
 void PhaseCommands::PhaseCurve() {
   if (window_.Work().View.PhaseCurveOn)
     Leave();
@@ -68,27 +65,21 @@ void PhaseCommands::Enter(bool withDialog) {
   request.Elements = Elements();
   request.TwoCycles = withDialog;
   if (withDialog) {
-    SetChecked(true);
     const std::optional<analysis::PhaseElements> accepted =
         window_.LightElements().Ask(request.Elements, work.DecimalPoint);
-    if (!accepted) {
-      SetChecked(false);
-      return;
-    }
+    if (!accepted) return;
     request.Elements = *accepted;
     request.StoreElements = true;
   }
   // zet.ini's fit first, so the dialog shows the model the mode replaces.
   window_.Approximation().TakeSessionSettings();
   const session::Outcome outcome = session::EnterPhaseCurve(work, request);
-  SetChecked(work.View.PhaseCurveOn);
   window_.Present(outcome);
 }
 
 void PhaseCommands::Leave() {
   Workspace& work = window_.Work();
   const session::Outcome outcome = session::LeavePhaseCurve(work);
-  SetChecked(false);
   window_.Present(outcome);
 }
 
@@ -100,22 +91,10 @@ void PhaseCommands::ShiftPhases() {
   window_.Present(session::ShiftPhases(window_.Work()));
 }
 
-namespace {
-
-// A switch or a setting of the pictures: drawn again.
-session::Outcome Redrawn() {
-  session::Outcome outcome;
-  outcome.Add(session::View);
-  return outcome;
-}
-
-}  // namespace
-
 void PhaseCommands::AllInOne() {
   Workspace& work = window_.Work();
   view::ToggleAllInOne(work.View, work.Table);
-  window_.SetChecked(ActionId::AllInOne, work.View.AllInOne);
-  window_.Present(Redrawn());
+  window_.Present(Changes(session::View));
 }
 
 void PhaseCommands::AllInOneSettings() {
@@ -124,7 +103,7 @@ void PhaseCommands::AllInOneSettings() {
       window_.AllInOneSettingsWindow().Ask(work.AllInOneLines);
   if (!settings) return;
   work.AllInOneLines = *settings;
-  window_.Present(Redrawn());
+  window_.Present(Changes(session::View));
 }
 
 void PhaseCommands::PhaseColourSettings() {
@@ -133,7 +112,7 @@ void PhaseCommands::PhaseColourSettings() {
       window_.PhaseColours().Ask(work.PhaseColours);
   if (!settings) return;
   work.PhaseColours = *settings;
-  window_.Present(Redrawn());
+  window_.Present(Changes(session::View));
 }
 
 }  // namespace zet::app

@@ -34,7 +34,6 @@ class PhaseCommands {
  private:
   void Enter(bool withDialog);
   void Leave();
-  void SetChecked(bool on);
 
   MainWindow& window_;
 };

@@ -43,7 +43,7 @@ void ReductionCommands::WeightDetermination() {
   window_.Present(run->Result);
   if (run->Status != reduction::WeightStatus::Refused &&
       run->Status != reduction::WeightStatus::Cancelled)
-    window_.SetChecked(ActionId::WeightDetermination, true);
+    window_.Work().Switches.WeightsDetermined = true;
 }
 
 void ReductionCommands::LightCurve() {
@@ -71,7 +71,8 @@ void ReductionCommands::Run() {
 }
 
 void ReductionCommands::UseAllSimultaneous() {
-  window_.SetChecked(ActionId::UseAllSimultaneous, !window_.Checked(ActionId::UseAllSimultaneous));
+  bool& on = window_.Work().Switches.UseAllSimultaneous;
+  on = !on;
 }
 
 void ReductionCommands::RunDifferences() {
@@ -86,7 +87,7 @@ void ReductionCommands::RunMStar() {
   if (!OriginalDataOfADocument()) return;
   if (!AskComparison()) return;
   window_.Present(
-      session::RunMultiStar(window_.Work(), window_.Checked(ActionId::UseAllSimultaneous)));
+      session::RunMultiStar(window_.Work(), window_.Work().Switches.UseAllSimultaneous));
 }
 
 void ReductionCommands::RemoveLinesWithZero() {

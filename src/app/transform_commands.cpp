@@ -129,20 +129,21 @@ void TransformCommands::GenerateRandom() {
 }
 
 std::optional<Real> TransformCommands::ChosenInterval() const {
-  if (!window_.Checked(ActionId::SetInterpolationInterval)) return std::nullopt;
-  return fixedInterval_;
+  const WindowSwitches& switches = window_.Work().Switches;
+  if (!switches.FixedIntervalOn) return std::nullopt;
+  return switches.FixedInterval;
 }
 
 void TransformCommands::SetInterval() {
-  const bool on = !window_.Checked(ActionId::SetInterpolationInterval);
-  window_.SetChecked(ActionId::SetInterpolationInterval, on);
-  if (!on) return;
-  const std::optional<Real> interval = interval_->Ask(window_.Work().DecimalPoint);
-  if (interval) {
-    fixedInterval_ = *interval;
-  } else {
-    window_.SetChecked(ActionId::SetInterpolationInterval, false);
+  WindowSwitches& switches = window_.Work().Switches;
+  if (switches.FixedIntervalOn) {
+    switches.FixedIntervalOn = false;
+    return;
   }
+  const std::optional<Real> interval = interval_->Ask(window_.Work().DecimalPoint);
+  if (!interval) return;
+  switches.FixedIntervalOn = true;
+  switches.FixedInterval = *interval;
 }
 
 void TransformCommands::Interpolate(TransformKind kind) {

@@ -64,7 +64,6 @@ class TransformCommands {
   LinearTransformDialog* linear_ = nullptr;
   ThresholdDialog* threshold_ = nullptr;
   IntervalDialog* interval_ = nullptr;
-  base::Real fixedInterval_ = 0;
   // One generator for the run: every run of the program draws the same tables in turn.
   transforms::RandomGenerator generator_;
 };

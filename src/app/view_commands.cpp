@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "app/command_context.h"
 #include "app/dialogs/error_bar_settings_dialog.h"
 #include "app/dialogs/scale_axes_dialog.h"
 #include "app/main_window.h"
@@ -14,45 +15,50 @@ namespace zet::app {
 
 void ViewCommands::OriginalData() {
   Workspace& work = window_.Work();
-  if (view::EnterOriginalData(work.View, work.Table)) window_.Redraw();
+  window_.Present(
+      Changes(view::EnterOriginalData(work.View, work.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::Differencies() {
   Workspace& work = window_.Work();
-  if (view::EnterDifferencies(work.View, work.Table)) window_.Redraw();
+  window_.Present(
+      Changes(view::EnterDifferencies(work.View, work.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::SingleChanel() {
   Workspace& work = window_.Work();
-  if (view::EnterSingleChanel(work.View, work.Table)) window_.Redraw();
+  window_.Present(
+      Changes(view::EnterSingleChanel(work.View, work.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::NonReverseYAxis() {
   Workspace& work = window_.Work();
   view::ToggleNonReverseYAxis(work.View, work.Table);
-  window_.SetChecked(ActionId::NonReverseYAxis, work.View.NonReverseYAxis);
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void ViewCommands::InverseYForCurrentChannel() {
   Workspace& work = window_.Work();
   view::ToggleInvertY(work.View, work.Table);
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void ViewCommands::LeftEdgeOnCursor() {
   Workspace& work = window_.Work();
-  if (view::LeftEdgeOnCursor(work.View, work.Table)) window_.Redraw();
+  window_.Present(
+      Changes(view::LeftEdgeOnCursor(work.View, work.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::RightEdgeOnCursor() {
   Workspace& work = window_.Work();
-  if (view::RightEdgeOnCursor(work.View, work.Table)) window_.Redraw();
+  window_.Present(
+      Changes(view::RightEdgeOnCursor(work.View, work.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::CenterOnCursor() {
   Workspace& work = window_.Work();
-  if (view::CenterOnCursor(work.View, work.Table)) window_.Redraw();
+  window_.Present(
+      Changes(view::CenterOnCursor(work.View, work.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::ScaleAxes() {
@@ -61,51 +67,52 @@ void ViewCommands::ScaleAxes() {
       view::ScaleAxesFieldsOf(work.View), view::ScaleAxesValueFieldsEnabled(work.View));
   if (!accepted) return;
   view::ApplyScaleAxes(work.View, work.Table, *accepted);
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void ViewCommands::Zoom() {
   Workspace& work = window_.Work();
   view::Zoom(work.View, work.Table, true);
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void ViewCommands::Unzoom() {
   Workspace& work = window_.Work();
   view::Unzoom(work.View, work.Table, true);
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void ViewCommands::ShiftLeft() {
   Workspace& work = window_.Work();
   view::ShiftLeft(work.View, work.Table);
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void ViewCommands::ShiftRight() {
   Workspace& work = window_.Work();
   view::ShiftRight(work.View, work.Table);
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void ViewCommands::MarkAll() {
   table::MarkAll(window_.Work().Table);
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void ViewCommands::UnmarkAll() {
   table::UnmarkAll(window_.Work().Table);
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void ViewCommands::InvertMarkAll() {
   table::InvertMarks(window_.Work().Table);
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void ViewCommands::ShownChannelsChanged(int value) {
   Workspace& work = window_.Work();
-  if (view::SetShownChannels(work.View, work.Table, value)) window_.Redraw();
+  window_.Present(Changes(view::SetShownChannels(work.View, work.Table, value) ? session::View
+                                                                               : session::Nothing));
 }
 
 void ViewCommands::EvenChannelIsError() {
@@ -116,17 +123,15 @@ void ViewCommands::EvenChannelIsError() {
   } else {
     table::RestoreErrorChannels(work.Table);
   }
-  window_.SyncErrorPairItems();
   work.View.ShownChannelLimit = work.Table.ChannelCount;
   view::SetShownChannels(work.View, work.Table, work.Table.ChannelCount);
-  window_.Redraw();
+  window_.Present(Changes(session::View));
 }
 
 void ViewCommands::ErrorBarElsePoint() {
   Workspace& work = window_.Work();
   work.View.ErrorBarElsePoint = !work.View.ErrorBarElsePoint;
-  window_.SetChecked(ActionId::ErrorBar, work.View.ErrorBarElsePoint);
-  window_.Redraw();  // draws nothing without data
+  window_.Present(Changes(session::View));  // draws nothing without data
 }
 
 void ViewCommands::ErrorBarSettings() {
@@ -140,8 +145,7 @@ void ViewCommands::ErrorBarSettings() {
 void ViewCommands::LinesForUnmarkChannel() {
   Workspace& work = window_.Work();
   work.View.LinesForUnmarkChannel = !work.View.LinesForUnmarkChannel;
-  window_.SetChecked(ActionId::LinesForUnmark, work.View.LinesForUnmarkChannel);
-  window_.Redraw();  // draws nothing without data
+  window_.Present(Changes(session::View));  // draws nothing without data
 }
 
 }  // namespace zet::app
