@@ -86,6 +86,8 @@ void FileCommands::Open(bool fromToolButton) {
   if (files.isEmpty()) return;
   Workspace& work = window_.Work();
   window_.ClearPicture();
+  // A new document starts with the captions of a fresh picture.
+  view::ResetCaptions(work.Captions);
   work.DialogStart = LocalName(files.front());
   OpenFiles(LocalNames(files),
             fromToolButton ? session::LoadKind::Fresh : session::LoadKind::FreshFromMenu);

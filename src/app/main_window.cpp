@@ -183,10 +183,18 @@ void MainWindow::BuildPanels() {
   setCentralWidget(central);
 
   // The movable labels over the picture; the mouse drags them.
-  figureCaption_ = new CaptionLabel(picture_);
-  verticalTitle_ = new CaptionLabel("m", picture_);
-  horizontalTitle_ = new CaptionLabel("Time", picture_);
-  figureCaption_->move(60, 4);
+  auto dragged = [this](view::CaptionText& caption) {
+    return [this, &caption](QPoint corner) {
+      caption.X = corner.x();
+      caption.Y = corner.y();
+      caption.Moved = true;
+      ShowCaptions();
+    };
+  };
+  figureCaption_ = new CaptionLabel(picture_, dragged(work_.Captions.Figure));
+  verticalTitle_ = new CaptionLabel(picture_, dragged(work_.Captions.Vertical));
+  horizontalTitle_ = new CaptionLabel(picture_, dragged(work_.Captions.Horizontal));
+  ShowCaptions();
   ShowAxisTitles(false);
 }
 
@@ -318,14 +326,35 @@ void MainWindow::ShowAxisTitles(bool visible) {
   figureCaption_->setVisible(visible);
 }
 
-void MainWindow::PlaceAxisTitles() {
-  verticalTitle_->adjustSize();
-  horizontalTitle_->adjustSize();
-  figureCaption_->adjustSize();
-  // The spots of a fresh picture: the value title at the upper left, the time title centred
-  // at the bottom.
-  verticalTitle_->move(8, 15);
-  horizontalTitle_->move(picture_->width() / 2 - 30, picture_->height() - 15);
+void MainWindow::ShowCaptions() {
+  view::Captions& captions = work_.Captions;
+  // The spots of a fresh picture, for a caption not placed by the user: the value title at the
+  // upper left, the time title centred at the bottom.
+  const view::Captions fresh;
+  if (!captions.Figure.Moved) {
+    captions.Figure.X = fresh.Figure.X;
+    captions.Figure.Y = fresh.Figure.Y;
+  }
+  if (!captions.Vertical.Moved) {
+    captions.Vertical.X = fresh.Vertical.X;
+    captions.Vertical.Y = fresh.Vertical.Y;
+  }
+  if (!captions.Horizontal.Moved) {
+    captions.Horizontal.X = picture_->width() / 2 - 30;
+    captions.Horizontal.Y = picture_->height() - 15;
+  }
+  for (auto [label, caption] :
+       {std::pair{figureCaption_, &captions.Figure}, std::pair{verticalTitle_, &captions.Vertical},
+        std::pair{horizontalTitle_, &captions.Horizontal}}) {
+    label->setText(QString::fromStdString(caption->Text));
+    if (!caption->Font.empty()) {
+      QFont font;
+      font.fromString(QString::fromStdString(caption->Font));
+      label->setFont(font);
+    }
+    label->adjustSize();
+    label->move(caption->X, caption->Y);
+  }
 }
 
 void MainWindow::Rescale() {
@@ -385,8 +414,7 @@ void MainWindow::DrawPicture() {
       work_.PictureSaved = false;
       SetPictureCommandsEnabled(true);
       ShowAxisTitles(true);
-      // Shown where they stand: a label the mouse moved keeps its place.
-      for (QLabel* label : {figureCaption_, verticalTitle_, horizontalTitle_}) label->adjustSize();
+      ShowCaptions();
     }
   }
   if (!pendingReport_.isEmpty()) {
@@ -397,7 +425,7 @@ void MainWindow::DrawPicture() {
 }
 
 void MainWindow::PictureResized() {
-  PlaceAxisTitles();
+  ShowCaptions();
   if (!work_.DataLoaded || cleaned_) {
     ClearPicture();
     return;
@@ -459,6 +487,7 @@ void MainWindow::EndCommand(unsigned changed) {
   }
   SyncChannelSpinner();
   SyncSwitches();
+  ShowCaptions();
 }
 
 void MainWindow::Activate() {
@@ -477,10 +506,8 @@ void MainWindow::Activate() {
   }
   // Only start-up counts as saved: switching windows does not save a changed picture.
   if (first) work_.PictureSaved = true;
-  figureCaption_->clear();
-  verticalTitle_->setText("m");
-  horizontalTitle_->setText("Time");
-  PlaceAxisTitles();
+  // The captions the user set stay through activations; only an Open starts them afresh.
+  ShowCaptions();
   if (!commandLineFile_.isEmpty() && !work_.CommandLineDone) {
     // The first drawing of the program's file is where the picture starts, not a change of it.
     const bool saved = work_.PictureSaved;

@@ -119,6 +119,8 @@ class MainWindow : public QMainWindow {
   void SetChecked(ActionId id, bool checked);
   void SetPictureCommandsEnabled(bool enabled);
   void ShowAxisTitles(bool visible);
+  // The three labels show the workspace's captions: texts, fonts, places.
+  void ShowCaptions();
 
   PlotPicture* Picture() const { return picture_; }
   QSpinBox* ChannelSpinner() const { return spinner_; }
@@ -179,7 +181,6 @@ class MainWindow : public QMainWindow {
   // Runs `call`; a failure that escapes it is shown as a message.
   void Guarded(const std::function<void()>& call);
   void PictureResized();
-  void PlaceAxisTitles();
   void SyncChannelSpinner();  // the spinner shows ShownChannels and its limit
   // The check marks, the panels and the error-bar items show the workspace's switches; the
   // error-bar items work only while "even channel is error" is on.

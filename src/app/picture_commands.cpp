@@ -39,11 +39,9 @@ SymbolDialog& PictureCommands::SymbolSettings() {
 
 CaptionsDialog& PictureCommands::CaptionTexts() {
   if (captions_ == nullptr)
-    captions_ =
-        new CaptionsDialog(&window_,
-                           {window_.FigureCaptionLabel(), window_.VerticalTitleLabel(),
-                            window_.HorizontalTitleLabel()},
-                           [this](const QFont& font) { return window_.Ask().ChooseFont(font); });
+    captions_ = new CaptionsDialog(
+        &window_, window_.Work().Captions, [this] { window_.ShowCaptions(); },
+        [this](const QFont& font) { return window_.Ask().ChooseFont(font); });
   return *captions_;
 }
 
