@@ -122,7 +122,8 @@ int KeyCommands::VirtualKeyCodeOf(const QKeyEvent& event) {
   return static_cast<int>(event.nativeVirtualKey());
 }
 
-KeyCommands::KeyCommands(MainWindow& window) : window_(window), rows_(KeyTable()) {}
+KeyCommands::KeyCommands(MainWindow& window)
+    : window_(window), work_(window.Work()), rows_(KeyTable()) {}
 
 std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
   using A = ActionId;
@@ -134,7 +135,7 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
   const Need data = Need::Document | Need::Data;
   const Need selection = data | Need::Selection;
   const Need list = data | Need::SelectionList;
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   view::ViewState& view = work.View;
   table::ObservationTable& table = work.Table;
   // A view function of (view, table) that says what to draw; one that changes the picture.
@@ -259,7 +260,7 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
 const KeyCommands::KeyRow* KeyCommands::Find(KeyId key, Qt::KeyboardModifiers modifiers) const {
   for (const KeyRow& row : rows_) {
     if (row.Key != key || (modifiers & row.Held) != row.Held || (modifiers & row.Free)) continue;
-    if (NeedsMet(row.Needs, window_.Work())) return &row;
+    if (NeedsMet(row.Needs, work_)) return &row;
   }
   return nullptr;
 }
@@ -269,7 +270,7 @@ bool KeyCommands::Built(const KeyRow& row) const {
 }
 
 bool KeyCommands::TakesAltKey(const QKeyEvent& event) const {
-  if (!(event.modifiers() & Qt::AltModifier) || !NeedsMet(Need::Data, window_.Work())) return false;
+  if (!(event.modifiers() & Qt::AltModifier) || !NeedsMet(Need::Data, work_)) return false;
   const KeyId key = KeyIdOf(event);
   for (const KeyRow& row : rows_)
     if (row.Key == key && (row.Held & Qt::AltModifier) && Built(row)) return true;
@@ -282,7 +283,7 @@ bool KeyCommands::TypesALetterOrDigit(const QKeyEvent& event) {
 }
 
 bool KeyCommands::Handle(const QKeyEvent& event) {
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   const Qt::KeyboardModifiers modifiers = event.modifiers();
   const KeyRow* row = Find(KeyIdOf(event), modifiers);
   const bool handled = row && Built(*row);
@@ -308,7 +309,7 @@ bool KeyCommands::Handle(const QKeyEvent& event) {
 }
 
 void KeyCommands::CharacterTyped(const QString& text) {
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   if (text == " " && work.DataLoaded) view::SetShownChannels(work.View, work.Table, 2);
   window_.Present(Changes(session::View));
 }
@@ -327,14 +328,14 @@ void KeyCommands::Apply(KeyEffect effect) {
 }
 
 void KeyCommands::WritePointList(bool endsLine) {
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   const int row = work.View.CursorRow;
   if (row < 1 || row > work.Table.RowCount) return;
   table::AppendPointList(work.Document.PointListPath, row, work.Table.Time[row], endsLine);
 }
 
 void KeyCommands::ParabolicExtremum() {
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   std::optional<analysis::ParabolicVertex> vertex =
       analysis::FindParabolicExtremum(work.Table, work.View.CursorRow, work.View.CursorChannel);
   if (!vertex) return;
@@ -343,7 +344,7 @@ void KeyCommands::ParabolicExtremum() {
 }
 
 void KeyCommands::EditSelection(KeyId key, bool shift) {
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   MouseCommands& mouse = window_.Mouse();
   mouse.PaintSelection([&] {
     if (key == KeyId::Left || key == KeyId::Right)
@@ -355,7 +356,7 @@ void KeyCommands::EditSelection(KeyId key, bool shift) {
 }
 
 void KeyCommands::LoadSelectionList() {
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   FileQuestion question;
   question.Title = "Open";
   const QStringList chosen = window_.Ask().ChooseFilesToOpen(question, false);
@@ -373,13 +374,13 @@ void KeyCommands::LoadSelectionList() {
 }
 
 void KeyCommands::StepSelectionList(bool forward) {
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   if (!view::StepSelectionList(work.View, work.Table, work.Keys, forward)) return;
   window_.Present(Changes(session::Selection));
 }
 
 void KeyCommands::MeasureSelection() {
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   if (!work.Keys.SelectionList.empty()) {
     view::MeasureSelectionWithList(work.View, work.Keys, "");
     window_.Present(Changes(session::View));
@@ -402,17 +403,17 @@ void KeyCommands::MeasureSelection() {
     return work.Keys.LineCatalogue;
   };
   const std::optional<std::string> line =
-      window_.LineCatalogue().Ask(work.Keys.LineCatalogue, load);
+      window_.Dialog().LineCatalogue.Ask(work.Keys.LineCatalogue, load);
   if (!line) return;
   view::MeasureSelectionWithCatalogue(work.View, work.Keys, *line, "");
   window_.Present(Changes(session::View));
 }
 
 void KeyCommands::ShowChannelList() {
-  Workspace& work = window_.Work();
-  window_.ChannelList().Show(work.Table.ChannelCaption, [this](int channel) {
+  Workspace& work = work_;
+  window_.Dialog().ChannelList.Show(work.Table.ChannelCaption, [this](int channel) {
     window_.RunCommand([this, channel] {
-      Workspace& work = window_.Work();
+      Workspace& work = work_;
       // Only a shown channel has a panel to carry the cursor.
       if (channel > work.Table.ShownChannels) return;
       work.View.CursorChannel = channel;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/actions.h"
+#include "app/workspace.h"
 #include "view/key_moves.h"
 #include "view/virtual_keys.h"
 
@@ -61,6 +62,7 @@ class KeyCommands {
   void ShowChannelList();
 
   MainWindow& window_;
+  Workspace& work_;
   std::vector<KeyRow> rows_;
 };
 

@@ -15,26 +15,6 @@
 #include <cstdlib>
 
 #include "app/caption_label.h"
-#include "app/dialogs/all_in_one_settings_dialog.h"
-#include "app/dialogs/barycentric_dialog.h"
-#include "app/dialogs/channel_list_window.h"
-#include "app/dialogs/coefficients_window.h"
-#include "app/dialogs/comparison_dialog.h"
-#include "app/dialogs/data_dialog.h"
-#include "app/dialogs/error_bar_settings_dialog.h"
-#include "app/dialogs/help_window.h"
-#include "app/dialogs/image_viewer.h"
-#include "app/dialogs/light_elements_dialog.h"
-#include "app/dialogs/line_catalogue_dialog.h"
-#include "app/dialogs/local_fit_dialog.h"
-#include "app/dialogs/period_correction_dialog.h"
-#include "app/dialogs/periodogram_dialog.h"
-#include "app/dialogs/phase_colour_dialog.h"
-#include "app/dialogs/polynomial_dialog.h"
-#include "app/dialogs/report_on_file_dialog.h"
-#include "app/dialogs/save_data_settings_dialog.h"
-#include "app/dialogs/scale_axes_dialog.h"
-#include "app/help_text.h"
 #include "app/plot_picture.h"
 #include "base/errors.h"
 #include "base/version.h"
@@ -49,21 +29,21 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
     : prompter_(prompter),
       commandLineFile_(std::move(commandLineFile)),
       endProgram_(std::move(endProgram)),
-      file_(*this),
+      file_(*this, reduction_, approximation_),
       view_(*this),
       form_(*this),
       keys_(*this),
       mouse_(*this),
       approximation_(*this),
-      period_(*this),
+      period_(*this, approximation_),
       binning_(*this),
       reduction_(*this),
       astro_(*this),
-      phase_(*this),
-      extrema_(*this),
-      airMass_(*this),
-      pictureCommands_(*this),
-      transforms_(*this),
+      phase_(*this, approximation_),
+      extrema_(*this, approximation_),
+      airMass_(*this, approximation_),
+      pictureCommands_(*this, phase_),
+      transforms_(*this, file_),
       longTask_(*this) {
   // The window computes on every core; zet-batch chooses its own count.
   work_.Threads = base::AllCores();
@@ -84,31 +64,10 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   setWindowState(Qt::WindowMaximized);
 
   // The dialogs exist from the start, hidden, in a fixed order, and live until exit.
-  reportOnFile_ = new ReportOnFileDialog(this);
-  generalHelp_ = new HelpWindow("ZET Help", GeneralHelpText(), "Close", this);
-  rules_ = new HelpWindow(QString::fromUtf8("Правила пользования"), RulesText(),
-                          QString::fromUtf8("Закрыть"), this);
-  imageViewer_ = new ImageViewer(this);
-  data_ = new DataDialog(this);
-  lightElements_ = new LightElementsDialog(this);
-  saveDataSettings_ = new SaveDataSettingsDialog(this);
-  errorBarSettings_ = new ErrorBarSettingsDialog(this);
-  scaleAxes_ = new ScaleAxesDialog(this);
-  channelList_ = new ChannelListWindow(this);
-  lineCatalogue_ = new LineCatalogueDialog(this);
-  binning_.CreateDialogs();
-  polynomial_ = new PolynomialDialog(this);
-  periodogram_ = new PeriodogramDialog(this);
-  periodCorrection_ = new PeriodCorrectionDialog(this);
-  localFit_ = new LocalFitDialog(this);
-  coefficients_ = new CoefficientsWindow(this);
-  comparison_ = new ComparisonDialog(this);
-  barycentric_ = new BarycentricDialog(this);
-  airMass_.CreateDialogs(clock_);
-  transforms_.CreateDialogs();
+  dialogs_ = std::make_unique<Dialogs>(
+      this, clock_, work_.Captions, [this] { ShowCaptions(); },
+      [this](const QFont& font) { return prompter_.ChooseFont(font); });
   astro_.LoadStarsList();
-  allInOneSettings_ = new AllInOneSettingsDialog(this);
-  phaseColours_ = new PhaseColourDialog(this);
   SyncSwitches();
 
   qApp->installEventFilter(this);
@@ -298,6 +257,14 @@ void MainWindow::SetChecked(ActionId id, bool checked) {
   QAction* action = Action(id);
   QSignalBlocker block(action);
   action->setChecked(checked);
+}
+
+void MainWindow::SetItemCaption(ActionId id, const QString& caption) {
+  Action(id)->setText(caption);
+}
+
+QSize MainWindow::PictureSize() const {
+  return picture_->size();
 }
 
 void MainWindow::SetPictureCommandsEnabled(bool enabled) {

@@ -12,8 +12,10 @@
 
 namespace zet::app {
 
+MouseCommands::MouseCommands(MainWindow& window) : window_(window), work_(window.Work()) {}
+
 bool MouseCommands::Ready() const {
-  const Workspace& work = window_.Work();
+  const Workspace& work = work_;
   return work.DataLoaded && work.Table.RowCount >= 1;
 }
 
@@ -23,7 +25,7 @@ void MouseCommands::Press(const QMouseEvent& event) {
   press_ = at;
   selecting_ = false;
   window_.RunCommand([this, at, &event] {
-    Workspace& work = window_.Work();
+    Workspace& work = work_;
     const Qt::KeyboardModifiers mods = event.modifiers();
     if (mods & Qt::AltModifier) {
       view::StartSelection(work.View, work.Buffers.Layout, at.x(), at.y());
@@ -51,7 +53,7 @@ void MouseCommands::Move(const QMouseEvent& event) {
       GrowSelection(at);
       return;
     }
-    Workspace& work = window_.Work();
+    Workspace& work = work_;
     std::optional<view::PointerReadout> readout =
         view::ReadPointer(work.Buffers.Layout, work.Table, at.x(), at.y(), work.DecimalPoint);
     if (!readout) return;
@@ -72,7 +74,7 @@ void MouseCommands::Release(const QMouseEvent& event) {
 }
 
 void MouseCommands::GrowSelection(QPoint pointer) {
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   PaintSelection([&] {
     view::UpdateSelection(work.View, work.Buffers.Layout, press_.x(), press_.y(), pointer.x(),
                           pointer.y());
@@ -81,7 +83,7 @@ void MouseCommands::GrowSelection(QPoint pointer) {
 }
 
 void MouseCommands::RedrawCursor() {
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   if (!work.DataLoaded) return;
   view::RedrawCursor(work.Buffers, work.View, work.Table, work.Symbol);
   window_.Picture()->Show(work.Buffers.Picture);
@@ -97,7 +99,7 @@ void MouseCommands::DrawSelection() {
 }
 
 void MouseCommands::PaintSelection(const std::function<void()>& change) {
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   if (work.Buffers.Picture.isNull()) {
     if (change) change();
     return;
@@ -116,7 +118,7 @@ void MouseCommands::PaintSelection(const std::function<void()>& change) {
 }
 
 void MouseCommands::ShowSelectionReadout() {
-  const Workspace& work = window_.Work();
+  const Workspace& work = work_;
   window_.StatusLineLabel()->setText(QString::fromStdString(
       view::SelectionReadout(work.View.Selection, work.Keys.SelectionIndex)));
 }

@@ -1,10 +1,12 @@
 #include "app/phase_commands.h"
 
 #include "app/command_context.h"
+#include "app/dialogs.h"
 #include "app/dialogs/all_in_one_settings_dialog.h"
 #include "app/dialogs/light_elements_dialog.h"
 #include "app/dialogs/phase_colour_dialog.h"
-#include "app/main_window.h"
+#include "app/long_task.h"
+#include "app/prompter.h"
 #include "session/phase.h"
 #include "view/scaling.h"
 #include "view/view_changes.h"
@@ -12,7 +14,7 @@
 namespace zet::app {
 
 analysis::PhaseElements PhaseCommands::Elements() const {
-  return analysis::PhaseElementsOf(window_.Work().Settings.LightElements);
+  return analysis::PhaseElementsOf(work_.Settings.LightElements);
 }
 
 view::StatusEphemeris PhaseCommands::StatusEphemeris() const {
@@ -28,7 +30,7 @@ view::StatusEphemeris PhaseCommands::StatusEphemeris() const {
 }
 
 view::AllInOneInputs PhaseCommands::AllInOneInputs() const {
-  const Workspace& work = window_.Work();
+  const Workspace& work = work_;
   const analysis::PhaseElements elements = Elements();
   view::AllInOneInputs inputs;
   inputs.Settings = work.AllInOneLines;
@@ -39,14 +41,14 @@ view::AllInOneInputs PhaseCommands::AllInOneInputs() const {
 }
 
 void PhaseCommands::PhaseCurve() {
-  if (window_.Work().View.PhaseCurveOn)
+  if (work_.View.PhaseCurveOn)
     Leave();
   else
     Enter(true);
 }
 
 void PhaseCommands::PhaseCurveKey() {
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   if (work.View.PhaseCurveOn) {
     Leave();
     return;
@@ -56,9 +58,9 @@ void PhaseCommands::PhaseCurveKey() {
 }
 
 void PhaseCommands::Enter(bool withDialog) {
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   if (const std::string refusal = session::FoldRefusal(work); !refusal.empty()) {
-    window_.Present(session::Outcome::Refuse(refusal));
+    context_.Present(session::Outcome::Refuse(refusal));
     return;
   }
   session::PhaseCurveRequest request;
@@ -66,53 +68,53 @@ void PhaseCommands::Enter(bool withDialog) {
   request.TwoCycles = withDialog;
   if (withDialog) {
     const std::optional<analysis::PhaseElements> accepted =
-        window_.LightElements().Ask(request.Elements, work.DecimalPoint);
+        context_.Dialog().LightElements.Ask(request.Elements, work.DecimalPoint);
     if (!accepted) return;
     request.Elements = *accepted;
     request.StoreElements = true;
   }
   // zet.ini's fit first, so the dialog shows the model the mode replaces.
-  window_.Approximation().TakeSessionSettings();
+  approximation_.TakeSessionSettings();
   const session::Outcome outcome = session::EnterPhaseCurve(work, request);
-  window_.Present(outcome);
+  context_.Present(outcome);
 }
 
 void PhaseCommands::Leave() {
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   const session::Outcome outcome = session::LeavePhaseCurve(work);
-  window_.Present(outcome);
+  context_.Present(outcome);
 }
 
 void PhaseCommands::ShiftCycles(analysis::CycleShift shift) {
-  window_.Present(session::ShiftCycles(window_.Work(), shift));
+  context_.Present(session::ShiftCycles(work_, shift));
 }
 
 void PhaseCommands::ShiftPhases() {
-  window_.Present(session::ShiftPhases(window_.Work()));
+  context_.Present(session::ShiftPhases(work_));
 }
 
 void PhaseCommands::AllInOne() {
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   view::ToggleAllInOne(work.View, work.Table);
-  window_.Present(Changes(session::View));
+  context_.Present(Changes(session::View));
 }
 
 void PhaseCommands::AllInOneSettings() {
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   const std::optional<view::AllInOneSettings> settings =
-      window_.AllInOneSettingsWindow().Ask(work.AllInOneLines);
+      context_.Dialog().AllInOneSettingsWindow.Ask(work.AllInOneLines);
   if (!settings) return;
   work.AllInOneLines = *settings;
-  window_.Present(Changes(session::View));
+  context_.Present(Changes(session::View));
 }
 
 void PhaseCommands::PhaseColourSettings() {
-  Workspace& work = window_.Work();
+  Workspace& work = work_;
   const std::optional<view::PhaseColourSettings> settings =
-      window_.PhaseColours().Ask(work.PhaseColours);
+      context_.Dialog().PhaseColours.Ask(work.PhaseColours);
   if (!settings) return;
   work.PhaseColours = *settings;
-  window_.Present(Changes(session::View));
+  context_.Present(Changes(session::View));
 }
 
 }  // namespace zet::app

@@ -47,7 +47,7 @@ class AstroFrontEndsTest : public WindowTest {
   // The next "Choose comparison star" answered with a channel and a magnitude.
   void AnswerComparison(int channel, const QString& magnitude) {
     QTimer::singleShot(0, window_.get(), [=, this] {
-      ComparisonDialog& dialog = window_->ComparisonStar();
+      ComparisonDialog& dialog = window_->Dialog().ComparisonStar;
       ShownAs<QSpinBox>(dialog, "Number of comparison star")->setValue(channel);
       Field(dialog, "Magnitude of the comparison star")->setText(magnitude);
       Button(dialog, "OK")->click();
@@ -63,7 +63,7 @@ class AstroFrontEndsTest : public WindowTest {
     Trigger(id);
   }
   void AirMass() {
-    WithDialog<AirMassDialog>(window_->AirMassMenu().AirMassSettings(), ActionId::ZOfM,
+    WithDialog<AirMassDialog>(window_->Dialog().AirMassSettings, ActionId::ZOfM,
                               [](AirMassDialog& dialog) {
                                 Field(dialog, "right ascension")->setText("19.2318");
                                 Field(dialog, "declination")->setText("12,3006");
@@ -140,7 +140,7 @@ TEST_F(AstroFrontEndsTest, TheWindowAndZetBatchWriteTheSameBytes) {
        Night,
        [this](const QString& dir) {
          WithDialog<BarycentricDialog>(
-             window_->BarycentricSettings(), ActionId::BarycentricCorrection,
+             window_->Dialog().BarycentricSettings, ActionId::BarycentricCorrection,
              [](BarycentricDialog& dialog) {
                const char* names[6] = {"R.A. hours",   "R.A. minutes", "R.A. seconds",
                                        "Dec. degrees", "Dec. minutes", "Dec. seconds"};
@@ -177,7 +177,7 @@ TEST_F(AstroFrontEndsTest, TheWindowAndZetBatchWriteTheSameBytes) {
       {"prediction of extrema",
        Night,
        [this](const QString& dir) {
-         PredictionDialog& dialog = window_->AirMassMenu().Prediction();
+         PredictionDialog& dialog = window_->Dialog().Prediction;
          QTimer::singleShot(0, window_.get(), [&dialog, dir] {
            Field(dialog, "T0")->setText("2455785.3");
            Field(dialog, "P")->setText("0.37");

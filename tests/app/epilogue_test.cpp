@@ -67,7 +67,7 @@ TEST_F(KeyWindowTest, MouseMovesAndReleasesEndThroughTheCommandBoundary) {
 TEST_F(KeyWindowTest, CaptionsStayThroughActivationsAndOpenStartsThemAfresh) {
   OpenStar();
   window_->PictureMenu().Captions();
-  CaptionsDialog& dialog = window_->PictureMenu().CaptionTexts();
+  CaptionsDialog& dialog = window_->Dialog().CaptionTexts;
   ASSERT_TRUE(dialog.isVisible());
   QLineEdit* figure = Field(dialog, "figure caption");
   figure->setFocus();
