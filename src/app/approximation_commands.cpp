@@ -20,10 +20,9 @@ void ApproximationCommands::TakeSessionSettings() {
 }
 
 std::vector<std::string> ApproximationCommands::TakeSessionSettingsNotes() {
-  Workspace& work = work_;
-  session::AnalysisSettingsTaken taken = session::TakeAnalysisSettings(work);
-  if (taken.Fit) context_.Dialog().PolynomialSettings.Show(work.Fit);
-  if (taken.Periodogram) context_.Dialog().PeriodogramParameters.Show(work.Periodogram);
+  session::AnalysisSettingsTaken taken = session::TakeAnalysisSettings(work_);
+  if (taken.Fit) context_.Dialog().PolynomialSettings.Show(work_.Fit);
+  if (taken.Periodogram) context_.Dialog().PeriodogramParameters.Show(work_.Periodogram);
   return std::move(taken.Notes);
 }
 
@@ -36,17 +35,15 @@ int ApproximationCommands::FitChannels() const {
 }
 
 void ApproximationCommands::AddFitOverlay(view::ChannelOverlays& overlays) const {
-  const Workspace& work = work_;
-  if (work.FitShown.On) overlays.Fit = view::FitOverlay(work.Fit, work.Normal, FitChannels());
+  if (work_.FitShown.On) overlays.Fit = view::FitOverlay(work_.Fit, work_.Normal, FitChannels());
 }
 
 session::Outcome ApproximationCommands::Shown(const session::FitRun& run) {
   // The dialog's period fields show the refined periods; its next "Ok" reads them back.
-  const Workspace& work = work_;
   if (run.PeriodRefined[0] || run.PeriodRefined[1] || run.PeriodRefined[2]) {
-    analysis::FitSettings shown = work.Fit;
+    analysis::FitSettings shown = work_.Fit;
     for (int p = 0; p < 3; ++p)
-      if (run.PeriodRefined[p]) shown.Period[p] = analysis::TwoPi / work.Fit.AngularFrequency[p];
+      if (run.PeriodRefined[p]) shown.Period[p] = analysis::TwoPi / work_.Fit.AngularFrequency[p];
     context_.Dialog().PolynomialSettings.Show(shown);
   }
   return run.Result;
@@ -57,20 +54,19 @@ void ApproximationCommands::RefitShown() {
 }
 
 void ApproximationCommands::Polynomial() {
-  Workspace& work = work_;
-  if (work.FitShown.On) {
-    context_.Present(session::HideFit(work));
+  if (work_.FitShown.On) {
+    context_.Present(session::HideFit(work_));
     return;
   }
   TakeSessionSettings();
   PolynomialDialog::Context context;
-  context.DecimalPoint = work.DecimalPoint;
-  context.ErrorPairsOn = work.Table.ErrorPairsOn;
-  context.LightElementsPeriod = work.Settings.LightElements.Period;
+  context.DecimalPoint = work_.DecimalPoint;
+  context.ErrorPairsOn = work_.Table.ErrorPairsOn;
+  context.LightElementsPeriod = work_.Settings.LightElements.Period;
   const std::optional<analysis::FitSettings> accepted =
-      context_.Dialog().PolynomialSettings.Ask(work.Fit, context, work.DialogSwitches);
+      context_.Dialog().PolynomialSettings.Ask(work_.Fit, context, work_.DialogSwitches);
   if (!accepted) return;
-  context_.Present(Shown(session::SetFit(work, *accepted, "")));
+  context_.Present(Shown(session::SetFit(work_, *accepted, "")));
 }
 
 void ApproximationCommands::ToggleFit() {
@@ -88,15 +84,14 @@ void ApproximationCommands::WriteReport() {
 }
 
 void ApproximationCommands::Coefficients() {
-  const Workspace& work = work_;
-  if (!work.FitShown.On) {
+  if (!work_.FitShown.On) {
     context_.Ask().Inform("ZET", analysis::PolynomialNotCalculated);
     return;
   }
   WriteReport();
   context_.Dialog().CoefficientsOfTheFit.ShowReport(
       QString::fromStdString(analysis::CoefficientWindowText(
-          session::CoefficientReportFile, session::PeriodCorrectionsFile, work.Fit)));
+          session::CoefficientReportFile, session::PeriodCorrectionsFile, work_.Fit)));
 }
 
 void ApproximationCommands::SaveApproximation() {
@@ -116,14 +111,12 @@ void ApproximationCommands::DeTrendingPolynomial() {
 }
 
 void ApproximationCommands::Phase0To2() {
-  Workspace& work = work_;
-  const session::Outcome outcome = session::TogglePhase0To2(work);
+  const session::Outcome outcome = session::TogglePhase0To2(work_);
   context_.Present(outcome);
 }
 
 void ApproximationCommands::PhaseMinusHalf() {
-  Workspace& work = work_;
-  analysis::TogglePhaseMinusHalf(work.PhaseRanges);
+  analysis::TogglePhaseMinusHalf(work_.PhaseRanges);
 }
 
 }  // namespace zet::app

@@ -15,9 +15,8 @@
 namespace zet::app {
 
 void BinningCommands::SaveSessionSettings() {
-  const Workspace& work = work_;
-  const std::string& file = work.Document.SessionSettingsFile;
-  if (!file.empty()) table::saveini(file, work.Settings);
+  const std::string& file = work_.Document.SessionSettingsFile;
+  if (!file.empty()) table::saveini(file, work_.Settings);
 }
 
 std::string BinningCommands::ChooseFile(const char* title) {
@@ -28,18 +27,17 @@ std::string BinningCommands::ChooseFile(const char* title) {
 }
 
 void BinningCommands::MeanHistogram() {
-  Workspace& work = work_;
-  auto& values = work.Settings.RunningMeans;
-  if (work.Binning.RunningMeanOn) {
-    work.Binning.RunningMeanOn = false;
+  auto& values = work_.Settings.RunningMeans;
+  if (work_.Binning.RunningMeanOn) {
+    work_.Binning.RunningMeanOn = false;
   } else {
     const std::optional<analysis::RunningMeanAccepted> accepted =
         context_.Dialog().RunningMeanSettings.Ask(values.Points, values.Interval,
-                                                  work.DecimalPoint);
+                                                  work_.DecimalPoint);
     if (accepted) {
       values.Points = accepted->Points;
       values.Interval = accepted->Interval;
-      work.Binning.RunningMeanOn = true;
+      work_.Binning.RunningMeanOn = true;
     }
     SaveSessionSettings();
   }
@@ -47,25 +45,23 @@ void BinningCommands::MeanHistogram() {
 }
 
 void BinningCommands::SaveHistogram() {
-  const Workspace& work = work_;
-  if (!work.Binning.RunningMeanOn) return;
+  if (!work_.Binning.RunningMeanOn) return;
   const std::string file = ChooseFile("save histogram");
   if (file.empty()) return;
-  context_.Present(session::SaveRunningMeans(work, file));
+  context_.Present(session::SaveRunningMeans(work_, file));
 }
 
 void BinningCommands::LineInterval() {
-  Workspace& work = work_;
-  int& intervals = work.Settings.RunningMeans.LineIntervals;
-  if (work.Binning.LineIntervalOn) {
-    work.Binning.LineIntervalOn = false;
+  int& intervals = work_.Settings.RunningMeans.LineIntervals;
+  if (work_.Binning.LineIntervalOn) {
+    work_.Binning.LineIntervalOn = false;
   } else {
-    int& shown = work.Switches.LineIntervalsShown;
+    int& shown = work_.Switches.LineIntervalsShown;
     if (intervals != shown)
       context_.Dialog().LineIntervalSettings.Show(analysis::LineIntervalCountInUse(intervals));
     if (const std::optional<int> accepted = context_.Dialog().LineIntervalSettings.Ask()) {
       intervals = *accepted;
-      work.Binning.LineIntervalOn = true;
+      work_.Binning.LineIntervalOn = true;
     }
     shown = intervals;
     SaveSessionSettings();
@@ -74,32 +70,28 @@ void BinningCommands::LineInterval() {
 }
 
 void BinningCommands::SaveLine() {
-  const Workspace& work = work_;
-  if (!work.Binning.LineIntervalOn) return;
+  if (!work_.Binning.LineIntervalOn) return;
   const std::string file = ChooseFile("save line");
   if (file.empty()) return;
-  context_.Present(session::SaveLineIntervals(work, file));
+  context_.Present(session::SaveLineIntervals(work_, file));
 }
 
 void BinningCommands::ToggleRunningMeans() {
-  Workspace& work = work_;
-  work.Binning.RunningMeanOn = !work.Binning.RunningMeanOn;
+  work_.Binning.RunningMeanOn = !work_.Binning.RunningMeanOn;
   context_.Present(Changes(session::View));
 }
 
 void BinningCommands::ToggleLineIntervals() {
-  Workspace& work = work_;
-  work.Binning.LineIntervalOn = !work.Binning.LineIntervalOn;
+  work_.Binning.LineIntervalOn = !work_.Binning.LineIntervalOn;
   context_.Present(Changes(session::View));
 }
 
 void BinningCommands::NightlyMean() {
-  const Workspace& work = work_;
-  const int channel = work.View.CursorChannel;
+  const int channel = work_.View.CursorChannel;
   const QString offered = QString::fromStdString(analysis::DefaultFilterName(channel));
   const QString answer =
       context_.Ask().AskText("Insert filter or Caption", "Filter:", offered).value_or(offered);
-  context_.Present(session::SaveNightlyMeans(work, channel, answer.toLocal8Bit().toStdString()));
+  context_.Present(session::SaveNightlyMeans(work_, channel, answer.toLocal8Bit().toStdString()));
 }
 
 void BinningCommands::ChannelMean() {
@@ -107,8 +99,7 @@ void BinningCommands::ChannelMean() {
 }
 
 void BinningCommands::JdTrunc() {
-  Workspace& work = work_;
-  work.Binning.JdTrunc = !work.Binning.JdTrunc;
+  work_.Binning.JdTrunc = !work_.Binning.JdTrunc;
 }
 
 void BinningCommands::GeometricMean() {
@@ -116,11 +107,10 @@ void BinningCommands::GeometricMean() {
 }
 
 void BinningCommands::AddOverlays(view::ChannelOverlays& overlays) const {
-  const Workspace& work = work_;
-  const auto& values = work.Settings.RunningMeans;
-  if (work.Binning.RunningMeanOn)
+  const auto& values = work_.Settings.RunningMeans;
+  if (work_.Binning.RunningMeanOn)
     overlays.RunningMeans = view::RunningMeanOverlay(values.Points, values.Interval);
-  if (work.Binning.LineIntervalOn)
+  if (work_.Binning.LineIntervalOn)
     overlays.LineIntervals = view::LineIntervalOverlay(values.LineIntervals);
 }
 

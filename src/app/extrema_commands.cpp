@@ -17,19 +17,18 @@
 namespace zet::app {
 
 void ExtremaCommands::PeriodCorrection() {
-  Workspace& work = work_;
   approximation_.TakeSessionSettings();
   PeriodCorrectionDialog::Context context;
-  context.DocumentOpen = work.Document.Opened;
-  context.DecimalPoint = work.DecimalPoint;
-  context.LightElementsPeriod = work.Settings.LightElements.Period;
-  context.PolynomialDegree = work.Fit.PolynomialDegree;
-  context.HarmonicDegree = work.Periodogram.HarmonicDegree;
+  context.DocumentOpen = work_.Document.Opened;
+  context.DecimalPoint = work_.DecimalPoint;
+  context.LightElementsPeriod = work_.Settings.LightElements.Period;
+  context.PolynomialDegree = work_.Fit.PolynomialDegree;
+  context.HarmonicDegree = work_.Periodogram.HarmonicDegree;
   const std::optional<analysis::PeriodCorrectionRequest> request =
       context_.Dialog().PeriodCorrectionSettings.Ask(context);
   if (!request) return;
   const analysis::SinglePeriodOutcome outcome =
-      analysis::CorrectSinglePeriod(work.Table, work.Fit, *request, work.Normal);
+      analysis::CorrectSinglePeriod(work_.Table, work_.Fit, *request, work_.Normal);
   context_.Ask().Inform("ZET", QString::fromStdString(outcome.Message));
   // The correction used the store of the fit: a shown fit is fitted again with the model now in
   // force.
@@ -37,48 +36,47 @@ void ExtremaCommands::PeriodCorrection() {
 }
 
 void ExtremaCommands::SearchExtremum() {
-  const Workspace& work = work_;
   session::SearchRun run;
   context_.LongWork().Run("search extremum", [&](const LongTask::Progress& goOn) {
-    run = session::SearchExtremum(work, "", base::AllCores(), goOn);
+    run = session::SearchExtremum(work_, "", base::AllCores(), goOn);
   });
   context_.Present(run.Result);
 }
 
 void ExtremaCommands::Extrema() {
-  Workspace& work = work_;
-  session::ExtremumIntervals read = session::ReadIntervals(work, "");
+  session::ExtremumIntervals read = session::ReadIntervals(work_, "");
   if (read.Result.Refused()) {
     context_.Present(read.Result);
     return;
   }
-  intervals_ = std::move(read.List.Intervals);
-  current_ = -1;
-  const analysis::PhaseElements elements = analysis::PhaseElementsOf(work.Settings.LightElements);
-  work.ExtremumMarkOn = true;
+  work_.ExtremaList.Intervals = std::move(read.List.Intervals);
+  work_.ExtremaList.Current = -1;
+  const analysis::PhaseElements elements = analysis::PhaseElementsOf(work_.Settings.LightElements);
+  work_.ExtremumMarkOn = true;
   context_.Dialog().LocalFit.Open(base::GeneralText(elements.T0), base::GeneralText(elements.P),
                                   {[this] { Step(-1); }, [this] { Step(1); }, [this] { Refit(); },
                                    [this] { ForAll(); }, [this] { Finish(); }});
 }
 
 void ExtremaCommands::AddExtremumMark(view::ChannelOverlays& overlays) const {
-  const Workspace& work = work_;
-  if (work.ExtremumMarkOn && work.ExtremumTimed)
-    overlays.Extremum = view::ExtremumMark(work.Extremum.T_ext, work.Extremum.SigmaT);
+  if (work_.ExtremumMarkOn && work_.ExtremumTimed)
+    overlays.Extremum = view::ExtremumMark(work_.Extremum.T_ext, work_.Extremum.SigmaT);
 }
 
 void ExtremaCommands::Step(int by) {
-  if (intervals_.empty()) return;
+  if (work_.ExtremaList.Intervals.empty()) return;
   context_.Dialog().LocalFit.ClearTable();
-  const int count = static_cast<int>(intervals_.size());
-  current_ += by;
-  if (current_ < 0) current_ = count - 1;
-  if (current_ >= count) current_ = 0;
+  const int count = static_cast<int>(work_.ExtremaList.Intervals.size());
+  work_.ExtremaList.Current += by;
+  if (work_.ExtremaList.Current < 0) work_.ExtremaList.Current = count - 1;
+  if (work_.ExtremaList.Current >= count) work_.ExtremaList.Current = 0;
   ChooseOnCurrent();
 }
 
 void ExtremaCommands::Refit() {
-  if (current_ < 0 || current_ >= static_cast<int>(intervals_.size())) return;
+  if (work_.ExtremaList.Current < 0 ||
+      work_.ExtremaList.Current >= static_cast<int>(work_.ExtremaList.Intervals.size()))
+    return;
   ChooseOnCurrent();
 }
 
@@ -96,18 +94,18 @@ analysis::LocalFitRequest ExtremaCommands::Request() {
 void ExtremaCommands::ForAll() {
   LocalFitDialog& dialog = context_.Dialog().LocalFit;
   dialog.ClearTable();
-  const session::LocalFitRun run = session::TimeAllExtrema(work_, intervals_, Request());
-  current_ = static_cast<int>(intervals_.size()) - 1;
+  const session::LocalFitRun run =
+      session::TimeAllExtrema(work_, work_.ExtremaList.Intervals, Request());
+  work_.ExtremaList.Current = static_cast<int>(work_.ExtremaList.Intervals.size()) - 1;
   dialog.AddLines(run.Lines);
   context_.Present(run.Result);
 }
 
 void ExtremaCommands::Finish() {
-  Workspace& work = work_;
-  work.View.ScaleToWindow = true;
-  work.FitShown.On = true;
+  work_.View.ScaleToWindow = true;
+  work_.FitShown.On = true;
   context_.Dialog().LocalFit.close();
-  work.ExtremumMarkOn = false;
+  work_.ExtremumMarkOn = false;
   session::Outcome finished;
   finished.Add(session::View);
   context_.Present(finished);
@@ -115,7 +113,7 @@ void ExtremaCommands::Finish() {
 
 void ExtremaCommands::ChooseOnCurrent() {
   analysis::LocalFitRequest request = Request();
-  request.Rows = intervals_[current_];
+  request.Rows = work_.ExtremaList.Intervals[work_.ExtremaList.Current];
   const session::LocalFitRun run = session::TimeExtremum(work_, request);
   context_.Dialog().LocalFit.AddLines(run.Lines);
   context_.Present(run.Result);

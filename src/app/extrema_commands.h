@@ -40,8 +40,6 @@ class ExtremaCommands {
   CommandContext& context_;
   Workspace& work_;
   ApproximationCommands& approximation_;
-  std::vector<analysis::RowRange> intervals_;
-  int current_ = -1;  // CurrentInterval
 };
 
 }  // namespace zet::app

@@ -37,15 +37,14 @@ std::vector<std::string> LocalNames(const QStringList& names) {
 }  // namespace
 
 QString FileCommands::LastOpenName() const {
-  const Workspace& work = work_;
-  if (!work.Document.DocumentFiles.empty()) return DisplayName(work.Document.DocumentFiles.front());
-  return DisplayName(work.DialogStart);
+  if (!work_.Document.DocumentFiles.empty())
+    return DisplayName(work_.Document.DocumentFiles.front());
+  return DisplayName(work_.DialogStart);
 }
 
 void FileCommands::ResetComparison() {
-  Workspace& work = work_;
-  work.Settings.Comparison.ComparisonChannel = 2;
-  work.Settings.Comparison.ComparisonMagnitude = 0;
+  work_.Settings.Comparison.ComparisonChannel = 2;
+  work_.Settings.Comparison.ComparisonMagnitude = 0;
   reduction_.RefreshCaption();
 }
 
@@ -86,11 +85,10 @@ void FileCommands::Open(bool fromToolButton) {
   QStringList files = context_.Ask().ChooseFilesToOpen(
       {QString(), DataOpenFilter, DataOpenFilterIndex, LastOpenName()}, true);
   if (files.isEmpty()) return;
-  Workspace& work = work_;
   context_.ClearPicture();
   // A new document starts with the captions of a fresh picture.
-  view::ResetCaptions(work.Captions);
-  work.DialogStart = LocalName(files.front());
+  view::ResetCaptions(work_.Captions);
+  work_.DialogStart = LocalName(files.front());
   OpenFiles(LocalNames(files),
             fromToolButton ? session::LoadKind::Fresh : session::LoadKind::FreshFromMenu);
 }
@@ -104,15 +102,14 @@ void FileCommands::PreloadCommandLineFile(const QString& fileName) {
 }
 
 void FileCommands::OpenCommandLineFile(const QString& fileName) {
-  Workspace& work = work_;
   context_.ShowTitle(fileName);
   context_.ClearPicture();
   const std::string name = LocalName(fileName);
   // A preload started from a fresh workspace gives exactly what loading here would.
   std::function<table::LoadResult()> preloaded;
-  if (preload_.StartedFor(name) && work.Table.RowCount == 0)
-    preloaded = [&] { return preload_.Take(work.Table, work.Document, work.Settings); };
-  Load(session::LoadKind::Fresh, [&] { return session::OpenCommandLine(work, name, preloaded); });
+  if (preload_.StartedFor(name) && work_.Table.RowCount == 0)
+    preloaded = [&] { return preload_.Take(work_.Table, work_.Document, work_.Settings); };
+  Load(session::LoadKind::Fresh, [&] { return session::OpenCommandLine(work_, name, preloaded); });
 }
 
 void FileCommands::OpenGeneratedFile(const std::string& fileName) {
@@ -143,58 +140,53 @@ void FileCommands::AddNewChannel() {
 }
 
 void FileCommands::AddFig() {
-  Workspace& work = work_;
   context_.ClearPicture();
   ResetComparison();
-  if (work.Document.LoaderShowsDialog) {
+  if (work_.Document.LoaderShowsDialog) {
     QStringList files = context_.Ask().ChooseFilesToOpen(
         {QString(), DataOpenFilter, DataOpenFilterIndex, LastOpenName()}, true);
     if (files.isEmpty()) {
       // The cleared picture comes back as it was.
-      if (work.DataLoaded) context_.Present(Changes(session::View));
+      if (work_.DataLoaded) context_.Present(Changes(session::View));
       return;
     }
     OpenFiles(LocalNames(files), session::LoadKind::Fresh);
     return;
   }
-  Load(session::LoadKind::Added, [&] { return session::AddFig(work); });
+  Load(session::LoadKind::Added, [&] { return session::AddFig(work_); });
 }
 
 bool FileCommands::WriteTableWithDialog() {
-  Workspace& work = work_;
   std::optional<QString> chosen =
       context_.Ask().ChooseFileToSave({QString(), DataSaveFilter, 1, LastOpenName()});
   session::SaveRequest request;
-  request.FirstRow = work.Write.SaveFirstRow;
-  request.LastRow = work.Write.SaveLastRow;
-  request.CurrentChannelOnly = work.Write.SaveCurrentChannelOnly;
-  request.Channel = work.View.CursorChannel;
-  work.Write.SaveCurrentChannelOnly = false;  // it lasts one write, written or not
+  request.FirstRow = work_.Write.SaveFirstRow;
+  request.LastRow = work_.Write.SaveLastRow;
+  request.CurrentChannelOnly = work_.Write.SaveCurrentChannelOnly;
+  request.Channel = work_.View.CursorChannel;
+  work_.Write.SaveCurrentChannelOnly = false;  // it lasts one write, written or not
   if (!chosen) return false;
   request.File = LocalName(*chosen);
-  context_.Present(session::SaveTable(work, request));
+  context_.Present(session::SaveTable(work_, request));
   return true;
 }
 
 bool FileCommands::SaveDataAs() {
-  Workspace& work = work_;
-  work.Write.SaveFirstRow = 1;
-  work.Write.SaveLastRow = work.Table.RowCount;
+  work_.Write.SaveFirstRow = 1;
+  work_.Write.SaveLastRow = work_.Table.RowCount;
   return WriteTableWithDialog();
 }
 
 bool FileCommands::SaveVisibleDataAs() {
-  Workspace& work = work_;
-  work.Write.SaveFirstRow = work.View.FirstRow;
-  work.Write.SaveLastRow = work.View.LastRow;
+  work_.Write.SaveFirstRow = work_.View.FirstRow;
+  work_.Write.SaveLastRow = work_.View.LastRow;
   return WriteTableWithDialog();
 }
 
 bool FileCommands::SaveCurrentChannel() {
-  Workspace& work = work_;
-  work.Write.SaveFirstRow = 1;
-  work.Write.SaveLastRow = work.Table.RowCount;
-  work.Write.SaveCurrentChannelOnly = true;
+  work_.Write.SaveFirstRow = 1;
+  work_.Write.SaveLastRow = work_.Table.RowCount;
+  work_.Write.SaveCurrentChannelOnly = true;
   return WriteTableWithDialog();
 }
 
@@ -224,16 +216,14 @@ void FileCommands::OpenIniFile() {
 }
 
 void FileCommands::SaveIniFile() {
-  Workspace& work = work_;
   std::optional<QString> chosen =
       context_.Ask().ChooseFileToSave({QString(), IniFilter, 1, LastOpenName()});
   if (!chosen) return;
-  context_.Present(session::SaveWeights(work, LocalName(*chosen)));
+  context_.Present(session::SaveWeights(work_, LocalName(*chosen)));
 }
 
 bool FileCommands::DataUnsaved() const {
-  const Workspace& work = work_;
-  return work.DataLoaded && table::DataDigest(work.Table) != work.SavedDataDigest;
+  return work_.DataLoaded && table::DataDigest(work_.Table) != work_.SavedDataDigest;
 }
 
 bool FileCommands::AskToSaveData() {
@@ -248,8 +238,7 @@ bool FileCommands::MayEnd() {
 }
 
 void FileCommands::Exit() {
-  Workspace& work = work_;
-  if (work.PictureSaved) {
+  if (work_.PictureSaved) {
     if (MayEnd()) context_.EndProgram();
     return;
   }
@@ -266,7 +255,7 @@ void FileCommands::Exit() {
   // Cancelling the picture dialog saved nothing: the user stays in the program.
   if (!chosen) return;
   view::WritePictureFile(context_.LabelledPicture(), LocalName(*chosen + ".bmp"), "BMP");
-  work.PictureSaved = true;
+  work_.PictureSaved = true;
   if (MayEnd()) context_.EndProgram();
 }
 

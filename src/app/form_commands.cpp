@@ -31,14 +31,13 @@ void FormCommands::Clean() {
 }
 
 void FormCommands::Initial() {
-  Workspace& work = work_;
   context_.ClearPicture();
-  work.PictureSaved = false;
+  work_.PictureSaved = false;
   // The window of a fresh load: from the first row's time over the whole data. A left edge at
   // time 0 would put every point of Julian-date data far outside the picture.
-  work.View.TimeStart = work.Table.Time[1];
-  work.View.TimeEnd = work.Table.Time[work.Table.RowCount];
-  work.View.TimeWidth = work.View.TimeEnd - work.View.TimeStart;
+  work_.View.TimeStart = work_.Table.Time[1];
+  work_.View.TimeEnd = work_.Table.Time[work_.Table.RowCount];
+  work_.View.TimeWidth = work_.View.TimeEnd - work_.View.TimeStart;
   context_.Present(Changes(session::View));
 }
 

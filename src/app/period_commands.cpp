@@ -9,21 +9,20 @@
 namespace zet::app {
 
 void PeriodCommands::Periodogram() {
-  Workspace& work = work_;
   approximation_.TakeSessionSettings();
   PeriodogramDialog::Context context;
-  context.Current = work.Periodogram;
-  context.DocumentSpan = analysis::TableTimeSpan(work.Table);
-  context.DecimalPoint = work.DecimalPoint;
+  context.Current = work_.Periodogram;
+  context.DocumentSpan = analysis::TableTimeSpan(work_.Table);
+  context.DecimalPoint = work_.DecimalPoint;
   // "used sigma" is there only for error pairs; without them neither dialog weights by sigma.
-  context.ErrorPairsOn = work.Table.ErrorPairsOn;
-  context.FitAllChannels = work.Fit.AllChannels;
+  context.ErrorPairsOn = work_.Table.ErrorPairsOn;
+  context.FitAllChannels = work_.Fit.AllChannels;
   context.NightList = session::ReadNightList("");
   const std::optional<PeriodogramDialog::Confirmed> confirmed =
-      context_.Dialog().PeriodogramParameters.Ask(context, work.DialogSwitches, context_.Ask());
+      context_.Dialog().PeriodogramParameters.Ask(context, work_.DialogSwitches, context_.Ask());
   if (!confirmed) return;
 
-  const analysis::PeriodogramSettings previous = work.Periodogram;
+  const analysis::PeriodogramSettings previous = work_.Periodogram;
   const session::PeriodogramRequest request{confirmed->Settings, confirmed->UseSigma,
                                             confirmed->AllChannels};
   std::optional<session::Outcome> outcome;

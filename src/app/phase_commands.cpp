@@ -30,11 +30,10 @@ view::StatusEphemeris PhaseCommands::StatusEphemeris() const {
 }
 
 view::AllInOneInputs PhaseCommands::AllInOneInputs() const {
-  const Workspace& work = work_;
   const analysis::PhaseElements elements = Elements();
   view::AllInOneInputs inputs;
-  inputs.Settings = work.AllInOneLines;
-  inputs.Colouring = work.PhaseColours;
+  inputs.Settings = work_.AllInOneLines;
+  inputs.Colouring = work_.PhaseColours;
   inputs.T0 = elements.T0;
   inputs.P = elements.P;
   return inputs;
@@ -48,8 +47,7 @@ void PhaseCommands::PhaseCurve() {
 }
 
 void PhaseCommands::PhaseCurveKey() {
-  Workspace& work = work_;
-  if (work.View.PhaseCurveOn) {
+  if (work_.View.PhaseCurveOn) {
     Leave();
     return;
   }
@@ -58,8 +56,7 @@ void PhaseCommands::PhaseCurveKey() {
 }
 
 void PhaseCommands::Enter(bool withDialog) {
-  Workspace& work = work_;
-  if (const std::string refusal = session::FoldRefusal(work); !refusal.empty()) {
+  if (const std::string refusal = session::FoldRefusal(work_); !refusal.empty()) {
     context_.Present(session::Outcome::Refuse(refusal));
     return;
   }
@@ -68,20 +65,19 @@ void PhaseCommands::Enter(bool withDialog) {
   request.TwoCycles = withDialog;
   if (withDialog) {
     const std::optional<analysis::PhaseElements> accepted =
-        context_.Dialog().LightElements.Ask(request.Elements, work.DecimalPoint);
+        context_.Dialog().LightElements.Ask(request.Elements, work_.DecimalPoint);
     if (!accepted) return;
     request.Elements = *accepted;
     request.StoreElements = true;
   }
   // zet.ini's fit first, so the dialog shows the model the mode replaces.
   approximation_.TakeSessionSettings();
-  const session::Outcome outcome = session::EnterPhaseCurve(work, request);
+  const session::Outcome outcome = session::EnterPhaseCurve(work_, request);
   context_.Present(outcome);
 }
 
 void PhaseCommands::Leave() {
-  Workspace& work = work_;
-  const session::Outcome outcome = session::LeavePhaseCurve(work);
+  const session::Outcome outcome = session::LeavePhaseCurve(work_);
   context_.Present(outcome);
 }
 
@@ -94,26 +90,23 @@ void PhaseCommands::ShiftPhases() {
 }
 
 void PhaseCommands::AllInOne() {
-  Workspace& work = work_;
-  view::ToggleAllInOne(work.View, work.Table);
+  view::ToggleAllInOne(work_.View, work_.Table);
   context_.Present(Changes(session::View));
 }
 
 void PhaseCommands::AllInOneSettings() {
-  Workspace& work = work_;
   const std::optional<view::AllInOneSettings> settings =
-      context_.Dialog().AllInOneSettingsWindow.Ask(work.AllInOneLines);
+      context_.Dialog().AllInOneSettingsWindow.Ask(work_.AllInOneLines);
   if (!settings) return;
-  work.AllInOneLines = *settings;
+  work_.AllInOneLines = *settings;
   context_.Present(Changes(session::View));
 }
 
 void PhaseCommands::PhaseColourSettings() {
-  Workspace& work = work_;
   const std::optional<view::PhaseColourSettings> settings =
-      context_.Dialog().PhaseColours.Ask(work.PhaseColours);
+      context_.Dialog().PhaseColours.Ask(work_.PhaseColours);
   if (!settings) return;
-  work.PhaseColours = *settings;
+  work_.PhaseColours = *settings;
   context_.Present(Changes(session::View));
 }
 

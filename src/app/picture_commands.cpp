@@ -37,18 +37,16 @@ session::WindowPictureInputs PictureCommands::WindowInputs() {
 }
 
 QImage PictureCommands::ExportPicture(const view::ExportSettings& settings) {
-  const Workspace& work = work_;
-  return view::RenderExport(work.View, work.Table,
-                            session::ExportInputsOf(work, WindowInputs(), settings));
+  return view::RenderExport(work_.View, work_.Table,
+                            session::ExportInputsOf(work_, WindowInputs(), settings));
 }
 
 void PictureCommands::SaveImageAs() {
-  Workspace& work = work_;
   const std::optional<QString> chosen =
       context_.Ask().ChooseFileToSave({QString(), JpegSaveFilter, 1, QString()});
   if (!chosen) return;
   const std::optional<PictureSizeDialog::Confirmed> size =
-      context_.Dialog().SizeDialog.Ask(work.Export);
+      context_.Dialog().SizeDialog.Ask(work_.Export);
   if (!size) return;
   session::ImageRequest request{LocalName(*chosen), size->Settings, size->DisplaySize};
   request.DisplayWidth = context_.PictureSize().width();
@@ -58,17 +56,16 @@ void PictureCommands::SaveImageAs() {
   // A big table takes a while: drawn, encoded and written on the runner's thread.
   context_.LongWork().Run("Save Image As", [&](const LongTask::Progress& goOn) {
     request.GoOn = goOn;
-    outcome = session::SaveImage(work, inputs, request);
+    outcome = session::SaveImage(work_, inputs, request);
   });
   context_.Present(outcome);
 }
 
 void PictureCommands::SavePltFile() {
-  Workspace& work = work_;
-  if (!work.Document.Opened) return;
+  if (!work_.Document.Opened) return;
   const std::optional<QString> chosen = context_.Ask().ChooseFileToSave({});
   if (!chosen) return;
-  context_.Present(session::SavePlotFile(work, LocalName(*chosen)));
+  context_.Present(session::SavePlotFile(work_, LocalName(*chosen)));
 }
 
 void PictureCommands::Print() {

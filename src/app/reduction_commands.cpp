@@ -17,16 +17,14 @@ void ReductionCommands::RefreshCaption() {
 }
 
 bool ReductionCommands::OriginalDataOfADocument() const {
-  const Workspace& work = work_;
-  return work.View.Mode == view::DataMode::OriginalData && !work.Document.DocumentPath.empty();
+  return work_.View.Mode == view::DataMode::OriginalData && !work_.Document.DocumentPath.empty();
 }
 
 std::optional<reduction::ComparisonChoice> ReductionCommands::AskChoice() {
-  Workspace& work = work_;
   RefreshCaption();
-  return context_.Dialog().ComparisonStar.Ask(work.Table.ShownChannels,
-                                              work.Settings.Comparison.ComparisonChannel,
-                                              work.Settings.Comparison.ComparisonMagnitude);
+  return context_.Dialog().ComparisonStar.Ask(work_.Table.ShownChannels,
+                                              work_.Settings.Comparison.ComparisonChannel,
+                                              work_.Settings.Comparison.ComparisonMagnitude);
 }
 
 bool ReductionCommands::AskComparison() {

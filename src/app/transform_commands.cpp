@@ -119,7 +119,7 @@ void TransformCommands::GenerateRandom() {
     if (!refusal) break;
     Tell(*refusal);
   }
-  const session::Outcome outcome = session::GenerateRandom(request, generator_, std::string());
+  const session::Outcome outcome = session::GenerateRandom(request, work_.Random, std::string());
   context_.Present(outcome);
   file_.OpenGeneratedFile(outcome.FilesWritten.front());
 }
@@ -161,13 +161,12 @@ void TransformCommands::InterpolateAllChannels() {
 }
 
 void TransformCommands::AddFittedColours() {
-  Workspace& work = work_;
   session::TransformRequest request;
   request.Kind = TransformKind::AddFittedColours;
-  request.Fit = work.Fit;
-  const session::Outcome outcome = session::Transform(work, request);
+  request.Fit = work_.Fit;
+  const session::Outcome outcome = session::Transform(work_, request);
   // The dialog's switch follows the fit the colours were formed from.
-  if (!outcome.Refused()) work.DialogSwitches.AllChannels = false;
+  if (!outcome.Refused()) work_.DialogSwitches.AllChannels = false;
   context_.Present(outcome);
 }
 

@@ -57,8 +57,6 @@ class TransformCommands {
   CommandContext& context_;
   Workspace& work_;
   FileCommands& file_;
-  // One generator for the run: every run of the program draws the same tables in turn.
-  transforms::RandomGenerator generator_;
 };
 
 }  // namespace zet::app

@@ -16,83 +16,70 @@
 namespace zet::app {
 
 void ViewCommands::OriginalData() {
-  Workspace& work = work_;
   context_.Present(
-      Changes(view::EnterOriginalData(work.View, work.Table) ? session::View : session::Nothing));
+      Changes(view::EnterOriginalData(work_.View, work_.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::Differencies() {
-  Workspace& work = work_;
   context_.Present(
-      Changes(view::EnterDifferencies(work.View, work.Table) ? session::View : session::Nothing));
+      Changes(view::EnterDifferencies(work_.View, work_.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::SingleChanel() {
-  Workspace& work = work_;
   context_.Present(
-      Changes(view::EnterSingleChanel(work.View, work.Table) ? session::View : session::Nothing));
+      Changes(view::EnterSingleChanel(work_.View, work_.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::NonReverseYAxis() {
-  Workspace& work = work_;
-  view::ToggleNonReverseYAxis(work.View, work.Table);
+  view::ToggleNonReverseYAxis(work_.View, work_.Table);
   context_.Present(Changes(session::View));
 }
 
 void ViewCommands::InverseYForCurrentChannel() {
-  Workspace& work = work_;
-  view::ToggleInvertY(work.View, work.Table);
+  view::ToggleInvertY(work_.View, work_.Table);
   context_.Present(Changes(session::View));
 }
 
 void ViewCommands::LeftEdgeOnCursor() {
-  Workspace& work = work_;
   context_.Present(
-      Changes(view::LeftEdgeOnCursor(work.View, work.Table) ? session::View : session::Nothing));
+      Changes(view::LeftEdgeOnCursor(work_.View, work_.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::RightEdgeOnCursor() {
-  Workspace& work = work_;
   context_.Present(
-      Changes(view::RightEdgeOnCursor(work.View, work.Table) ? session::View : session::Nothing));
+      Changes(view::RightEdgeOnCursor(work_.View, work_.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::CenterOnCursor() {
-  Workspace& work = work_;
   context_.Present(
-      Changes(view::CenterOnCursor(work.View, work.Table) ? session::View : session::Nothing));
+      Changes(view::CenterOnCursor(work_.View, work_.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::ScaleAxes() {
-  Workspace& work = work_;
   const std::optional<view::ScaleAxesValues> accepted = context_.Dialog().ScaleAxes.Ask(
-      view::ScaleAxesFieldsOf(work.View), view::ScaleAxesValueFieldsEnabled(work.View));
+      view::ScaleAxesFieldsOf(work_.View), view::ScaleAxesValueFieldsEnabled(work_.View));
   if (!accepted) return;
-  view::ApplyScaleAxes(work.View, work.Table, *accepted);
+  view::ApplyScaleAxes(work_.View, work_.Table, *accepted);
   context_.Present(Changes(session::View));
 }
 
 void ViewCommands::Zoom() {
-  Workspace& work = work_;
-  view::Zoom(work.View, work.Table, true);
+  view::Zoom(work_.View, work_.Table, true);
   context_.Present(Changes(session::View));
 }
 
 void ViewCommands::Unzoom() {
-  Workspace& work = work_;
-  view::Unzoom(work.View, work.Table, true);
+  view::Unzoom(work_.View, work_.Table, true);
   context_.Present(Changes(session::View));
 }
 
 void ViewCommands::ShiftLeft() {
-  Workspace& work = work_;
-  view::ShiftLeft(work.View, work.Table);
+  view::ShiftLeft(work_.View, work_.Table);
   context_.Present(Changes(session::View));
 }
 
 void ViewCommands::ShiftRight() {
-  Workspace& work = work_;
-  view::ShiftRight(work.View, work.Table);
+  view::ShiftRight(work_.View, work_.Table);
   context_.Present(Changes(session::View));
 }
 
@@ -112,41 +99,36 @@ void ViewCommands::InvertMarkAll() {
 }
 
 void ViewCommands::ShownChannelsChanged(int value) {
-  Workspace& work = work_;
   context_.Present(Changes(
-      view::SetShownChannels(work.View, work.Table, value) ? session::View : session::Nothing));
+      view::SetShownChannels(work_.View, work_.Table, value) ? session::View : session::Nothing));
 }
 
 void ViewCommands::EvenChannelIsError() {
-  Workspace& work = work_;
-  if (!work.Table.ErrorPairsOn) {
-    work.View.ErrorBarElsePoint = true;
-    table::ExtractErrorChannels(work.Table);
+  if (!work_.Table.ErrorPairsOn) {
+    work_.View.ErrorBarElsePoint = true;
+    table::ExtractErrorChannels(work_.Table);
   } else {
-    table::RestoreErrorChannels(work.Table);
+    table::RestoreErrorChannels(work_.Table);
   }
-  work.View.ShownChannelLimit = work.Table.ChannelCount;
-  view::SetShownChannels(work.View, work.Table, work.Table.ChannelCount);
+  work_.View.ShownChannelLimit = work_.Table.ChannelCount;
+  view::SetShownChannels(work_.View, work_.Table, work_.Table.ChannelCount);
   context_.Present(Changes(session::View));
 }
 
 void ViewCommands::ErrorBarElsePoint() {
-  Workspace& work = work_;
-  work.View.ErrorBarElsePoint = !work.View.ErrorBarElsePoint;
+  work_.View.ErrorBarElsePoint = !work_.View.ErrorBarElsePoint;
   context_.Present(Changes(session::View));  // draws nothing without data
 }
 
 void ViewCommands::ErrorBarSettings() {
-  Workspace& work = work_;
-  if (!work.Table.ErrorPairsOn) return;
+  if (!work_.Table.ErrorPairsOn) return;
   // Points whose error is below a limit go; the picture follows with the next command.
   for (const base::Real limit : context_.Dialog().ErrorBarSettings.Ask())
-    view::RemovePointsBelowErrorLimit(work.Table, limit);
+    view::RemovePointsBelowErrorLimit(work_.Table, limit);
 }
 
 void ViewCommands::LinesForUnmarkChannel() {
-  Workspace& work = work_;
-  work.View.LinesForUnmarkChannel = !work.View.LinesForUnmarkChannel;
+  work_.View.LinesForUnmarkChannel = !work_.View.LinesForUnmarkChannel;
   context_.Present(Changes(session::View));  // draws nothing without data
 }
 

@@ -2,9 +2,13 @@
 // The window's workspace: the session's records, and beside them what only the window has (the
 // drawn pictures, the dialogs' shared switch, the window's own switches, the captions). Owned by
 // the MainWindow, created empty at start, changed in place by the commands, alive until exit.
+#include <vector>
+
+#include "analysis/channel_points.h"
 #include "app/dialogs/shared_switches.h"
 #include "base/real.h"
 #include "session/workspace.h"
+#include "transforms/random_table.h"
 #include "view/captions.h"
 #include "view/pictures_renderer.h"
 
@@ -29,11 +33,20 @@ struct WindowSwitches {
   int LineIntervalsShown = 0;
 };
 
+// "&Extrema": the intervals of the point-list file and the one the dialog stands on.
+struct ExtremumIntervals {
+  std::vector<analysis::RowRange> Intervals;
+  int Current = -1;  // CurrentInterval
+};
+
 struct Workspace : session::Workspace {
   view::PictureBuffers Buffers;  // the plot picture and its copy without the cursor
   SharedSwitches DialogSwitches;
   WindowSwitches Switches;
   view::Captions Captions;
+  ExtremumIntervals ExtremaList;
+  // One generator for the run: every run of the program draws the same tables in turn.
+  transforms::RandomGenerator Random;
 };
 
 }  // namespace zet::app
