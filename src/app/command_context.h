@@ -1,12 +1,11 @@
 #pragma once
 // What a command group needs of the window, and nothing more: the workspace, the prompter, the
-// dialogs, the presenter of outcomes, the command boundary and the few things of the picture on
+// dialogs, the presenter of outcomes, the menu's handlers and the few things of the picture on
 // screen that a command may ask for. MainWindow implements it; a group holds a CommandContext&
 // and the sibling groups it calls, never the window.
 #include <QImage>
 #include <QSize>
 #include <QString>
-#include <functional>
 
 #include "app/actions.h"
 #include "app/workspace.h"
@@ -27,8 +26,7 @@ class CommandContext {
   virtual LongTask& LongWork() = 0;
   // The outcome's messages, notes and refusal now; its changes are drawn at the command's end.
   virtual void Present(const session::Outcome& outcome) = 0;
-  // The command boundary (for a command run from a dialog's own loop) and the menu's handlers.
-  virtual void RunCommand(const std::function<void()>& command, Need needs) = 0;
+  // The handler of a menu item, as choosing the item runs it.
   virtual void RunAction(ActionId id) = 0;
 
   // The blank picture; "Clean" keeps it until a command draws again.
@@ -40,8 +38,6 @@ class CommandContext {
   virtual QImage LabelledPicture() const = 0;
   virtual view::ChannelPictureInputs ChannelInputs() const = 0;
   virtual QSize PictureSize() const = 0;
-  // The labels show the workspace's captions again.
-  virtual void ShowCaptions() = 0;
   // The window title until the next drawing; the caption of a menu item.
   virtual void ShowTitle(const QString& title) = 0;
   virtual void SetItemCaption(ActionId id, const QString& caption) = 0;

@@ -87,7 +87,7 @@ class MainWindow : public QMainWindow, public CommandContext {
   // usable; while a long task runs, no command runs. The outermost command ends through one
   // epilogue that derives from the changes presented the rescale, the picture or the cursor, the
   // selection rectangle, the channel spinner and the title.
-  void RunCommand(const std::function<void()>& command, Need needs = Need::Nothing) override;
+  void RunCommand(const std::function<void()>& command, Need needs = Need::Nothing);
   // The handler of an item of the action table, as choosing the item runs it.
   void RunAction(ActionId id) override;
 
@@ -104,7 +104,7 @@ class MainWindow : public QMainWindow, public CommandContext {
   void SetPictureCommandsEnabled(bool enabled);
   void ShowAxisTitles(bool visible);
   // The three labels show the workspace's captions: texts, fonts, places.
-  void ShowCaptions() override;
+  void ShowCaptions();
   QSize PictureSize() const override;
   void ShowTitle(const QString& title) override { setWindowTitle(title); }
   void SetItemCaption(ActionId id, const QString& caption) override;

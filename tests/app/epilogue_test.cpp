@@ -3,6 +3,7 @@
 // activations until an Open.
 #include <QSpinBox>
 #include <QTest>
+#include <algorithm>
 
 #include "app/command_context.h"
 #include "app/dialog_driver.h"
@@ -96,6 +97,24 @@ TEST_F(KeyWindowTest, CaptionsStayThroughActivationsAndOpenStartsThemAfresh) {
   EXPECT_EQ(window_->HorizontalTitleLabel()->text(), "Time");
   EXPECT_EQ(window_->HorizontalTitleLabel()->pos(),
             QPoint(Picture()->width() / 2 - 30, Picture()->height() - 15));
+}
+
+TEST_F(WindowTest, EveryCheckMarkShowsAWorkspaceFieldThatStartsAsTheMenuShowsIt) {
+  startAllInOne_ = true;
+  Start();
+  const std::vector<CheckRow> checks = CheckTable();
+  int checkable = 0;
+  for (const ActionRow& row : ActionTable(*window_)) {
+    if (row.CheckState == Check::None) continue;
+    ++checkable;
+    SCOPED_TRACE(row.Caption.toStdString());
+    const auto shown = std::find_if(checks.begin(), checks.end(),
+                                    [&row](const CheckRow& check) { return check.Id == row.Id; });
+    ASSERT_NE(shown, checks.end());
+    EXPECT_EQ(shown->Shows(Work()), row.CheckState == Check::Checked);
+    EXPECT_EQ(window_->Checked(row.Id), row.CheckState == Check::Checked);
+  }
+  EXPECT_EQ(checkable, static_cast<int>(checks.size()));
 }
 
 }  // namespace
