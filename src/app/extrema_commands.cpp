@@ -106,9 +106,7 @@ void ExtremaCommands::Finish() {
   work_.FitShown.On = true;
   context_.Dialog().LocalFit.close();
   work_.ExtremumMarkOn = false;
-  session::Outcome finished;
-  finished.Add(session::View);
-  context_.Present(finished);
+  context_.Present(Changes(session::View));
 }
 
 void ExtremaCommands::ChooseOnCurrent() {

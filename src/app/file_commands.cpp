@@ -55,9 +55,7 @@ void FileCommands::Load(session::LoadKind kind, const std::function<session::Out
   } catch (const base::IoError&) {
     // The rows read before the failure stay in the table: they are shown, then the failure.
     if (work_.Table.RowCount > 0) {
-      session::Outcome partial;
-      partial.Add(session::Data | session::Channels | session::View);
-      Show(partial, kind);
+      Show(Changes(session::Data | session::Channels | session::View), kind);
     } else {
       context_.CleanPicture();
     }

@@ -344,9 +344,7 @@ void MainWindow::CleanPicture() {
 }
 
 void MainWindow::Redraw() {
-  session::Outcome outcome;
-  outcome.Add(session::View);
-  Present(outcome);
+  Present(Changes(session::View));
 }
 
 void MainWindow::Present(const session::Outcome& outcome) {
@@ -399,11 +397,7 @@ void MainWindow::PictureResized() {
   }
   // The same picture at another size: a saved picture stays saved.
   const bool saved = work_.PictureSaved;
-  RunCommand([this] {
-    session::Outcome outcome;
-    outcome.Add(session::Data);
-    Present(outcome);
-  });
+  RunCommand([this] { Present(Changes(session::Data)); });
   work_.PictureSaved = saved;
 }
 

@@ -82,9 +82,7 @@ void PictureCommands::Symbol() {
     return context_.Ask().ChooseColour(initial);
   };
   if (!context_.Dialog().SymbolSettings.Ask(work_.Symbol, chooseColour)) return;
-  session::Outcome drawn;
-  drawn.Add(session::View);
-  context_.Present(drawn);
+  context_.Present(Changes(session::View));
 }
 
 void PictureCommands::Color() {
