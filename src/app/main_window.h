@@ -101,10 +101,6 @@ class MainWindow : public QMainWindow, public CommandContext {
   bool Built(ActionId id) const;  // the item has a handler
   bool Checked(ActionId id) const;
   void SetChecked(ActionId id, bool checked);
-  void SetPictureCommandsEnabled(bool enabled);
-  void ShowAxisTitles(bool visible);
-  // The three labels show the workspace's captions: texts, fonts, places.
-  void ShowCaptions();
   QSize PictureSize() const override;
   void ShowTitle(const QString& title) override { setWindowTitle(title); }
   void SetItemCaption(ActionId id, const QString& caption) override;
@@ -147,6 +143,10 @@ class MainWindow : public QMainWindow, public CommandContext {
   // Runs `call`; a failure that escapes it is shown as a message.
   void Guarded(const std::function<void()>& call);
   void PictureResized();
+  void SetPictureCommandsEnabled(bool enabled);
+  void ShowAxisTitles(bool visible);
+  // The three labels show the workspace's captions: texts, fonts, places.
+  void ShowCaptions();
   void SyncChannelSpinner();  // the spinner shows ShownChannels and its limit
   // The check marks, the panels and the error-bar items show the workspace's switches; the
   // error-bar items work only while "even channel is error" is on.
