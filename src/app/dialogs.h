@@ -1,7 +1,7 @@
 #pragma once
 // Every dialog and tool window of the program, created hidden in one fixed order when the main
-// window is built, alive until exit (the main window owns them as their parent). Commands reach
-// a dialog here and only through its one asking call.
+// window is built, alive until exit (the main window owns them as their parent). The commands
+// reach every dialog here, through the context.
 #include <QWidget>
 #include <functional>
 

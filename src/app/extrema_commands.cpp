@@ -49,8 +49,8 @@ void ExtremaCommands::Extrema() {
     context_.Present(read.Result);
     return;
   }
-  work_.ExtremaList.Intervals = std::move(read.List.Intervals);
-  work_.ExtremaList.Current = -1;
+  work_.LocalFitList.Intervals = std::move(read.List.Intervals);
+  work_.LocalFitList.Current = -1;
   const analysis::PhaseElements elements = analysis::PhaseElementsOf(work_.Settings.LightElements);
   work_.ExtremumMarkOn = true;
   context_.Dialog().LocalFit.Open(base::GeneralText(elements.T0), base::GeneralText(elements.P),
@@ -64,18 +64,18 @@ void ExtremaCommands::AddExtremumMark(view::ChannelOverlays& overlays) const {
 }
 
 void ExtremaCommands::Step(int by) {
-  if (work_.ExtremaList.Intervals.empty()) return;
+  if (work_.LocalFitList.Intervals.empty()) return;
   context_.Dialog().LocalFit.ClearTable();
-  const int count = static_cast<int>(work_.ExtremaList.Intervals.size());
-  work_.ExtremaList.Current += by;
-  if (work_.ExtremaList.Current < 0) work_.ExtremaList.Current = count - 1;
-  if (work_.ExtremaList.Current >= count) work_.ExtremaList.Current = 0;
+  const int count = static_cast<int>(work_.LocalFitList.Intervals.size());
+  work_.LocalFitList.Current += by;
+  if (work_.LocalFitList.Current < 0) work_.LocalFitList.Current = count - 1;
+  if (work_.LocalFitList.Current >= count) work_.LocalFitList.Current = 0;
   ChooseOnCurrent();
 }
 
 void ExtremaCommands::Refit() {
-  if (work_.ExtremaList.Current < 0 ||
-      work_.ExtremaList.Current >= static_cast<int>(work_.ExtremaList.Intervals.size()))
+  if (work_.LocalFitList.Current < 0 ||
+      work_.LocalFitList.Current >= static_cast<int>(work_.LocalFitList.Intervals.size()))
     return;
   ChooseOnCurrent();
 }
@@ -95,8 +95,8 @@ void ExtremaCommands::ForAll() {
   LocalFitDialog& dialog = context_.Dialog().LocalFit;
   dialog.ClearTable();
   const session::LocalFitRun run =
-      session::TimeAllExtrema(work_, work_.ExtremaList.Intervals, Request());
-  work_.ExtremaList.Current = static_cast<int>(work_.ExtremaList.Intervals.size()) - 1;
+      session::TimeAllExtrema(work_, work_.LocalFitList.Intervals, Request());
+  work_.LocalFitList.Current = static_cast<int>(work_.LocalFitList.Intervals.size()) - 1;
   dialog.AddLines(run.Lines);
   context_.Present(run.Result);
 }
@@ -111,7 +111,7 @@ void ExtremaCommands::Finish() {
 
 void ExtremaCommands::ChooseOnCurrent() {
   analysis::LocalFitRequest request = Request();
-  request.Rows = work_.ExtremaList.Intervals[work_.ExtremaList.Current];
+  request.Rows = work_.LocalFitList.Intervals[work_.LocalFitList.Current];
   const session::LocalFitRun run = session::TimeExtremum(work_, request);
   context_.Dialog().LocalFit.AddLines(run.Lines);
   context_.Present(run.Result);

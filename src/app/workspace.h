@@ -34,7 +34,7 @@ struct WindowSwitches {
 };
 
 // "&Extrema": the intervals of the point-list file and the one the dialog stands on.
-struct ExtremumIntervals {
+struct LocalFitIntervals {
   std::vector<analysis::RowRange> Intervals;
   int Current = -1;  // CurrentInterval
 };
@@ -44,7 +44,7 @@ struct Workspace : session::Workspace {
   SharedSwitches DialogSwitches;
   WindowSwitches Switches;
   view::Captions Captions;
-  ExtremumIntervals ExtremaList;
+  LocalFitIntervals LocalFitList;
   // One generator for the run: every run of the program draws the same tables in turn.
   transforms::RandomGenerator Random;
 };
