@@ -38,6 +38,29 @@ std::vector<MenuRow> MenuTable() {
   };
 }
 
+std::vector<CheckRow> CheckTable() {
+  using A = ActionId;
+  using W = const Workspace&;
+  return {
+      {A::SaveSeparateFiles, [](W w) { return w.Switches.SeparateFilesOffered; }},
+      {A::JdTrunc, [](W w) { return w.Binning.JdTrunc; }},
+      {A::Phase0To2, [](W w) { return w.PhaseRanges.Phase0To2; }},
+      {A::PhaseMinusHalf, [](W w) { return w.PhaseRanges.PhaseMinusHalf; }},
+      {A::Tools, [](W w) { return w.Switches.ToolsShown; }},
+      {A::FrontPanel, [](W w) { return w.Switches.FrontPanelShown; }},
+      {A::DownPanel, [](W w) { return w.Switches.DownPanelShown; }},
+      {A::NonReverseYAxis, [](W w) { return w.View.NonReverseYAxis; }},
+      {A::AllInOne, [](W w) { return w.View.AllInOne; }},
+      {A::PhaseCurve, [](W w) { return w.View.PhaseCurveOn; }},
+      {A::EvenChannelIsError, [](W w) { return w.Table.ErrorPairsOn; }},
+      {A::ErrorBar, [](W w) { return w.View.ErrorBarElsePoint; }},
+      {A::LinesForUnmark, [](W w) { return w.View.LinesForUnmarkChannel; }},
+      {A::WeightDetermination, [](W w) { return w.Switches.WeightsDetermined; }},
+      {A::UseAllSimultaneous, [](W w) { return w.Switches.UseAllSimultaneous; }},
+      {A::SetInterpolationInterval, [](W w) { return w.Switches.FixedIntervalOn; }},
+  };
+}
+
 std::vector<ActionRow> ActionTable(MainWindow& w) {
   using A = ActionId;
   using K = QKeySequence;

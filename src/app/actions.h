@@ -208,8 +208,16 @@ struct MenuRow {
   QKeySequence OpenKey;
 };
 
+// What a check mark shows: the workspace field it stands for. The window's epilogue sets every
+// mark from its row; no command reads or holds a mark.
+struct CheckRow {
+  ActionId Id;
+  bool (*Shows)(const Workspace& work);
+};
+
 class MainWindow;
 std::vector<MenuRow> MenuTable();
 std::vector<ActionRow> ActionTable(MainWindow& window);
+std::vector<CheckRow> CheckTable();
 
 }  // namespace zet::app

@@ -1,31 +1,24 @@
 #pragma once
 // "z(m)" and "ex1" of the Reduction menu (the air mass of every row as a new channel, the
 // extinction fit), and "Compute ephemeris" (the prediction of extrema).
-namespace zet::app {
+#include "app/approximation_commands.h"
+#include "app/command_context.h"
 
-class AirMassDialog;
-class MainWindow;
-class PredictionDialog;
-class Clock;
+namespace zet::app {
 
 class AirMassCommands {
  public:
-  explicit AirMassCommands(MainWindow& window) : window_(window) {}
-
-  // Creates the two dialogs hidden, the prediction dialog with today's date from `clock`, which
-  // must outlive the window.
-  void CreateDialogs(const Clock& clock);
-  AirMassDialog& AirMassSettings() const { return *airMass_; }
-  PredictionDialog& Prediction() const { return *prediction_; }
+  AirMassCommands(CommandContext& context, ApproximationCommands& approximation)
+      : context_(context), work_(context.Work()), approximation_(approximation) {}
 
   void AirMassOfRows();   // "z(m)"
   void Extinction();      // "ex1"
   void PredictExtrema();  // "Compute ephemeris"
 
  private:
-  MainWindow& window_;
-  AirMassDialog* airMass_ = nullptr;
-  PredictionDialog* prediction_ = nullptr;
+  CommandContext& context_;
+  Workspace& work_;
+  ApproximationCommands& approximation_;
 };
 
 }  // namespace zet::app

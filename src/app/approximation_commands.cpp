@@ -3,10 +3,12 @@
 #include <optional>
 
 #include "analysis/fit_report.h"
+#include "app/dialogs.h"
 #include "app/dialogs/coefficients_window.h"
 #include "app/dialogs/periodogram_dialog.h"
 #include "app/dialogs/polynomial_dialog.h"
-#include "app/main_window.h"
+#include "app/long_task.h"
+#include "app/prompter.h"
 #include "session/fit.h"
 #include "view/fit_overlay_renderer.h"
 
@@ -14,115 +16,107 @@ namespace zet::app {
 
 void ApproximationCommands::TakeSessionSettings() {
   for (const std::string& note : TakeSessionSettingsNotes())
-    window_.Ask().Inform("ZET", QString::fromStdString(note));
+    context_.Ask().Inform("ZET", QString::fromStdString(note));
 }
 
 std::vector<std::string> ApproximationCommands::TakeSessionSettingsNotes() {
-  Workspace& work = window_.Work();
-  session::AnalysisSettingsTaken taken = session::TakeAnalysisSettings(work);
-  if (taken.Fit) window_.PolynomialSettings().Show(work.Fit);
-  if (taken.Periodogram) window_.PeriodogramParameters().Show(work.Periodogram);
+  session::AnalysisSettingsTaken taken = session::TakeAnalysisSettings(work_);
+  if (taken.Fit) context_.Dialog().PolynomialSettings.Show(work_.Fit);
+  if (taken.Periodogram) context_.Dialog().PeriodogramParameters.Show(work_.Periodogram);
   return std::move(taken.Notes);
 }
 
 void ApproximationCommands::SaveSessionSettings() {
-  session::StoreAnalysisSettings(window_.Work());
+  session::StoreAnalysisSettings(work_);
 }
 
 int ApproximationCommands::FitChannels() const {
-  return session::FitChannels(window_.Work());
+  return session::FitChannels(work_);
 }
 
 void ApproximationCommands::AddFitOverlay(view::ChannelOverlays& overlays) const {
-  const Workspace& work = window_.Work();
-  if (work.FitShown.On) overlays.Fit = view::FitOverlay(work.Fit, work.Normal, FitChannels());
+  if (work_.FitShown.On) overlays.Fit = view::FitOverlay(work_.Fit, work_.Normal, FitChannels());
 }
 
 session::Outcome ApproximationCommands::Shown(const session::FitRun& run) {
   // The dialog's period fields show the refined periods; its next "Ok" reads them back.
-  const Workspace& work = window_.Work();
   if (run.PeriodRefined[0] || run.PeriodRefined[1] || run.PeriodRefined[2]) {
-    analysis::FitSettings shown = work.Fit;
+    analysis::FitSettings shown = work_.Fit;
     for (int p = 0; p < 3; ++p)
-      if (run.PeriodRefined[p]) shown.Period[p] = analysis::TwoPi / work.Fit.AngularFrequency[p];
-    window_.PolynomialSettings().Show(shown);
+      if (run.PeriodRefined[p]) shown.Period[p] = analysis::TwoPi / work_.Fit.AngularFrequency[p];
+    context_.Dialog().PolynomialSettings.Show(shown);
   }
   return run.Result;
 }
 
 void ApproximationCommands::RefitShown() {
-  window_.Present(Shown(session::RunMainFit(window_.Work(), "")));
+  context_.Present(Shown(session::RunMainFit(work_, "")));
 }
 
 void ApproximationCommands::Polynomial() {
-  Workspace& work = window_.Work();
-  if (work.FitShown.On) {
-    window_.Present(session::HideFit(work));
+  if (work_.FitShown.On) {
+    context_.Present(session::HideFit(work_));
     return;
   }
   TakeSessionSettings();
   PolynomialDialog::Context context;
-  context.DecimalPoint = work.DecimalPoint;
-  context.ErrorPairsOn = work.Table.ErrorPairsOn;
-  context.LightElementsPeriod = work.Settings.LightElements.Period;
+  context.DecimalPoint = work_.DecimalPoint;
+  context.ErrorPairsOn = work_.Table.ErrorPairsOn;
+  context.LightElementsPeriod = work_.Settings.LightElements.Period;
   const std::optional<analysis::FitSettings> accepted =
-      window_.PolynomialSettings().Ask(work.Fit, context, work.DialogSwitches);
+      context_.Dialog().PolynomialSettings.Ask(work_.Fit, context, work_.DialogSwitches);
   if (!accepted) return;
-  window_.Present(Shown(session::SetFit(work, *accepted, "")));
+  context_.Present(Shown(session::SetFit(work_, *accepted, "")));
 }
 
 void ApproximationCommands::ToggleFit() {
   // zet.ini's model first, so the dialog shows what the key fits.
   TakeSessionSettings();
-  window_.Present(Shown(session::ToggleFit(window_.Work(), "")));
+  context_.Present(Shown(session::ToggleFit(work_, "")));
 }
 
 void ApproximationCommands::ToolApproximation() {
-  window_.Present(Shown(session::LocateAndFit(window_.Work(), "")));
+  context_.Present(Shown(session::LocateAndFit(work_, "")));
 }
 
 void ApproximationCommands::WriteReport() {
-  window_.Present(session::WriteFitReport(window_.Work(), ""));
+  context_.Present(session::WriteFitReport(work_, ""));
 }
 
 void ApproximationCommands::Coefficients() {
-  const Workspace& work = window_.Work();
-  if (!work.FitShown.On) {
-    window_.Ask().Inform("ZET", analysis::PolynomialNotCalculated);
+  if (!work_.FitShown.On) {
+    context_.Ask().Inform("ZET", analysis::PolynomialNotCalculated);
     return;
   }
   WriteReport();
-  window_.CoefficientsOfTheFit().ShowReport(QString::fromStdString(analysis::CoefficientWindowText(
-      session::CoefficientReportFile, session::PeriodCorrectionsFile, work.Fit)));
+  context_.Dialog().CoefficientsOfTheFit.ShowReport(
+      QString::fromStdString(analysis::CoefficientWindowText(
+          session::CoefficientReportFile, session::PeriodCorrectionsFile, work_.Fit)));
 }
 
 void ApproximationCommands::SaveApproximation() {
-  window_.Present(session::SaveApproximation(window_.Work(), ""));
+  context_.Present(session::SaveApproximation(work_, ""));
 }
 
 void ApproximationCommands::SaveOriginalAndApproximation() {
-  window_.Present(session::SaveDataAndApproximation(window_.Work(), ""));
+  context_.Present(session::SaveDataAndApproximation(work_, ""));
 }
 
 void ApproximationCommands::DeTrending() {
-  window_.Present(session::Detrend(window_.Work(), false));
+  context_.Present(session::Detrend(work_, false));
 }
 
 void ApproximationCommands::DeTrendingPolynomial() {
-  window_.Present(session::Detrend(window_.Work(), true));
+  context_.Present(session::Detrend(work_, true));
 }
 
 void ApproximationCommands::Phase0To2() {
-  Workspace& work = window_.Work();
-  const session::Outcome outcome = session::TogglePhase0To2(work);
-  window_.SetChecked(ActionId::Phase0To2, work.PhaseRanges.Phase0To2);
-  window_.Present(outcome);
+  const session::Outcome outcome = session::TogglePhase0To2(work_);
+  context_.Present(outcome);
 }
 
 void ApproximationCommands::PhaseMinusHalf() {
-  Workspace& work = window_.Work();
-  analysis::TogglePhaseMinusHalf(work.PhaseRanges);
-  window_.SetChecked(ActionId::PhaseMinusHalf, work.PhaseRanges.PhaseMinusHalf);
+  analysis::TogglePhaseMinusHalf(work_.PhaseRanges);
 }
 
 }  // namespace zet::app

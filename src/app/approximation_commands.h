@@ -1,6 +1,7 @@
 #pragma once
 // The commands of the Approximation menu, the tool button "Approximation" and the keys P and K:
 // the main fit with its dialog, its reports and files, de-trending and the phase ranges.
+#include "app/command_context.h"
 #include "view/channel_renderer.h"
 
 namespace zet::session {
@@ -10,11 +11,10 @@ struct Outcome;
 
 namespace zet::app {
 
-class MainWindow;
-
 class ApproximationCommands {
  public:
-  explicit ApproximationCommands(MainWindow& window) : window_(window) {}
+  explicit ApproximationCommands(CommandContext& context)
+      : context_(context), work_(context.Work()) {}
 
   // "Polynomial": hides a shown fit, else the dialog, then the fit and a redraw.
   void Polynomial();
@@ -52,7 +52,8 @@ class ApproximationCommands {
   // The run's outcome, after the dialog shows the periods it refined.
   session::Outcome Shown(const session::FitRun& run);
 
-  MainWindow& window_;
+  CommandContext& context_;
+  Workspace& work_;
 };
 
 }  // namespace zet::app

@@ -4,9 +4,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "app/dialogs.h"
 #include "app/dialogs/barycentric_dialog.h"
 #include "app/https_page.h"
-#include "app/main_window.h"
+#include "app/long_task.h"
+#include "app/prompter.h"
 #include "base/errors.h"
 #include "session/astro.h"
 
@@ -37,7 +39,7 @@ void AstroCommands::LoadStarsList() {
 
 void AstroCommands::LoadStarsList(const astro::StarsListPlace& place) {
   place_ = place;
-  window_.BarycentricSettings().SetStarsList(astro::ReadStarsList(place_.ReadFrom));
+  context_.Dialog().BarycentricSettings.SetStarsList(astro::ReadStarsList(place_.ReadFrom));
 }
 
 astro::LookupResult AstroCommands::Lookup(const std::string& name) {
@@ -54,9 +56,9 @@ astro::LookupResult AstroCommands::Lookup(const std::string& name) {
 }
 
 void AstroCommands::BarycentricCorrection() {
-  BarycentricDialog& dialog = window_.BarycentricSettings();
+  BarycentricDialog& dialog = context_.Dialog().BarycentricSettings;
   const std::optional<BarycentricDialog::Confirmed> confirmed =
-      dialog.Ask([this](const std::string& name) { return Lookup(name); }, window_.Ask());
+      dialog.Ask([this](const std::string& name) { return Lookup(name); }, context_.Ask());
   if (dialog.LookupMade() && !place_.WriteTo.empty()) {
     try {
       session::KeepStarsList(place_, dialog.StarsList());
@@ -64,7 +66,7 @@ void AstroCommands::BarycentricCorrection() {
       // The list stays in memory; the next close tries again.
     }
   }
-  if (confirmed) window_.Present(session::ConvertTimes(window_.Work(), *confirmed));
+  if (confirmed) context_.Present(session::ConvertTimes(work_, *confirmed));
 }
 
 }  // namespace zet::app

@@ -4,19 +4,18 @@
 #include <QString>
 #include <string>
 
+#include "app/command_context.h"
 #include "astro/name_lookup.h"
 #include "astro/stars_list.h"
 
 namespace zet::app {
-
-class MainWindow;
 
 class AstroCommands {
  public:
   // The per-user setting of the name service: "host" or "host:port".
   static constexpr const char* ResolverHostKey = "ResolverHost";
 
-  explicit AstroCommands(MainWindow& window) : window_(window) {}
+  explicit AstroCommands(CommandContext& context) : context_(context), work_(context.Work()) {}
 
   // "zet_stars.ini" into the dialog, from the program's folder or the per-user data folder.
   void LoadStarsList();
@@ -31,7 +30,8 @@ class AstroCommands {
  private:
   astro::LookupResult Lookup(const std::string& name);
 
-  MainWindow& window_;
+  CommandContext& context_;
+  Workspace& work_;
   astro::StarsListPlace place_;
 };
 

@@ -2,125 +2,115 @@
 
 #include "analysis/binning.h"
 #include "analysis/nightly_means.h"
+#include "app/command_context.h"
+#include "app/dialogs.h"
 #include "app/dialogs/line_interval_dialog.h"
 #include "app/dialogs/running_mean_dialog.h"
-#include "app/main_window.h"
+#include "app/long_task.h"
+#include "app/prompter.h"
 #include "session/means.h"
 #include "table/settings_file.h"
 #include "view/binning_overlay_renderer.h"
 
 namespace zet::app {
 
-void BinningCommands::CreateDialogs() {
-  runningMean_ = new RunningMeanDialog(&window_);
-  lineInterval_ = new LineIntervalDialog(&window_);
-}
-
 void BinningCommands::SaveSessionSettings() {
-  const Workspace& work = window_.Work();
-  const std::string& file = work.Document.SessionSettingsFile;
-  if (!file.empty()) table::saveini(file, work.Settings);
+  const std::string& file = work_.Document.SessionSettingsFile;
+  if (!file.empty()) table::saveini(file, work_.Settings);
 }
 
 std::string BinningCommands::ChooseFile(const char* title) {
   FileQuestion question;
   question.Title = title;
-  const std::optional<QString> chosen = window_.Ask().ChooseFileToSave(question);
+  const std::optional<QString> chosen = context_.Ask().ChooseFileToSave(question);
   return chosen ? chosen->toLocal8Bit().toStdString() : std::string();
 }
 
 void BinningCommands::MeanHistogram() {
-  Workspace& work = window_.Work();
-  auto& values = work.Settings.RunningMeans;
-  if (work.Binning.RunningMeanOn) {
-    work.Binning.RunningMeanOn = false;
+  auto& values = work_.Settings.RunningMeans;
+  if (work_.Binning.RunningMeanOn) {
+    work_.Binning.RunningMeanOn = false;
   } else {
     const std::optional<analysis::RunningMeanAccepted> accepted =
-        runningMean_->Ask(values.Points, values.Interval, work.DecimalPoint);
+        context_.Dialog().RunningMeanSettings.Ask(values.Points, values.Interval,
+                                                  work_.DecimalPoint);
     if (accepted) {
       values.Points = accepted->Points;
       values.Interval = accepted->Interval;
-      work.Binning.RunningMeanOn = true;
+      work_.Binning.RunningMeanOn = true;
     }
     SaveSessionSettings();
   }
-  window_.Redraw();
+  context_.Present(Changes(session::View));
 }
 
 void BinningCommands::SaveHistogram() {
-  const Workspace& work = window_.Work();
-  if (!work.Binning.RunningMeanOn) return;
+  if (!work_.Binning.RunningMeanOn) return;
   const std::string file = ChooseFile("save histogram");
   if (file.empty()) return;
-  window_.Present(session::SaveRunningMeans(work, file));
+  context_.Present(session::SaveRunningMeans(work_, file));
 }
 
 void BinningCommands::LineInterval() {
-  Workspace& work = window_.Work();
-  int& intervals = work.Settings.RunningMeans.LineIntervals;
-  if (work.Binning.LineIntervalOn) {
-    work.Binning.LineIntervalOn = false;
+  int& intervals = work_.Settings.RunningMeans.LineIntervals;
+  if (work_.Binning.LineIntervalOn) {
+    work_.Binning.LineIntervalOn = false;
   } else {
-    if (intervals != intervalsShown_)
-      lineInterval_->Show(analysis::LineIntervalCountInUse(intervals));
-    if (const std::optional<int> accepted = lineInterval_->Ask()) {
+    int& shown = work_.Switches.LineIntervalsShown;
+    if (intervals != shown)
+      context_.Dialog().LineIntervalSettings.Show(analysis::LineIntervalCountInUse(intervals));
+    if (const std::optional<int> accepted = context_.Dialog().LineIntervalSettings.Ask()) {
       intervals = *accepted;
-      work.Binning.LineIntervalOn = true;
+      work_.Binning.LineIntervalOn = true;
     }
-    intervalsShown_ = intervals;
+    shown = intervals;
     SaveSessionSettings();
   }
-  window_.Redraw();
+  context_.Present(Changes(session::View));
 }
 
 void BinningCommands::SaveLine() {
-  const Workspace& work = window_.Work();
-  if (!work.Binning.LineIntervalOn) return;
+  if (!work_.Binning.LineIntervalOn) return;
   const std::string file = ChooseFile("save line");
   if (file.empty()) return;
-  window_.Present(session::SaveLineIntervals(work, file));
+  context_.Present(session::SaveLineIntervals(work_, file));
 }
 
 void BinningCommands::ToggleRunningMeans() {
-  Workspace& work = window_.Work();
-  work.Binning.RunningMeanOn = !work.Binning.RunningMeanOn;
-  window_.Redraw();
+  work_.Binning.RunningMeanOn = !work_.Binning.RunningMeanOn;
+  context_.Present(Changes(session::View));
 }
 
 void BinningCommands::ToggleLineIntervals() {
-  Workspace& work = window_.Work();
-  work.Binning.LineIntervalOn = !work.Binning.LineIntervalOn;
-  window_.Redraw();
+  work_.Binning.LineIntervalOn = !work_.Binning.LineIntervalOn;
+  context_.Present(Changes(session::View));
 }
 
 void BinningCommands::NightlyMean() {
-  const Workspace& work = window_.Work();
-  const int channel = work.View.CursorChannel;
+  const int channel = work_.View.CursorChannel;
   const QString offered = QString::fromStdString(analysis::DefaultFilterName(channel));
   const QString answer =
-      window_.Ask().AskText("Insert filter or Caption", "Filter:", offered).value_or(offered);
-  window_.Present(
-      session::SaveNightlyMeans(work, channel, answer.toLocal8Bit().toStdString()));
+      context_.Ask().AskText("Insert filter or Caption", "Filter:", offered).value_or(offered);
+  context_.Present(session::SaveNightlyMeans(work_, channel, answer.toLocal8Bit().toStdString()));
 }
 
 void BinningCommands::ChannelMean() {
-  window_.Present(session::SaveChannelMeans(window_.Work(), ""));
+  context_.Present(session::SaveChannelMeans(work_, ""));
 }
 
 void BinningCommands::JdTrunc() {
-  Workspace& work = window_.Work();
-  work.Binning.JdTrunc = !work.Binning.JdTrunc;
-  window_.SetChecked(ActionId::JdTrunc, work.Binning.JdTrunc);
+  work_.Binning.JdTrunc = !work_.Binning.JdTrunc;
 }
 
-void BinningCommands::GeometricMean() { window_.Present(session::AddGeometricMean(window_.Work())); }
+void BinningCommands::GeometricMean() {
+  context_.Present(session::AddGeometricMean(work_));
+}
 
 void BinningCommands::AddOverlays(view::ChannelOverlays& overlays) const {
-  const Workspace& work = window_.Work();
-  const auto& values = work.Settings.RunningMeans;
-  if (work.Binning.RunningMeanOn)
+  const auto& values = work_.Settings.RunningMeans;
+  if (work_.Binning.RunningMeanOn)
     overlays.RunningMeans = view::RunningMeanOverlay(values.Points, values.Interval);
-  if (work.Binning.LineIntervalOn)
+  if (work_.Binning.LineIntervalOn)
     overlays.LineIntervals = view::LineIntervalOverlay(values.LineIntervals);
 }
 

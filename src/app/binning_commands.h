@@ -2,22 +2,14 @@
 // The commands of running means and means over intervals: "Mean(histogram)", "save histogram",
 // "line interval" and "save line" (View, SubIntervals) with the keys G and L, "&Nightly mean",
 // "Channel Mean" and "jd=trunc(T0-0.5)" (Approximation), and "geometric mean" (Period).
+#include "app/command_context.h"
 #include "view/channel_renderer.h"
 
 namespace zet::app {
 
-class MainWindow;
-class LineIntervalDialog;
-class RunningMeanDialog;
-
 class BinningCommands {
  public:
-  explicit BinningCommands(MainWindow& window) : window_(window) {}
-
-  // The two dialogs, created hidden with the window's others; they live until exit.
-  void CreateDialogs();
-  RunningMeanDialog& RunningMeanSettings() const { return *runningMean_; }
-  LineIntervalDialog& LineIntervalSettings() const { return *lineInterval_; }
+  explicit BinningCommands(CommandContext& context) : context_(context), work_(context.Work()) {}
 
   // Hides the running means, else asks for their numbers; writes zet.ini after the dialog.
   void MeanHistogram();
@@ -43,11 +35,8 @@ class BinningCommands {
   // A file name from the save dialog; empty when cancelled.
   std::string ChooseFile(const char* title);
 
-  MainWindow& window_;
-  RunningMeanDialog* runningMean_ = nullptr;
-  LineIntervalDialog* lineInterval_ = nullptr;
-  // The number of intervals of zet.ini last shown in the dialog: a read since shows the new one.
-  int intervalsShown_ = 0;
+  CommandContext& context_;
+  Workspace& work_;
 };
 
 }  // namespace zet::app

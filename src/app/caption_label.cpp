@@ -19,7 +19,7 @@ void CaptionLabel::mouseMoveEvent(QMouseEvent* event) {
   // Kept on the picture, so a label dropped beyond its edge can still be grabbed again.
   corner.setX(std::clamp(corner.x(), 0, std::max(0, area->width() - 4)));
   corner.setY(std::clamp(corner.y(), 0, std::max(0, area->height() - 4)));
-  move(corner);
+  dragged_(corner);
   event->accept();
 }
 

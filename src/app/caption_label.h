@@ -1,13 +1,16 @@
 #pragma once
 // A caption laid over the picture that the mouse can drag: while the left button is held after a
-// press on it, its top-left corner follows the pointer over its parent.
+// press on it, its top-left corner follows the pointer over its parent. Where it goes is told to
+// `dragged`, which keeps the place and moves the label.
 #include <QLabel>
+#include <functional>
 
 namespace zet::app {
 
 class CaptionLabel : public QLabel {
  public:
-  using QLabel::QLabel;
+  CaptionLabel(QWidget* parent, std::function<void(QPoint)> dragged)
+      : QLabel(parent), dragged_(std::move(dragged)) {}
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -15,6 +18,7 @@ class CaptionLabel : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  std::function<void(QPoint)> dragged_;
   bool dragging_ = false;
 };
 

@@ -4,9 +4,11 @@
 
 #include "analysis/ephemeris.h"
 #include "analysis/period_correction.h"
+#include "app/dialogs.h"
 #include "app/dialogs/local_fit_dialog.h"
 #include "app/dialogs/period_correction_dialog.h"
-#include "app/main_window.h"
+#include "app/long_task.h"
+#include "app/prompter.h"
 #include "base/number_text.h"
 #include "base/thread_pool.h"
 #include "session/extrema.h"
@@ -15,108 +17,104 @@
 namespace zet::app {
 
 void ExtremaCommands::PeriodCorrection() {
-  Workspace& work = window_.Work();
-  window_.Approximation().TakeSessionSettings();
+  approximation_.TakeSessionSettings();
   PeriodCorrectionDialog::Context context;
-  context.DocumentOpen = work.Document.Opened;
-  context.DecimalPoint = work.DecimalPoint;
-  context.LightElementsPeriod = work.Settings.LightElements.Period;
-  context.PolynomialDegree = work.Fit.PolynomialDegree;
-  context.HarmonicDegree = work.Periodogram.HarmonicDegree;
+  context.DocumentOpen = work_.Document.Opened;
+  context.DecimalPoint = work_.DecimalPoint;
+  context.LightElementsPeriod = work_.Settings.LightElements.Period;
+  context.PolynomialDegree = work_.Fit.PolynomialDegree;
+  context.HarmonicDegree = work_.Periodogram.HarmonicDegree;
   const std::optional<analysis::PeriodCorrectionRequest> request =
-      window_.PeriodCorrectionSettings().Ask(context);
+      context_.Dialog().PeriodCorrectionSettings.Ask(context);
   if (!request) return;
   const analysis::SinglePeriodOutcome outcome =
-      analysis::CorrectSinglePeriod(work.Table, work.Fit, *request, work.Normal);
-  window_.Ask().Inform("ZET", QString::fromStdString(outcome.Message));
+      analysis::CorrectSinglePeriod(work_.Table, work_.Fit, *request, work_.Normal);
+  context_.Ask().Inform("ZET", QString::fromStdString(outcome.Message));
   // The correction used the store of the fit: a shown fit is fitted again with the model now in
   // force.
-  window_.Approximation().RefitShown();
+  approximation_.RefitShown();
 }
 
 void ExtremaCommands::SearchExtremum() {
-  const Workspace& work = window_.Work();
   session::SearchRun run;
-  window_.LongWork().Run("search extremum", [&](const LongTask::Progress& goOn) {
-    run = session::SearchExtremum(work, "", base::AllCores(), goOn);
+  context_.LongWork().Run("search extremum", [&](const LongTask::Progress& goOn) {
+    run = session::SearchExtremum(work_, "", base::AllCores(), goOn);
   });
-  window_.Present(run.Result);
+  context_.Present(run.Result);
 }
 
 void ExtremaCommands::Extrema() {
-  Workspace& work = window_.Work();
-  session::ExtremumIntervals read = session::ReadIntervals(work, "");
+  session::ExtremumIntervals read = session::ReadIntervals(work_, "");
   if (read.Result.Refused()) {
-    window_.Present(read.Result);
+    context_.Present(read.Result);
     return;
   }
-  intervals_ = std::move(read.List.Intervals);
-  current_ = -1;
-  const analysis::PhaseElements elements = analysis::PhaseElementsOf(work.Settings.LightElements);
-  work.ExtremumMarkOn = true;
-  window_.LocalFit().Open(base::GeneralText(elements.T0), base::GeneralText(elements.P),
-                          {[this] { Step(-1); }, [this] { Step(1); }, [this] { Refit(); },
-                           [this] { ForAll(); }, [this] { Finish(); }});
+  work_.LocalFitList.Intervals = std::move(read.List.Intervals);
+  work_.LocalFitList.Current = -1;
+  const analysis::PhaseElements elements = analysis::PhaseElementsOf(work_.Settings.LightElements);
+  work_.ExtremumMarkOn = true;
+  context_.Dialog().LocalFit.Open(base::GeneralText(elements.T0), base::GeneralText(elements.P),
+                                  {[this] { Step(-1); }, [this] { Step(1); }, [this] { Refit(); },
+                                   [this] { ForAll(); }, [this] { Finish(); }});
 }
 
 void ExtremaCommands::AddExtremumMark(view::ChannelOverlays& overlays) const {
-  const Workspace& work = window_.Work();
-  if (work.ExtremumMarkOn && work.ExtremumTimed)
-    overlays.Extremum = view::ExtremumMark(work.Extremum.T_ext, work.Extremum.SigmaT);
+  if (work_.ExtremumMarkOn && work_.ExtremumTimed)
+    overlays.Extremum = view::ExtremumMark(work_.Extremum.T_ext, work_.Extremum.SigmaT);
 }
 
 void ExtremaCommands::Step(int by) {
-  if (intervals_.empty()) return;
-  window_.LocalFit().ClearTable();
-  const int count = static_cast<int>(intervals_.size());
-  current_ += by;
-  if (current_ < 0) current_ = count - 1;
-  if (current_ >= count) current_ = 0;
+  if (work_.LocalFitList.Intervals.empty()) return;
+  context_.Dialog().LocalFit.ClearTable();
+  const int count = static_cast<int>(work_.LocalFitList.Intervals.size());
+  work_.LocalFitList.Current += by;
+  if (work_.LocalFitList.Current < 0) work_.LocalFitList.Current = count - 1;
+  if (work_.LocalFitList.Current >= count) work_.LocalFitList.Current = 0;
   ChooseOnCurrent();
 }
 
 void ExtremaCommands::Refit() {
-  if (current_ < 0 || current_ >= static_cast<int>(intervals_.size())) return;
+  if (work_.LocalFitList.Current < 0 ||
+      work_.LocalFitList.Current >= static_cast<int>(work_.LocalFitList.Intervals.size()))
+    return;
   ChooseOnCurrent();
 }
 
 analysis::LocalFitRequest ExtremaCommands::Request() {
-  const LocalFitDialog::Choice choice = window_.LocalFit().Current();
+  const LocalFitDialog::Choice choice = context_.Dialog().LocalFit.Current();
   analysis::LocalFitRequest request;
   request.Choice = choice.Degrees;
   request.FixedDegree = choice.FixedDegree;
   request.ShowPhases = choice.ShowPhases;
   request.WriteToFile = choice.WriteToFile;
-  request.Elements = session::TakeTypedElements(window_.Work(), choice.Epoch, choice.Period);
+  request.Elements = session::TakeTypedElements(work_, choice.Epoch, choice.Period);
   return request;
 }
 
 void ExtremaCommands::ForAll() {
-  LocalFitDialog& dialog = window_.LocalFit();
+  LocalFitDialog& dialog = context_.Dialog().LocalFit;
   dialog.ClearTable();
-  const session::LocalFitRun run = session::TimeAllExtrema(window_.Work(), intervals_, Request());
-  current_ = static_cast<int>(intervals_.size()) - 1;
+  const session::LocalFitRun run =
+      session::TimeAllExtrema(work_, work_.LocalFitList.Intervals, Request());
+  work_.LocalFitList.Current = static_cast<int>(work_.LocalFitList.Intervals.size()) - 1;
   dialog.AddLines(run.Lines);
-  window_.Present(run.Result);
+  context_.Present(run.Result);
 }
 
 void ExtremaCommands::Finish() {
-  Workspace& work = window_.Work();
-  work.View.ScaleToWindow = true;
-  work.FitShown.On = true;
-  window_.LocalFit().close();
-  work.ExtremumMarkOn = false;
-  session::Outcome finished;
-  finished.Add(session::View);
-  window_.Present(finished);
+  work_.View.ScaleToWindow = true;
+  work_.FitShown.On = true;
+  context_.Dialog().LocalFit.close();
+  work_.ExtremumMarkOn = false;
+  context_.Present(Changes(session::View));
 }
 
 void ExtremaCommands::ChooseOnCurrent() {
   analysis::LocalFitRequest request = Request();
-  request.Rows = intervals_[current_];
-  const session::LocalFitRun run = session::TimeExtremum(window_.Work(), request);
-  window_.LocalFit().AddLines(run.Lines);
-  window_.Present(run.Result);
+  request.Rows = work_.LocalFitList.Intervals[work_.LocalFitList.Current];
+  const session::LocalFitRun run = session::TimeExtremum(work_, request);
+  context_.Dialog().LocalFit.AddLines(run.Lines);
+  context_.Present(run.Result);
 }
 
 }  // namespace zet::app

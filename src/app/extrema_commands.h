@@ -5,15 +5,16 @@
 
 #include "analysis/channel_points.h"
 #include "analysis/extrema.h"
+#include "app/approximation_commands.h"
+#include "app/command_context.h"
 #include "view/channel_renderer.h"
 
 namespace zet::app {
 
-class MainWindow;
-
 class ExtremaCommands {
  public:
-  explicit ExtremaCommands(MainWindow& window) : window_(window) {}
+  ExtremaCommands(CommandContext& context, ApproximationCommands& approximation)
+      : context_(context), work_(context.Work()), approximation_(approximation) {}
 
   // "period correction": the dialog, then period 1 refined on channel 1 and the result shown.
   void PeriodCorrection();
@@ -36,9 +37,9 @@ class ExtremaCommands {
   // The local fits of the current interval with the dialog's choice.
   void ChooseOnCurrent();
 
-  MainWindow& window_;
-  std::vector<analysis::RowRange> intervals_;
-  int current_ = -1;  // CurrentInterval
+  CommandContext& context_;
+  Workspace& work_;
+  ApproximationCommands& approximation_;
 };
 
 }  // namespace zet::app

@@ -3,10 +3,13 @@
 #include <QFile>
 #include <QImage>
 
+#include "app/command_context.h"
+#include "app/dialogs.h"
 #include "app/dialogs/image_viewer.h"
 #include "app/dialogs/save_data_settings_dialog.h"
-#include "app/main_window.h"
+#include "app/long_task.h"
 #include "app/plot_picture.h"
+#include "app/prompter.h"
 #include "base/errors.h"
 #include "base/text_file.h"
 #include "session/comparison.h"
@@ -34,16 +37,15 @@ std::vector<std::string> LocalNames(const QStringList& names) {
 }  // namespace
 
 QString FileCommands::LastOpenName() const {
-  const Workspace& work = window_.Work();
-  if (!work.Document.DocumentFiles.empty()) return DisplayName(work.Document.DocumentFiles.front());
-  return DisplayName(work.DialogStart);
+  if (!work_.Document.DocumentFiles.empty())
+    return DisplayName(work_.Document.DocumentFiles.front());
+  return DisplayName(work_.DialogStart);
 }
 
 void FileCommands::ResetComparison() {
-  Workspace& work = window_.Work();
-  work.Settings.Comparison.ComparisonChannel = 2;
-  work.Settings.Comparison.ComparisonMagnitude = 0;
-  window_.Reduction().RefreshCaption();
+  work_.Settings.Comparison.ComparisonChannel = 2;
+  work_.Settings.Comparison.ComparisonMagnitude = 0;
+  reduction_.RefreshCaption();
 }
 
 void FileCommands::Load(session::LoadKind kind, const std::function<session::Outcome()>& load) {
@@ -52,12 +54,10 @@ void FileCommands::Load(session::LoadKind kind, const std::function<session::Out
     outcome = load();
   } catch (const base::IoError&) {
     // The rows read before the failure stay in the table: they are shown, then the failure.
-    if (window_.Work().Table.RowCount > 0) {
-      session::Outcome partial;
-      partial.Add(session::Data | session::Channels | session::View);
-      Show(partial, kind);
+    if (work_.Table.RowCount > 0) {
+      Show(Changes(session::Data | session::Channels | session::View), kind);
     } else {
-      window_.CleanPicture();
+      context_.CleanPicture();
     }
     throw;
   }
@@ -65,38 +65,34 @@ void FileCommands::Load(session::LoadKind kind, const std::function<session::Out
 }
 
 void FileCommands::Show(session::Outcome outcome, session::LoadKind kind) {
-  if (kind != session::LoadKind::Added) {
-    window_.SetChecked(ActionId::NonReverseYAxis, false);
-    window_.SetChecked(ActionId::PhaseCurve, false);
-    window_.SetChecked(ActionId::SaveSeparateFiles, true);
-  }
-  if (kind == session::LoadKind::FreshFromMenu) window_.SyncErrorPairItems();
+  if (kind != session::LoadKind::Added) work_.Switches.SeparateFilesOffered = true;
   // What the load left out, and the numbers of zet.ini that no dialog would accept, after the
   // picture is drawn.
   std::string report;
   std::vector<std::string> notes = std::move(outcome.Notes);
-  for (std::string& note : window_.Approximation().TakeSessionSettingsNotes())
+  for (std::string& note : approximation_.TakeSessionSettingsNotes())
     notes.push_back(std::move(note));
   for (const std::string& note : notes) report += (report.empty() ? "" : "\n") + note;
   outcome.Notes.clear();
-  if (!report.empty()) window_.ReportAfterDrawing(QString::fromStdString(report));
-  window_.Present(outcome);
+  if (!report.empty()) context_.ReportAfterDrawing(QString::fromStdString(report));
+  context_.Present(outcome);
 }
 
 void FileCommands::Open(bool fromToolButton) {
   ResetComparison();
-  QStringList files = window_.Ask().ChooseFilesToOpen(
+  QStringList files = context_.Ask().ChooseFilesToOpen(
       {QString(), DataOpenFilter, DataOpenFilterIndex, LastOpenName()}, true);
   if (files.isEmpty()) return;
-  Workspace& work = window_.Work();
-  window_.ClearPicture();
-  work.DialogStart = LocalName(files.front());
+  context_.ClearPicture();
+  // A new document starts with the captions of a fresh picture.
+  view::ResetCaptions(work_.Captions);
+  work_.DialogStart = LocalName(files.front());
   OpenFiles(LocalNames(files),
             fromToolButton ? session::LoadKind::Fresh : session::LoadKind::FreshFromMenu);
 }
 
 void FileCommands::OpenFiles(const std::vector<std::string>& names, session::LoadKind kind) {
-  Load(kind, [&] { return session::Open(window_.Work(), names, kind); });
+  Load(kind, [&] { return session::Open(work_, names, kind); });
 }
 
 void FileCommands::PreloadCommandLineFile(const QString& fileName) {
@@ -104,140 +100,132 @@ void FileCommands::PreloadCommandLineFile(const QString& fileName) {
 }
 
 void FileCommands::OpenCommandLineFile(const QString& fileName) {
-  Workspace& work = window_.Work();
-  window_.setWindowTitle(fileName);
-  window_.ClearPicture();
+  context_.ShowTitle(fileName);
+  context_.ClearPicture();
   const std::string name = LocalName(fileName);
   // A preload started from a fresh workspace gives exactly what loading here would.
   std::function<table::LoadResult()> preloaded;
-  if (preload_.StartedFor(name) && work.Table.RowCount == 0)
-    preloaded = [&] { return preload_.Take(work.Table, work.Document, work.Settings); };
-  Load(session::LoadKind::Fresh, [&] { return session::OpenCommandLine(work, name, preloaded); });
+  if (preload_.StartedFor(name) && work_.Table.RowCount == 0)
+    preloaded = [&] { return preload_.Take(work_.Table, work_.Document, work_.Settings); };
+  Load(session::LoadKind::Fresh, [&] { return session::OpenCommandLine(work_, name, preloaded); });
 }
 
 void FileCommands::OpenGeneratedFile(const std::string& fileName) {
   if (!base::FileCanBeRead(fileName)) return;
-  window_.ClearPicture();
+  context_.ClearPicture();
   OpenFiles({fileName}, session::LoadKind::FreshFromMenu);
 }
 
 void FileCommands::Reload() {
-  window_.ClearPicture();
-  Load(session::LoadKind::Fresh, [&] { return session::Reload(window_.Work()); });
+  context_.ClearPicture();
+  Load(session::LoadKind::Fresh, [&] { return session::Reload(work_); });
 }
 
 void FileCommands::AddData() {
-  QStringList files = window_.Ask().ChooseFilesToOpen(
+  QStringList files = context_.Ask().ChooseFilesToOpen(
       {QString(), DataOpenFilter, DataOpenFilterIndex, LastOpenName()}, true);
   if (files.isEmpty()) return;
   const std::vector<std::string> names = LocalNames(files);
-  Load(session::LoadKind::Added, [&] { return session::AddData(window_.Work(), names); });
+  Load(session::LoadKind::Added, [&] { return session::AddData(work_, names); });
 }
 
 void FileCommands::AddNewChannel() {
   QStringList files =
-      window_.Ask().ChooseFilesToOpen({QString(), NewChannelFilter, 1, LastOpenName()}, false);
+      context_.Ask().ChooseFilesToOpen({QString(), NewChannelFilter, 1, LastOpenName()}, false);
   if (files.isEmpty()) return;
   const std::string name = LocalName(files.front());
-  Load(session::LoadKind::Added, [&] { return session::AddNewChannel(window_.Work(), name); });
+  Load(session::LoadKind::Added, [&] { return session::AddNewChannel(work_, name); });
 }
 
 void FileCommands::AddFig() {
-  Workspace& work = window_.Work();
-  window_.ClearPicture();
+  context_.ClearPicture();
   ResetComparison();
-  if (work.Document.LoaderShowsDialog) {
-    QStringList files = window_.Ask().ChooseFilesToOpen(
+  if (work_.Document.LoaderShowsDialog) {
+    QStringList files = context_.Ask().ChooseFilesToOpen(
         {QString(), DataOpenFilter, DataOpenFilterIndex, LastOpenName()}, true);
     if (files.isEmpty()) {
       // The cleared picture comes back as it was.
-      if (work.DataLoaded) window_.Redraw();
+      if (work_.DataLoaded) context_.Present(Changes(session::View));
       return;
     }
     OpenFiles(LocalNames(files), session::LoadKind::Fresh);
     return;
   }
-  Load(session::LoadKind::Added, [&] { return session::AddFig(work); });
+  Load(session::LoadKind::Added, [&] { return session::AddFig(work_); });
 }
 
 bool FileCommands::WriteTableWithDialog() {
-  Workspace& work = window_.Work();
   std::optional<QString> chosen =
-      window_.Ask().ChooseFileToSave({QString(), DataSaveFilter, 1, LastOpenName()});
+      context_.Ask().ChooseFileToSave({QString(), DataSaveFilter, 1, LastOpenName()});
   session::SaveRequest request;
-  request.FirstRow = work.Write.SaveFirstRow;
-  request.LastRow = work.Write.SaveLastRow;
-  request.CurrentChannelOnly = work.Write.SaveCurrentChannelOnly;
-  request.Channel = work.View.CursorChannel;
-  work.Write.SaveCurrentChannelOnly = false;  // it lasts one write, written or not
+  request.FirstRow = work_.Write.SaveFirstRow;
+  request.LastRow = work_.Write.SaveLastRow;
+  request.CurrentChannelOnly = work_.Write.SaveCurrentChannelOnly;
+  request.Channel = work_.View.CursorChannel;
+  work_.Write.SaveCurrentChannelOnly = false;  // it lasts one write, written or not
   if (!chosen) return false;
   request.File = LocalName(*chosen);
-  window_.Present(session::SaveTable(work, request));
+  context_.Present(session::SaveTable(work_, request));
   return true;
 }
 
 bool FileCommands::SaveDataAs() {
-  Workspace& work = window_.Work();
-  work.Write.SaveFirstRow = 1;
-  work.Write.SaveLastRow = work.Table.RowCount;
+  work_.Write.SaveFirstRow = 1;
+  work_.Write.SaveLastRow = work_.Table.RowCount;
   return WriteTableWithDialog();
 }
 
 bool FileCommands::SaveVisibleDataAs() {
-  Workspace& work = window_.Work();
-  work.Write.SaveFirstRow = work.View.FirstRow;
-  work.Write.SaveLastRow = work.View.LastRow;
+  work_.Write.SaveFirstRow = work_.View.FirstRow;
+  work_.Write.SaveLastRow = work_.View.LastRow;
   return WriteTableWithDialog();
 }
 
 bool FileCommands::SaveCurrentChannel() {
-  Workspace& work = window_.Work();
-  work.Write.SaveFirstRow = 1;
-  work.Write.SaveLastRow = work.Table.RowCount;
-  work.Write.SaveCurrentChannelOnly = true;
+  work_.Write.SaveFirstRow = 1;
+  work_.Write.SaveLastRow = work_.Table.RowCount;
+  work_.Write.SaveCurrentChannelOnly = true;
   return WriteTableWithDialog();
 }
 
 void FileCommands::SaveSeparateFiles() {
-  window_.Present(session::SaveSeparateFiles(window_.Work()));
-  window_.SetChecked(ActionId::SaveSeparateFiles, false);
+  context_.Present(session::SaveSeparateFiles(work_));
+  work_.Switches.SeparateFilesOffered = false;
 }
 
 void FileCommands::SaveDataAsSettings() {
-  const SaveDataSettingsDialog::Outcome outcome = window_.SaveDataSettings().Ask();
-  window_.Present(session::SaveDataSettings(window_.Work(), outcome.Token, outcome.Confirmed));
+  const SaveDataSettingsDialog::Outcome outcome = context_.Dialog().SaveDataSettings.Ask();
+  context_.Present(session::SaveDataSettings(work_, outcome.Token, outcome.Confirmed));
 }
 
 void FileCommands::OpenImage() {
   QStringList files =
-      window_.Ask().ChooseFilesToOpen({QString(), PictureOpenFilter, 1, QString()}, false);
+      context_.Ask().ChooseFilesToOpen({QString(), PictureOpenFilter, 1, QString()}, false);
   if (files.isEmpty()) return;
   QImage image(files.front());
   if (image.isNull()) throw base::IoError(LocalName(files.front()), "not a readable picture");
-  window_.Images().ShowImage(image, files.front());
+  context_.Dialog().Images.ShowImage(image, files.front());
 }
 
 void FileCommands::OpenIniFile() {
-  QStringList files = window_.Ask().ChooseFilesToOpen({QString(), IniFilter, 1, QString()}, false);
+  QStringList files = context_.Ask().ChooseFilesToOpen({QString(), IniFilter, 1, QString()}, false);
   if (files.isEmpty()) return;
-  window_.Present(session::OpenWeightsFile(window_.Work(), LocalName(files.front())));
+  context_.Present(session::OpenWeightsFile(work_, LocalName(files.front())));
 }
 
 void FileCommands::SaveIniFile() {
-  Workspace& work = window_.Work();
   std::optional<QString> chosen =
-      window_.Ask().ChooseFileToSave({QString(), IniFilter, 1, LastOpenName()});
+      context_.Ask().ChooseFileToSave({QString(), IniFilter, 1, LastOpenName()});
   if (!chosen) return;
-  window_.Present(session::SaveWeights(work, LocalName(*chosen)));
+  context_.Present(session::SaveWeights(work_, LocalName(*chosen)));
 }
 
 bool FileCommands::DataUnsaved() const {
-  const Workspace& work = window_.Work();
-  return work.DataLoaded && table::DataDigest(work.Table) != work.SavedDataDigest;
+  return work_.DataLoaded && table::DataDigest(work_.Table) != work_.SavedDataDigest;
 }
 
 bool FileCommands::AskToSaveData() {
-  const Answer answer = window_.Ask().AskYesNoCancel("Save change in file?", "Exit from ZET");
+  const Answer answer = context_.Ask().AskYesNoCancel("Save change in file?", "Exit from ZET");
   if (answer == Answer::Cancel) return false;
   // A cancelled save dialog means nothing was saved: stay rather than lose the data.
   return answer == Answer::No || SaveDataAs();
@@ -248,26 +236,25 @@ bool FileCommands::MayEnd() {
 }
 
 void FileCommands::Exit() {
-  Workspace& work = window_.Work();
-  if (work.PictureSaved) {
-    if (MayEnd()) window_.EndProgram();
+  if (work_.PictureSaved) {
+    if (MayEnd()) context_.EndProgram();
     return;
   }
-  Answer answer = window_.Ask().AskYesNoCancel(
+  Answer answer = context_.Ask().AskYesNoCancel(
       QString::fromUtf8("Проверка"), QString::fromUtf8("Сохранить текущий график в файл?"),
       {QString::fromUtf8("Да"), QString::fromUtf8("Нет"), QString::fromUtf8("Отмена")});
   if (answer == Answer::Cancel) return;
   if (answer == Answer::No) {
-    if (MayEnd()) window_.EndProgram();
+    if (MayEnd()) context_.EndProgram();
     return;
   }
   std::optional<QString> chosen =
-      window_.Ask().ChooseFileToSave({QString(), PictureSaveFilter, 1, QString()});
+      context_.Ask().ChooseFileToSave({QString(), PictureSaveFilter, 1, QString()});
   // Cancelling the picture dialog saved nothing: the user stays in the program.
   if (!chosen) return;
-  view::WritePictureFile(window_.LabelledPicture(), LocalName(*chosen + ".bmp"), "BMP");
-  work.PictureSaved = true;
-  if (MayEnd()) window_.EndProgram();
+  view::WritePictureFile(context_.LabelledPicture(), LocalName(*chosen + ".bmp"), "BMP");
+  work_.PictureSaved = true;
+  if (MayEnd()) context_.EndProgram();
 }
 
 }  // namespace zet::app

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/approximation_commands.h"
+#include "app/command_context.h"
 #include "app/document_preload.h"
+#include "app/reduction_commands.h"
 #include "session/files.h"
 
 namespace zet::app {
-
-class MainWindow;
 
 // The file filters of the dialogs, in the pairs form the Prompter takes.
 inline constexpr const char* DataOpenFilter =
@@ -29,7 +30,12 @@ inline constexpr const char* PictureSaveFilter = "Bitmaps (*.bmp)|*.bmp";
 
 class FileCommands {
  public:
-  explicit FileCommands(MainWindow& window) : window_(window) {}
+  FileCommands(CommandContext& context, ReductionCommands& reduction,
+               ApproximationCommands& approximation)
+      : context_(context),
+        work_(context.Work()),
+        reduction_(reduction),
+        approximation_(approximation) {}
 
   void Open(bool fromToolButton);
   void Reload();
@@ -76,7 +82,10 @@ class FileCommands {
   void OpenFiles(const std::vector<std::string>& names, session::LoadKind kind);
   QString LastOpenName() const;
 
-  MainWindow& window_;
+  CommandContext& context_;
+  Workspace& work_;
+  ReductionCommands& reduction_;
+  ApproximationCommands& approximation_;
   DocumentPreload preload_;
 };
 

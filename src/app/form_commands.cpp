@@ -1,62 +1,62 @@
 #include "app/form_commands.h"
 
+#include "app/command_context.h"
+#include "app/dialogs.h"
 #include "app/dialogs/data_dialog.h"
 #include "app/dialogs/help_window.h"
 #include "app/dialogs/report_on_file_dialog.h"
-#include "app/main_window.h"
+#include "app/long_task.h"
+#include "app/prompter.h"
 
 namespace zet::app {
 
+// The panels follow their switches in the window's epilogue.
 void FormCommands::Tools() {
-  const bool shown = !window_.Checked(ActionId::Tools);
-  window_.SetToolButtonsVisible(shown);
-  window_.SetChecked(ActionId::Tools, shown);
+  bool& shown = work_.Switches.ToolsShown;
+  shown = !shown;
 }
 
 void FormCommands::FrontPanel() {
-  const bool shown = !window_.Checked(ActionId::FrontPanel);
-  window_.SetTopPanelVisible(shown);
-  window_.SetChecked(ActionId::FrontPanel, shown);
+  bool& shown = work_.Switches.FrontPanelShown;
+  shown = !shown;
 }
 
 void FormCommands::DownPanel() {
-  const bool shown = !window_.Checked(ActionId::DownPanel);
-  window_.SetBottomPanelVisible(shown);
-  window_.SetChecked(ActionId::DownPanel, shown);
+  bool& shown = work_.Switches.DownPanelShown;
+  shown = !shown;
 }
 
 void FormCommands::Clean() {
-  window_.CleanPicture();
+  context_.CleanPicture();
 }
 
 void FormCommands::Initial() {
-  Workspace& work = window_.Work();
-  window_.ClearPicture();
-  work.PictureSaved = false;
+  context_.ClearPicture();
+  work_.PictureSaved = false;
   // The window of a fresh load: from the first row's time over the whole data. A left edge at
   // time 0 would put every point of Julian-date data far outside the picture.
-  work.View.TimeStart = work.Table.Time[1];
-  work.View.TimeEnd = work.Table.Time[work.Table.RowCount];
-  work.View.TimeWidth = work.View.TimeEnd - work.View.TimeStart;
-  window_.Redraw();
+  work_.View.TimeStart = work_.Table.Time[1];
+  work_.View.TimeEnd = work_.Table.Time[work_.Table.RowCount];
+  work_.View.TimeWidth = work_.View.TimeEnd - work_.View.TimeStart;
+  context_.Present(Changes(session::View));
 }
 
 void FormCommands::Data() {
-  window_.DataWindow().show();
+  context_.Dialog().DataWindow.show();
 }
 
 void FormCommands::ReportOnFile() {
-  window_.ReportOnFile().show();
+  context_.Dialog().ReportOnFile.show();
 }
 
 void FormCommands::GeneralInfo() {
-  window_.GeneralHelp().show();
-  window_.GeneralHelp().raise();
+  context_.Dialog().GeneralHelp.show();
+  context_.Dialog().GeneralHelp.raise();
 }
 
 void FormCommands::Rules() {
-  window_.Rules().show();
-  window_.Rules().raise();
+  context_.Dialog().Rules.show();
+  context_.Dialog().Rules.raise();
 }
 
 }  // namespace zet::app

@@ -1,13 +1,13 @@
 #pragma once
 // The commands of the Form and Help menus: panel switches, "Clean", "Initial", the information
 // windows and the help windows.
-namespace zet::app {
+#include "app/command_context.h"
 
-class MainWindow;
+namespace zet::app {
 
 class FormCommands {
  public:
-  explicit FormCommands(MainWindow& window) : window_(window) {}
+  explicit FormCommands(CommandContext& context) : context_(context), work_(context.Work()) {}
 
   void Tools();
   void FrontPanel();
@@ -20,7 +20,8 @@ class FormCommands {
   void Rules();
 
  private:
-  MainWindow& window_;
+  CommandContext& context_;
+  Workspace& work_;
 };
 
 }  // namespace zet::app

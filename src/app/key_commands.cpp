@@ -1,6 +1,7 @@
 #include "app/key_commands.h"
 
 #include "analysis/parabolic_extremum.h"
+#include "app/command_context.h"
 #include "app/dialogs/channel_list_window.h"
 #include "app/dialogs/line_catalogue_dialog.h"
 #include "app/main_window.h"
@@ -121,7 +122,8 @@ int KeyCommands::VirtualKeyCodeOf(const QKeyEvent& event) {
   return static_cast<int>(event.nativeVirtualKey());
 }
 
-KeyCommands::KeyCommands(MainWindow& window) : window_(window), rows_(KeyTable()) {}
+KeyCommands::KeyCommands(MainWindow& window)
+    : window_(window), work_(window.Work()), rows_(KeyTable()) {}
 
 std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
   using A = ActionId;
@@ -133,9 +135,8 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
   const Need data = Need::Document | Need::Data;
   const Need selection = data | Need::Selection;
   const Need list = data | Need::SelectionList;
-  Workspace& work = window_.Work();
-  view::ViewState& view = work.View;
-  table::ObservationTable& table = work.Table;
+  view::ViewState& view = work_.View;
+  table::ObservationTable& table = work_.Table;
   // A view function of (view, table) that says what to draw; one that changes the picture.
   auto move = [&view, &table](auto function) {
     return [&view, &table, function](M) { return function(view, table); };
@@ -161,14 +162,6 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
   auto extremum = [&view, &table](view::LocalExtremumKind kind, bool leftward) {
     return [&view, &table, kind, leftward](M) {
       return view::CursorToLocalExtremum(view, table, kind, leftward);
-    };
-  };
-  // I and M turn the axis: the menu's check follows.
-  auto kindSwitch = [this, &view, &table](auto function) {
-    return [this, &view, &table, function](M) {
-      const KeyEffect effect = function(view, table);
-      window_.SetChecked(ActionId::NonReverseYAxis, view.NonReverseYAxis);
-      return effect;
     };
   };
   auto nudge = [&view, &table](bool raise) {
@@ -211,16 +204,16 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
       {K::E, any, any, data, A::CenterOnCursor, {}},
       {K::F, any, any, data, {}, only([this] { window_.Phase().PhaseCurveKey(); })},
       {K::G, any, any, data, {}, only([this] { window_.Binning().ToggleRunningMeans(); })},
-      {K::I, any, any, data, {}, kindSwitch(view::SwitchKindOfValues)},
+      {K::I, any, any, data, {}, move(view::SwitchKindOfValues)},
       {K::K, alt, any, selection, {}, move(view::ZoomToSelectionRectangle)},
       {K::K, any, any, data, {}, only([this] { window_.Approximation().WriteReport(); })},
       {K::L, alt, any, data, {}, only([this] { ShowChannelList(); })},
       {K::L, any, any, data, {}, only([this] { window_.Binning().ToggleLineIntervals(); })},
-      {K::M, any, any, data, {}, kindSwitch([](ViewState& v, Table& t) {
+      {K::M, any, any, data, {}, move([](ViewState& v, Table& t) {
          return view::ConvertKindOfValues(v, t);
        })},
-      {K::N, any, any, data, {}, redraws([&work](view::ViewState& v, table::ObservationTable& t) {
-         view::EqualScales(v, t, work.Buffers.Layout);
+      {K::N, any, any, data, {}, redraws([this](view::ViewState& v, table::ObservationTable& t) {
+         view::EqualScales(v, t, work_.Buffers.Layout);
        })},
       {K::O, alt, any, data, {}, only([this] { LoadSelectionList(); })},
       // Ctrl+P and Ctrl+Alt+P belong to the menus.
@@ -233,8 +226,8 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
       {K::R, any, any, data, {}, redraws(view::ShowAll)},
       {K::S, alt, any, selection, {}, only([this] { MeasureSelection(); })},
       {K::T, any, any, data, {}, only([&table] { table::CopySavedTimeToChannel2(table); })},
-      {K::U, any, any, data, {}, move([&work](ViewState& v, Table& t) {
-         return view::SetCursorValue(v, t, work.Keys.MouseValue);
+      {K::U, any, any, data, {}, move([this](ViewState& v, Table& t) {
+         return view::SetCursorValue(v, t, work_.Keys.MouseValue);
        })},
       {K::V, any, any, data, {}, move(view::InterpolateCursorPoint)},
       {K::LeftBracket, any, any, data, A::LeftEdgeOnCursor, {}},
@@ -266,7 +259,7 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
 const KeyCommands::KeyRow* KeyCommands::Find(KeyId key, Qt::KeyboardModifiers modifiers) const {
   for (const KeyRow& row : rows_) {
     if (row.Key != key || (modifiers & row.Held) != row.Held || (modifiers & row.Free)) continue;
-    if (NeedsMet(row.Needs, window_.Work())) return &row;
+    if (NeedsMet(row.Needs, work_)) return &row;
   }
   return nullptr;
 }
@@ -276,7 +269,7 @@ bool KeyCommands::Built(const KeyRow& row) const {
 }
 
 bool KeyCommands::TakesAltKey(const QKeyEvent& event) const {
-  if (!(event.modifiers() & Qt::AltModifier) || !NeedsMet(Need::Data, window_.Work())) return false;
+  if (!(event.modifiers() & Qt::AltModifier) || !NeedsMet(Need::Data, work_)) return false;
   const KeyId key = KeyIdOf(event);
   for (const KeyRow& row : rows_)
     if (row.Key == key && (row.Held & Qt::AltModifier) && Built(row)) return true;
@@ -289,7 +282,6 @@ bool KeyCommands::TypesALetterOrDigit(const QKeyEvent& event) {
 }
 
 bool KeyCommands::Handle(const QKeyEvent& event) {
-  Workspace& work = window_.Work();
   const Qt::KeyboardModifiers modifiers = event.modifiers();
   const KeyRow* row = Find(KeyIdOf(event), modifiers);
   const bool handled = row && Built(*row);
@@ -303,8 +295,8 @@ bool KeyCommands::Handle(const QKeyEvent& event) {
   }
   if (window_.Ended()) return true;
   // Every key leaves its code in the title, until the next drawing.
-  window_.setWindowTitle(
-      QString::fromStdString(view::KeyPressTitle(work.View, work.Table, VirtualKeyCodeOf(event))));
+  window_.setWindowTitle(QString::fromStdString(
+      view::KeyPressTitle(work_.View, work_.Table, VirtualKeyCodeOf(event))));
   // Alt combinations type no character, and a control character (Delete, Ctrl+Z, Enter) is
   // none either: their code stays in the title.
   const QString text = event.text();
@@ -315,9 +307,8 @@ bool KeyCommands::Handle(const QKeyEvent& event) {
 }
 
 void KeyCommands::CharacterTyped(const QString& text) {
-  Workspace& work = window_.Work();
-  if (text == " " && work.DataLoaded) view::SetShownChannels(work.View, work.Table, 2);
-  window_.Redraw();
+  if (text == " " && work_.DataLoaded) view::SetShownChannels(work_.View, work_.Table, 2);
+  window_.Present(Changes(session::View));
 }
 
 void KeyCommands::Apply(KeyEffect effect) {
@@ -325,57 +316,44 @@ void KeyCommands::Apply(KeyEffect effect) {
     case KeyEffect::None:
       break;
     case KeyEffect::RedrawCursor:
-      window_.RedrawCursor();
+      window_.Present(Changes(session::Cursor));
       break;
     case KeyEffect::Redraw:
-      window_.Redraw();
+      window_.Present(Changes(session::View));
       break;
   }
 }
 
 void KeyCommands::WritePointList(bool endsLine) {
-  Workspace& work = window_.Work();
-  const int row = work.View.CursorRow;
-  if (row < 1 || row > work.Table.RowCount) return;
-  table::AppendPointList(work.Document.PointListPath, row, work.Table.Time[row], endsLine);
+  const int row = work_.View.CursorRow;
+  if (row < 1 || row > work_.Table.RowCount) return;
+  table::AppendPointList(work_.Document.PointListPath, row, work_.Table.Time[row], endsLine);
 }
 
 void KeyCommands::ParabolicExtremum() {
-  Workspace& work = window_.Work();
   std::optional<analysis::ParabolicVertex> vertex =
-      analysis::FindParabolicExtremum(work.Table, work.View.CursorRow, work.View.CursorChannel);
+      analysis::FindParabolicExtremum(work_.Table, work_.View.CursorRow, work_.View.CursorChannel);
   if (!vertex) return;
   window_.Ask().Inform("ZET", QString::fromStdString(analysis::ParabolicExtremumMessage(*vertex)));
   analysis::AppendExtremum("", *vertex);
 }
 
 void KeyCommands::EditSelection(KeyId key, bool shift) {
-  Workspace& work = window_.Work();
   MouseCommands& mouse = window_.Mouse();
   mouse.PaintSelection([&] {
     if (key == KeyId::Left || key == KeyId::Right)
-      view::MoveSelectionTime(work.View, work.Buffers.Layout, shift, key == KeyId::Right);
+      view::MoveSelectionTime(work_.View, work_.Buffers.Layout, shift, key == KeyId::Right);
     else
-      view::MoveSelectionValue(work.View, work.Buffers.Layout, shift, key == KeyId::Up);
+      view::MoveSelectionValue(work_.View, work_.Buffers.Layout, shift, key == KeyId::Up);
   });
   mouse.ShowSelectionReadout();
 }
 
-void KeyCommands::ShowSelectionZoom() {
-  Workspace& work = window_.Work();
-  // The rectangle goes over the fresh picture, so this one draws at once.
-  window_.DrawPicture();
-  view::SelectionPixelsFromBounds(work.View, work.Buffers.Layout);
-  window_.Mouse().DrawSelection();
-  window_.Mouse().ShowSelectionReadout();
-}
-
 void KeyCommands::LoadSelectionList() {
-  Workspace& work = window_.Work();
   FileQuestion question;
   question.Title = "Open";
   const QStringList chosen = window_.Ask().ChooseFilesToOpen(question, false);
-  std::vector<table::SelectionEntry> entries = work.Keys.SelectionList;
+  std::vector<table::SelectionEntry> entries = work_.Keys.SelectionList;
   std::string message;
   if (!chosen.isEmpty()) {
     table::SelectionListRead read =
@@ -383,25 +361,23 @@ void KeyCommands::LoadSelectionList() {
     entries = std::move(read.Entries);
     message = std::move(read.Message);
   }
-  view::UseSelectionList(work.View, work.Table, work.Keys, std::move(entries));
-  ShowSelectionZoom();
+  view::UseSelectionList(work_.View, work_.Table, work_.Keys, std::move(entries));
+  window_.Present(Changes(session::Selection));
   if (!message.empty()) window_.Ask().Inform("ZET", QString::fromStdString(message));
 }
 
 void KeyCommands::StepSelectionList(bool forward) {
-  Workspace& work = window_.Work();
-  if (!view::StepSelectionList(work.View, work.Table, work.Keys, forward)) return;
-  ShowSelectionZoom();
+  if (!view::StepSelectionList(work_.View, work_.Table, work_.Keys, forward)) return;
+  window_.Present(Changes(session::Selection));
 }
 
 void KeyCommands::MeasureSelection() {
-  Workspace& work = window_.Work();
-  if (!work.Keys.SelectionList.empty()) {
-    view::MeasureSelectionWithList(work.View, work.Keys, "");
-    window_.Redraw();
+  if (!work_.Keys.SelectionList.empty()) {
+    view::MeasureSelectionWithList(work_.View, work_.Keys, "");
+    window_.Present(Changes(session::View));
     return;
   }
-  auto load = [this, &work]() -> std::optional<std::vector<std::string>> {
+  auto load = [this]() -> std::optional<std::vector<std::string>> {
     FileQuestion question;
     question.Title = "lines file";
     const QStringList chosen = window_.Ask().ChooseFilesToOpen(question, false);
@@ -409,30 +385,28 @@ void KeyCommands::MeasureSelection() {
     bool read = false;
     // Runs inside the dialog's own loop: a failure is reported here and the dialog stays.
     window_.RunCommand([&] {
-      work.Keys.LineCatalogue =
+      work_.Keys.LineCatalogue =
           table::ReadLineCatalogue(chosen.front().toLocal8Bit().toStdString());
-      work.Keys.MeasurementCounter = 0;
+      work_.Keys.MeasurementCounter = 0;
       read = true;
     });
     if (!read) return std::nullopt;
-    return work.Keys.LineCatalogue;
+    return work_.Keys.LineCatalogue;
   };
   const std::optional<std::string> line =
-      window_.LineCatalogue().Ask(work.Keys.LineCatalogue, load);
+      window_.Dialog().LineCatalogue.Ask(work_.Keys.LineCatalogue, load);
   if (!line) return;
-  view::MeasureSelectionWithCatalogue(work.View, work.Keys, *line, "");
-  window_.Redraw();
+  view::MeasureSelectionWithCatalogue(work_.View, work_.Keys, *line, "");
+  window_.Present(Changes(session::View));
 }
 
 void KeyCommands::ShowChannelList() {
-  Workspace& work = window_.Work();
-  window_.ChannelList().Show(work.Table.ChannelCaption, [this](int channel) {
+  window_.Dialog().ChannelList.Show(work_.Table.ChannelCaption, [this](int channel) {
     window_.RunCommand([this, channel] {
-      Workspace& work = window_.Work();
       // Only a shown channel has a panel to carry the cursor.
-      if (channel > work.Table.ShownChannels) return;
-      work.View.CursorChannel = channel;
-      window_.Redraw();
+      if (channel > work_.Table.ShownChannels) return;
+      work_.View.CursorChannel = channel;
+      window_.Present(Changes(session::View));
     });
   });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/actions.h"
+#include "app/workspace.h"
 #include "view/key_moves.h"
 #include "view/virtual_keys.h"
 
@@ -55,13 +56,13 @@ class KeyCommands {
   void WritePointList(bool endsLine);
   void ParabolicExtremum();
   void EditSelection(view::KeyId key, bool shift);
-  void ShowSelectionZoom();
   void LoadSelectionList();
   void StepSelectionList(bool forward);
   void MeasureSelection();
   void ShowChannelList();
 
   MainWindow& window_;
+  Workspace& work_;
   std::vector<KeyRow> rows_;
 };
 

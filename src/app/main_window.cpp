@@ -15,30 +15,11 @@
 #include <cstdlib>
 
 #include "app/caption_label.h"
-#include "app/dialogs/all_in_one_settings_dialog.h"
-#include "app/dialogs/barycentric_dialog.h"
-#include "app/dialogs/channel_list_window.h"
-#include "app/dialogs/coefficients_window.h"
-#include "app/dialogs/comparison_dialog.h"
-#include "app/dialogs/data_dialog.h"
-#include "app/dialogs/error_bar_settings_dialog.h"
-#include "app/dialogs/help_window.h"
-#include "app/dialogs/image_viewer.h"
-#include "app/dialogs/light_elements_dialog.h"
-#include "app/dialogs/line_catalogue_dialog.h"
-#include "app/dialogs/local_fit_dialog.h"
-#include "app/dialogs/period_correction_dialog.h"
-#include "app/dialogs/periodogram_dialog.h"
-#include "app/dialogs/phase_colour_dialog.h"
-#include "app/dialogs/polynomial_dialog.h"
-#include "app/dialogs/report_on_file_dialog.h"
-#include "app/dialogs/save_data_settings_dialog.h"
-#include "app/dialogs/scale_axes_dialog.h"
-#include "app/help_text.h"
 #include "app/plot_picture.h"
 #include "base/errors.h"
 #include "base/version.h"
 #include "view/pictures_renderer.h"
+#include "view/pointing.h"
 #include "view/scaling.h"
 
 namespace zet::app {
@@ -48,21 +29,21 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
     : prompter_(prompter),
       commandLineFile_(std::move(commandLineFile)),
       endProgram_(std::move(endProgram)),
-      file_(*this),
+      file_(*this, reduction_, approximation_),
       view_(*this),
       form_(*this),
       keys_(*this),
       mouse_(*this),
       approximation_(*this),
-      period_(*this),
+      period_(*this, approximation_),
       binning_(*this),
       reduction_(*this),
       astro_(*this),
-      phase_(*this),
-      extrema_(*this),
-      airMass_(*this),
-      pictureCommands_(*this),
-      transforms_(*this),
+      phase_(*this, approximation_),
+      extrema_(*this, approximation_),
+      airMass_(*this, approximation_),
+      pictureCommands_(*this, phase_),
+      transforms_(*this, file_),
       longTask_(*this) {
   // The window computes on every core; zet-batch chooses its own count.
   work_.Threads = base::AllCores();
@@ -74,41 +55,20 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   palette.setColor(QPalette::Window, Qt::white);
   setPalette(palette);
   BuildPanels();
+  // The window starts with the all-in-one picture.
+  work_.View.AllInOne = true;
   BuildActions();
-  // The view's switches start as their menu items show them.
-  work_.View.AllInOne = Checked(ActionId::AllInOne);
   // The long computations may use every core.
   work_.Threads = base::AllCores();
   resize(1047, 544 + menuBar()->sizeHint().height());
   setWindowState(Qt::WindowMaximized);
 
   // The dialogs exist from the start, hidden, in a fixed order, and live until exit.
-  reportOnFile_ = new ReportOnFileDialog(this);
-  generalHelp_ = new HelpWindow("ZET Help", GeneralHelpText(), "Close", this);
-  rules_ = new HelpWindow(QString::fromUtf8("Правила пользования"), RulesText(),
-                          QString::fromUtf8("Закрыть"), this);
-  imageViewer_ = new ImageViewer(this);
-  data_ = new DataDialog(this);
-  lightElements_ = new LightElementsDialog(this);
-  saveDataSettings_ = new SaveDataSettingsDialog(this);
-  errorBarSettings_ = new ErrorBarSettingsDialog(this);
-  scaleAxes_ = new ScaleAxesDialog(this);
-  channelList_ = new ChannelListWindow(this);
-  lineCatalogue_ = new LineCatalogueDialog(this);
-  binning_.CreateDialogs();
-  polynomial_ = new PolynomialDialog(this);
-  periodogram_ = new PeriodogramDialog(this);
-  periodCorrection_ = new PeriodCorrectionDialog(this);
-  localFit_ = new LocalFitDialog(this);
-  coefficients_ = new CoefficientsWindow(this);
-  comparison_ = new ComparisonDialog(this);
-  barycentric_ = new BarycentricDialog(this);
-  airMass_.CreateDialogs(clock_);
-  transforms_.CreateDialogs();
+  dialogs_ = std::make_unique<Dialogs>(
+      this, clock_, work_.Captions, [this] { ShowCaptions(); },
+      [this](const QFont& font) { return prompter_.ChooseFont(font); });
   astro_.LoadStarsList();
-  allInOneSettings_ = new AllInOneSettingsDialog(this);
-  phaseColours_ = new PhaseColourDialog(this);
-  SyncErrorPairItems();
+  SyncSwitches();
 
   qApp->installEventFilter(this);
 }
@@ -182,10 +142,18 @@ void MainWindow::BuildPanels() {
   setCentralWidget(central);
 
   // The movable labels over the picture; the mouse drags them.
-  figureCaption_ = new CaptionLabel(picture_);
-  verticalTitle_ = new CaptionLabel("m", picture_);
-  horizontalTitle_ = new CaptionLabel("Time", picture_);
-  figureCaption_->move(60, 4);
+  auto dragged = [this](view::CaptionText& caption) {
+    return [this, &caption](QPoint corner) {
+      caption.X = corner.x();
+      caption.Y = corner.y();
+      caption.Moved = true;
+      ShowCaptions();
+    };
+  };
+  figureCaption_ = new CaptionLabel(picture_, dragged(work_.Captions.Figure));
+  verticalTitle_ = new CaptionLabel(picture_, dragged(work_.Captions.Vertical));
+  horizontalTitle_ = new CaptionLabel(picture_, dragged(work_.Captions.Horizontal));
+  ShowCaptions();
   ShowAxisTitles(false);
 }
 
@@ -291,6 +259,14 @@ void MainWindow::SetChecked(ActionId id, bool checked) {
   action->setChecked(checked);
 }
 
+void MainWindow::SetItemCaption(ActionId id, const QString& caption) {
+  Action(id)->setText(caption);
+}
+
+QSize MainWindow::PictureSize() const {
+  return picture_->size();
+}
+
 void MainWindow::SetPictureCommandsEnabled(bool enabled) {
   for (ActionId id : pictureActions_) Action(id)->setEnabled(enabled);
 }
@@ -301,12 +277,14 @@ void MainWindow::SyncChannelSpinner() {
   spinner_->setValue(std::max(1, work_.Table.ShownChannels));
 }
 
-void MainWindow::SyncErrorPairItems() {
-  const bool on = work_.Table.ErrorPairsOn;
-  SetChecked(ActionId::EvenChannelIsError, on);
-  Action(ActionId::ErrorBar)->setEnabled(on);
-  Action(ActionId::ErrorBarSettings)->setEnabled(on);
-  SetChecked(ActionId::ErrorBar, work_.View.ErrorBarElsePoint);
+void MainWindow::SyncSwitches() {
+  for (const CheckRow& row : checkRows_) SetChecked(row.Id, row.Shows(work_));
+  const bool pairs = work_.Table.ErrorPairsOn;
+  Action(ActionId::ErrorBar)->setEnabled(pairs);
+  Action(ActionId::ErrorBarSettings)->setEnabled(pairs);
+  for (auto& [id, button] : toolButtons_) button->setVisible(work_.Switches.ToolsShown);
+  topPanel_->setVisible(work_.Switches.FrontPanelShown);
+  bottomPanel_->setVisible(work_.Switches.DownPanelShown);
 }
 
 void MainWindow::ShowAxisTitles(bool visible) {
@@ -315,24 +293,35 @@ void MainWindow::ShowAxisTitles(bool visible) {
   figureCaption_->setVisible(visible);
 }
 
-void MainWindow::SetToolButtonsVisible(bool visible) {
-  for (auto& [id, button] : toolButtons_) button->setVisible(visible);
-}
-void MainWindow::SetTopPanelVisible(bool visible) {
-  topPanel_->setVisible(visible);
-}
-void MainWindow::SetBottomPanelVisible(bool visible) {
-  bottomPanel_->setVisible(visible);
-}
-
-void MainWindow::PlaceAxisTitles() {
-  verticalTitle_->adjustSize();
-  horizontalTitle_->adjustSize();
-  figureCaption_->adjustSize();
-  // The spots of a fresh picture: the value title at the upper left, the time title centred
-  // at the bottom.
-  verticalTitle_->move(8, 15);
-  horizontalTitle_->move(picture_->width() / 2 - 30, picture_->height() - 15);
+void MainWindow::ShowCaptions() {
+  view::Captions& captions = work_.Captions;
+  // The spots of a fresh picture, for a caption not placed by the user: the value title at the
+  // upper left, the time title centred at the bottom.
+  const view::Captions fresh;
+  if (!captions.Figure.Moved) {
+    captions.Figure.X = fresh.Figure.X;
+    captions.Figure.Y = fresh.Figure.Y;
+  }
+  if (!captions.Vertical.Moved) {
+    captions.Vertical.X = fresh.Vertical.X;
+    captions.Vertical.Y = fresh.Vertical.Y;
+  }
+  if (!captions.Horizontal.Moved) {
+    captions.Horizontal.X = picture_->width() / 2 - 30;
+    captions.Horizontal.Y = picture_->height() - 15;
+  }
+  for (auto [label, caption] :
+       {std::pair{figureCaption_, &captions.Figure}, std::pair{verticalTitle_, &captions.Vertical},
+        std::pair{horizontalTitle_, &captions.Horizontal}}) {
+    label->setText(QString::fromStdString(caption->Text));
+    if (!caption->Font.empty()) {
+      QFont font;
+      font.fromString(QString::fromStdString(caption->Font));
+      label->setFont(font);
+    }
+    label->adjustSize();
+    label->move(caption->X, caption->Y);
+  }
 }
 
 void MainWindow::Rescale() {
@@ -355,32 +344,20 @@ void MainWindow::CleanPicture() {
 }
 
 void MainWindow::Redraw() {
-  if (!running_.empty())
-    running_.back().End = Ending::Redraw;
-  else
-    DrawPicture();
+  Present(Changes(session::View));
 }
 
 void MainWindow::Present(const session::Outcome& outcome) {
-  if (outcome.Changed & session::Data) Rescale();
-  if (outcome.Changed & session::Channels) SyncChannelSpinner();
-  if (outcome.Changed & (session::Data | session::View))
-    Redraw();
-  else if (outcome.Changed & session::Cursor)
-    RedrawCursor();
+  if (running_.empty())
+    EndCommand(outcome.Changed);
+  else
+    running_.back().Changed |= outcome.Changed;
   const QString caption = QString::fromStdString(outcome.Caption);
   for (const std::string& note : outcome.Notes)
     prompter_.Inform(caption, QString::fromStdString(note));
   for (const std::string& message : outcome.Messages)
     prompter_.Inform(caption, QString::fromStdString(message));
   if (outcome.Refused()) prompter_.Inform(caption, QString::fromStdString(outcome.Refusal));
-}
-
-void MainWindow::RedrawCursor() {
-  if (running_.empty())
-    mouse_.RedrawCursor();
-  else if (running_.back().End == Ending::Nothing)
-    running_.back().End = Ending::CursorRedraw;
 }
 
 void MainWindow::DrawPicture() {
@@ -402,8 +379,7 @@ void MainWindow::DrawPicture() {
       work_.PictureSaved = false;
       SetPictureCommandsEnabled(true);
       ShowAxisTitles(true);
-      // Shown where they stand: a label the mouse moved keeps its place.
-      for (QLabel* label : {figureCaption_, verticalTitle_, horizontalTitle_}) label->adjustSize();
+      ShowCaptions();
     }
   }
   if (!pendingReport_.isEmpty()) {
@@ -414,17 +390,14 @@ void MainWindow::DrawPicture() {
 }
 
 void MainWindow::PictureResized() {
-  PlaceAxisTitles();
+  ShowCaptions();
   if (!work_.DataLoaded || cleaned_) {
     ClearPicture();
     return;
   }
   // The same picture at another size: a saved picture stays saved.
   const bool saved = work_.PictureSaved;
-  RunCommand([this] {
-    Rescale();
-    Redraw();
-  });
+  RunCommand([this] { Present(Changes(session::Data)); });
   work_.PictureSaved = saved;
 }
 
@@ -450,10 +423,10 @@ void MainWindow::RunCommand(const std::function<void()>& command, Need needs) {
   if (own) running_.push_back({loopLevel});
   Guarded(command);
   if (!own) return;
-  const Ending ending = running_.back().End;
+  const unsigned changed = running_.back().Changed;
   running_.pop_back();
   // What the command changed before a failure stays changed, and is shown.
-  Guarded([this, ending] { EndCommand(ending); });
+  Guarded([this, changed] { EndCommand(changed); });
 }
 
 void MainWindow::RunAction(ActionId id) {
@@ -461,13 +434,21 @@ void MainWindow::RunAction(ActionId id) {
   if (row.Handler) RunCommand(row.Handler, row.Available.Needs);
 }
 
-void MainWindow::EndCommand(Ending ending) {
+void MainWindow::EndCommand(unsigned changed) {
   if (ended_) return;
-  if (ending == Ending::Redraw)
+  if (changed & session::Data) Rescale();
+  if (changed & (session::Data | session::View | session::Selection))
     DrawPicture();
-  else if (ending == Ending::CursorRedraw)
+  else if (changed & session::Cursor)
     mouse_.RedrawCursor();
+  if ((changed & session::Selection) && work_.DataLoaded) {
+    view::SelectionPixelsFromBounds(work_.View, work_.Buffers.Layout);
+    mouse_.DrawSelection();
+    mouse_.ShowSelectionReadout();
+  }
   SyncChannelSpinner();
+  SyncSwitches();
+  ShowCaptions();
 }
 
 void MainWindow::Activate() {
@@ -486,10 +467,8 @@ void MainWindow::Activate() {
   }
   // Only start-up counts as saved: switching windows does not save a changed picture.
   if (first) work_.PictureSaved = true;
-  figureCaption_->clear();
-  verticalTitle_->setText("m");
-  horizontalTitle_->setText("Time");
-  PlaceAxisTitles();
+  // The captions the user set stay through activations; only an Open starts them afresh.
+  ShowCaptions();
   if (!commandLineFile_.isEmpty() && !work_.CommandLineDone) {
     // The first drawing of the program's file is where the picture starts, not a change of it.
     const bool saved = work_.PictureSaved;

@@ -20,6 +20,8 @@
 #include "app/astro_commands.h"
 #include "app/binning_commands.h"
 #include "app/clock.h"
+#include "app/command_context.h"
+#include "app/dialogs.h"
 #include "app/extrema_commands.h"
 #include "app/file_commands.h"
 #include "app/form_commands.h"
@@ -38,28 +40,9 @@
 
 namespace zet::app {
 
-class BarycentricDialog;
-class AllInOneSettingsDialog;
-class ChannelListWindow;
-class CoefficientsWindow;
-class ComparisonDialog;
-class DataDialog;
-class ErrorBarSettingsDialog;
-class HelpWindow;
-class ImageViewer;
-class LightElementsDialog;
-class LineCatalogueDialog;
-class PeriodogramDialog;
-class PhaseColourDialog;
-class PeriodCorrectionDialog;
-class LocalFitDialog;
-class PolynomialDialog;
 class PlotPicture;
-class ReportOnFileDialog;
-class SaveDataSettingsDialog;
-class ScaleAxesDialog;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public CommandContext {
  public:
   static constexpr int TopPanelHeight = 25;
   static constexpr int BottomPanelHeight = 38;
@@ -69,8 +52,9 @@ class MainWindow : public QMainWindow {
   MainWindow(Prompter& prompter, QString commandLineFile, std::function<void()> endProgram);
   ~MainWindow() override;
 
-  Workspace& Work() { return work_; }
-  Prompter& Ask() { return prompter_; }
+  Workspace& Work() override { return work_; }
+  Prompter& Ask() override { return prompter_; }
+  Dialogs& Dialog() override { return *dialogs_; }
   FileCommands& File() { return file_; }
   ViewCommands& ViewMenu() { return view_; }
   FormCommands& Form() { return form_; }
@@ -85,52 +69,41 @@ class MainWindow : public QMainWindow {
   PictureCommands& PictureMenu() { return pictureCommands_; }
   TransformCommands& Transforms() { return transforms_; }
   MouseCommands& Mouse() { return mouse_; }
-  LongTask& LongWork() { return longTask_; }
+  LongTask& LongWork() override { return longTask_; }
 
-  // The pipeline every command that changes the data ends with.
-  void Rescale();
-  // Inside a command: the command's end draws the picture again, once. Outside one: at once.
+  // Outside a command: the picture drawn again at once. A command presents its changes instead.
   void Redraw();
-  // Inside a command: its end draws the cursor and the status line again (unless it redraws).
-  void RedrawCursor();
-  // Pictures now, then the title, status texts and enabled commands; for a command that draws
-  // over the fresh picture.
-  void DrawPicture();
-  void ClearPicture();  // the blank picture, nothing else changes
+  void ClearPicture() override;  // the blank picture, nothing else changes
   // "Clean": the blank picture stays, also through a resize, until a command draws again.
-  void CleanPicture();
-  // The window's presentation of an operation's outcome: the rescale and drawing its changes ask
-  // for (at the command's end), its messages, notes and refusal in message boxes.
-  void Present(const session::Outcome& outcome);
+  void CleanPicture() override;
+  // The window's presentation of an operation's outcome: its messages, notes and refusal in
+  // message boxes now; its changes are drawn by the command's end (at once outside a command).
+  void Present(const session::Outcome& outcome) override;
   // A message shown after the next picture is drawn (what a load left out).
-  void ReportAfterDrawing(const QString& text) { pendingReport_ = text; }
+  void ReportAfterDrawing(const QString& text) override { pendingReport_ = text; }
 
   // The one boundary of every command, menu, key, mouse or spinner: runs `command` when the
   // workspace gives what it needs; any failure ends it with a message and the window stays
   // usable; while a long task runs, no command runs. The outermost command ends through one
-  // epilogue: the drawing it asked for, the channel spinner, the title.
+  // epilogue that derives from the changes presented the rescale, the picture or the cursor, the
+  // selection rectangle, the channel spinner and the title.
   void RunCommand(const std::function<void()>& command, Need needs = Need::Nothing);
   // The handler of an item of the action table, as choosing the item runs it.
-  void RunAction(ActionId id);
+  void RunAction(ActionId id) override;
 
   // The defaults of every activation, and the command-line file on the first one.
   void Activate();
 
-  void EndProgram();
+  void EndProgram() override;
   bool Ended() const { return ended_; }
 
   QAction* Action(ActionId id) const;
   bool Built(ActionId id) const;  // the item has a handler
   bool Checked(ActionId id) const;
   void SetChecked(ActionId id, bool checked);
-  void SetPictureCommandsEnabled(bool enabled);
-  void SyncChannelSpinner();  // the spinner shows ShownChannels and its limit
-  // "even channel is error" shows the pairing; the error-bar items work only while it is on.
-  void SyncErrorPairItems();
-  void ShowAxisTitles(bool visible);
-  void SetToolButtonsVisible(bool visible);
-  void SetTopPanelVisible(bool visible);
-  void SetBottomPanelVisible(bool visible);
+  QSize PictureSize() const override;
+  void ShowTitle(const QString& title) override { setWindowTitle(title); }
+  void SetItemCaption(ActionId id, const QString& caption) override;
 
   PlotPicture* Picture() const { return picture_; }
   QSpinBox* ChannelSpinner() const { return spinner_; }
@@ -147,31 +120,10 @@ class MainWindow : public QMainWindow {
   QLabel* VerticalTitleLabel() const { return verticalTitle_; }
   QLabel* HorizontalTitleLabel() const { return horizontalTitle_; }
 
-  HelpWindow& GeneralHelp() const { return *generalHelp_; }
-  HelpWindow& Rules() const { return *rules_; }
-  DataDialog& DataWindow() const { return *data_; }
-  ReportOnFileDialog& ReportOnFile() const { return *reportOnFile_; }
-  ScaleAxesDialog& ScaleAxes() const { return *scaleAxes_; }
-  ErrorBarSettingsDialog& ErrorBarSettings() const { return *errorBarSettings_; }
-  SaveDataSettingsDialog& SaveDataSettings() const { return *saveDataSettings_; }
-  ImageViewer& Images() const { return *imageViewer_; }
-  ChannelListWindow& ChannelList() const { return *channelList_; }
-  LineCatalogueDialog& LineCatalogue() const { return *lineCatalogue_; }
-  PolynomialDialog& PolynomialSettings() const { return *polynomial_; }
-  PeriodogramDialog& PeriodogramParameters() const { return *periodogram_; }
-  PeriodCorrectionDialog& PeriodCorrectionSettings() const { return *periodCorrection_; }
-  LocalFitDialog& LocalFit() const { return *localFit_; }
-  CoefficientsWindow& CoefficientsOfTheFit() const { return *coefficients_; }
-  ComparisonDialog& ComparisonStar() const { return *comparison_; }
-  BarycentricDialog& BarycentricSettings() const { return *barycentric_; }
-  LightElementsDialog& LightElements() const { return *lightElements_; }
-  AllInOneSettingsDialog& AllInOneSettingsWindow() const { return *allInOneSettings_; }
-  PhaseColourDialog& PhaseColours() const { return *phaseColours_; }
-
   // What the picture draws besides the table: the symbol, the drawing colour, the overlays.
-  view::ChannelPictureInputs ChannelInputs() const;
+  view::ChannelPictureInputs ChannelInputs() const override;
   // The picture with the three movable labels' texts burnt in where they are shown.
-  QImage LabelledPicture() const;
+  QImage LabelledPicture() const override;
 
  protected:
   bool event(QEvent* event) override;
@@ -182,14 +134,23 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  enum class Ending { Nothing, CursorRedraw, Redraw };
   void BuildPanels();
   void BuildActions();
-  void EndCommand(Ending ending);
+  void EndCommand(unsigned changed);
+  void Rescale();
+  // Pictures now, then the title, status texts and enabled commands.
+  void DrawPicture();
   // Runs `call`; a failure that escapes it is shown as a message.
   void Guarded(const std::function<void()>& call);
   void PictureResized();
-  void PlaceAxisTitles();
+  void SetPictureCommandsEnabled(bool enabled);
+  void ShowAxisTitles(bool visible);
+  // The three labels show the workspace's captions: texts, fonts, places.
+  void ShowCaptions();
+  void SyncChannelSpinner();  // the spinner shows ShownChannels and its limit
+  // The check marks, the panels and the error-bar items show the workspace's switches; the
+  // error-bar items work only while "even channel is error" is on.
+  void SyncSwitches();
 
   Workspace work_;
   Prompter& prompter_;
@@ -202,7 +163,7 @@ class MainWindow : public QMainWindow {
   // belongs to it, one run from a dialog's own loop (a resize, a button) is a command of its own.
   struct RunningCommand {
     int LoopLevel;
-    Ending End = Ending::Nothing;  // what its end draws
+    unsigned Changed = session::Nothing;  // what its end draws, from the outcomes presented
   };
   std::vector<RunningCommand> running_;
   // A key that no control takes travels up to the parents; the key table sees it only once.
@@ -229,6 +190,7 @@ class MainWindow : public QMainWindow {
   LongTask longTask_;
 
   std::map<ActionId, ActionRow> actionRows_;
+  std::vector<CheckRow> checkRows_ = CheckTable();
   std::map<ActionId, QAction*> actions_;
   std::map<ActionId, QWidget*> toolButtons_;
   std::vector<ActionId> pictureActions_;
@@ -246,26 +208,7 @@ class MainWindow : public QMainWindow {
   QLabel* verticalTitle_ = nullptr;
   QLabel* horizontalTitle_ = nullptr;
 
-  ReportOnFileDialog* reportOnFile_ = nullptr;
-  HelpWindow* generalHelp_ = nullptr;
-  HelpWindow* rules_ = nullptr;
-  ImageViewer* imageViewer_ = nullptr;
-  DataDialog* data_ = nullptr;
-  SaveDataSettingsDialog* saveDataSettings_ = nullptr;
-  ScaleAxesDialog* scaleAxes_ = nullptr;
-  ChannelListWindow* channelList_ = nullptr;
-  LineCatalogueDialog* lineCatalogue_ = nullptr;
-  PolynomialDialog* polynomial_ = nullptr;
-  PeriodogramDialog* periodogram_ = nullptr;
-  PeriodCorrectionDialog* periodCorrection_ = nullptr;
-  LocalFitDialog* localFit_ = nullptr;
-  CoefficientsWindow* coefficients_ = nullptr;
-  ComparisonDialog* comparison_ = nullptr;
-  ErrorBarSettingsDialog* errorBarSettings_ = nullptr;
-  BarycentricDialog* barycentric_ = nullptr;
-  LightElementsDialog* lightElements_ = nullptr;
-  AllInOneSettingsDialog* allInOneSettings_ = nullptr;
-  PhaseColourDialog* phaseColours_ = nullptr;
+  std::unique_ptr<Dialogs> dialogs_;
 };
 
 }  // namespace zet::app

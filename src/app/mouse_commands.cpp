@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "app/command_context.h"
 #include "app/main_window.h"
 #include "app/plot_picture.h"
 #include "view/pictures_renderer.h"
@@ -11,9 +12,10 @@
 
 namespace zet::app {
 
+MouseCommands::MouseCommands(MainWindow& window) : window_(window), work_(window.Work()) {}
+
 bool MouseCommands::Ready() const {
-  const Workspace& work = window_.Work();
-  return work.DataLoaded && work.Table.RowCount >= 1;
+  return work_.DataLoaded && work_.Table.RowCount >= 1;
 }
 
 void MouseCommands::Press(const QMouseEvent& event) {
@@ -22,63 +24,66 @@ void MouseCommands::Press(const QMouseEvent& event) {
   press_ = at;
   selecting_ = false;
   window_.RunCommand([this, at, &event] {
-    Workspace& work = window_.Work();
     const Qt::KeyboardModifiers mods = event.modifiers();
     if (mods & Qt::AltModifier) {
-      view::StartSelection(work.View, work.Buffers.Layout, at.x(), at.y());
+      view::StartSelection(work_.View, work_.Buffers.Layout, at.x(), at.y());
       selecting_ = true;
       DrawSelection();
       return;
     }
     // The press is on the picture on screen: it maps through that picture's layout.
-    const view::PictureLayout& layout = work.Buffers.Layout;
+    const view::PictureLayout& layout = work_.Buffers.Layout;
     if (mods & Qt::ControlModifier)
-      view::DeleteRangeByClick(work.View, layout, work.Table, at.x(), at.y());
+      view::DeleteRangeByClick(work_.View, layout, work_.Table, at.x(), at.y());
     else
-      view::PickNearestPoint(work.View, layout, work.Table, at.x(), at.y());
-    window_.Redraw();
+      view::PickNearestPoint(work_.View, layout, work_.Table, at.x(), at.y());
+    window_.Present(Changes(session::View));
   });
 }
 
 void MouseCommands::Move(const QMouseEvent& event) {
   if (!Ready()) return;
   const QPoint at = event.position().toPoint();
-  if (selecting_ && (event.modifiers() & Qt::AltModifier) && (event.buttons() & Qt::LeftButton)) {
-    GrowSelection(at);
-    return;
-  }
-  Workspace& work = window_.Work();
-  std::optional<view::PointerReadout> readout =
-      view::ReadPointer(work.Buffers.Layout, work.Table, at.x(), at.y(), work.DecimalPoint);
-  if (!readout) return;
-  work.Keys.MouseValue = readout->Value;
-  window_.PointerTimeLabel()->setText(QString::fromStdString(readout->TimeText));
-  window_.PointerValueLabel()->setText(QString::fromStdString(readout->ValueText));
+  const bool grows =
+      selecting_ && (event.modifiers() & Qt::AltModifier) && (event.buttons() & Qt::LeftButton);
+  window_.RunCommand([this, at, grows] {
+    if (grows) {
+      GrowSelection(at);
+      return;
+    }
+    std::optional<view::PointerReadout> readout =
+        view::ReadPointer(work_.Buffers.Layout, work_.Table, at.x(), at.y(), work_.DecimalPoint);
+    if (!readout) return;
+    work_.Keys.MouseValue = readout->Value;
+    window_.PointerTimeLabel()->setText(QString::fromStdString(readout->TimeText));
+    window_.PointerValueLabel()->setText(QString::fromStdString(readout->ValueText));
+  });
 }
 
 void MouseCommands::Release(const QMouseEvent& event) {
   if (!Ready()) return;
   const bool finish = selecting_ && (event.modifiers() & Qt::AltModifier);
-  if (finish) GrowSelection(event.position().toPoint());
+  const QPoint at = event.position().toPoint();
+  window_.RunCommand([this, finish, at] {
+    if (finish) GrowSelection(at);
+  });
   selecting_ = false;
 }
 
 void MouseCommands::GrowSelection(QPoint pointer) {
-  Workspace& work = window_.Work();
   PaintSelection([&] {
-    view::UpdateSelection(work.View, work.Buffers.Layout, press_.x(), press_.y(), pointer.x(),
+    view::UpdateSelection(work_.View, work_.Buffers.Layout, press_.x(), press_.y(), pointer.x(),
                           pointer.y());
   });
   ShowSelectionReadout();
 }
 
 void MouseCommands::RedrawCursor() {
-  Workspace& work = window_.Work();
-  if (!work.DataLoaded) return;
-  view::RedrawCursor(work.Buffers, work.View, work.Table, work.Symbol);
-  window_.Picture()->Show(work.Buffers.Picture);
+  if (!work_.DataLoaded) return;
+  view::RedrawCursor(work_.Buffers, work_.View, work_.Table, work_.Symbol);
+  window_.Picture()->Show(work_.Buffers.Picture);
   QString status = QString::fromStdString(view::StatusLineText(
-      work.View, work.Table, window_.Phase().StatusEphemeris(), work.DecimalPoint));
+      work_.View, work_.Table, window_.Phase().StatusEphemeris(), work_.DecimalPoint));
   // The cursor redraw has always spelt the phase this way.
   status.replace(" phase:=", " fase:=");
   window_.StatusLineLabel()->setText(status);
@@ -89,28 +94,26 @@ void MouseCommands::DrawSelection() {
 }
 
 void MouseCommands::PaintSelection(const std::function<void()>& change) {
-  Workspace& work = window_.Work();
-  if (work.Buffers.Picture.isNull()) {
+  if (work_.Buffers.Picture.isNull()) {
     if (change) change();
     return;
   }
   // The widget lets go of its share first, so the picture is painted in place, not copied.
   window_.Picture()->Show(QImage());
   {
-    QPainter painter(&work.Buffers.Picture);
-    view::DrawSelectionRectangle(painter, work.View.Selection);
+    QPainter painter(&work_.Buffers.Picture);
+    view::DrawSelectionRectangle(painter, work_.View.Selection);
     if (change) {
       change();  // the drawing above erased the old rectangle
-      view::DrawSelectionRectangle(painter, work.View.Selection);
+      view::DrawSelectionRectangle(painter, work_.View.Selection);
     }
   }
-  window_.Picture()->Show(work.Buffers.Picture);
+  window_.Picture()->Show(work_.Buffers.Picture);
 }
 
 void MouseCommands::ShowSelectionReadout() {
-  const Workspace& work = window_.Work();
   window_.StatusLineLabel()->setText(QString::fromStdString(
-      view::SelectionReadout(work.View.Selection, work.Keys.SelectionIndex)));
+      view::SelectionReadout(work_.View.Selection, work_.Keys.SelectionIndex)));
 }
 
 }  // namespace zet::app

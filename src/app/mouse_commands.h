@@ -6,13 +6,15 @@
 #include <QPoint>
 #include <functional>
 
+#include "app/workspace.h"
+
 namespace zet::app {
 
 class MainWindow;
 
 class MouseCommands {
  public:
-  explicit MouseCommands(MainWindow& window) : window_(window) {}
+  explicit MouseCommands(MainWindow& window);
 
   void Press(const QMouseEvent& event);
   void Move(const QMouseEvent& event);
@@ -33,6 +35,7 @@ class MouseCommands {
   void GrowSelection(QPoint pointer);
 
   MainWindow& window_;
+  Workspace& work_;
   QPoint press_;
   bool selecting_ = false;  // an Alt+press started the rectangle being dragged
 };

@@ -1,27 +1,28 @@
 #include "app/period_commands.h"
 
 #include "app/approximation_commands.h"
+#include "app/dialogs.h"
 #include "app/dialogs/periodogram_dialog.h"
-#include "app/main_window.h"
+#include "app/long_task.h"
+#include "app/prompter.h"
 
 namespace zet::app {
 
 void PeriodCommands::Periodogram() {
-  Workspace& work = window_.Work();
-  window_.Approximation().TakeSessionSettings();
+  approximation_.TakeSessionSettings();
   PeriodogramDialog::Context context;
-  context.Current = work.Periodogram;
-  context.DocumentSpan = analysis::TableTimeSpan(work.Table);
-  context.DecimalPoint = work.DecimalPoint;
+  context.Current = work_.Periodogram;
+  context.DocumentSpan = analysis::TableTimeSpan(work_.Table);
+  context.DecimalPoint = work_.DecimalPoint;
   // "used sigma" is there only for error pairs; without them neither dialog weights by sigma.
-  context.ErrorPairsOn = work.Table.ErrorPairsOn;
-  context.FitAllChannels = work.Fit.AllChannels;
+  context.ErrorPairsOn = work_.Table.ErrorPairsOn;
+  context.FitAllChannels = work_.Fit.AllChannels;
   context.NightList = session::ReadNightList("");
   const std::optional<PeriodogramDialog::Confirmed> confirmed =
-      window_.PeriodogramParameters().Ask(context, work.DialogSwitches, window_.Ask());
+      context_.Dialog().PeriodogramParameters.Ask(context, work_.DialogSwitches, context_.Ask());
   if (!confirmed) return;
 
-  const analysis::PeriodogramSettings previous = work.Periodogram;
+  const analysis::PeriodogramSettings previous = work_.Periodogram;
   const session::PeriodogramRequest request{confirmed->Settings, confirmed->UseSigma,
                                             confirmed->AllChannels};
   std::optional<session::Outcome> outcome;
@@ -30,23 +31,23 @@ void PeriodCommands::Periodogram() {
                                      : ScanDocument(request);
   } catch (...) {
     // A scan that failed on a file still ran with these settings: they are kept.
-    window_.Approximation().SaveSessionSettings();
+    approximation_.SaveSessionSettings();
     throw;
   }
   if (!outcome) {
     // A cancelled scan leaves no trace: neither files nor changed settings.
-    window_.PeriodogramParameters().Show(previous);
+    context_.Dialog().PeriodogramParameters.Show(previous);
     return;
   }
-  window_.Approximation().SaveSessionSettings();
-  window_.Present(*outcome);
+  approximation_.SaveSessionSettings();
+  context_.Present(*outcome);
 }
 
 std::optional<session::Outcome> PeriodCommands::ScanDocument(
     const session::PeriodogramRequest& request) {
   std::optional<session::PeriodogramScan> scan;
-  window_.LongWork().Run("periodogram", [&](const LongTask::Progress& goOn) {
-    scan = session::ScanPeriodogram(window_.Work(), request, goOn);
+  context_.LongWork().Run("periodogram", [&](const LongTask::Progress& goOn) {
+    scan = session::ScanPeriodogram(work_, request, goOn);
   });
   if (scan->Stopped) return std::nullopt;
   return scan->Outcome;
@@ -54,8 +55,8 @@ std::optional<session::Outcome> PeriodCommands::ScanDocument(
 
 std::optional<session::Outcome> PeriodCommands::ScanNights(const session::NightsRequest& request) {
   std::optional<session::NightsScan> scan;
-  window_.LongWork().Run("periodogram of the nights", [&](const LongTask::Progress& goOn) {
-    scan = session::ScanNights(window_.Work(), request, goOn);
+  context_.LongWork().Run("periodogram of the nights", [&](const LongTask::Progress& goOn) {
+    scan = session::ScanNights(work_, request, goOn);
   });
   if (scan->Stopped) return std::nullopt;
   return scan->Outcome;
@@ -63,7 +64,7 @@ std::optional<session::Outcome> PeriodCommands::ScanNights(const session::Nights
 
 void PeriodCommands::OpenPeriodogram() {
   // As "reLoad" does, once a document is open.
-  if (session::TakeLastPeriodogram(window_.Work())) window_.RunAction(ActionId::Reload);
+  if (session::TakeLastPeriodogram(work_)) context_.RunAction(ActionId::Reload);
 }
 
 }  // namespace zet::app

@@ -4,16 +4,17 @@
 // menu.
 #include <optional>
 
+#include "app/approximation_commands.h"
+#include "app/command_context.h"
 #include "session/outcome.h"
 #include "session/periodogram.h"
 
 namespace zet::app {
 
-class MainWindow;
-
 class PeriodCommands {
  public:
-  explicit PeriodCommands(MainWindow& window) : window_(window) {}
+  PeriodCommands(CommandContext& context, ApproximationCommands& approximation)
+      : context_(context), work_(context.Work()), approximation_(approximation) {}
 
   // "periodogram": the dialog, then the scan through the window's long-task runner; nothing while
   // no document has been opened.
@@ -26,7 +27,9 @@ class PeriodCommands {
   std::optional<session::Outcome> ScanDocument(const session::PeriodogramRequest& request);
   std::optional<session::Outcome> ScanNights(const session::NightsRequest& request);
 
-  MainWindow& window_;
+  CommandContext& context_;
+  Workspace& work_;
+  ApproximationCommands& approximation_;
 };
 
 }  // namespace zet::app

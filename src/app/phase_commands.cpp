@@ -1,9 +1,12 @@
 #include "app/phase_commands.h"
 
+#include "app/command_context.h"
+#include "app/dialogs.h"
 #include "app/dialogs/all_in_one_settings_dialog.h"
 #include "app/dialogs/light_elements_dialog.h"
 #include "app/dialogs/phase_colour_dialog.h"
-#include "app/main_window.h"
+#include "app/long_task.h"
+#include "app/prompter.h"
 #include "session/phase.h"
 #include "view/scaling.h"
 #include "view/view_changes.h"
@@ -11,7 +14,7 @@
 namespace zet::app {
 
 analysis::PhaseElements PhaseCommands::Elements() const {
-  return analysis::PhaseElementsOf(window_.Work().Settings.LightElements);
+  return analysis::PhaseElementsOf(work_.Settings.LightElements);
 }
 
 view::StatusEphemeris PhaseCommands::StatusEphemeris() const {
@@ -27,30 +30,24 @@ view::StatusEphemeris PhaseCommands::StatusEphemeris() const {
 }
 
 view::AllInOneInputs PhaseCommands::AllInOneInputs() const {
-  const Workspace& work = window_.Work();
   const analysis::PhaseElements elements = Elements();
   view::AllInOneInputs inputs;
-  inputs.Settings = work.AllInOneLines;
-  inputs.Colouring = work.PhaseColours;
+  inputs.Settings = work_.AllInOneLines;
+  inputs.Colouring = work_.PhaseColours;
   inputs.T0 = elements.T0;
   inputs.P = elements.P;
   return inputs;
 }
 
-void PhaseCommands::SetChecked(bool on) {
-  window_.SetChecked(ActionId::PhaseCurve, on);
-}
-
 void PhaseCommands::PhaseCurve() {
-  if (window_.Work().View.PhaseCurveOn)
+  if (work_.View.PhaseCurveOn)
     Leave();
   else
     Enter(true);
 }
 
 void PhaseCommands::PhaseCurveKey() {
-  Workspace& work = window_.Work();
-  if (work.View.PhaseCurveOn) {
+  if (work_.View.PhaseCurveOn) {
     Leave();
     return;
   }
@@ -59,81 +56,58 @@ void PhaseCommands::PhaseCurveKey() {
 }
 
 void PhaseCommands::Enter(bool withDialog) {
-  Workspace& work = window_.Work();
-  if (const std::string refusal = session::FoldRefusal(work); !refusal.empty()) {
-    window_.Present(session::Outcome::Refuse(refusal));
+  if (const std::string refusal = session::FoldRefusal(work_); !refusal.empty()) {
+    context_.Present(session::Outcome::Refuse(refusal));
     return;
   }
   session::PhaseCurveRequest request;
   request.Elements = Elements();
   request.TwoCycles = withDialog;
   if (withDialog) {
-    SetChecked(true);
     const std::optional<analysis::PhaseElements> accepted =
-        window_.LightElements().Ask(request.Elements, work.DecimalPoint);
-    if (!accepted) {
-      SetChecked(false);
-      return;
-    }
+        context_.Dialog().LightElements.Ask(request.Elements, work_.DecimalPoint);
+    if (!accepted) return;
     request.Elements = *accepted;
     request.StoreElements = true;
   }
   // zet.ini's fit first, so the dialog shows the model the mode replaces.
-  window_.Approximation().TakeSessionSettings();
-  const session::Outcome outcome = session::EnterPhaseCurve(work, request);
-  SetChecked(work.View.PhaseCurveOn);
-  window_.Present(outcome);
+  approximation_.TakeSessionSettings();
+  const session::Outcome outcome = session::EnterPhaseCurve(work_, request);
+  context_.Present(outcome);
 }
 
 void PhaseCommands::Leave() {
-  Workspace& work = window_.Work();
-  const session::Outcome outcome = session::LeavePhaseCurve(work);
-  SetChecked(false);
-  window_.Present(outcome);
+  const session::Outcome outcome = session::LeavePhaseCurve(work_);
+  context_.Present(outcome);
 }
 
 void PhaseCommands::ShiftCycles(analysis::CycleShift shift) {
-  window_.Present(session::ShiftCycles(window_.Work(), shift));
+  context_.Present(session::ShiftCycles(work_, shift));
 }
 
 void PhaseCommands::ShiftPhases() {
-  window_.Present(session::ShiftPhases(window_.Work()));
+  context_.Present(session::ShiftPhases(work_));
 }
-
-namespace {
-
-// A switch or a setting of the pictures: drawn again.
-session::Outcome Redrawn() {
-  session::Outcome outcome;
-  outcome.Add(session::View);
-  return outcome;
-}
-
-}  // namespace
 
 void PhaseCommands::AllInOne() {
-  Workspace& work = window_.Work();
-  view::ToggleAllInOne(work.View, work.Table);
-  window_.SetChecked(ActionId::AllInOne, work.View.AllInOne);
-  window_.Present(Redrawn());
+  view::ToggleAllInOne(work_.View, work_.Table);
+  context_.Present(Changes(session::View));
 }
 
 void PhaseCommands::AllInOneSettings() {
-  Workspace& work = window_.Work();
   const std::optional<view::AllInOneSettings> settings =
-      window_.AllInOneSettingsWindow().Ask(work.AllInOneLines);
+      context_.Dialog().AllInOneSettingsWindow.Ask(work_.AllInOneLines);
   if (!settings) return;
-  work.AllInOneLines = *settings;
-  window_.Present(Redrawn());
+  work_.AllInOneLines = *settings;
+  context_.Present(Changes(session::View));
 }
 
 void PhaseCommands::PhaseColourSettings() {
-  Workspace& work = window_.Work();
   const std::optional<view::PhaseColourSettings> settings =
-      window_.PhaseColours().Ask(work.PhaseColours);
+      context_.Dialog().PhaseColours.Ask(work_.PhaseColours);
   if (!settings) return;
-  work.PhaseColours = *settings;
-  window_.Present(Redrawn());
+  work_.PhaseColours = *settings;
+  context_.Present(Changes(session::View));
 }
 
 }  // namespace zet::app

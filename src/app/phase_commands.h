@@ -3,16 +3,17 @@
 // whole-cycle corrections of the submenu "Phase Correction" (keys Q, W, Z, X), and the switches
 // and settings of the all-in-one and phase pictures.
 #include "analysis/ephemeris.h"
+#include "app/approximation_commands.h"
+#include "app/command_context.h"
 #include "view/all_in_one_renderer.h"
 #include "view/status_texts.h"
 
 namespace zet::app {
 
-class MainWindow;
-
 class PhaseCommands {
  public:
-  explicit PhaseCommands(MainWindow& window) : window_(window) {}
+  PhaseCommands(CommandContext& context, ApproximationCommands& approximation)
+      : context_(context), work_(context.Work()), approximation_(approximation) {}
 
   // The menu item: on, through "Light elements"; off, back to the times.
   void PhaseCurve();
@@ -34,9 +35,10 @@ class PhaseCommands {
  private:
   void Enter(bool withDialog);
   void Leave();
-  void SetChecked(bool on);
 
-  MainWindow& window_;
+  CommandContext& context_;
+  Workspace& work_;
+  ApproximationCommands& approximation_;
 };
 
 }  // namespace zet::app

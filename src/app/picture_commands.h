@@ -3,15 +3,12 @@
 // As", "Save plt file", "&Print", "Symbol" and "Color".
 #include <QImage>
 
+#include "app/command_context.h"
+#include "app/phase_commands.h"
 #include "session/picture_export.h"
 #include "view/export_renderer.h"
 
 namespace zet::app {
-
-class MainWindow;
-class CaptionsDialog;
-class PictureSizeDialog;
-class SymbolDialog;
 
 inline constexpr const char* JpegSaveFilter = "jpeg|*.jpg";
 
@@ -21,8 +18,7 @@ void PrintImage(QPaintDevice& device, const QImage& image);
 
 class PictureCommands {
  public:
-  explicit PictureCommands(MainWindow& window);
-  ~PictureCommands();
+  PictureCommands(CommandContext& context, PhaseCommands& phase);
 
   void SaveImageAs();
   void SavePltFile();
@@ -35,18 +31,13 @@ class PictureCommands {
   // in one" is checked, else the stacked one.
   QImage ExportPicture(const view::ExportSettings& settings);
 
-  PictureSizeDialog& SizeDialog();
-  SymbolDialog& SymbolSettings();
-  CaptionsDialog& CaptionTexts();
-
  private:
   // What ExportPicture draws with, gathered from the window and its records.
   view::ExportInputs ExportInputsOf(const view::ExportSettings& settings) const;
 
-  MainWindow& window_;
-  PictureSizeDialog* size_ = nullptr;
-  SymbolDialog* symbol_ = nullptr;
-  CaptionsDialog* captions_ = nullptr;
+  CommandContext& context_;
+  Workspace& work_;
+  PhaseCommands& phase_;
   session::WindowPictureInputs WindowInputs();
 };
 

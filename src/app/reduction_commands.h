@@ -5,15 +5,14 @@
 
 #include <optional>
 
+#include "app/command_context.h"
 #include "reduction/comparison_solution.h"
 
 namespace zet::app {
 
-class MainWindow;
-
 class ReductionCommands {
  public:
-  explicit ReductionCommands(MainWindow& window) : window_(window) {}
+  explicit ReductionCommands(CommandContext& context) : context_(context), work_(context.Work()) {}
 
   void WeightDetermination();
   void LightCurve();
@@ -38,7 +37,8 @@ class ReductionCommands {
   bool AskComparison();
   bool OriginalDataOfADocument() const;
 
-  MainWindow& window_;
+  CommandContext& context_;
+  Workspace& work_;
 };
 
 }  // namespace zet::app

@@ -1,9 +1,11 @@
 #include "app/transform_commands.h"
 
+#include "app/dialogs.h"
 #include "app/dialogs/interval_dialog.h"
 #include "app/dialogs/linear_transform_dialog.h"
 #include "app/dialogs/random_dialog.h"
-#include "app/main_window.h"
+#include "app/long_task.h"
+#include "app/prompter.h"
 
 namespace zet::app {
 
@@ -12,25 +14,25 @@ using base::Real;
 using session::TransformKind;
 
 void TransformCommands::Tell(const std::string& message) {
-  if (!message.empty()) window_.Ask().Inform(QString(), QString::fromStdString(message));
+  if (!message.empty()) context_.Ask().Inform(QString(), QString::fromStdString(message));
 }
 
 void TransformCommands::Run(TransformKind kind) {
   session::TransformRequest request;
   request.Kind = kind;
-  request.FirstChannel = request.LastChannel = window_.Work().View.CursorChannel;
+  request.FirstChannel = request.LastChannel = work_.View.CursorChannel;
   Run(request);
 }
 
 void TransformCommands::Run(const session::TransformRequest& request) {
-  window_.Present(session::Transform(window_.Work(), request));
+  context_.Present(session::Transform(work_, request));
 }
 
 void TransformCommands::RunOnAllChannels(TransformKind kind) {
   session::TransformRequest request;
   request.Kind = kind;
   request.FirstChannel = 1;
-  request.LastChannel = window_.Work().Table.ShownChannels;
+  request.LastChannel = work_.Table.ShownChannels;
   Run(request);
 }
 
@@ -86,29 +88,23 @@ void TransformCommands::ReplaceWithColours() {
   Run(TransformKind::ReplaceWithColours);
 }
 
-void TransformCommands::CreateDialogs() {
-  random_ = new RandomDialog(&window_);
-  linear_ = new LinearTransformDialog(&window_);
-  threshold_ = new ThresholdDialog(&window_);
-  interval_ = new IntervalDialog(&window_);
-}
-
 void TransformCommands::LinearTransform() {
-  const std::optional<tf::LinearTransformSettings> settings = linear_->Ask();
+  const std::optional<tf::LinearTransformSettings> settings =
+      context_.Dialog().LinearTransform.Ask();
   if (!settings) return;
   session::TransformRequest request;
   request.Kind = TransformKind::Linear;
-  request.FirstChannel = request.LastChannel = window_.Work().View.CursorChannel;
+  request.FirstChannel = request.LastChannel = work_.View.CursorChannel;
   request.Linear = *settings;
   Run(request);
 }
 
 void TransformCommands::SplitChannel() {
-  const std::optional<Real> threshold = threshold_->Ask();
+  const std::optional<Real> threshold = context_.Dialog().Threshold.Ask();
   if (!threshold) return;
   session::TransformRequest request;
   request.Kind = TransformKind::Split;
-  request.FirstChannel = request.LastChannel = window_.Work().View.CursorChannel;
+  request.FirstChannel = request.LastChannel = work_.View.CursorChannel;
   request.Threshold = *threshold;
   Run(request);
 }
@@ -116,43 +112,44 @@ void TransformCommands::SplitChannel() {
 void TransformCommands::GenerateRandom() {
   tf::RandomRequest request;
   for (;;) {
-    const RandomFields fields = random_->Ask();
+    const RandomFields fields = context_.Dialog().RandomSettings.Ask();
     const std::optional<std::string> refusal =
         tf::RandomRefusal(fields.PointsText, fields.ChannelsText, request);
     request.Distribution = fields.Distribution;
     if (!refusal) break;
     Tell(*refusal);
   }
-  const session::Outcome outcome = session::GenerateRandom(request, generator_, std::string());
-  window_.Present(outcome);
-  window_.File().OpenGeneratedFile(outcome.FilesWritten.front());
+  const session::Outcome outcome = session::GenerateRandom(request, work_.Random, std::string());
+  context_.Present(outcome);
+  file_.OpenGeneratedFile(outcome.FilesWritten.front());
 }
 
 std::optional<Real> TransformCommands::ChosenInterval() const {
-  if (!window_.Checked(ActionId::SetInterpolationInterval)) return std::nullopt;
-  return fixedInterval_;
+  const WindowSwitches& switches = work_.Switches;
+  if (!switches.FixedIntervalOn) return std::nullopt;
+  return switches.FixedInterval;
 }
 
 void TransformCommands::SetInterval() {
-  const bool on = !window_.Checked(ActionId::SetInterpolationInterval);
-  window_.SetChecked(ActionId::SetInterpolationInterval, on);
-  if (!on) return;
-  const std::optional<Real> interval = interval_->Ask(window_.Work().DecimalPoint);
-  if (interval) {
-    fixedInterval_ = *interval;
-  } else {
-    window_.SetChecked(ActionId::SetInterpolationInterval, false);
+  WindowSwitches& switches = work_.Switches;
+  if (switches.FixedIntervalOn) {
+    switches.FixedIntervalOn = false;
+    return;
   }
+  const std::optional<Real> interval = context_.Dialog().IntervalSetting.Ask(work_.DecimalPoint);
+  if (!interval) return;
+  switches.FixedIntervalOn = true;
+  switches.FixedInterval = *interval;
 }
 
 void TransformCommands::Interpolate(TransformKind kind) {
   session::TransformRequest request;
   request.Kind = kind;
   request.Interval = ChosenInterval();
-  const session::Outcome outcome = session::Transform(window_.Work(), request);
+  const session::Outcome outcome = session::Transform(work_, request);
   if (!outcome.Refused())
-    interval_->Show(window_.Work().InterpolationInterval, window_.Work().DecimalPoint);
-  window_.Present(outcome);
+    context_.Dialog().IntervalSetting.Show(work_.InterpolationInterval, work_.DecimalPoint);
+  context_.Present(outcome);
 }
 
 void TransformCommands::InterpolateTwoColours() {
@@ -164,14 +161,13 @@ void TransformCommands::InterpolateAllChannels() {
 }
 
 void TransformCommands::AddFittedColours() {
-  Workspace& work = window_.Work();
   session::TransformRequest request;
   request.Kind = TransformKind::AddFittedColours;
-  request.Fit = work.Fit;
-  const session::Outcome outcome = session::Transform(work, request);
+  request.Fit = work_.Fit;
+  const session::Outcome outcome = session::Transform(work_, request);
   // The dialog's switch follows the fit the colours were formed from.
-  if (!outcome.Refused()) work.DialogSwitches.AllChannels = false;
-  window_.Present(outcome);
+  if (!outcome.Refused()) work_.DialogSwitches.AllChannels = false;
+  context_.Present(outcome);
 }
 
 }  // namespace zet::app

@@ -4,20 +4,17 @@
 // "Generate Random" of the File menu, the interpolations and colours of the Color menu.
 #include <string>
 
+#include "app/command_context.h"
+#include "app/file_commands.h"
 #include "session/transforms.h"
 #include "transforms/random_table.h"
 
 namespace zet::app {
 
-class MainWindow;
-class RandomDialog;
-class LinearTransformDialog;
-class ThresholdDialog;
-class IntervalDialog;
-
 class TransformCommands {
  public:
-  explicit TransformCommands(MainWindow& window) : window_(window) {}
+  TransformCommands(CommandContext& context, FileCommands& file)
+      : context_(context), work_(context.Work()), file_(file) {}
 
   void LinearTransform();
   void SplitChannel();
@@ -45,8 +42,6 @@ class TransformCommands {
   void AddFittedColours();
   void ReplaceWithColours();
 
-  void CreateDialogs();
-
  private:
   // A transform of the cursor channel (or of none), of every shown channel, of a request.
   void Run(session::TransformKind kind);
@@ -59,14 +54,9 @@ class TransformCommands {
   // The interval of "Set interval" while its item is checked; else the data decide.
   std::optional<base::Real> ChosenInterval() const;
 
-  MainWindow& window_;
-  RandomDialog* random_ = nullptr;
-  LinearTransformDialog* linear_ = nullptr;
-  ThresholdDialog* threshold_ = nullptr;
-  IntervalDialog* interval_ = nullptr;
-  base::Real fixedInterval_ = 0;
-  // One generator for the run: every run of the program draws the same tables in turn.
-  transforms::RandomGenerator generator_;
+  CommandContext& context_;
+  Workspace& work_;
+  FileCommands& file_;
 };
 
 }  // namespace zet::app

@@ -2,9 +2,12 @@
 
 #include <variant>
 
+#include "app/command_context.h"
+#include "app/dialogs.h"
 #include "app/dialogs/error_bar_settings_dialog.h"
 #include "app/dialogs/scale_axes_dialog.h"
-#include "app/main_window.h"
+#include "app/long_task.h"
+#include "app/prompter.h"
 #include "view/data_modes.h"
 #include "view/error_bar_settings.h"
 #include "view/scale_axes.h"
@@ -13,135 +16,120 @@
 namespace zet::app {
 
 void ViewCommands::OriginalData() {
-  Workspace& work = window_.Work();
-  if (view::EnterOriginalData(work.View, work.Table)) window_.Redraw();
+  context_.Present(
+      Changes(view::EnterOriginalData(work_.View, work_.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::Differencies() {
-  Workspace& work = window_.Work();
-  if (view::EnterDifferencies(work.View, work.Table)) window_.Redraw();
+  context_.Present(
+      Changes(view::EnterDifferencies(work_.View, work_.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::SingleChanel() {
-  Workspace& work = window_.Work();
-  if (view::EnterSingleChanel(work.View, work.Table)) window_.Redraw();
+  context_.Present(
+      Changes(view::EnterSingleChanel(work_.View, work_.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::NonReverseYAxis() {
-  Workspace& work = window_.Work();
-  view::ToggleNonReverseYAxis(work.View, work.Table);
-  window_.SetChecked(ActionId::NonReverseYAxis, work.View.NonReverseYAxis);
-  window_.Redraw();
+  view::ToggleNonReverseYAxis(work_.View, work_.Table);
+  context_.Present(Changes(session::View));
 }
 
 void ViewCommands::InverseYForCurrentChannel() {
-  Workspace& work = window_.Work();
-  view::ToggleInvertY(work.View, work.Table);
-  window_.Redraw();
+  view::ToggleInvertY(work_.View, work_.Table);
+  context_.Present(Changes(session::View));
 }
 
 void ViewCommands::LeftEdgeOnCursor() {
-  Workspace& work = window_.Work();
-  if (view::LeftEdgeOnCursor(work.View, work.Table)) window_.Redraw();
+  context_.Present(
+      Changes(view::LeftEdgeOnCursor(work_.View, work_.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::RightEdgeOnCursor() {
-  Workspace& work = window_.Work();
-  if (view::RightEdgeOnCursor(work.View, work.Table)) window_.Redraw();
+  context_.Present(
+      Changes(view::RightEdgeOnCursor(work_.View, work_.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::CenterOnCursor() {
-  Workspace& work = window_.Work();
-  if (view::CenterOnCursor(work.View, work.Table)) window_.Redraw();
+  context_.Present(
+      Changes(view::CenterOnCursor(work_.View, work_.Table) ? session::View : session::Nothing));
 }
 
 void ViewCommands::ScaleAxes() {
-  Workspace& work = window_.Work();
-  const std::optional<view::ScaleAxesValues> accepted = window_.ScaleAxes().Ask(
-      view::ScaleAxesFieldsOf(work.View), view::ScaleAxesValueFieldsEnabled(work.View));
+  const std::optional<view::ScaleAxesValues> accepted = context_.Dialog().ScaleAxes.Ask(
+      view::ScaleAxesFieldsOf(work_.View), view::ScaleAxesValueFieldsEnabled(work_.View));
   if (!accepted) return;
-  view::ApplyScaleAxes(work.View, work.Table, *accepted);
-  window_.Redraw();
+  view::ApplyScaleAxes(work_.View, work_.Table, *accepted);
+  context_.Present(Changes(session::View));
 }
 
 void ViewCommands::Zoom() {
-  Workspace& work = window_.Work();
-  view::Zoom(work.View, work.Table, true);
-  window_.Redraw();
+  view::Zoom(work_.View, work_.Table, true);
+  context_.Present(Changes(session::View));
 }
 
 void ViewCommands::Unzoom() {
-  Workspace& work = window_.Work();
-  view::Unzoom(work.View, work.Table, true);
-  window_.Redraw();
+  view::Unzoom(work_.View, work_.Table, true);
+  context_.Present(Changes(session::View));
 }
 
 void ViewCommands::ShiftLeft() {
-  Workspace& work = window_.Work();
-  view::ShiftLeft(work.View, work.Table);
-  window_.Redraw();
+  view::ShiftLeft(work_.View, work_.Table);
+  context_.Present(Changes(session::View));
 }
 
 void ViewCommands::ShiftRight() {
-  Workspace& work = window_.Work();
-  view::ShiftRight(work.View, work.Table);
-  window_.Redraw();
+  view::ShiftRight(work_.View, work_.Table);
+  context_.Present(Changes(session::View));
 }
 
 void ViewCommands::MarkAll() {
-  table::MarkAll(window_.Work().Table);
-  window_.Redraw();
+  table::MarkAll(work_.Table);
+  context_.Present(Changes(session::View));
 }
 
 void ViewCommands::UnmarkAll() {
-  table::UnmarkAll(window_.Work().Table);
-  window_.Redraw();
+  table::UnmarkAll(work_.Table);
+  context_.Present(Changes(session::View));
 }
 
 void ViewCommands::InvertMarkAll() {
-  table::InvertMarks(window_.Work().Table);
-  window_.Redraw();
+  table::InvertMarks(work_.Table);
+  context_.Present(Changes(session::View));
 }
 
 void ViewCommands::ShownChannelsChanged(int value) {
-  Workspace& work = window_.Work();
-  if (view::SetShownChannels(work.View, work.Table, value)) window_.Redraw();
+  context_.Present(Changes(
+      view::SetShownChannels(work_.View, work_.Table, value) ? session::View : session::Nothing));
 }
 
 void ViewCommands::EvenChannelIsError() {
-  Workspace& work = window_.Work();
-  if (!work.Table.ErrorPairsOn) {
-    work.View.ErrorBarElsePoint = true;
-    table::ExtractErrorChannels(work.Table);
+  if (!work_.Table.ErrorPairsOn) {
+    work_.View.ErrorBarElsePoint = true;
+    table::ExtractErrorChannels(work_.Table);
   } else {
-    table::RestoreErrorChannels(work.Table);
+    table::RestoreErrorChannels(work_.Table);
   }
-  window_.SyncErrorPairItems();
-  work.View.ShownChannelLimit = work.Table.ChannelCount;
-  view::SetShownChannels(work.View, work.Table, work.Table.ChannelCount);
-  window_.Redraw();
+  work_.View.ShownChannelLimit = work_.Table.ChannelCount;
+  view::SetShownChannels(work_.View, work_.Table, work_.Table.ChannelCount);
+  context_.Present(Changes(session::View));
 }
 
 void ViewCommands::ErrorBarElsePoint() {
-  Workspace& work = window_.Work();
-  work.View.ErrorBarElsePoint = !work.View.ErrorBarElsePoint;
-  window_.SetChecked(ActionId::ErrorBar, work.View.ErrorBarElsePoint);
-  window_.Redraw();  // draws nothing without data
+  work_.View.ErrorBarElsePoint = !work_.View.ErrorBarElsePoint;
+  context_.Present(Changes(session::View));  // draws nothing without data
 }
 
 void ViewCommands::ErrorBarSettings() {
-  Workspace& work = window_.Work();
-  if (!work.Table.ErrorPairsOn) return;
+  if (!work_.Table.ErrorPairsOn) return;
   // Points whose error is below a limit go; the picture follows with the next command.
-  for (const base::Real limit : window_.ErrorBarSettings().Ask())
-    view::RemovePointsBelowErrorLimit(work.Table, limit);
+  for (const base::Real limit : context_.Dialog().ErrorBarSettings.Ask())
+    view::RemovePointsBelowErrorLimit(work_.Table, limit);
 }
 
 void ViewCommands::LinesForUnmarkChannel() {
-  Workspace& work = window_.Work();
-  work.View.LinesForUnmarkChannel = !work.View.LinesForUnmarkChannel;
-  window_.SetChecked(ActionId::LinesForUnmark, work.View.LinesForUnmarkChannel);
-  window_.Redraw();  // draws nothing without data
+  work_.View.LinesForUnmarkChannel = !work_.View.LinesForUnmarkChannel;
+  context_.Present(Changes(session::View));  // draws nothing without data
 }
 
 }  // namespace zet::app

@@ -2,13 +2,13 @@
 // The commands of the View menu, the view's tool buttons (zoom, unzoom, shift) and the
 // shown-channel spinner. Each calls one function of the view and asks for the redraw; the
 // action table says which need data.
-namespace zet::app {
+#include "app/command_context.h"
 
-class MainWindow;
+namespace zet::app {
 
 class ViewCommands {
  public:
-  explicit ViewCommands(MainWindow& window) : window_(window) {}
+  explicit ViewCommands(CommandContext& context) : context_(context), work_(context.Work()) {}
 
   void OriginalData();
   void Differencies();
@@ -33,7 +33,8 @@ class ViewCommands {
   void LinesForUnmarkChannel();
 
  private:
-  MainWindow& window_;
+  CommandContext& context_;
+  Workspace& work_;
 };
 
 }  // namespace zet::app

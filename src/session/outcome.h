@@ -14,6 +14,8 @@ enum Change : unsigned {
   Data = 1u << 2,      // the table changed: rescaled and drawn again, the title follows
   Channels = 1u << 3,  // the count of channels changed: the channel spinner follows
   Settings = 1u << 4,  // the settings records changed
+  // The selection rectangle: placed from its bounds on the fresh picture and drawn over it.
+  Selection = 1u << 5,
 };
 
 struct Outcome {

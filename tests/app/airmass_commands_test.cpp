@@ -37,7 +37,7 @@ class AirMassWindowTest : public KeyWindowTest {
     text += "55785.95 12.0 10.0\nEND\n";
     OpenThroughMenu(Write("night.dat", text));
   }
-  AirMassDialog& Dialog() { return window_->AirMassMenu().AirMassSettings(); }
+  AirMassDialog& Dialog() { return window_->Dialog().AirMassSettings; }
   void RunAirMass(const std::function<void(AirMassDialog&)>& act) {
     QTimer::singleShot(0, [=, this] {
       act(Dialog());
@@ -230,7 +230,7 @@ TEST_F(PredictionDialogTest, OkListsTheExtremaOrSaysWhyNot) {
 }
 
 TEST_F(AirMassWindowTest, ComputeEphemerisOpensThePrediction) {
-  PredictionDialog& dialog = window_->AirMassMenu().Prediction();
+  PredictionDialog& dialog = window_->Dialog().Prediction;
   QTimer::singleShot(0, [&] {
     EXPECT_TRUE(dialog.isVisible());
     Button(dialog, "Ok")->click();

@@ -38,7 +38,7 @@ class FitWindowTest : public KeyWindowTest {
   // Sets the model in the dialog and presses "Ok" once the menu shows it.
   void FitThroughDialog(const QString& degree, const QString& period, const QString& harmonics) {
     QTimer::singleShot(0, [=, this] {
-      PolynomialDialog& dialog = window_->PolynomialSettings();
+      PolynomialDialog& dialog = window_->Dialog().PolynomialSettings;
       Field(dialog, "degree of the polynomial")->setText(degree);
       Field(dialog, "period 1")->setText(period);
       Field(dialog, "degree of the trigonometrical polynomial 1")->setText(harmonics);
@@ -96,7 +96,7 @@ TEST_F(FitWindowTest, KeyPDrawsTheBandAndPAgainHidesIt) {
 
 TEST_F(FitWindowTest, ARefusedDialogStaysOpenAndShowsNoFit) {
   OpenWave();
-  PolynomialDialog& dialog = window_->PolynomialSettings();
+  PolynomialDialog& dialog = window_->Dialog().PolynomialSettings;
   struct Case {
     const char* Degree;
     const char* Harmonics;
@@ -140,7 +140,7 @@ TEST_F(FitWindowTest, OkFitsStoresTheSettingsAndKWritesTheReport) {
   OpenWave();
   FitThroughDialog("1", "-8,0", "1");
   ASSERT_TRUE(Work().FitShown.On);
-  EXPECT_EQ(Field(window_->PolynomialSettings(), "period 1")->text(), "8.0");
+  EXPECT_EQ(Field(window_->Dialog().PolynomialSettings, "period 1")->text(), "8.0");
   EXPECT_TRUE(Near(Work().Fit.Period[0], 8, 1e-15));
   EXPECT_EQ(Work().Fit.PolynomialDegree, 1);
   // The settings file beside the document holds the model at once.
@@ -169,7 +169,7 @@ TEST_F(FitWindowTest, CoefficientsWindowShowsTheReportOrTheMessage) {
   EXPECT_FALSE(QFile::exists(Path("koef.info")));
 
   FitThroughDialog("0", "8", "1");
-  CoefficientsWindow& coefficients = window_->CoefficientsOfTheFit();
+  CoefficientsWindow& coefficients = window_->Dialog().CoefficientsOfTheFit;
   QString shown;
   QTimer::singleShot(0, [&] {
     shown = coefficients.Text();
@@ -232,8 +232,8 @@ TEST_F(FitWindowTest, PolynomialMenuHidesAShownFitWithoutTheDialog) {
   ASSERT_TRUE(Work().FitShown.On);
   bool dialogShown = false;
   QTimer::singleShot(0, [&] {
-    dialogShown = window_->PolynomialSettings().isVisible();
-    window_->PolynomialSettings().reject();
+    dialogShown = window_->Dialog().PolynomialSettings.isVisible();
+    window_->Dialog().PolynomialSettings.reject();
   });
   Trigger(ActionId::Polynomial);
   QApplication::processEvents();
@@ -264,7 +264,7 @@ TEST_F(FitWindowTest, TheDialogTakesZetIniAndThePeriodOfTheLightElements) {
   saved.LightElements.Period = 0.123456789012345678L;
   table::saveini(LocalName(Path("zet.ini")), saved);
   OpenWave();
-  PolynomialDialog& dialog = window_->PolynomialSettings();
+  PolynomialDialog& dialog = window_->Dialog().PolynomialSettings;
   QString degree, period, third, harmonics, copied;
   bool sigmaEnabled = true;
   QTimer::singleShot(0, [&] {

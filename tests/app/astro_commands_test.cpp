@@ -44,7 +44,7 @@ class BarycentricWindowTest : public KeyWindowTest {
     QSettings(QSettings::UserScope, "zet", "zet")
         .setValue(AstroCommands::ResolverHostKey, QString::fromStdString(host));
   }
-  BarycentricDialog& Dialog() { return window_->BarycentricSettings(); }
+  BarycentricDialog& Dialog() { return window_->Dialog().BarycentricSettings; }
   QComboBox* Object() { return Dialog().findChild<QComboBox*>("cbObject"); }
   QString Status() { return Label(Dialog(), "status")->text(); }
 

@@ -49,7 +49,7 @@ class AstroFrontEndsTest : public WindowTest {
   // The next "Choose comparison star" answered with a channel and a magnitude.
   void AnswerComparison(int channel, const QString& magnitude) {
     QTimer::singleShot(0, window_.get(), [=, this] {
-      ComparisonDialog& dialog = window_->ComparisonStar();
+      ComparisonDialog& dialog = window_->Dialog().ComparisonStar;
       ShownAs<QSpinBox>(dialog, "Number of comparison star")->setValue(channel);
       Field(dialog, "Magnitude of the comparison star")->setText(magnitude);
       Button(dialog, "OK")->click();
@@ -67,7 +67,7 @@ class AstroFrontEndsTest : public WindowTest {
   void AirMass(const std::array<QString, 4>& texts = {"19.2318", "12,3006", "0.19772",
                                                       "39.64388"}) {
     WithDialog<AirMassDialog>(
-        window_->AirMassMenu().AirMassSettings(), ActionId::ZOfM, [texts](AirMassDialog& dialog) {
+        window_->Dialog().AirMassSettings, ActionId::ZOfM, [texts](AirMassDialog& dialog) {
           const char* names[4] = {"right ascension", "declination", "longitude", "latitude"};
           for (int i = 0; i < 4; ++i) Field(dialog, names[i])->setText(texts[i]);
           Button(dialog, "OK")->click();
@@ -76,7 +76,7 @@ class AstroFrontEndsTest : public WindowTest {
   // "Compute ephemeris" from day 2455785 to 2455788 with P = 0.37 and what `fill` types; the
   // listing goes to DIR/listing.txt.
   void Predict(const QString& dir, const std::function<void(PredictionDialog&)>& fill) {
-    PredictionDialog& dialog = window_->AirMassMenu().Prediction();
+    PredictionDialog& dialog = window_->Dialog().Prediction;
     QTimer::singleShot(0, window_.get(), [&dialog, dir, fill] {
       Field(dialog, "P")->setText("0.37");
       for (const auto& [box, day] : {std::pair{"JD start", "2455785"}, {"JD end", "2455788"}}) {
@@ -160,7 +160,7 @@ TEST_F(AstroFrontEndsTest, TheWindowAndZetBatchWriteTheSameBytes) {
        Night,
        [this](const QString& dir) {
          WithDialog<BarycentricDialog>(
-             window_->BarycentricSettings(), ActionId::BarycentricCorrection,
+             window_->Dialog().BarycentricSettings, ActionId::BarycentricCorrection,
              [](BarycentricDialog& dialog) {
                const char* names[6] = {"R.A. hours",   "R.A. minutes", "R.A. seconds",
                                        "Dec. degrees", "Dec. minutes", "Dec. seconds"};
@@ -216,7 +216,7 @@ TEST_F(AstroFrontEndsTest, TheWindowAndZetBatchWriteTheSameBytes) {
        Night,
        [this](const QString& dir) {
          WithDialog<BarycentricDialog>(
-             window_->BarycentricSettings(), ActionId::BarycentricCorrection,
+             window_->Dialog().BarycentricSettings, ActionId::BarycentricCorrection,
              [](BarycentricDialog& dialog) {
                const char* names[6] = {"R.A. hours",   "R.A. minutes", "R.A. seconds",
                                        "Dec. degrees", "Dec. minutes", "Dec. seconds"};
@@ -303,7 +303,7 @@ TEST_F(AstroFrontEndsTest, EveryDialogRefusesAnImpossiblePositionWithTheReason) 
     const QStringList ra = QString(c.Ra).split(' '), dec = QString(c.Dec).split(' ');
     bool openAfterOk = false;
     // The barycentric dialog: six fields, the reason in a message box.
-    WithDialog<BarycentricDialog>(window_->BarycentricSettings(), ActionId::BarycentricCorrection,
+    WithDialog<BarycentricDialog>(window_->Dialog().BarycentricSettings, ActionId::BarycentricCorrection,
                                   [&](BarycentricDialog& dialog) {
                                     for (int i = 0; i < 3; ++i) {
                                       Field(dialog, names[i])->setText(ra[i]);
@@ -318,7 +318,7 @@ TEST_F(AstroFrontEndsTest, EveryDialogRefusesAnImpossiblePositionWithTheReason) 
         << prompter_.Last("inform")->Text.toStdString();
     // The air-mass dialog: one field each, the reason in its status line.
     QString status;
-    WithDialog<AirMassDialog>(window_->AirMassMenu().AirMassSettings(), ActionId::ZOfM,
+    WithDialog<AirMassDialog>(window_->Dialog().AirMassSettings, ActionId::ZOfM,
                               [&](AirMassDialog& dialog) {
                                 Field(dialog, "right ascension")->setText(ra.join(':'));
                                 Field(dialog, "declination")->setText(dec.join(' '));
@@ -329,7 +329,7 @@ TEST_F(AstroFrontEndsTest, EveryDialogRefusesAnImpossiblePositionWithTheReason) 
     EXPECT_TRUE(openAfterOk) << c.Ra << " " << c.Dec;
     EXPECT_TRUE(status.contains(c.Reason)) << status.toStdString();
     // The prediction dialog: "hh:mm:ss" texts, the reason after " input error".
-    PredictionDialog& prediction = window_->AirMassMenu().Prediction();
+    PredictionDialog& prediction = window_->Dialog().Prediction;
     QTimer::singleShot(0, window_.get(), [&] {
       if (!Box(prediction, "Geocentric correction")->isChecked())
         Box(prediction, "Geocentric correction")->click();

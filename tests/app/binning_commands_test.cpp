@@ -26,7 +26,7 @@ class BinningWindowTest : public KeyWindowTest {
   void RunningMeanThroughDialog(const QString& points, const QString& interval, bool& closes,
                                 QString& intervalShown) {
     QTimer::singleShot(0, [=, this, &closes, &intervalShown] {
-      RunningMeanDialog& dialog = window_->Binning().RunningMeanSettings();
+      RunningMeanDialog& dialog = window_->Dialog().RunningMeanSettings;
       Field(dialog, "Number of points")->setText(points);
       Field(dialog, "Maximal interval")->setText(interval);
       Button(dialog, "OK")->click();
@@ -117,7 +117,7 @@ TEST_F(BinningWindowTest, SaveHistogramAndSaveLineWriteOnlyWhileShown) {
 
   // The dialog shows "90" at first and keeps what was typed.
   QTimer::singleShot(0, [this] {
-    LineIntervalDialog& dialog = window_->Binning().LineIntervalSettings();
+    LineIntervalDialog& dialog = window_->Dialog().LineIntervalSettings;
     EXPECT_EQ(Field(dialog, "number of intervals")->text(), "90");
     Field(dialog, "number of intervals")->setText("0");
     Button(dialog, "OK")->click();
@@ -134,7 +134,7 @@ TEST_F(BinningWindowTest, SaveHistogramAndSaveLineWriteOnlyWhileShown) {
             static_cast<int>(analysis::LineIntervalFits(Work().Table, 1, 3, false).size()));
   Trigger(ActionId::LineInterval);  // hides
   QTimer::singleShot(0, [this] {
-    LineIntervalDialog& dialog = window_->Binning().LineIntervalSettings();
+    LineIntervalDialog& dialog = window_->Dialog().LineIntervalSettings;
     EXPECT_EQ(Field(dialog, "number of intervals")->text(), "3");
     Button(dialog, "Cancel")->click();
   });
@@ -152,14 +152,14 @@ TEST_F(BinningWindowTest, TheIntervalsOfZetIniAreWhatTheDialogShows) {
   EXPECT_EQ(Work().Settings.RunningMeans.LineIntervals, 7);
   QString shown, points;
   QTimer::singleShot(0, [this, &shown] {
-    LineIntervalDialog& dialog = window_->Binning().LineIntervalSettings();
+    LineIntervalDialog& dialog = window_->Dialog().LineIntervalSettings;
     shown = Field(dialog, "number of intervals")->text();
     Button(dialog, "Cancel")->click();
   });
   Trigger(ActionId::LineInterval);
   EXPECT_EQ(shown, "7");
   QTimer::singleShot(0, [this, &shown, &points] {
-    RunningMeanDialog& dialog = window_->Binning().RunningMeanSettings();
+    RunningMeanDialog& dialog = window_->Dialog().RunningMeanSettings;
     points = Field(dialog, "Number of points")->text();
     shown = Field(dialog, "Maximal interval")->text();
     Button(dialog, "Cancel")->click();

@@ -53,15 +53,15 @@ TEST_F(WindowTest, InformationWindowsOpen) {
   Start();
   OpenThroughMenu(WriteStar());
   Trigger(ActionId::Data);
-  EXPECT_TRUE(window_->DataWindow().isVisible());
-  EXPECT_EQ(window_->DataWindow().windowTitle(), QString::fromUtf8("Данные"));
+  EXPECT_TRUE(window_->Dialog().DataWindow.isVisible());
+  EXPECT_EQ(window_->Dialog().DataWindow.windowTitle(), QString::fromUtf8("Данные"));
   QStringList texts;
-  for (QLabel* label : window_->DataWindow().findChildren<QLabel*>()) texts << label->text();
+  for (QLabel* label : window_->Dialog().DataWindow.findChildren<QLabel*>()) texts << label->text();
   EXPECT_TRUE(texts.contains("Number of Maxima = 13"));
   EXPECT_TRUE(texts.contains("Number of minima = 12"));
   Trigger(ActionId::ReportOnFile);
-  EXPECT_TRUE(window_->ReportOnFile().isVisible());
-  EXPECT_EQ(window_->ReportOnFile().windowTitle(), QString::fromUtf8("Отчет о файле"));
+  EXPECT_TRUE(window_->Dialog().ReportOnFile.isVisible());
+  EXPECT_EQ(window_->Dialog().ReportOnFile.windowTitle(), QString::fromUtf8("Отчет о файле"));
 }
 
 TEST_F(WindowTest, AddFigAfterOpenAsksAgainAndReplacesTheTable) {
@@ -83,12 +83,12 @@ TEST_F(WindowTest, OpenImageShowsThePictureInItsOwnWindow) {
   ASSERT_TRUE(image.save(Path("picture.png")));
   prompter_.OpenAnswers.push_back({Path("picture.png")});
   Trigger(ActionId::OpenImage);
-  EXPECT_TRUE(window_->Images().isVisible());
-  EXPECT_EQ(window_->Images().Image().size(), QSize(30, 20));
-  EXPECT_EQ(window_->Images().windowTitle(), "Form13");
-  EXPECT_EQ(window_->Images().size(), QSize(793, 435));
+  EXPECT_TRUE(window_->Dialog().Images.isVisible());
+  EXPECT_EQ(window_->Dialog().Images.Image().size(), QSize(30, 20));
+  EXPECT_EQ(window_->Dialog().Images.windowTitle(), "Form13");
+  EXPECT_EQ(window_->Dialog().Images.size(), QSize(793, 435));
   // Stretched over the whole window: green in its far corner too.
-  const QImage shown = window_->Images().grab().toImage();
+  const QImage shown = window_->Dialog().Images.grab().toImage();
   EXPECT_EQ(shown.pixelColor(shown.width() - 1, shown.height() - 1), QColor(Qt::green));
   EXPECT_EQ(Work().Table.RowCount, 0);  // the table is not affected
 

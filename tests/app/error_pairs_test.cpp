@@ -75,7 +75,7 @@ TEST_F(ErrorPairsTest, ErrorLimitRemovesSmallErrorsAndKeepsTheDialogOpen) {
   Start();
   OpenThroughMenu(WritePairs());
   Trigger(ActionId::EvenChannelIsError);
-  ErrorBarSettingsDialog& dialog = window_->ErrorBarSettings();
+  ErrorBarSettingsDialog& dialog = window_->Dialog().ErrorBarSettings;
   bool openAfterOk = false;
   QTimer::singleShot(0, [&] {
     EXPECT_EQ(Field(dialog, "limit")->text(), "1");

@@ -223,13 +223,13 @@ TEST_F(ExitTest, SaveDataAsSetingsUsesTheFolderOfTheLastOpen) {
 
   // Cancel reads the settings again: those of the opened folder.
   Work().Settings.DeletedPointToken = "r";
-  QTimer::singleShot(0, [&] { window_->SaveDataSettings().reject(); });
+  QTimer::singleShot(0, [&] { window_->Dialog().SaveDataSettings.reject(); });
   Trigger(ActionId::SaveDataAsSettings);
   EXPECT_EQ(Work().Settings.DeletedPointToken, "99.9999");
 
   // "Ok" writes them there, and the other folder's file stays as it was.
   ASSERT_TRUE(QFile::remove(Path("opened/zet.ini")));
-  QTimer::singleShot(0, [&] { window_->SaveDataSettings().accept(); });
+  QTimer::singleShot(0, [&] { window_->Dialog().SaveDataSettings.accept(); });
   Trigger(ActionId::SaveDataAsSettings);
   EXPECT_TRUE(ReadFile(Path("opened/zet.ini")).contains("99.9999"));
   EXPECT_EQ(ReadFile(Path("elsewhere/zet.ini")), foreignText);

@@ -37,7 +37,7 @@ class ExtremaWindowTest : public KeyWindowTest {
   // Runs "period correction" with `fill` acting on the shown dialog, then "Ok".
   void RunCorrection(const std::function<void(PeriodCorrectionDialog&)>& fill) {
     QTimer::singleShot(0, [=, this] {
-      PeriodCorrectionDialog& dialog = window_->PeriodCorrectionSettings();
+      PeriodCorrectionDialog& dialog = window_->Dialog().PeriodCorrectionSettings;
       fill(dialog);
       Button(dialog, "Ok")->click();
       if (dialog.isVisible()) dialog.reject();
@@ -80,7 +80,7 @@ TEST_F(ExtremaWindowTest, CorrectionBoxesRefineBeforeTheFitAndShowTheRefinedPeri
   OpenSinusoid();
   QString shownPeriod;
   QTimer::singleShot(0, [&] {
-    PolynomialDialog& dialog = window_->PolynomialSettings();
+    PolynomialDialog& dialog = window_->Dialog().PolynomialSettings;
     EXPECT_TRUE(Box(dialog, "Period 1 corrections")->isEnabled());
     Box(dialog, "Period 1 corrections")->setChecked(true);
     Field(dialog, "period 1")->setText("0.405");
@@ -92,7 +92,7 @@ TEST_F(ExtremaWindowTest, CorrectionBoxesRefineBeforeTheFitAndShowTheRefinedPeri
   const QByteArray report = ReadAll(Path("periods_corrections.info"));
   EXPECT_TRUE(report.startsWith("\r\nperiods_corrections\r\nw1 = 15.70796")) << report.data();
   QTimer::singleShot(0, [&] {
-    PolynomialDialog& dialog = window_->PolynomialSettings();
+    PolynomialDialog& dialog = window_->Dialog().PolynomialSettings;
     shownPeriod = Field(dialog, "period 1")->text();
     dialog.reject();
   });
@@ -116,7 +116,7 @@ TEST_F(ExtremaWindowTest, ExtremaWithoutAnIntervalFileSaysSo) {
   const Asked* said = prompter_.Last("inform");
   ASSERT_TRUE(said);
   EXPECT_EQ(said->Text, "file with intervals for extrema " + Path("wave.da!") + " not found");
-  EXPECT_FALSE(window_->LocalFit().isVisible());
+  EXPECT_FALSE(window_->Dialog().LocalFit.isVisible());
 }
 
 // Maxima of 5 + 0.2 cos(2 pi t / 0.4) at t = 2455000 + 0.4 k: rows 1 + 80 k.
@@ -124,7 +124,7 @@ TEST_F(ExtremaWindowTest, ChooseBestLocalFitStepsThroughTheIntervalsAndWritesThe
   OpenSinusoid();
   Write("wave.da!", "60 2455000.295 100 2455000.495\r\n140 2455000.695 180 2455000.895\r\n");
   Trigger(ActionId::Extrema);
-  LocalFitDialog& dialog = window_->LocalFit();
+  LocalFitDialog& dialog = window_->Dialog().LocalFit;
   ASSERT_TRUE(dialog.isVisible());
   EXPECT_FALSE(dialog.isModal());
   EXPECT_EQ(Field(dialog, "period")->text(), "1");

@@ -53,7 +53,7 @@ class FitFrontEndsTest : public KeyWindowTest {
 
   void FitThroughDialog() {
     QTimer::singleShot(0, [this] {
-      PolynomialDialog& dialog = window_->PolynomialSettings();
+      PolynomialDialog& dialog = window_->Dialog().PolynomialSettings;
       Field(dialog, "degree of the polynomial")->setText("2");
       Field(dialog, "period 1")->setText("0.8");
       Field(dialog, "degree of the trigonometrical polynomial 1")->setText("3");
@@ -97,7 +97,7 @@ TEST_F(FitFrontEndsTest, BothWriteTheSameFiles) {
       {"for all extrema",
        [](FitFrontEndsTest& t, const std::string&) {
          t.Trigger(ActionId::Extrema);
-         LocalFitDialog& dialog = t.window_->LocalFit();
+         LocalFitDialog& dialog = t.window_->Dialog().LocalFit;
          Field(dialog, "epoch")->setText("2455000");
          Field(dialog, "period")->setText("0.8");
          Box(dialog, "write to file")->setChecked(true);

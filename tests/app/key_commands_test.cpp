@@ -253,7 +253,7 @@ TEST_F(KeyWindowTest, AMarksTheCursorChannelAndAltLChoosesAChannel) {
   Key(Qt::Key_A);
   EXPECT_NE(Work().Table.ChannelMark[2], marked);
   Key(Qt::Key_L, Qt::AltModifier);
-  ChannelListWindow& list = window_->ChannelList();
+  ChannelListWindow& list = window_->Dialog().ChannelList;
   ASSERT_TRUE(list.isVisible());
   auto* lines = list.findChild<QListWidget*>();
   ASSERT_EQ(lines->count(), 3);
@@ -377,7 +377,7 @@ TEST_F(SelectionListTest, AltSWithoutAListMeasuresWithACatalogueLine) {
   Work().View.Selection = {true, 2455000, 2455001, 12.1, 12.3, 10, 10, 50, 50};
   const QString catalogue = Write("cat.txt", "Ha6562 x  6562.8  0.5\nFe5270 y  5270.0  0.2\n");
   prompter_.OpenAnswers.push_back({catalogue});
-  LineCatalogueDialog& dialog = window_->LineCatalogue();
+  LineCatalogueDialog& dialog = window_->Dialog().LineCatalogue;
   QTimer::singleShot(0, [&] {
     EXPECT_EQ(dialog.windowTitle(), "Form38");
     ASSERT_EQ(dialog.findChild<QComboBox*>()->count(), 2);

@@ -516,19 +516,20 @@ TEST_F(WindowTest, FormSwitchesShowAndHideThePanels) {
 TEST_F(WindowTest, HelpWindowsShowTheirTexts) {
   Start();
   Trigger(ActionId::GeneralInfo);
-  EXPECT_TRUE(window_->GeneralHelp().isVisible());
-  EXPECT_EQ(window_->GeneralHelp().windowTitle(), "ZET Help");
-  EXPECT_TRUE(window_->GeneralHelp().Text().contains("Ctrl+N"));
+  EXPECT_TRUE(window_->Dialog().GeneralHelp.isVisible());
+  EXPECT_EQ(window_->Dialog().GeneralHelp.windowTitle(), "ZET Help");
+  EXPECT_TRUE(window_->Dialog().GeneralHelp.Text().contains("Ctrl+N"));
   Trigger(ActionId::ToolRules);
-  EXPECT_TRUE(window_->Rules().isVisible());
-  EXPECT_EQ(window_->Rules().windowTitle(), QString::fromUtf8("Правила пользования"));
-  EXPECT_TRUE(window_->Rules().Text().contains(QString::fromUtf8("Ctrl+A выполняет \"Mark All\"")));
+  EXPECT_TRUE(window_->Dialog().Rules.isVisible());
+  EXPECT_EQ(window_->Dialog().Rules.windowTitle(), QString::fromUtf8("Правила пользования"));
+  EXPECT_TRUE(
+      window_->Dialog().Rules.Text().contains(QString::fromUtf8("Ctrl+A выполняет \"Mark All\"")));
 }
 
 TEST_F(WindowTest, ScaleAxesKeepsTheDialogOpenUntilTheFieldsParse) {
   Start();
   OpenThroughMenu(WriteStar());
-  ScaleAxesDialog& dialog = window_->ScaleAxes();
+  ScaleAxesDialog& dialog = window_->Dialog().ScaleAxes;
   bool stayedOpen = false;
   QTimer::singleShot(0, [&] {
     Field(dialog, "Time start")->setText("abc");
@@ -577,14 +578,14 @@ TEST_F(WindowTest, SaveDataSettingsOkStoresTheTokenInZetIni) {
   Start();
   OpenThroughMenu(WriteStar());
   QTimer::singleShot(0, [&] {
-    QComboBox* choice = window_->SaveDataSettings().findChild<QComboBox*>();
+    QComboBox* choice = window_->Dialog().SaveDataSettings.findChild<QComboBox*>();
     EXPECT_EQ(choice->currentText(), "r");
     choice->setCurrentIndex(1);
     emit choice->activated(1);
-    window_->SaveDataSettings().accept();
+    window_->Dialog().SaveDataSettings.accept();
   });
   Trigger(ActionId::SaveDataAsSettings);
-  EXPECT_EQ(window_->SaveDataSettings().windowTitle(), "Form36");
+  EXPECT_EQ(window_->Dialog().SaveDataSettings.windowTitle(), "Form36");
   QFile ini(Path("zet.ini"));
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   EXPECT_TRUE(ini.readAll().contains("99.9999"));
@@ -599,10 +600,10 @@ TEST_F(WindowTest, SaveDataSettingsCancelReadsZetIniAgain) {
   // Chooses "99.9999" and cancels.
   auto chooseAndCancel = [this] {
     QTimer::singleShot(0, [this] {
-      QComboBox* choice = window_->SaveDataSettings().findChild<QComboBox*>();
+      QComboBox* choice = window_->Dialog().SaveDataSettings.findChild<QComboBox*>();
       choice->setCurrentIndex(1);
       emit choice->activated(1);
-      window_->SaveDataSettings().reject();
+      window_->Dialog().SaveDataSettings.reject();
     });
     Trigger(ActionId::SaveDataAsSettings);
   };

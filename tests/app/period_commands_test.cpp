@@ -19,7 +19,7 @@ using zet::testing::Near;
 
 class PeriodWindowTest : public KeyWindowTest {
  protected:
-  PeriodogramDialog& Dialog() { return window_->PeriodogramParameters(); }
+  PeriodogramDialog& Dialog() { return window_->Dialog().PeriodogramParameters; }
 
   // Runs "periodogram"; `fill` acts on the shown dialog, which is then confirmed when its "OK"
   // is enabled, else cancelled.
@@ -40,7 +40,7 @@ class PeriodWindowTest : public KeyWindowTest {
   bool PolynomialShowsChecked(const QString& caption) {
     bool checked = false;
     QTimer::singleShot(0, [&] {
-      PolynomialDialog& dialog = window_->PolynomialSettings();
+      PolynomialDialog& dialog = window_->Dialog().PolynomialSettings;
       checked = Box(dialog, caption)->isChecked();
       dialog.reject();
     });

@@ -55,7 +55,7 @@ class PeriodFrontEndsTest : public KeyWindowTest {
   // "periodogram" in the window with these fields, confirmed.
   void WindowScan(const Case& c) {
     QTimer::singleShot(0, [&, this] {
-      PeriodogramDialog& dialog = window_->PeriodogramParameters();
+      PeriodogramDialog& dialog = window_->Dialog().PeriodogramParameters;
       const char* names[5] = {"Minimal period", "Maximal period", "degree of the polynomial trend",
                               "degree of the trigonometric polynomial",
                               "Number of test frequences"};
@@ -157,7 +157,7 @@ TEST_F(PeriodFrontEndsTest, TheRefinementWritesTheSameReport) {
   for (const Refinement& c : cases) {
     SCOPED_TRACE(c.Name);
     QTimer::singleShot(0, [&, this] {
-      PolynomialDialog& dialog = window_->PolynomialSettings();
+      PolynomialDialog& dialog = window_->Dialog().PolynomialSettings;
       Field(dialog, "degree of the polynomial")->setText(c.Degree);
       for (int p = 0; p < 2; ++p) {
         const QString n = QString::number(p + 1);

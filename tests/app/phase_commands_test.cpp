@@ -23,7 +23,7 @@ class PhaseWindowTest : public KeyWindowTest {
   void PhaseCurveThroughDialog(const QString& period, const QString& epoch,
                                const QString& quadratic = "0") {
     QTimer::singleShot(0, [=, this] {
-      LightElementsDialog& dialog = window_->LightElements();
+      LightElementsDialog& dialog = window_->Dialog().LightElements;
       Field(dialog, LightElementsDialog::PeriodField)->setText(period);
       Field(dialog, LightElementsDialog::EpochField)->setText(epoch);
       Field(dialog, LightElementsDialog::QuadraticField)->setText(quadratic);
@@ -85,7 +85,7 @@ TEST_F(PhaseWindowTest, MenuFoldsWithTheTypedElementsAndUnfoldsToTheSameTable) {
 
 TEST_F(PhaseWindowTest, CancelOrARefusedPeriodChangesNothing) {
   OpenStar();
-  QTimer::singleShot(0, [this] { Button(window_->LightElements(), "Cancel")->click(); });
+  QTimer::singleShot(0, [this] { Button(window_->Dialog().LightElements, "Cancel")->click(); });
   Trigger(ActionId::PhaseCurve);
   EXPECT_FALSE(Work().View.PhaseCurveOn);
   EXPECT_FALSE(window_->Checked(ActionId::PhaseCurve));
@@ -96,7 +96,7 @@ TEST_F(PhaseWindowTest, CancelOrARefusedPeriodChangesNothing) {
   EXPECT_FALSE(Work().View.PhaseCurveOn);
   EXPECT_EQ(Work().Table.RowCount, 10);
   EXPECT_EQ(Work().Settings.LightElements.Period, 1);
-  EXPECT_EQ(Field(window_->LightElements(), LightElementsDialog::PeriodField)->text(), "0");
+  EXPECT_EQ(Field(window_->Dialog().LightElements, LightElementsDialog::PeriodField)->text(), "0");
 }
 
 TEST_F(PhaseWindowTest, KeyFTogglesWithTheElementsInForceOnlyWithAPeriod) {
@@ -160,7 +160,8 @@ TEST_F(PhaseWindowTest, ATableOverHalfTheCapacityCannotBeFolded) {
   table.RowCount = analysis::MaxFoldRows + 1;
   // Refused before the dialog: should it open, it is cancelled rather than left waiting.
   QTimer::singleShot(0, window_.get(), [this] {
-    if (window_->LightElements().isVisible()) Button(window_->LightElements(), "Cancel")->click();
+    if (window_->Dialog().LightElements.isVisible())
+      Button(window_->Dialog().LightElements, "Cancel")->click();
   });
   Trigger(ActionId::PhaseCurve);
   EXPECT_FALSE(Work().View.PhaseCurveOn);
@@ -218,7 +219,7 @@ TEST_F(AllInOneWindowTest, CheckedAtStartAndSwitchedWithTheMenu) {
 TEST_F(AllInOneWindowTest, SettingsDialogsTakeEffectOnOk) {
   OpenStar();
   QTimer::singleShot(0, [this] {
-    AllInOneSettingsDialog& dialog = window_->AllInOneSettingsWindow();
+    AllInOneSettingsDialog& dialog = window_->Dialog().AllInOneSettingsWindow;
     Box(dialog, AllInOneSettingsDialog::LinesBox)->setChecked(true);
     Button(dialog, "Ok")->click();
   });
@@ -227,7 +228,7 @@ TEST_F(AllInOneWindowTest, SettingsDialogsTakeEffectOnOk) {
 
   auto colours = [this](int choice, const QString& period, const char* button) {
     QTimer::singleShot(0, [=, this] {
-      PhaseColourDialog& dialog = window_->PhaseColours();
+      PhaseColourDialog& dialog = window_->Dialog().PhaseColours;
       ShownAs<QComboBox>(dialog, PhaseColourDialog::ChoiceList)->setCurrentIndex(choice);
       Field(dialog, PhaseColourDialog::PeriodField)->setText(period);
       Button(dialog, button)->click();
@@ -241,7 +242,7 @@ TEST_F(AllInOneWindowTest, SettingsDialogsTakeEffectOnOk) {
   EXPECT_FALSE(stayedOpen_);
   EXPECT_EQ(Work().PhaseColours.Choice, view::PhaseColourChoice::AnotherPeriod);
   EXPECT_EQ(Work().PhaseColours.AnotherPeriod, 4);
-  EXPECT_EQ(Field(window_->PhaseColours(), PhaseColourDialog::PeriodField)->text(), "4");
+  EXPECT_EQ(Field(window_->Dialog().PhaseColours, PhaseColourDialog::PeriodField)->text(), "4");
   colours(4, "abc", "Ok");
   EXPECT_TRUE(stayedOpen_);
   EXPECT_EQ(Work().PhaseColours.AnotherPeriod, 4);

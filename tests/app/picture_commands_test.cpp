@@ -32,7 +32,7 @@ class PictureCommandsTest : public WindowTest {
   // when "OK" left the dialog open, after noting the height field's colour.
   void SizeThroughDialog(int preset, const QString& height = QString()) {
     QTimer::singleShot(0, [=, this] {
-      PictureSizeDialog& dialog = Pictures().SizeDialog();
+      PictureSizeDialog& dialog = window_->Dialog().SizeDialog;
       dialog.findChild<QComboBox*>()->setCurrentIndex(preset);
       if (!height.isNull()) Field(dialog, "height")->setText(height);
       Button(dialog, "OK")->click();
@@ -215,7 +215,7 @@ TEST(PrintImage, ScaledToTheAreaWithItsAspectKept) {
 
 TEST_F(PictureCommandsTest, SymbolOkTakesTheListCancelMakesPoints) {
   QTimer::singleShot(0, [this] {
-    SymbolDialog& dialog = Pictures().SymbolSettings();
+    SymbolDialog& dialog = window_->Dialog().SymbolSettings;
     dialog.findChild<QComboBox*>()->setCurrentText("circle and line");
     dialog.findChild<QSpinBox*>()->setValue(5);
     Button(dialog, "&OK")->click();
@@ -224,7 +224,7 @@ TEST_F(PictureCommandsTest, SymbolOkTakesTheListCancelMakesPoints) {
   EXPECT_EQ(Work().Symbol.Name, "circle and line");
   EXPECT_EQ(Work().Symbol.Radius, 5);
   QTimer::singleShot(0, [this] {
-    SymbolDialog& dialog = Pictures().SymbolSettings();
+    SymbolDialog& dialog = window_->Dialog().SymbolSettings;
     dialog.findChild<QComboBox*>()->setCurrentText("point");
     EXPECT_FALSE(dialog.findChild<QSpinBox*>()->isVisible());
     Button(dialog, "&Cancel")->click();
@@ -251,7 +251,7 @@ TEST_F(PictureCommandsTest, CaptionsMoveAndRenameTheLabelsAtOnceAndOkKeepsThemIn
   QLabel* figure = window_->FigureCaptionLabel();
   const QPoint verticalAt = vertical->pos();
   Trigger(ActionId::Captions);
-  CaptionsDialog& dialog = Pictures().CaptionTexts();
+  CaptionsDialog& dialog = window_->Dialog().CaptionTexts;
   ASSERT_TRUE(dialog.isVisible());
   EXPECT_FALSE(dialog.isModal());
   EXPECT_EQ(Field(dialog, "value-axis caption")->text(), "m");

@@ -18,7 +18,7 @@ class ReductionTest : public WindowTest {
     shown_ = false;
     // Bound to the window: a dialog that never came leaves no answer for the next test.
     QTimer::singleShot(0, window_.get(), [=, this] {
-      ComparisonDialog& dialog = window_->ComparisonStar();
+      ComparisonDialog& dialog = window_->Dialog().ComparisonStar;
       if (!dialog.isVisible()) return;
       shown_ = true;
       shownTitle_ = dialog.windowTitle();

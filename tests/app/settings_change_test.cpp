@@ -18,7 +18,7 @@ class SettingsChangeTest : public KeyWindowTest {
     table::saveini(LocalName(Path("zet.ini")), saved);
   }
   QString ShownFrequencies() {
-    return Field(window_->PeriodogramParameters(), "Number of test frequences")->text();
+    return Field(window_->Dialog().PeriodogramParameters, "Number of test frequences")->text();
   }
 };
 
@@ -45,7 +45,7 @@ TEST_F(SettingsChangeTest, ALoadThatChangesZetIniHandsItsNumbersToTheRecords) {
   WriteSettings(1, 4000);
   Trigger(ActionId::Reload);
   EXPECT_EQ(Work().Fit.PolynomialDegree, 1);
-  EXPECT_EQ(Field(window_->PolynomialSettings(), "degree of the polynomial")->text(), "1");
+  EXPECT_EQ(Field(window_->Dialog().PolynomialSettings, "degree of the polynomial")->text(), "1");
 }
 
 }  // namespace

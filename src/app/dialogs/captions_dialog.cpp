@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -13,10 +14,20 @@ QString U(const char* utf8) {
   return QString::fromUtf8(utf8);
 }
 
+QFont FontOf(const view::CaptionText& caption) {
+  QFont font;
+  if (!caption.Font.empty()) font.fromString(QString::fromStdString(caption.Font));
+  return font;
+}
+
 }  // namespace
 
-CaptionsDialog::CaptionsDialog(QWidget* parent, std::array<QLabel*, 3> labels, FontQuestion askFont)
-    : QDialog(parent), labels_(labels), askFont_(std::move(askFont)) {
+CaptionsDialog::CaptionsDialog(QWidget* parent, view::Captions& captions,
+                               std::function<void()> changed, FontQuestion askFont)
+    : QDialog(parent),
+      captions_(captions),
+      changed_(std::move(changed)),
+      askFont_(std::move(askFont)) {
   setWindowTitle(U("Подписи"));
   setModal(false);
   auto* layout = new QVBoxLayout(this);
@@ -35,10 +46,9 @@ CaptionsDialog::CaptionsDialog(QWidget* parent, std::array<QLabel*, 3> labels, F
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, [this] {
-    for (std::size_t i = 0; i < labels_.size(); ++i) {
-      labels_[i]->setText(pages_[i].Text->text());
-      labels_[i]->adjustSize();
-    }
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+      Caption(static_cast<int>(i)).Text = pages_[i].Text->text().toStdString();
+    changed_();
     close();
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::close);
@@ -66,36 +76,46 @@ QWidget* CaptionsDialog::BuildPage(int index, const char* xCaption, const char* 
   grid->addWidget(p.X, 2, 1);
   grid->addWidget(new QLabel(U(yCaption), page), 3, 0);
   grid->addWidget(p.Y, 3, 1);
-  QLabel* label = labels_[static_cast<std::size_t>(index)];
-  connect(p.Text, &QLineEdit::textEdited, this, [label](const QString& text) {
-    label->setText(text);
-    label->adjustSize();
+  connect(p.Text, &QLineEdit::textEdited, this, [this, index](const QString& text) {
+    Caption(index).Text = text.toStdString();
+    changed_();
   });
   connect(p.X, &QSpinBox::valueChanged, this, [this, index] { Move(index); });
   connect(p.Y, &QSpinBox::valueChanged, this, [this, index] { Move(index); });
-  connect(font, &QPushButton::clicked, this, [this, label, text = p.Text] {
-    if (const std::optional<QFont> chosen = askFont_(label->font())) {
-      label->setFont(*chosen);
-      label->adjustSize();
+  connect(font, &QPushButton::clicked, this, [this, index, text = p.Text] {
+    if (const std::optional<QFont> chosen = askFont_(FontOf(Caption(index)))) {
+      Caption(index).Font = chosen->toString().toStdString();
       text->setFont(*chosen);
+      changed_();
     }
   });
   return page;
 }
 
+view::CaptionText& CaptionsDialog::Caption(int index) const {
+  view::CaptionText* const captions[] = {&captions_.Figure, &captions_.Vertical,
+                                         &captions_.Horizontal};
+  return *captions[index];
+}
+
 void CaptionsDialog::Move(int index) {
   if (filling_) return;
   const Page& p = pages_[static_cast<std::size_t>(index)];
-  labels_[static_cast<std::size_t>(index)]->move(p.X->value(), p.Y->value());
+  view::CaptionText& caption = Caption(index);
+  caption.X = p.X->value();
+  caption.Y = p.Y->value();
+  caption.Moved = true;
+  changed_();
 }
 
 void CaptionsDialog::Fill() {
   filling_ = true;
-  for (std::size_t i = 0; i < labels_.size(); ++i) {
-    pages_[i].Text->setText(labels_[i]->text());
-    pages_[i].Text->setFont(labels_[i]->font());
-    pages_[i].X->setValue(labels_[i]->x());
-    pages_[i].Y->setValue(labels_[i]->y());
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    const view::CaptionText& caption = Caption(static_cast<int>(i));
+    pages_[i].Text->setText(QString::fromStdString(caption.Text));
+    pages_[i].Text->setFont(FontOf(caption));
+    pages_[i].X->setValue(caption.X);
+    pages_[i].Y->setValue(caption.Y);
   }
   filling_ = false;
 }

@@ -1,15 +1,16 @@
 #pragma once
-// "Подписи": the texts, fonts and places of the three caption labels over the picture. Not
-// modal: typing and the position fields change the labels at once. The labels stand on the
-// picture itself, so their places are already picture coordinates and are shown as they are.
+// "Подписи": the texts, fonts and places of the three captions over the picture. Not modal:
+// typing and the position fields change the captions record at once, and the window shows the
+// labels from it. The places are picture coordinates and are shown as they are.
 #include <QDialog>
 #include <QFont>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <array>
 #include <functional>
 #include <optional>
+
+#include "view/captions.h"
 
 namespace zet::app {
 
@@ -17,10 +18,11 @@ class CaptionsDialog : public QDialog {
  public:
   using FontQuestion = std::function<std::optional<QFont>(const QFont&)>;
 
-  // `labels`: the free caption, the value-axis caption, the time-axis caption.
-  CaptionsDialog(QWidget* parent, std::array<QLabel*, 3> labels, FontQuestion askFont);
+  // `changed` runs after every change of `captions`, which outlives the dialog.
+  CaptionsDialog(QWidget* parent, view::Captions& captions, std::function<void()> changed,
+                 FontQuestion askFont);
 
-  // Fills the pages from the labels and shows the dialog without waiting.
+  // Fills the pages from the captions and shows the dialog without waiting.
   void Open();
 
  protected:
@@ -35,8 +37,11 @@ class CaptionsDialog : public QDialog {
   QWidget* BuildPage(int index, const char* xCaption, const char* yCaption);
   void Fill();
   void Move(int index);
+  // The free caption, the value-axis caption, the time-axis caption.
+  view::CaptionText& Caption(int index) const;
 
-  std::array<QLabel*, 3> labels_;
+  view::Captions& captions_;
+  std::function<void()> changed_;
   std::array<Page, 3> pages_;
   FontQuestion askFont_;
   bool filling_ = false;

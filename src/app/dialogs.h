@@ -1,0 +1,84 @@
+#pragma once
+// Every dialog and tool window of the program, created hidden in one fixed order when the main
+// window is built, alive until exit (the main window owns them as their parent). The commands
+// reach every dialog here, through the context.
+#include <QWidget>
+#include <functional>
+
+#include "app/clock.h"
+#include "app/dialogs/captions_dialog.h"
+#include "view/captions.h"
+
+namespace zet::app {
+
+class AirMassDialog;
+class AllInOneSettingsDialog;
+class BarycentricDialog;
+class ChannelListWindow;
+class CoefficientsWindow;
+class ComparisonDialog;
+class DataDialog;
+class ErrorBarSettingsDialog;
+class HelpWindow;
+class ImageViewer;
+class IntervalDialog;
+class LightElementsDialog;
+class LineCatalogueDialog;
+class LineIntervalDialog;
+class LinearTransformDialog;
+class LocalFitDialog;
+class PeriodCorrectionDialog;
+class PeriodogramDialog;
+class PhaseColourDialog;
+class PictureSizeDialog;
+class PolynomialDialog;
+class PredictionDialog;
+class RandomDialog;
+class ReportOnFileDialog;
+class RunningMeanDialog;
+class SaveDataSettingsDialog;
+class ScaleAxesDialog;
+class SymbolDialog;
+class ThresholdDialog;
+
+struct Dialogs {
+  // The Captions dialog edits `captions` and tells `captionsChanged`; `askFont` chooses its fonts.
+  Dialogs(QWidget* parent, const Clock& clock, view::Captions& captions,
+          std::function<void()> captionsChanged, CaptionsDialog::FontQuestion askFont);
+  Dialogs(const Dialogs&) = delete;
+  Dialogs& operator=(const Dialogs&) = delete;
+
+  ReportOnFileDialog& ReportOnFile;
+  HelpWindow& GeneralHelp;
+  HelpWindow& Rules;
+  ImageViewer& Images;
+  DataDialog& DataWindow;
+  LightElementsDialog& LightElements;
+  SaveDataSettingsDialog& SaveDataSettings;
+  ErrorBarSettingsDialog& ErrorBarSettings;
+  ScaleAxesDialog& ScaleAxes;
+  ChannelListWindow& ChannelList;
+  LineCatalogueDialog& LineCatalogue;
+  RunningMeanDialog& RunningMeanSettings;
+  LineIntervalDialog& LineIntervalSettings;
+  PolynomialDialog& PolynomialSettings;
+  PeriodogramDialog& PeriodogramParameters;
+  PeriodCorrectionDialog& PeriodCorrectionSettings;
+  LocalFitDialog& LocalFit;
+  CoefficientsWindow& CoefficientsOfTheFit;
+  ComparisonDialog& ComparisonStar;
+  BarycentricDialog& BarycentricSettings;
+  AirMassDialog& AirMassSettings;
+  PredictionDialog& Prediction;
+  RandomDialog& RandomSettings;
+  LinearTransformDialog& LinearTransform;
+  ThresholdDialog& Threshold;
+  IntervalDialog& IntervalSetting;
+  AllInOneSettingsDialog& AllInOneSettingsWindow;
+  PhaseColourDialog& PhaseColours;
+  PictureSizeDialog& SizeDialog;
+  SymbolDialog& SymbolSettings;
+  CaptionsDialog& CaptionTexts;
+};
+
+}  // namespace zet::app

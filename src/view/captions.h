@@ -1,0 +1,38 @@
+#pragma once
+// The three texts laid over the picture: the figure caption and the two axis titles, each with
+// the place of its top-left corner on the picture. The window draws its labels from them; they
+// change only through the Captions dialog, a drag, or an Open, which starts them afresh.
+#include <string>
+#include <utility>
+
+namespace zet::view {
+
+struct CaptionText {
+  std::string Text;
+  int X = 0;
+  int Y = 0;
+  // Placed by the user; until then the caption stands on the fresh picture's spot for it.
+  bool Moved = false;
+  // The toolkit's description of the chosen font; empty: the label's own font.
+  std::string Font;
+};
+
+struct Captions {
+  CaptionText Figure{"", 60, 4, false, ""};
+  CaptionText Vertical{"m", 8, 15, false, ""};
+  CaptionText Horizontal{"Time", 0, 0, false, ""};
+};
+
+// The texts and places of a fresh document; the fonts chosen stay.
+inline void ResetCaptions(Captions& captions) {
+  const Captions fresh;
+  for (auto [now, start] :
+       {std::pair{&captions.Figure, &fresh.Figure}, std::pair{&captions.Vertical, &fresh.Vertical},
+        std::pair{&captions.Horizontal, &fresh.Horizontal}}) {
+    const std::string font = now->Font;
+    *now = *start;
+    now->Font = font;
+  }
+}
+
+}  // namespace zet::view
