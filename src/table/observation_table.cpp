@@ -74,6 +74,8 @@ void ResetTable(ObservationTable& table) {
   table.RowCount = 0;
   table.ChannelCount = 0;
   table.ShownChannels = 0;
+  table.Times = TimeScale();
+  table.Values = ValueKind::Unknown;
   Release(table.Time);
   Release(table.SavedTime);
   for (Channel& channel : table.Channels) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/real.h"
+#include "table/time_scale.h"
 
 namespace zet::table {
 
@@ -63,6 +64,10 @@ struct ObservationTable : TableRows {
   std::vector<std::vector<double>> ErrorValues;
 
   std::vector<DeletionEntry> DeletionLog;  // its size is the DeletionCount
+
+  // What the times are and what the values are; unknown for the system's own data files.
+  TimeScale Times;
+  ValueKind Values = ValueKind::Unknown;
 
   // The original data while another data mode overwrites the live rows; absent otherwise.
   std::unique_ptr<TableRows> SavedTable;
