@@ -62,7 +62,7 @@ void BM_WeightDetermination(benchmark::State& state) {
   for (auto _ : state) {
     reduction::ComparisonSolution solution;
     const reduction::WeightOutcome outcome = reduction::DetermineWeights(
-        table, settings, solution, DataFile(), static_cast<int>(state.range(0)));
+        table, settings, solution, DataFile(), {static_cast<int>(state.range(0))});
     benchmark::DoNotOptimize(outcome.Status);
     state.counters["K"] = solution.CompleteRowCount;
   }
@@ -78,7 +78,7 @@ BENCHMARK(BM_WeightDetermination)
 void BM_LightCurve(benchmark::State& state) {
   reduction::ComparisonStar settings;
   reduction::ComparisonSolution solution;
-  reduction::DetermineWeights(BigTable(), settings, solution, DataFile(), base::CoreCount());
+  reduction::DetermineWeights(BigTable(), settings, solution, DataFile(), base::AllCores());
   for (auto _ : state) {
     state.PauseTiming();
     table::ObservationTable table;
@@ -90,7 +90,7 @@ void BM_LightCurve(benchmark::State& state) {
     table.ChannelMark = BigTable().ChannelMark;
     state.ResumeTiming();
     const reduction::LightCurveOutcome outcome = reduction::LightCurve(
-        table, settings, solution, DataFile(), static_cast<int>(state.range(0)));
+        table, settings, solution, DataFile(), {static_cast<int>(state.range(0))});
     benchmark::DoNotOptimize(outcome.File);
   }
   Counters(state);

@@ -50,7 +50,7 @@ void Search(benchmark::State& state, int rows, analysis::SearchMethod method, in
   const table::ObservationTable table = LightCurve(rows, 0.0007L);
   std::size_t candidates = 0;
   for (auto _ : state) {
-    auto found = analysis::FindExtremumCandidates(table, method, threads);
+    auto found = analysis::FindExtremumCandidates(table, method, {threads});
     candidates = found->size();
   }
   state.counters["rows"] = rows;
@@ -67,7 +67,7 @@ void BM_SearchExtremumCommand5000Rows(benchmark::State& state) {
   const analysis::SearchFiles files{dir + "max3.dat", dir + "min3.dat", dir + "max3cline.dat",
                                     dir + "min3cline.dat"};
   analysis::SearchOutcome outcome;
-  for (auto _ : state) outcome = *analysis::SearchExtremum(table, files, base::CoreCount());
+  for (auto _ : state) outcome = *analysis::SearchExtremum(table, files, base::AllCores());
   for (const std::string* name :
        {&files.Maxima, &files.Minima, &files.CleanMaxima, &files.CleanMinima})
     std::filesystem::remove(*name);

@@ -46,7 +46,7 @@ void Scan(benchmark::State& state, int threads) {
   const analysis::FitSettings fit;
   for (auto _ : state) {
     analysis::PeriodogramResult result =
-        analysis::ComputePeriodogram(table, {1, points}, 1, fit, settings, threads);
+        analysis::ComputePeriodogram(table, {1, points}, 1, fit, settings, {threads});
     benchmark::DoNotOptimize(result.Theta[0].data());
   }
   const double work = static_cast<double>(points) * 4501;
@@ -99,7 +99,7 @@ void BM_SparseInMemory(benchmark::State& state) {
   const analysis::FitSettings fit;
   for (auto _ : state) {
     analysis::PeriodogramResult result =
-        analysis::ComputePeriodogram(table, {1, points}, 1, fit, settings, 1);
+        analysis::ComputePeriodogram(table, {1, points}, 1, fit, settings, {1});
     benchmark::DoNotOptimize(result.Theta[0].data());
   }
   state.counters["frequencies"] = settings.FrequencyCount + 1;
@@ -114,7 +114,7 @@ void BM_SparseToFiles(benchmark::State& state) {
   const std::string stem = (std::filesystem::temp_directory_path() / "zet_sparse_bench").string();
   for (auto _ : state) {
     analysis::PeriodogramResult result =
-        analysis::ScanPeriodogram(table, {1, points}, 1, fit, settings, shown, stem, 1);
+        analysis::ScanPeriodogram(table, {1, points}, 1, fit, settings, shown, stem, {1});
     benchmark::DoNotOptimize(result.N);
   }
   for (const char* extension : {".p", ".dat"})

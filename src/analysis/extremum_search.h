@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/real.h"
+#include "base/thread_pool.h"
 #include "table/observation_table.h"
 
 namespace zet::analysis {
@@ -53,7 +54,7 @@ inline constexpr int SearchBandWindows = 1 << 18;
 // then first row i = 1..RowCount - w; a window with an absent point of channel 1 is skipped.
 // Nothing when `progress` answered false.
 std::optional<std::vector<ExtremumCandidate>> FindExtremumCandidates(
-    const table::ObservationTable& table, SearchMethod method, int threads,
+    const table::ObservationTable& table, SearchMethod method, base::Parallelism threads,
     const SearchProgress& progress = {}, int bandWindows = SearchBandWindows);
 
 // A line of "max3.dat" / "min3.dat", and of the cleaned files, without its line end.
@@ -71,7 +72,8 @@ struct CandidateKey {
 
 // Sorted by T as written (equal times keep their order), then every candidate dropped for which
 // another lies closer than the sum of their sigma_T and has a strictly smaller sigma_T.
-std::vector<CandidateKey> CleanCandidates(std::vector<CandidateKey> candidates, int threads = 1);
+std::vector<CandidateKey> CleanCandidates(std::vector<CandidateKey> candidates,
+                                          base::Parallelism threads);
 
 struct SearchFiles {
   std::string Maxima = "max3.dat";
@@ -87,7 +89,7 @@ struct SearchOutcome {
 // (only the keys of the candidates stay in memory), then the two cleaned files. Nothing is
 // written when cancelled.
 std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table,
-                                            const SearchFiles& files, int threads,
+                                            const SearchFiles& files, base::Parallelism threads,
                                             const SearchProgress& progress = {},
                                             int bandWindows = SearchBandWindows);
 

@@ -42,8 +42,9 @@ constexpr int WindowPieces = 256;
 // theta window by window in frequency order to `window`, which may stop the scan by returning
 // false; `progress` (when given) is asked after every piece. False when stopped.
 bool ScanWindows(const table::ObservationTable& table, RowRange rows, int channels,
-                 const FitSettings& fit, const PeriodogramSettings& settings, int threads,
-                 const ScanProgress* progress, PeriodogramResult& head, const ThetaWindow& window) {
+                 const FitSettings& fit, const PeriodogramSettings& settings,
+                 base::Parallelism threads, const ScanProgress* progress, PeriodogramResult& head,
+                 const ThetaWindow& window) {
   channels = std::clamp(channels, 0, MaxChannels);
   head.S0.assign(channels, 0);
   head.Computed.assign(channels, false);
@@ -85,10 +86,11 @@ bool ScanWindows(const table::ObservationTable& table, RowRange rows, int channe
   std::vector<ScanPoints> points(channels);
   // Several channels are prepared side by side, a single one with its pages faulted in on
   // every thread.
-  base::ParallelFor(channels, threads, [&](int index) {
+  base::ParallelFor(channels, threads.Threads, [&](int index) {
     const int c = index + 1;
-    points[index] = PrepareScanPoints(table, rows, c, fit, trendOnly.ChannelT_mean[c], trend,
-                                      head.S0[index], channels == 1 ? threads : 1);
+    points[index] =
+        PrepareScanPoints(table, rows, c, fit, trendOnly.ChannelT_mean[c], trend, head.S0[index],
+                          channels == 1 ? threads : base::Parallelism{1});
     points[index].Usable = head.Computed[index];
   });
   if (channels > 0) head.N = points[0].Usable ? points[0].Used : 0;
@@ -109,7 +111,7 @@ bool ScanWindows(const table::ObservationTable& table, RowRange rows, int channe
     const int first = firstPiece * PieceFrequencies;
     const int count = std::min(frequencies + 1 - first, windowPieces * PieceFrequencies);
     for (auto& values : theta) values.assign(count, 0);
-    base::ParallelFor(windowPieces * channels, threads, [&](int task) {
+    base::ParallelFor(windowPieces * channels, threads.Threads, [&](int task) {
       if (stop.load(std::memory_order_relaxed)) return;
       const int c = task / windowPieces, piece = firstPiece + task % windowPieces;
       if (points[c].Usable) {
@@ -152,7 +154,7 @@ std::string ParameterLine(const table::ObservationTable& table, const Periodogra
 std::optional<PeriodogramResult> ScanToFiles(const table::ObservationTable& table, RowRange rows,
                                              int channels, const FitSettings& fit,
                                              const PeriodogramSettings& settings, FitShown& shown,
-                                             const std::string& stem, int threads,
+                                             const std::string& stem, base::Parallelism threads,
                                              const ScanProgress& progress, const ThetaWindow* night,
                                              base::ReplacementBatch* batch = nullptr) {
   const auto start = std::chrono::steady_clock::now();
@@ -224,7 +226,8 @@ std::optional<PeriodogramResult> ScanToFiles(const table::ObservationTable& tabl
 
 PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRange rows,
                                      int channels, const FitSettings& fit,
-                                     const PeriodogramSettings& settings, int threads) {
+                                     const PeriodogramSettings& settings,
+                                     base::Parallelism threads) {
   PeriodogramResult result;
   const int frequencies = settings.FrequencyCount;
   ScanWindows(table, rows, channels, fit, settings, threads, nullptr, result,
@@ -247,29 +250,31 @@ PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRa
 
 PeriodogramResult ScanPeriodogram(const table::ObservationTable& table, RowRange rows, int channels,
                                   FitSettings& fit, const PeriodogramSettings& settings,
-                                  FitShown& shown, const std::string& stem, int threads) {
+                                  FitShown& shown, const std::string& stem,
+                                  base::Parallelism threads) {
   return *ScanToFiles(table, rows, channels, fit, settings, shown, stem, threads, ScanProgress(),
                       nullptr);
 }
 
 std::optional<PeriodogramResult> ScanPeriodogram(
     const table::ObservationTable& table, RowRange rows, int channels, FitSettings& fit,
-    const PeriodogramSettings& settings, FitShown& shown, const std::string& stem, int threads,
-    const ScanProgress& progress, const ThetaWindow& watch, base::ReplacementBatch* batch) {
+    const PeriodogramSettings& settings, FitShown& shown, const std::string& stem,
+    base::Parallelism threads, const ScanProgress& progress, const ThetaWindow& watch,
+    base::ReplacementBatch* batch) {
   return ScanToFiles(table, rows, channels, fit, settings, shown, stem, threads, progress,
                      watch ? &watch : nullptr, batch);
 }
 
 BatchResult ScanBatch(table::ObservationTable& table, const std::vector<std::string>& listLines,
                       FitSettings& fit, const PeriodogramSettings& settings, FitShown& shown,
-                      const std::string& summaryFile, int threads) {
+                      const std::string& summaryFile, base::Parallelism threads) {
   return *ScanBatch(table, listLines, fit, settings, shown, summaryFile, threads, ScanProgress());
 }
 
 std::optional<BatchResult> ScanBatch(table::ObservationTable& table,
                                      const std::vector<std::string>& listLines, FitSettings& fit,
                                      const PeriodogramSettings& settings, FitShown& shown,
-                                     const std::string& summaryFile, int threads,
+                                     const std::string& summaryFile, base::Parallelism threads,
                                      const ScanProgress& progress) {
   const auto start = std::chrono::steady_clock::now();
   int nights = 0;

@@ -42,7 +42,8 @@ struct PeriodogramResult {
 // and origins are left as they were.
 PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRange rows,
                                      int channels, const FitSettings& fit,
-                                     const PeriodogramSettings& settings, int threads);
+                                     const PeriodogramSettings& settings,
+                                     base::Parallelism threads);
 
 // The largest error of the sines and cosines the scan uses for the arguments u against those of
 // omega_k u, k = 0..frequencies: the check of its recurrences.
@@ -54,7 +55,8 @@ Real ScanSineError(const std::vector<Real>& arguments, Real omegaMin, Real delta
 // ".dat"; the fit is hidden afterwards. Throws base::IoError.
 PeriodogramResult ScanPeriodogram(const table::ObservationTable& table, RowRange rows, int channels,
                                   FitSettings& fit, const PeriodogramSettings& settings,
-                                  FitShown& shown, const std::string& stem, int threads);
+                                  FitShown& shown, const std::string& stem,
+                                  base::Parallelism threads);
 
 // Told how far a scan is, as pieces done of their total, from the scan's threads (several may
 // call at once); returning false stops the scan.
@@ -67,13 +69,11 @@ using ThetaWindow =
 // written and `fit` and `shown` are as they were. `watch`, when given, also sees every window of
 // theta once it is written. `batch`, when given, takes the two files over instead of committing
 // them: they are in place once it commits them.
-std::optional<PeriodogramResult> ScanPeriodogram(const table::ObservationTable& table,
-                                                 RowRange rows, int channels, FitSettings& fit,
-                                                 const PeriodogramSettings& settings,
-                                                 FitShown& shown, const std::string& stem,
-                                                 int threads, const ScanProgress& progress,
-                                                 const ThetaWindow& watch = {},
-                                                 base::ReplacementBatch* batch = nullptr);
+std::optional<PeriodogramResult> ScanPeriodogram(
+    const table::ObservationTable& table, RowRange rows, int channels, FitSettings& fit,
+    const PeriodogramSettings& settings, FitShown& shown, const std::string& stem,
+    base::Parallelism threads, const ScanProgress& progress, const ThetaWindow& watch = {},
+    base::ReplacementBatch* batch = nullptr);
 
 // Batch mode: the nights of the list (first word of each line = stem; stem + ".dat" holds time
 // and value per line), one scan each, then the summary "period.dat" over the nights. The table
@@ -89,13 +89,13 @@ struct BatchResult {
 };
 BatchResult ScanBatch(table::ObservationTable& table, const std::vector<std::string>& listLines,
                       FitSettings& fit, const PeriodogramSettings& settings, FitShown& shown,
-                      const std::string& summaryFile, int threads);
+                      const std::string& summaryFile, base::Parallelism threads);
 // The batch reporting its progress over all nights; nullopt when stopped: the nights scanned
 // before keep their files, the summary is not written.
 std::optional<BatchResult> ScanBatch(table::ObservationTable& table,
                                      const std::vector<std::string>& listLines, FitSettings& fit,
                                      const PeriodogramSettings& settings, FitShown& shown,
-                                     const std::string& summaryFile, int threads,
+                                     const std::string& summaryFile, base::Parallelism threads,
                                      const ScanProgress& progress);
 
 }  // namespace zet::analysis

@@ -24,7 +24,8 @@ void AirMassCommands::AirMassOfRows() {
   const std::optional<astro::AirMassCoordinates> coordinates = airMass_->Ask();
   if (!coordinates) return;
   Workspace& work = window_.Work();
-  const astro::AirMassRun run = astro::ComputeAirMass(work.Table, *coordinates, work.AirMass);
+  const astro::AirMassRun run =
+      astro::ComputeAirMass(work.Table, *coordinates, work.AirMass, work.Threads);
   if (!run.Added) {
     window_.Ask().Inform("ZET", QString::fromStdString(astro::AirMassMessage(run)));
     return;

@@ -68,11 +68,13 @@ void AstroCommands::BarycentricCorrection() {
   if (!confirmed) return;
 
   table::ObservationTable& table = window_.Work().Table;
+  const base::Parallelism threads = window_.Work().Threads;
   const astro::ConversionResult result =
-      confirmed->Precise ? astro::ConvertPreciseTimes(table.Time, table.RowCount, confirmed->Star,
-                                                      confirmed->ToGeocentric)
-                         : astro::ConvertBarycentricTimes(table.Time, table.RowCount,
-                                                          confirmed->Star, confirmed->ToGeocentric);
+      confirmed->Precise
+          ? astro::ConvertPreciseTimes(table.Time, table.RowCount, confirmed->Star,
+                                       confirmed->ToGeocentric, threads)
+          : astro::ConvertBarycentricTimes(table.Time, table.RowCount, confirmed->Star,
+                                           confirmed->ToGeocentric, threads);
   if (result.Failed) {
     window_.Ask().Inform("ZET", "Error in Barycentric correction");
     return;

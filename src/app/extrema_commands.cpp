@@ -11,7 +11,6 @@
 #include "app/main_window.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
-#include "base/thread_pool.h"
 #include "table/document.h"
 #include "view/extremum_mark_renderer.h"
 
@@ -41,8 +40,7 @@ void ExtremaCommands::SearchExtremum() {
   Workspace& work = window_.Work();
   std::optional<analysis::SearchOutcome> outcome;
   window_.LongWork().Run("search extremum", [&](const LongTask::Progress& goOn) {
-    outcome =
-        analysis::SearchExtremum(work.Table, analysis::SearchFiles{}, base::CoreCount(), goOn);
+    outcome = analysis::SearchExtremum(work.Table, analysis::SearchFiles{}, work.Threads, goOn);
   });
 }
 

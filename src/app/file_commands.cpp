@@ -128,12 +128,16 @@ void FileCommands::Open(bool fromToolButton) {
   window_.ClearPicture();
   work.DialogStart = LocalName(files.front());
   std::vector<std::string> names = LocalNames(files);
-  Load([&] { return table::OpenDocument(work.Table, work.Document, work.Settings, names, true); },
-       true, !fromToolButton);
+  Load(
+      [&] {
+        return table::OpenDocument(work.Table, work.Document, work.Settings, names, true,
+                                   work.Threads);
+      },
+      true, !fromToolButton);
 }
 
 void FileCommands::PreloadCommandLineFile(const QString& fileName) {
-  preload_.Start(LocalName(fileName));
+  preload_.Start(LocalName(fileName), window_.Work().Threads);
 }
 
 void FileCommands::OpenCommandLineFile(const QString& fileName) {
@@ -149,8 +153,12 @@ void FileCommands::OpenCommandLineFile(const QString& fileName) {
     Load([&] { return preload_.Take(work.Table, work.Document, work.Settings); }, true, false);
     return;
   }
-  Load([&] { return table::OpenDocument(work.Table, work.Document, work.Settings, names, false); },
-       true, false);
+  Load(
+      [&] {
+        return table::OpenDocument(work.Table, work.Document, work.Settings, names, false,
+                                   work.Threads);
+      },
+      true, false);
 }
 
 void FileCommands::OpenGeneratedFile(const std::string& fileName) {
@@ -158,15 +166,20 @@ void FileCommands::OpenGeneratedFile(const std::string& fileName) {
   if (!base::FileCanBeRead(fileName)) return;
   window_.ClearPicture();
   const std::vector<std::string> names{fileName};
-  Load([&] { return table::OpenDocument(work.Table, work.Document, work.Settings, names, true); },
-       true, true);
+  Load(
+      [&] {
+        return table::OpenDocument(work.Table, work.Document, work.Settings, names, true,
+                                   work.Threads);
+      },
+      true, true);
 }
 
 void FileCommands::Reload() {
   Workspace& work = window_.Work();
   window_.ClearPicture();
-  Load([&] { return table::ReloadDocument(work.Table, work.Document, work.Settings); }, true,
-       false);
+  Load(
+      [&] { return table::ReloadDocument(work.Table, work.Document, work.Settings, work.Threads); },
+      true, false);
 }
 
 void FileCommands::AddData() {
@@ -175,7 +188,8 @@ void FileCommands::AddData() {
   if (files.isEmpty()) return;
   Workspace& work = window_.Work();
   std::vector<std::string> names = LocalNames(files);
-  Load([&] { return table::AddData(work.Table, work.Document, names); }, false, false);
+  Load([&] { return table::AddData(work.Table, work.Document, names, work.Threads); }, false,
+       false);
 }
 
 void FileCommands::AddNewChannel() {
@@ -184,7 +198,8 @@ void FileCommands::AddNewChannel() {
       window_.Ask().ChooseFilesToOpen({QString(), NewChannelFilter, 1, LastOpenName()}, false);
   if (files.isEmpty()) return;
   std::string name = LocalName(files.front());
-  Load([&] { return table::AddNewChannel(work.Table, work.Document, name); }, false, false);
+  Load([&] { return table::AddNewChannel(work.Table, work.Document, name, work.Threads); }, false,
+       false);
 }
 
 void FileCommands::AddFig() {
@@ -199,13 +214,18 @@ void FileCommands::AddFig() {
       return;
     }
     std::vector<std::string> names = LocalNames(files);
-    Load([&] { return table::OpenDocument(work.Table, work.Document, work.Settings, names, true); },
-         true, false);
+    Load(
+        [&] {
+          return table::OpenDocument(work.Table, work.Document, work.Settings, names, true,
+                                     work.Threads);
+        },
+        true, false);
     return;
   }
   if (work.Document.DocumentFiles.empty()) return;
   work.View.LastShiftForward = false;
-  Load([&] { return table::AddFigureChannels(work.Table, work.Document); }, false, false);
+  Load([&] { return table::AddFigureChannels(work.Table, work.Document, work.Threads); }, false,
+       false);
 }
 
 bool FileCommands::WriteTableWithDialog() {
@@ -219,6 +239,7 @@ bool FileCommands::WriteTableWithDialog() {
   request.CursorChannel = work.View.CursorChannel;
   request.DeletedPointToken = work.Settings.DeletedPointToken;
   request.LoadedFiles = work.Document.LoadedFiles;
+  request.Threads = work.Threads;
   work.Write.SaveCurrentChannelOnly = false;  // it lasts one write, written or not
   if (!chosen) return false;
   const int rowsBefore = work.Table.RowCount;

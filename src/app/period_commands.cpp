@@ -9,7 +9,6 @@
 #include "app/main_window.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
-#include "base/thread_pool.h"
 
 namespace zet::app {
 
@@ -86,7 +85,7 @@ bool PeriodCommands::ScanDocument() {
   std::optional<analysis::PeriodogramResult> result;
   window_.LongWork().Run("periodogram", [&](const LongTask::Progress& goOn) {
     result = analysis::ScanPeriodogram(work.Table, rows, channels, fit, settings, shown, stem,
-                                       base::CoreCount(), goOn);
+                                       work.Threads, goOn);
   });
   if (!result) return false;
   const bool wasShown = work.FitShown.On;
@@ -106,8 +105,8 @@ bool PeriodCommands::ScanNights(const std::vector<std::string>& nights) {
   const analysis::PeriodogramSettings settings = work.Periodogram;
   std::optional<analysis::BatchResult> batch;
   window_.LongWork().Run("periodogram of the nights", [&](const LongTask::Progress& goOn) {
-    batch = analysis::ScanBatch(night, nights, fit, settings, shown, BatchSummaryFile,
-                                base::CoreCount(), goOn);
+    batch = analysis::ScanBatch(night, nights, fit, settings, shown, BatchSummaryFile, work.Threads,
+                                goOn);
   });
   if (!batch) return false;
   const bool wasShown = work.FitShown.On;

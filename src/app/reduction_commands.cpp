@@ -2,7 +2,6 @@
 
 #include "app/dialogs/comparison_dialog.h"
 #include "app/main_window.h"
-#include "base/thread_pool.h"
 #include "reduction/comparison_statistics.h"
 #include "reduction/light_curve.h"
 #include "reduction/weight_determination.h"
@@ -58,7 +57,7 @@ bool ReductionCommands::DetermineWeights() {
   const std::string reportBase = ReportBase();
   window_.LongWork().Run("Weight Determination", [&](const LongTask::Progress& goOn) {
     outcome = reduction::DetermineWeights(work.Table, work.Settings.Comparison, work.Comparison,
-                                          reportBase, base::CoreCount(), goOn);
+                                          reportBase, work.Threads, goOn);
   });
   if (!outcome || outcome->Status == reduction::WeightStatus::Cancelled) return false;
   Tell(outcome->Message);
@@ -68,7 +67,7 @@ bool ReductionCommands::DetermineWeights() {
 bool ReductionCommands::RunLightCurve() {
   Workspace& work = window_.Work();
   const reduction::LightCurveOutcome outcome = reduction::LightCurve(
-      work.Table, work.Settings.Comparison, work.Comparison, ReportBase(), base::CoreCount());
+      work.Table, work.Settings.Comparison, work.Comparison, ReportBase(), work.Threads);
   if (outcome.Refusal) {
     Tell(*outcome.Refusal);
     return false;

@@ -91,14 +91,14 @@ void TransformCommands::ValuesChanged(const tf::TransformOutcome& outcome, bool 
 
 void TransformCommands::NegateTime() {
   Workspace& work = window_.Work();
-  ReversedWindow(
-      tf::NegateTimes(work.Table, work.View.FirstRow, work.View.LastRow, work.View.CursorRow));
+  ReversedWindow(tf::NegateTimes(work.Table, work.View.FirstRow, work.View.LastRow,
+                                 work.View.CursorRow, work.Threads));
 }
 
 void TransformCommands::Day2Cycle() {
   Workspace& work = window_.Work();
-  ReversedWindow(
-      tf::ReciprocalTimes(work.Table, work.View.FirstRow, work.View.LastRow, work.View.CursorRow));
+  ReversedWindow(tf::ReciprocalTimes(work.Table, work.View.FirstRow, work.View.LastRow,
+                                     work.View.CursorRow, work.Threads));
 }
 
 void TransformCommands::LgTime() {
@@ -115,38 +115,38 @@ void TransformCommands::LgTime() {
 void TransformCommands::LgCurrentChannel() {
   Workspace& work = window_.Work();
   const int c = work.View.CursorChannel;
-  ValuesChanged(tf::LgChannels(work.Table, c, c), true);
+  ValuesChanged(tf::LgChannels(work.Table, c, c, work.Threads), true);
 }
 
 void TransformCommands::LgAllChannels() {
   Workspace& work = window_.Work();
-  ValuesChanged(tf::LgChannels(work.Table, 1, work.Table.ShownChannels), true);
+  ValuesChanged(tf::LgChannels(work.Table, 1, work.Table.ShownChannels, work.Threads), true);
 }
 
 void TransformCommands::TenPowerCurrent() {
   Workspace& work = window_.Work();
   const int c = work.View.CursorChannel;
-  ValuesChanged(tf::Pow10Channels(work.Table, c, c), true);
+  ValuesChanged(tf::Pow10Channels(work.Table, c, c, work.Threads), true);
 }
 
 void TransformCommands::TenPowerAll() {
   Workspace& work = window_.Work();
-  ValuesChanged(tf::Pow10Channels(work.Table, 1, work.Table.ShownChannels), true);
+  ValuesChanged(tf::Pow10Channels(work.Table, 1, work.Table.ShownChannels, work.Threads), true);
 }
 
 void TransformCommands::MagToIntensity() {
   Workspace& work = window_.Work();
-  ValuesChanged(tf::MagToIntensity(work.Table, work.View.CursorChannel), false);
+  ValuesChanged(tf::MagToIntensity(work.Table, work.View.CursorChannel, work.Threads), false);
 }
 
 void TransformCommands::IntensityToMag() {
   Workspace& work = window_.Work();
-  ValuesChanged(tf::IntensityToMag(work.Table, work.View.CursorChannel), false);
+  ValuesChanged(tf::IntensityToMag(work.Table, work.View.CursorChannel, work.Threads), false);
 }
 
 void TransformCommands::SwapXT() {
   Workspace& work = window_.Work();
-  tf::SwapTimeAndFirstChannel(work.Table, work.View.CursorRow);
+  tf::SwapTimeAndFirstChannel(work.Table, work.View.CursorRow, work.Threads);
   window_.Rescale();
   WholeTableWindow();
   window_.Redraw();
@@ -188,7 +188,7 @@ void TransformCommands::FirstChannelToTime() {
 }
 
 void TransformCommands::ZeroIsBadPoint() {
-  tf::ZeroIsBadPoint(window_.Work().Table);
+  tf::ZeroIsBadPoint(window_.Work().Table, window_.Work().Threads);
   window_.Rescale();
   window_.Redraw();
 }
@@ -331,7 +331,7 @@ void TransformCommands::AddFittedColours() {
   analysis::RunFit(work.Table,
                    analysis::FitRows(work.Table, fit, work.View.FirstRow, work.View.LastRow), n,
                    fit, fitted);
-  const tf::TransformOutcome outcome = tf::AddFittedColours(work.Table, fit, fitted);
+  const tf::TransformOutcome outcome = tf::AddFittedColours(work.Table, fit, fitted, work.Threads);
   if (!outcome.Refusal) {
     // Channels past n keep the coefficients their status in the settings refers to.
     for (int c = n + 1; c <= base::MaxChannels; ++c)

@@ -15,7 +15,7 @@ namespace zet::cli {
 
 const char* const BarycentricHelp =
     "Usage: zet-batch barycentric FILE... --ra HH:MM:SS.ss --dec +DD:MM:SS.s [--to-geocentric]\n"
-    "                             [--precise] (-o OUT | --print-times)\n"
+    "                             [--precise] (-o OUT | --print-times) [--threads N]\n"
     "Loads the files as \"&Open\" does and converts every time, a Julian date of arrival at the\n"
     "Earth, to the arrival at the solar-system barycentre as \"Barycentric correction\" does:\n"
     "a full Julian date comes back reduced by 2400000. --to-geocentric converts back and keeps\n"
@@ -23,7 +23,9 @@ const char* const BarycentricHelp =
     "--precise gives BJD_TDB (the times taken as JD_UTC; ERFA's ephemeris and time scales)\n"
     "in place of the short series in UTC, and back from BJD_TDB to JD_UTC.\n"
     "Writes OUT as \"&Save Data As\" does (times with 5 decimals) and prints the names written;\n"
-    "--print-times prints every converted time with 12 decimals instead, one per line.\n";
+    "--print-times prints every converted time with 12 decimals instead, one per line.\n"
+    "  --threads N  threads for the sort, the conversion and the write, 1 to 1024 (default:\n"
+    "               every core)\n";
 
 namespace {
 
@@ -49,6 +51,7 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
   const std::optional<std::string> dec = arguments.TakeValue("--dec");
   const bool printTimes = arguments.TakeFlag("--print-times");
   const std::optional<std::string> output = arguments.TakeValue("-o");
+  const base::Parallelism threads = TakeThreads(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.empty()) throw UsageError("no data file given");
   if (!ra || !dec) throw UsageError("the star's --ra and --dec are both needed");
@@ -66,12 +69,14 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
   table::ObservationTable table;
   table::DocumentState document;
   table::SessionSettings settings;
-  const table::LoadResult loaded = table::OpenDocument(table, document, settings, files, true);
+  const table::LoadResult loaded =
+      table::OpenDocument(table, document, settings, files, true, threads);
   if (!loaded.Report.Empty()) err << "zet-batch barycentric: " << loaded.Report.Text() << "\n";
 
   const astro::ConversionResult result =
-      precise ? astro::ConvertPreciseTimes(table.Time, table.RowCount, *star, toGeocentric)
-              : astro::ConvertBarycentricTimes(table.Time, table.RowCount, *star, toGeocentric);
+      precise ? astro::ConvertPreciseTimes(table.Time, table.RowCount, *star, toGeocentric, threads)
+              : astro::ConvertBarycentricTimes(table.Time, table.RowCount, *star, toGeocentric,
+                                               threads);
   if (result.Failed) {
     err << "zet-batch barycentric: Error in Barycentric correction (row " << result.FailedRow
         << "); nothing written\n";
@@ -81,7 +86,7 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
     for (int r = 1; r <= table.RowCount; ++r) out << base::FixedText(table.Time[r], 0, 12) << "\n";
     return 0;
   }
-  WriteWholeTable(table, *output, settings, document, out);
+  WriteWholeTable(table, *output, settings, document, threads, out);
   return 0;
 }
 

@@ -16,7 +16,7 @@ namespace zet::cli {
 const char* const ComparisonHelp =
     "Usage: zet-batch comparison FILE [--comparison C --magnitude M] [--reversed] [--mark J]...\n"
     "                 (--weights | --light-curve | --run | --correct | --run2 |\n"
-    "                  --run-stars [--all-simultaneous]) [--output OUT]\n"
+    "                  --run-stars [--all-simultaneous]) [--output OUT] [--threads N]\n"
     "Loads FILE as \"&Open\" does (channel 1 marked as the variable, the comparison star from\n"
     "\"zet.ini\" beside FILE) and runs one command of the Reduction menu:\n"
     "  --weights       \"&Weight Determination\": writes FILE's \"_lc\" and \"_stat\" reports\n"
@@ -31,6 +31,8 @@ const char* const ComparisonHelp =
     "  --reversed      negate channels 1..n first (\"Reversed magnitude (Varnek)\")\n"
     "  --mark J        mark channel J too (left out of the comparison stars)\n"
     "  --output OUT    write the changed table as \"&Save Data As\" does\n"
+    "  --threads N     threads for the sort, the weights and the reports, 1 to 1024 (default:\n"
+    "                  every core)\n"
     "--run and --run-stars save the comparison star in \"zet.ini\", as the menu commands do.\n"
     "Prints the files written; a command that stops prints its message (exit code 1).\n";
 
@@ -42,6 +44,7 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
   const std::vector<std::string> marks = arguments.TakeRepeated("--mark");
   const std::optional<std::string> output = arguments.TakeValue("--output");
   const bool allSimultaneous = arguments.TakeFlag("--all-simultaneous");
+  const base::Parallelism threads = TakeThreads(arguments);
   const char* const commandNames[] = {"--weights", "--light-curve", "--run",
                                       "--correct", "--run2",        "--run-stars"};
   std::string command;
@@ -65,7 +68,7 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
   table::ObservationTable table;
   table::DocumentState document;
   table::SessionSettings settings;
-  table::OpenDocument(table, document, settings, files, true);
+  table::OpenDocument(table, document, settings, files, true, threads);
   for (const std::string& mark : marks) {
     const int j = IntegerArgument("--mark", mark);
     if (j < 1 || j > table.ShownChannels)
@@ -88,7 +91,6 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
   }
 
   const std::string& dataFile = document.DocumentFiles.front();
-  const int threads = base::CoreCount();
   std::vector<std::string> written;
   std::string message;
   bool stopped = false;
@@ -155,6 +157,7 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
     table::WriteRequest request;
     request.SaveLastRow = table.RowCount;
     request.DeletedPointToken = settings.DeletedPointToken;
+    request.Threads = threads;
     written.push_back(table::WriteTable(table, *output, request));
   }
   for (const std::string& file : written) out << file << "\n";

@@ -14,7 +14,7 @@ namespace zet::cli {
 
 const char* const ExtremaHelp =
     "Usage: zet-batch extrema FILE [--intervals LIST] [--best | --order S]\n"
-    "                 [--epoch T0] [--period P]\n"
+    "                 [--epoch T0] [--period P] [--threads N]\n"
     "       zet-batch extrema FILE --search [--threads N]\n"
     "Loads FILE as \"&Open\" does and times the extremum of channel 1 in every interval of LIST\n"
     "(default: FILE with its last character replaced by \"!\", the list keys 9 and 0 write) as\n"
@@ -26,7 +26,7 @@ const char* const ExtremaHelp =
     "  --search     \"search extremum\" instead: parabolas over every window of channel 1, the\n"
     "               candidates in \"max3.dat\" and \"min3.dat\", thinned out in \"max3cline.dat\"\n"
     "               and \"min3cline.dat\" (current directory)\n"
-    "  --threads N  threads for the search (default: every core)\n";
+    "  --threads N  threads for the sort and the search, 1 to 1024 (default: every core)\n";
 
 int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
@@ -36,14 +36,12 @@ int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ost
   const std::optional<std::string> epoch = arguments.TakeValue("--epoch");
   const std::optional<std::string> period = arguments.TakeValue("--period");
   const bool search = arguments.TakeFlag("--search");
-  const std::optional<std::string> threadsText = arguments.TakeValue("--threads");
+  const base::Parallelism threads = TakeThreads(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.size() != 1) throw UsageError("one data file is needed");
   if (best && order) throw UsageError("give --best or --order, not both");
   if (search && (intervals || best || order || epoch || period))
     throw UsageError("--search takes no intervals, degrees or elements");
-  const int threads = threadsText ? IntegerArgument("--threads", *threadsText) : base::CoreCount();
-  if (threads < 1) throw UsageError("--threads: at least 1");
 
   analysis::LocalFitRequest request;
   if (order) {
@@ -59,7 +57,7 @@ int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ost
   table::ObservationTable table;
   table::DocumentState document;
   table::SessionSettings session;
-  table::OpenDocument(table, document, session, files, true);
+  table::OpenDocument(table, document, session, files, true, threads);
 
   if (search) {
     const std::optional<analysis::SearchOutcome> outcome =

@@ -55,7 +55,7 @@ const char* const PeriodogramHelp =
     "  --batch LIST    every line of LIST names a night: its first word STEM, STEM.dat holding\n"
     "                  time and value per line; one scan each, then the summary \"period.dat\"\n"
     "                  in the current directory\n"
-    "  --threads N     threads for the scan (default: every core)\n"
+    "  --threads N     threads for the sort and the scan, 1 to 1024 (default: every core)\n"
     "Ctrl+C stops a run of several files cleanly: the files finished keep their periodograms\n"
     "and the summary holds them (exit code 130). The elapsed time is printed on stderr.\n";
 
@@ -143,7 +143,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   const bool useSigma = arguments.TakeFlag("--use-sigma");
   const bool allChannels = arguments.TakeFlag("--all-channels");
   const auto batch = arguments.TakeValue("--batch");
-  const auto threadsText = arguments.TakeValue("--threads");
+  const base::Parallelism threads = TakeThreads(arguments);
   const auto summaryFile = arguments.TakeValue("--summary");
   const auto shardText = arguments.TakeValue("--shard");
   const auto progressText = arguments.TakeValue("--progress");
@@ -153,8 +153,6 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
                            : "at least one data file is needed");
   if (batch && (summaryFile || shardText))
     throw UsageError("--summary and --shard are for data files, not --batch");
-  const int threads = threadsText ? IntegerArgument("--threads", *threadsText) : base::CoreCount();
-  if (threads < 1) throw UsageError("--threads: at least 1");
   const double progressSeconds =
       progressText ? static_cast<double>(NumberArgument("--progress", *progressText)) : 10;
   if (!(progressSeconds >= 0)) throw UsageError("--progress: seconds, at least 0");
@@ -169,7 +167,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   table::DocumentState document;
   table::SessionSettings session;
   if (!listed.empty()) {
-    table::OpenDocument(table, document, session, {listed[0]}, true);
+    table::OpenDocument(table, document, session, {listed[0]}, true, threads);
   } else {
     table::loadini("zet.ini", session);
   }
@@ -224,8 +222,8 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   if (many) signals.emplace();
   const int count = static_cast<int>(files.size());
   // More files than threads: one file per thread, so that small files pay no piece overhead.
-  const int outer = count > threads ? threads : 1;
-  const int inner = count > threads ? 1 : threads;
+  const int outer = count > threads.Threads ? threads.Threads : 1;
+  const base::Parallelism inner{count > threads.Threads ? 1 : threads.Threads};
   std::vector<FileOutcome> outcomes(count);
   const auto start = std::chrono::steady_clock::now();
   std::mutex reportMutex;
@@ -249,7 +247,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
       table::ObservationTable own;
       table::DocumentState ownDocument;
       table::SessionSettings ownSession;
-      table::OpenDocument(own, ownDocument, ownSession, {file}, true);
+      table::OpenDocument(own, ownDocument, ownSession, {file}, true, inner);
       if (useSigma) table::ExtractErrorChannels(own);
       const analysis::PeriodogramCheck check =
           analysis::CheckPeriodogramFields(fields, analysis::TableTimeSpan(own), '.');

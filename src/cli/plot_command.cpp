@@ -16,7 +16,7 @@ namespace zet::cli {
 
 const char* const PlotHelp =
     "Usage: zet-batch plot FILE -o OUT [--size WxH | --preset N] [--color] [--all-in-one]\n"
-    "                  [--symbol S] [--from T1 --to T2] [--fit]\n"
+    "                  [--symbol S] [--from T1 --to T2] [--fit] [--threads N]\n"
     "Loads FILE as \"&Open\" does and draws the picture \"Save Image As\" saves, without a\n"
     "display. OUT ending in \".pdf\" is a vector PDF of the same picture, OUT ending in\n"
     "\".plt.dat\" the file of \"Save plt file\" (the same with or without --all-in-one),\n"
@@ -30,7 +30,9 @@ const char* const PlotHelp =
     "                --color channel 1 (the cursor's) purple\n"
     "  --symbol S    point, circle, line or \"circle and line\" (default circle)\n"
     "  --from T1 --to T2  the time window (default all rows)\n"
-    "  --fit         draw the fit of channel 1 with the model of \"zet.ini\" beside FILE\n";
+    "  --fit         draw the fit of channel 1 with the model of \"zet.ini\" beside FILE\n"
+    "  --threads N   threads for the sort, the scaling and the drawing, 1 to 1024 (default:\n"
+    "                every core)\n";
 
 namespace {
 
@@ -69,6 +71,7 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& e
   const std::optional<std::string> from = arguments.TakeValue("--from");
   const std::optional<std::string> to = arguments.TakeValue("--to");
   const bool fit = arguments.TakeFlag("--fit");
+  const base::Parallelism threads = TakeThreads(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.size() != 1) throw UsageError("one data file is needed");
   if (!output) throw UsageError("-o OUT is needed");
@@ -88,7 +91,7 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& e
   table::ObservationTable table;
   table::DocumentState document;
   table::SessionSettings session;
-  table::OpenDocument(table, document, session, files, true);
+  table::OpenDocument(table, document, session, files, true, threads);
   if (output->ends_with(".plt.dat")) {
     view::WritePlotFile(table, *output);
     return 0;
@@ -96,6 +99,7 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& e
   if (table.RowCount < 1) throw UsageError("the file holds no data");
 
   view::ViewState view;
+  view.Threads = threads;
   view.PictureWidth = figure.Settings.ExportWidth;
   view.PictureHeight = figure.Settings.ExportHeight;
   view.AllInOne = allInOne;  // the ranges of the all-in-one picture

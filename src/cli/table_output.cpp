@@ -8,12 +8,13 @@ namespace zet::cli {
 
 void WriteWholeTable(table::ObservationTable& table, const std::string& output,
                      const table::SessionSettings& settings, const table::DocumentState& document,
-                     std::ostream& out) {
+                     base::Parallelism threads, std::ostream& out) {
   table::WriteRequest request;
   request.SaveFirstRow = 1;
   request.SaveLastRow = table.RowCount;
   request.DeletedPointToken = settings.DeletedPointToken;
   request.LoadedFiles = document.LoadedFiles;
+  request.Threads = threads;
   const std::string name = table::WriteTable(table, output, request);
   out << name << "\n" << name << ".log\n" << name << ".lov\n";
 }

@@ -19,7 +19,7 @@ namespace zet::cli {
 namespace {
 
 constexpr const char* TransformUsage =
-    "Usage: zet-batch transform FILE... TRANSFORM -o OUT\n"
+    "Usage: zet-batch transform FILE... TRANSFORM -o OUT [--threads N]\n"
     "Loads the files as \"&Open\" does, rewrites the table with one TRANSFORM and writes it\n"
     "as \"&Save Data As\" does (OUT, OUT.log, OUT.lov). TRANSFORM is one of:\n"
     "  --linear A B D K      \"y=y+ const\" for all points: y = B y + A + D s_K (s_0 the\n"
@@ -49,6 +49,8 @@ constexpr const char* TransformUsage =
     "  --replace-with-colors \"Replace channels 2.. with colors\"\n"
     "With --interpolate and --interpolate-replace, --interval D is the interval of\n"
     "\"Set interval for interpolations\"; without it the smallest time step decides.\n"
+    "--threads N is the number of threads for the sorts, the transforms over many cells and\n"
+    "the write, 1 to 1024 (default: every core).\n"
     "Model options of --from-fit:\n";
 
 constexpr const char* TransformNotes =
@@ -99,6 +101,7 @@ const char* const TransformHelp = TransformHelpText.c_str();
 int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
   const std::optional<std::string> output = arguments.TakeValue("-o");
+  const base::Parallelism threads = TakeThreads(arguments);
   const std::vector<std::string> linear = arguments.TakeValues("--linear", 4);
   const bool linearTime = arguments.TakeFlag("--time");
   const std::optional<std::string> linearChannel = arguments.TakeValue("--channel");
@@ -163,7 +166,7 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
   table::ObservationTable table;
   table::DocumentState document;
   table::SessionSettings settings;
-  table::LoadResult loaded = table::OpenDocument(table, document, settings, files, true);
+  table::LoadResult loaded = table::OpenDocument(table, document, settings, files, true, threads);
   if (!loaded.Report.Empty()) err << "zet-batch transform: " << loaded.Report.Text() << "\n";
 
   int cursorRow = 1;
@@ -178,27 +181,31 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
       return Done([&] { tf::LinearTransform(t, linearSettings, 1, channel); });
     };
   } else if (negate) {
-    transform = [&](auto& t) { return Done([&] { tf::NegateTimes(t, 1, lastRow, cursorRow); }); };
+    transform = [&](auto& t) {
+      return Done([&] { tf::NegateTimes(t, 1, lastRow, cursorRow, threads); });
+    };
   } else if (reciprocal) {
     transform = [&](auto& t) {
-      return Done([&] { tf::ReciprocalTimes(t, 1, lastRow, cursorRow); });
+      return Done([&] { tf::ReciprocalTimes(t, 1, lastRow, cursorRow, threads); });
     };
   } else if (lgTime) {
     transform = tf::LgTimes;
   } else if (lg) {
     const auto [first, last] = ChannelsOf(table, "--lg", *lg);
-    transform = [=](auto& t) { return tf::LgChannels(t, first, last); };
+    transform = [=](auto& t) { return tf::LgChannels(t, first, last, threads); };
   } else if (pow10) {
     const auto [first, last] = ChannelsOf(table, "--pow10", *pow10);
-    transform = [=](auto& t) { return tf::Pow10Channels(t, first, last); };
+    transform = [=](auto& t) { return tf::Pow10Channels(t, first, last, threads); };
   } else if (magToFlux) {
     const int channel = ChannelOf(table, "--mag-to-flux", *magToFlux);
-    transform = [=](auto& t) { return tf::MagToIntensity(t, channel); };
+    transform = [=](auto& t) { return tf::MagToIntensity(t, channel, threads); };
   } else if (fluxToMag) {
     const int channel = ChannelOf(table, "--flux-to-mag", *fluxToMag);
-    transform = [=](auto& t) { return tf::IntensityToMag(t, channel); };
+    transform = [=](auto& t) { return tf::IntensityToMag(t, channel, threads); };
   } else if (swap) {
-    transform = [&](auto& t) { return Done([&] { tf::SwapTimeAndFirstChannel(t, cursorRow); }); };
+    transform = [&](auto& t) {
+      return Done([&] { tf::SwapTimeAndFirstChannel(t, cursorRow, threads); });
+    };
   } else if (!split.empty()) {
     const int channel = ChannelOf(table, "--split", split[0]);
     transform = [=](auto& t) { return tf::SplitChannel(t, channel, threshold); };
@@ -207,7 +214,7 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
   } else if (channelToTime) {
     transform = [](auto& t) { return Done([&] { tf::FirstChannelToTime(t); }); };
   } else if (zeroIsBad) {
-    transform = tf::ZeroIsBadPoint;
+    transform = [=](auto& t) { return tf::ZeroIsBadPoint(t, threads); };
   } else if (nsvs) {
     transform = [](auto& t) { return Done([&] { tf::AddNsvsOffset(t); }); };
   } else if (clean) {
@@ -219,10 +226,10 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
   } else if (colours && model) {
     analysis::FitSettings fit = FitSettingsOf(*model, document, settings, err);
     fit.AllChannels = true;
-    transform = [fit](auto& t) mutable {
+    transform = [fit, threads](auto& t) mutable {
       analysis::NormalSystem system;
       analysis::RunFit(t, analysis::FitRows(t, fit, 1, t.RowCount), t.ShownChannels, fit, system);
-      return tf::AddFittedColours(t, fit, system);
+      return tf::AddFittedColours(t, fit, system, threads);
     };
   } else if (colours) {
     transform = tf::AddColours;
@@ -239,7 +246,7 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
   // The writers write the shown channels; a split shows one more than was loaded.
   table.ChannelCount = std::max(table.ChannelCount, table.ShownChannels);
 
-  WriteWholeTable(table, *output, settings, document, out);
+  WriteWholeTable(table, *output, settings, document, threads, out);
   return 0;
 }
 

@@ -17,7 +17,7 @@ constexpr Real Tiny = 1e-50L;  // a value that is exactly 0 would read as "no va
 
 LightCurveOutcome LightCurve(table::ObservationTable& table, ComparisonStar& settings,
                              const ComparisonSolution& solution, const std::string& dataFile,
-                             int threads) {
+                             base::Parallelism threads) {
   LightCurveOutcome outcome;
   const int n = std::clamp(table.ShownChannels, 0, MaxChannels);
   outcome.Refusal = CheckComparisonChannel(settings, n);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/thread_pool.h"
 #include "reduction/comparison_solution.h"
 
 namespace zet::reduction {
@@ -20,7 +21,7 @@ struct LightCurveOutcome {
 // non-zero, weighted, unmarked channel keeps its values (S = 0).
 LightCurveOutcome LightCurve(table::ObservationTable& table, ComparisonStar& settings,
                              const ComparisonSolution& solution, const std::string& dataFile,
-                             int threads = 1);
+                             base::Parallelism threads);
 
 // The zero point of "&RUN": x = x - ChannelMean[c] + m_c for every present value of 1..n.
 void ApplyZeroPoint(table::ObservationTable& table, const ComparisonStar& settings,

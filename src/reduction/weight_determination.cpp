@@ -115,7 +115,8 @@ PassSums SumsFromCovariance(const Covariance& C, int n, const Real* w) {
 
 WeightOutcome DetermineWeights(const table::ObservationTable& table, ComparisonStar& settings,
                                ComparisonSolution& solution, const std::string& dataFile,
-                               int threads, const Progress& goOn) {
+                               base::Parallelism parallelism, const Progress& goOn) {
+  const int threads = parallelism.Threads;
   WeightOutcome outcome;
   CompleteRows rows = CollectCompleteRows(table);
   const int n = rows.Channels;
@@ -229,7 +230,7 @@ WeightOutcome DetermineWeights(const table::ObservationTable& table, ComparisonS
 
   base::ReplacingFile lc(ReportFileName(dataFile, "_lc"));
   base::ReplacingFile stat(ReportFileName(dataFile, "_stat"));
-  WriteLightCurveReport(lc, rows, solution, settings, threads);
+  WriteLightCurveReport(lc, rows, solution, settings, parallelism);
   WriteStatReport(stat, rows, solution, settings);
   base::CommitAll({&lc, &stat});
   outcome.Files = {lc.FileName(), stat.FileName()};
@@ -238,7 +239,7 @@ WeightOutcome DetermineWeights(const table::ObservationTable& table, ComparisonS
 
 void WriteLightCurveReport(base::ReplacingFile& file, const CompleteRows& rows,
                            const ComparisonSolution& solution, const ComparisonStar& settings,
-                           int threads) {
+                           base::Parallelism threads) {
   const int n = rows.Channels;
   const int c = settings.ComparisonChannel;
   std::array<Real, MaxChannels> shift{};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/text_file.h"
+#include "base/thread_pool.h"
 #include "reduction/comparison_solution.h"
 
 namespace zet::reduction {
@@ -55,12 +56,12 @@ inline constexpr const char* NoScatterMessage =
 // count; `goOn` is asked after every pass.
 WeightOutcome DetermineWeights(const table::ObservationTable& table, ComparisonStar& settings,
                                ComparisonSolution& solution, const std::string& dataFile,
-                               int threads = 1, const Progress& goOn = {});
+                               base::Parallelism threads, const Progress& goOn = {});
 
 // The reports from the last pass (values centred, m and e filled).
 void WriteLightCurveReport(base::ReplacingFile& file, const CompleteRows& rows,
                            const ComparisonSolution& solution, const ComparisonStar& settings,
-                           int threads = 1);
+                           base::Parallelism threads);
 void WriteStatReport(base::ReplacingFile& file, const CompleteRows& rows,
                      const ComparisonSolution& solution, const ComparisonStar& settings);
 

@@ -41,11 +41,11 @@ table::ObservationTable Night(int rows) {
 // carried from band to band).
 TEST(FindExtremumCandidates, RunningSumsAgreeWithTheEngineWindowByWindow) {
   const auto table = Night(70);
-  const auto direct = FindExtremumCandidates(table, SearchMethod::PointByPoint, 1);
+  const auto direct = FindExtremumCandidates(table, SearchMethod::PointByPoint, {1});
   ASSERT_TRUE(direct);
   for (int band : {SearchBandWindows, 70, 1}) {
     SCOPED_TRACE(band);
-    const auto fast = FindExtremumCandidates(table, SearchMethod::RunningSums, 3, {}, band);
+    const auto fast = FindExtremumCandidates(table, SearchMethod::RunningSums, {3}, {}, band);
     ASSERT_TRUE(fast && direct);
     ASSERT_GT(direct->size(), 20u);
     ASSERT_EQ(fast->size(), direct->size());
@@ -77,12 +77,12 @@ TEST(FindExtremumCandidates, RunningSumsAgreeWithTheEngineWindowByWindow) {
 
 TEST(FindExtremumCandidates, TooFewRowsOrCancelledGiveNothing) {
   const auto small = Night(3);
-  const auto none = FindExtremumCandidates(small, SearchMethod::RunningSums, 1);
+  const auto none = FindExtremumCandidates(small, SearchMethod::RunningSums, {1});
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->empty());
   const auto table = Night(200);
   int asked = 0;
-  const auto cancelled = FindExtremumCandidates(table, SearchMethod::RunningSums, 2,
+  const auto cancelled = FindExtremumCandidates(table, SearchMethod::RunningSums, {2},
                                                 [&](int, int) { return ++asked < 2; });
   EXPECT_FALSE(cancelled);
 }
@@ -149,13 +149,13 @@ std::vector<std::int64_t> Times(const std::vector<CandidateKey>& list) {
 TEST(CleanCandidates, OverlappingCandidatesKeepTheMorePrecise) {
   using V = std::vector<std::int64_t>;
   // Two overlapping: the more precise stays.
-  EXPECT_EQ(Times(CleanCandidates({At(1000, 30), At(1040, 20)})), (V{1040}));
+  EXPECT_EQ(Times(CleanCandidates({At(1000, 30), At(1040, 20)}, {1})), (V{1040}));
   // Equal sigma_T: both stay.
-  EXPECT_EQ(Times(CleanCandidates({At(1040, 25), At(1000, 25)})), (V{1000, 1040}));
+  EXPECT_EQ(Times(CleanCandidates({At(1040, 25), At(1000, 25)}, {1})), (V{1000, 1040}));
   // Exactly touching (|dT| = sum of sigmas) is not closer: both stay, sorted by T.
-  EXPECT_EQ(Times(CleanCandidates({At(1050, 30), At(1000, 20)})), (V{1000, 1050}));
+  EXPECT_EQ(Times(CleanCandidates({At(1050, 30), At(1000, 20)}, {1})), (V{1000, 1050}));
   // A chain: the middle one is the most precise and removes both neighbours.
-  EXPECT_EQ(Times(CleanCandidates({At(900, 95), At(1000, 10), At(1100, 95)})), (V{1000}));
+  EXPECT_EQ(Times(CleanCandidates({At(900, 95), At(1000, 10), At(1100, 95)}, {1})), (V{1000}));
 }
 
 // The sort by time is stable over the whole range of the keys: negative times, spreads of many
@@ -182,7 +182,7 @@ TEST(CleanCandidates, SortsByTimeKeepingTheOrderOfEqualTimes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     V windows;
-    for (const CandidateKey& k : CleanCandidates(c.In, 3)) windows.push_back(k.Window);
+    for (const CandidateKey& k : CleanCandidates(c.In, {3})) windows.push_back(k.Window);
     EXPECT_EQ(windows, c.Windows);
   }
 }
@@ -207,7 +207,7 @@ TEST(CleanCandidates, AgreesWithThePairwiseRule) {
           drop = true;
       if (!drop) expected.push_back(a);
     }
-    const std::vector<CandidateKey> kept = CleanCandidates(list, 1 + round % 4);
+    const std::vector<CandidateKey> kept = CleanCandidates(list, {1 + round % 4});
     ASSERT_EQ(kept.size(), expected.size());
     std::vector<int> keptWindows, expectedWindows;
     for (const auto& c : kept) keptWindows.push_back(c.Window);
@@ -229,12 +229,12 @@ TEST(CleanCandidates, PartsAlongTimeAgreeWithOneSweep) {
   };
   std::vector<CandidateKey> list;
   for (int k = 0; k < 40000; ++k) list.push_back(At(next(30000), next(40), k));
-  const std::vector<CandidateKey> one = CleanCandidates(list, 1);
+  const std::vector<CandidateKey> one = CleanCandidates(list, {1});
   ASSERT_GT(one.size(), 100u);
   ASSERT_LT(one.size(), list.size() / 2);
   for (int threads : {2, 5, 8}) {
     SCOPED_TRACE(threads);
-    const std::vector<CandidateKey> parts = CleanCandidates(list, threads);
+    const std::vector<CandidateKey> parts = CleanCandidates(list, {threads});
     ASSERT_EQ(parts.size(), one.size());
     for (std::size_t k = 0; k < one.size(); ++k) EXPECT_EQ(parts[k].Window, one[k].Window);
   }
@@ -245,9 +245,9 @@ TEST(SearchExtremum, WritesTheCandidateAndCleanedFiles) {
   const SearchFiles files{dir / "max3.dat", dir / "min3.dat", dir / "max3cline.dat",
                           dir / "min3cline.dat"};
   const auto table = Night(70);
-  const auto outcome = SearchExtremum(table, files, 2);
+  const auto outcome = SearchExtremum(table, files, {2});
   ASSERT_TRUE(outcome);
-  const auto candidates = *FindExtremumCandidates(table, SearchMethod::RunningSums, 1);
+  const auto candidates = *FindExtremumCandidates(table, SearchMethod::RunningSums, {1});
   std::string maxima, minima;
   for (const ExtremumCandidate& c : candidates)
     (c.Maximum ? maxima : minima) += CandidateLine(c) + "\r\n";
@@ -270,8 +270,8 @@ TEST(SearchExtremum, SmallBandsWriteTheSameFiles) {
                        dir / "min3cline.dat"};
   };
   const auto table = Night(90);
-  ASSERT_TRUE(SearchExtremum(table, filesIn(one), 4));
-  ASSERT_TRUE(SearchExtremum(table, filesIn(many), 3, {}, 40));
+  ASSERT_TRUE(SearchExtremum(table, filesIn(one), {4}));
+  ASSERT_TRUE(SearchExtremum(table, filesIn(many), {3}, {}, 40));
   for (const char* name : {"max3.dat", "min3.dat", "max3cline.dat", "min3cline.dat"}) {
     SCOPED_TRACE(name);
     const std::string expected = base::ReadFileText(one / name, 1 << 22);

@@ -54,7 +54,7 @@ TEST_F(ScanProgressTest, GoingOnGivesThePlainScanAndCountsEveryPiece) {
     return true;
   };
   const auto reported = ScanPeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, shown_,
-                                        Stem("a"), 4, progress);
+                                        Stem("a"), {4}, progress);
   ASSERT_TRUE(reported.has_value());
   EXPECT_GT(total, 1);
   EXPECT_EQ(largest, total);  // the last report is the whole scan
@@ -62,13 +62,13 @@ TEST_F(ScanProgressTest, GoingOnGivesThePlainScanAndCountsEveryPiece) {
   EXPECT_EQ(calls, total + 2);
   FitShown shown{true};
   const PeriodogramResult plain =
-      ScanPeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, shown, Stem("b"), 4);
+      ScanPeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, shown, Stem("b"), {4});
   // The scans keep no theta (they write it as they go): their files are the same, and they
   // hold the theta of the same computation in memory.
   EXPECT_EQ(base::ReadFileText(reported->PeriodogramFile, 1 << 24),
             base::ReadFileText(plain.PeriodogramFile, 1 << 24));
   const PeriodogramResult computed =
-      ComputePeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, 1);
+      ComputePeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, {1});
   const std::string written = base::ReadFileText(reported->PeriodogramFile, 1 << 24);
   for (int k : {0, 1234, 3000}) {
     const std::string line = base::ExponentialText(computed.Frequency[k]) + " " +
@@ -83,7 +83,7 @@ TEST_F(ScanProgressTest, StoppingWritesNoFileAndLeavesTheFitShown) {
     std::atomic<int> calls{0};
     const ScanProgress progress = [&](int, int) { return calls++ < stopAt; };
     const auto stopped = ScanPeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, shown_,
-                                         Stem("s"), 4, progress);
+                                         Stem("s"), {4}, progress);
     EXPECT_FALSE(stopped.has_value()) << stopAt;
     EXPECT_FALSE(fs::exists(Stem("sp0t1.dat"))) << stopAt;
     EXPECT_FALSE(fs::exists(Stem("sp0t1.p"))) << stopAt;
@@ -95,7 +95,7 @@ TEST_F(ScanProgressTest, StoppedWhileWritingLeavesThePreviousFiles) {
   settings_.FrequencyCount = 40000;
   FitShown shown{true};
   const PeriodogramResult first =
-      ScanPeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, shown, Stem("w"), 4);
+      ScanPeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, shown, Stem("w"), {4});
   const std::string before = base::ReadFileText(first.PeriodogramFile, 1 << 24);
   int total = 0, fullReports = 0;
   const ScanProgress stopInTheFile = [&](int done, int all) {
@@ -104,7 +104,7 @@ TEST_F(ScanProgressTest, StoppedWhileWritingLeavesThePreviousFiles) {
   };
   settings_.FrequencyCount = 40001;
   EXPECT_FALSE(ScanPeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, shown_, Stem("w"),
-                               4, stopInTheFile));
+                               {4}, stopInTheFile));
   EXPECT_EQ(fullReports, 3);
   EXPECT_EQ(base::ReadFileText(first.PeriodogramFile, 1 << 24), before);
   EXPECT_TRUE(shown_.On);
@@ -122,14 +122,14 @@ TEST_F(ScanProgressTest, ABatchStoppedInItsSecondNightWritesNoSummary) {
   };
   table::ObservationTable nights;
   const auto stopped =
-      ScanBatch(nights, list, fit_, settings_, shown_, Stem("period.dat"), 2, stopInSecond);
+      ScanBatch(nights, list, fit_, settings_, shown_, Stem("period.dat"), {2}, stopInSecond);
   EXPECT_FALSE(stopped.has_value());
   EXPECT_GT(lastDone, lastTotal / 2);
   EXPECT_TRUE(fs::exists(Stem("n1p0t1.dat")));  // the first night was done
   EXPECT_FALSE(fs::exists(Stem("n2p0t1.dat")));
   EXPECT_FALSE(fs::exists(Stem("period.dat")));
 
-  const auto finished = ScanBatch(nights, list, fit_, settings_, shown_, Stem("period.dat"), 2,
+  const auto finished = ScanBatch(nights, list, fit_, settings_, shown_, Stem("period.dat"), {2},
                                   [](int, int) { return true; });
   ASSERT_TRUE(finished.has_value());
   EXPECT_EQ(finished->Nights, 2);

@@ -48,7 +48,7 @@ PeriodogramSettings Grid(Real pmin, Real pmax, int s, int m, int nf) {
 TEST(ComputePeriodogram, KnownPeriodPeaksWithinOneStep) {
   auto table = MakeTable(ScatteredTimes(2000, 30), {Signal});
   PeriodogramResult result = ComputePeriodogram(table, {1, table.RowCount}, 1, FitSettings{},
-                                                Grid(0.2L, 1, 0, 1, 2000), 4);
+                                                Grid(0.2L, 1, 0, 1, 2000), {4});
   ASSERT_EQ(result.Frequency.size(), 2001u);
   EXPECT_TRUE(Near(result.Frequency.front(), 1, 1e-17L));
   EXPECT_TRUE(Near(result.Frequency.back(), 5, 1e-17L));
@@ -84,7 +84,7 @@ TEST(ComputePeriodogram, ThetaIsThatOfTheFitAtEachFrequency) {
     fit.Symmetric = m.Symmetric;
     fit.UseSigma = m.UseSigma;
     const PeriodogramSettings grid = Grid(0.25L, 2, m.Trend, m.Harmonics, 300);
-    PeriodogramResult result = ComputePeriodogram(table, {1, 700}, 1, fit, grid, 3);
+    PeriodogramResult result = ComputePeriodogram(table, {1, 700}, 1, fit, grid, {3});
     FitSettings trend = fit;
     trend.PolynomialDegree = m.Trend;
     trend.TrigDegree = {0, 0, 0};
@@ -107,8 +107,8 @@ TEST(ComputePeriodogram, ParallelAndSequentialAreIdentical) {
       MakeTable(ScatteredTimes(1500, 20), {Signal, [](Real t) { return std::cos(t * 9); }});
   for (int harmonics : {1, 4}) {
     const PeriodogramSettings grid = Grid(0.3L, 3, 1, harmonics, 1000);
-    PeriodogramResult one = ComputePeriodogram(table, {1, 1500}, 2, FitSettings{}, grid, 1);
-    PeriodogramResult many = ComputePeriodogram(table, {1, 1500}, 2, FitSettings{}, grid, 7);
+    PeriodogramResult one = ComputePeriodogram(table, {1, 1500}, 2, FitSettings{}, grid, {1});
+    PeriodogramResult many = ComputePeriodogram(table, {1, 1500}, 2, FitSettings{}, grid, {7});
     ASSERT_EQ(one.Theta.size(), 2u);
     EXPECT_EQ(one.Theta, many.Theta);
     EXPECT_EQ(one.Frequency, many.Frequency);
@@ -122,7 +122,7 @@ TEST(ComputePeriodogram, UnusableFrequencyRepeatsThePreviousTheta) {
   for (int i = 0; i < 40; ++i) times.push_back(i);
   auto table = MakeTable(times, {[](Real t) { return std::sin(t * 0.7L) + 0.1L * t; }});
   PeriodogramResult result =
-      ComputePeriodogram(table, {1, 40}, 1, FitSettings{}, Grid(1, 4, 0, 1, 30), 2);
+      ComputePeriodogram(table, {1, 40}, 1, FitSettings{}, Grid(1, 4, 0, 1, 30), {2});
   const auto& theta = result.Theta[0];
   EXPECT_TRUE(Near(result.Frequency[30], 1, 1e-17L));
   EXPECT_EQ(theta[30], theta[29]);
@@ -187,9 +187,9 @@ TEST(ComputePeriodogram, SumsBeyondADoubleGiveTheSameTheta) {
   fit.UseSigma = true;
   const PeriodogramSettings grid = Grid(0.5L, 50, 2, 2, 1500);
   SetErrors(table, errors);
-  const PeriodogramResult plain = ComputePeriodogram(table, {1, 90}, 1, fit, grid, 2);
+  const PeriodogramResult plain = ComputePeriodogram(table, {1, 90}, 1, fit, grid, {2});
   SetErrors(table, scaled);
-  const PeriodogramResult large = ComputePeriodogram(table, {1, 90}, 1, fit, grid, 2);
+  const PeriodogramResult large = ComputePeriodogram(table, {1, 90}, 1, fit, grid, {2});
   EXPECT_EQ(large.S0[0], std::ldexp(plain.S0[0], 960));
   ASSERT_EQ(plain.Theta[0].size(), 1501u);
   EXPECT_EQ(large.Theta[0], plain.Theta[0]);
@@ -199,7 +199,7 @@ TEST(ComputePeriodogram, SumsBeyondADoubleGiveTheSameTheta) {
 TEST(ComputePeriodogram, TooFewPointsForTheHarmonicsGiveThetaZero) {
   auto table = MakeTable({1, 2, 3}, {[](Real t) { return t * t; }});
   PeriodogramResult result =
-      ComputePeriodogram(table, {1, 3}, 1, FitSettings{}, Grid(0.5L, 2, 0, 1, 10), 1);
+      ComputePeriodogram(table, {1, 3}, 1, FitSettings{}, Grid(0.5L, 2, 0, 1, 10), {1});
   EXPECT_GT(result.S0[0], 0);
   for (Real theta : result.Theta[0]) EXPECT_EQ(theta, 0);
 }
@@ -234,7 +234,7 @@ TEST_F(PeriodogramFilesTest, StemNamesAndFileContents) {
   FitShown shown{true};
   const PeriodogramSettings grid = Grid(0.2L, 1, 0, 1, 50);
   PeriodogramResult result = ScanPeriodogram(table, {1, 300}, 2, fit, grid, shown,
-                                             PeriodogramStem(Path("cep.obs.txt")), 2);
+                                             PeriodogramStem(Path("cep.obs.txt")), {2});
   EXPECT_FALSE(shown.On);
   EXPECT_EQ(result.ParameterFile, Path("cep.obsp0t1.p"));
   EXPECT_NE(result.Message.find(" seconds passed"), std::string::npos);
@@ -250,7 +250,7 @@ TEST_F(PeriodogramFilesTest, StemNamesAndFileContents) {
   const auto lines = Lines("cep.obsp0t1.dat");
   ASSERT_EQ(lines.size(), 51u);
   // The scan writes theta as it goes and keeps none; the same computation in memory gives it.
-  const PeriodogramResult computed = ComputePeriodogram(table, {1, 300}, 2, fit, grid, 1);
+  const PeriodogramResult computed = ComputePeriodogram(table, {1, 300}, 2, fit, grid, {1});
   EXPECT_EQ(lines[0], ExponentialText(1) + " " + ExponentialText(computed.Theta[0][0]) + " " +
                           ExponentialText(computed.Theta[1][0]));
   EXPECT_EQ(lines[50].substr(0, 23), ExponentialText(5));
@@ -268,13 +268,13 @@ TEST_F(PeriodogramFilesTest, BatchSummaryOverTheNights) {
   FitShown shown;
   const PeriodogramSettings grid = Grid(0.2L, 1, 0, 1, 40);
   BatchResult batch = ScanBatch(table, {Path("n1") + " 3", Path("n2") + " 3"}, fit, grid, shown,
-                                Path("period.dat"), 3);
+                                Path("period.dat"), {3});
   EXPECT_EQ(batch.Nights, 2);
   EXPECT_EQ(table.RowCount, 200);
   const auto lines = Lines("period.dat");
   ASSERT_EQ(lines.size(), 41u);
   // Night 2 is night 1 scaled by 2: the same theta, so sigma 0 and mean = minimum = maximum.
-  PeriodogramResult night = ComputePeriodogram(table, {1, 200}, 1, fit, grid, 1);
+  PeriodogramResult night = ComputePeriodogram(table, {1, 200}, 1, fit, grid, {1});
   const Real theta = night.Theta[0][7];
   // d = trunc(log10(d omega) + 1) is not positive here; the column gets 1 - floor(log10) decimals.
   const int decimals = 1 - static_cast<int>(std::floor(std::log10(night.DeltaOmega)));
@@ -285,7 +285,7 @@ TEST_F(PeriodogramFilesTest, BatchSummaryOverTheNights) {
   EXPECT_EQ(lines[7], expected);
   EXPECT_TRUE(base::FileCanBeRead(Path("n2p0t1.dat")));
 
-  EXPECT_THROW(ScanBatch(table, {Path("missing")}, fit, grid, shown, Path("period.dat"), 1),
+  EXPECT_THROW(ScanBatch(table, {Path("missing")}, fit, grid, shown, Path("period.dat"), {1}),
                base::IoError);
 }
 
@@ -304,7 +304,7 @@ TEST_F(PeriodogramFilesTest, BatchNotesTheBadLinesOfANightAndNamesTheLastPeriodo
   FitShown shown;
   const PeriodogramSettings grid = Grid(0.2L, 1, 0, 2, 40);
   const BatchResult batch = ScanBatch(table, {Path("bad") + " 3", " ", Path("good") + " 3"}, fit,
-                                      grid, shown, Path("period.dat"), 2);
+                                      grid, shown, Path("period.dat"), {2});
   EXPECT_EQ(batch.Nights, 2);
   EXPECT_EQ(batch.LastPeriodogramFile, Path("goodp0t2.dat"));
   EXPECT_EQ(batch.Report.LinesLeftOut, 1);
@@ -322,7 +322,8 @@ TEST_F(PeriodogramFilesTest, AChannelWhoseTrendFitFailsIsNamedAndWrittenAbsent) 
   FitSettings fit;
   FitShown shown{true};
   const PeriodogramSettings grid = Grid(0.2L, 1, 0, 1, 50);
-  PeriodogramResult result = ScanPeriodogram(table, {1, 300}, 2, fit, grid, shown, Path("two"), 2);
+  PeriodogramResult result =
+      ScanPeriodogram(table, {1, 300}, 2, fit, grid, shown, Path("two"), {2});
   EXPECT_EQ(result.ChannelsComputed, 1);
   ASSERT_EQ(result.NotComputed.size(), 1u);
   EXPECT_EQ(result.NotComputed[0],
@@ -331,14 +332,14 @@ TEST_F(PeriodogramFilesTest, AChannelWhoseTrendFitFailsIsNamedAndWrittenAbsent) 
   EXPECT_EQ(result.Message.rfind(result.NotComputed[0] + "\n", 0), 0u);
   const auto lines = Lines("twop0t1.dat");
   ASSERT_EQ(lines.size(), 51u);
-  const PeriodogramResult computed = ComputePeriodogram(table, {1, 300}, 2, fit, grid, 1);
+  const PeriodogramResult computed = ComputePeriodogram(table, {1, 300}, 2, fit, grid, {1});
   EXPECT_EQ(lines[3], base::ExponentialText(computed.Frequency[3]) + " " +
                           base::ExponentialText(computed.Theta[0][3]) + " r");
 
   // "use sigma" without usable errors: no channel, no file, the real reason.
   SetErrors(table, std::vector<double>(300, 0.0));
   fit.UseSigma = true;
-  result = ScanPeriodogram(table, {1, 300}, 1, fit, grid, shown, Path("none"), 2);
+  result = ScanPeriodogram(table, {1, 300}, 1, fit, grid, shown, Path("none"), {2});
   EXPECT_EQ(result.ChannelsComputed, 0);
   ASSERT_EQ(result.NotComputed.size(), 1u);
   EXPECT_EQ(result.NotComputed[0],
@@ -403,7 +404,7 @@ TEST_F(PeriodogramFilesTest, SparseCurveWritesTheRecordedFiles) {
   ASSERT_EQ(table.RowCount, 40);
   FitSettings fit;
   FitShown shown;
-  ScanPeriodogram(table, {1, 40}, 1, fit, Grid(0.5L, 50, 0, 1, 2000), shown, Path("sparse"), 3);
+  ScanPeriodogram(table, {1, 40}, 1, fit, Grid(0.5L, 50, 0, 1, 2000), shown, Path("sparse"), {3});
   EXPECT_EQ(Lines("sparsep0t1.p"),
             std::vector<std::string>{
                 " 5.00000000000000E-0001  5.00000000000000E+0001 0 1 2000  8.45452355710000E-0001"
@@ -427,7 +428,8 @@ TEST(ComputePeriodogram, RefusedSettingsComputeNothing) {
   for (const PeriodogramSettings& grid :
        {Grid(0.01L, 1, 0, 26, 10000), Grid(0.1L, 1, 52, 0, 10), Grid(0.1L, 1, 0, 1, 0),
         Grid(1, 0.5L, 0, 1, 10), Grid(0.1L, 1, 0, 1, MaxFrequencyCount + 1)}) {
-    const PeriodogramResult result = ComputePeriodogram(table, {1, 300}, 1, FitSettings{}, grid, 2);
+    const PeriodogramResult result =
+        ComputePeriodogram(table, {1, 300}, 1, FitSettings{}, grid, {2});
     EXPECT_EQ(result.ChannelsComputed, 0);
     ASSERT_EQ(result.NotComputed.size(), 1u);
     EXPECT_EQ(result.NotComputed[0],
@@ -442,8 +444,8 @@ TEST(ComputePeriodogram, WithoutMeanTimeSubtractionThetaIsTheCentredOne) {
   FitSettings centred, uncentred;
   uncentred.AutoMeanTime = false;
   const PeriodogramSettings grid = Grid(0.2L, 1, 1, 1, 300);
-  const PeriodogramResult a = ComputePeriodogram(table, {1, 600}, 1, centred, grid, 2);
-  const PeriodogramResult b = ComputePeriodogram(table, {1, 600}, 1, uncentred, grid, 2);
+  const PeriodogramResult a = ComputePeriodogram(table, {1, 600}, 1, centred, grid, {2});
+  const PeriodogramResult b = ComputePeriodogram(table, {1, 600}, 1, uncentred, grid, {2});
   ASSERT_EQ(a.Theta[0].size(), b.Theta[0].size());
   for (std::size_t k = 0; k < a.Theta[0].size(); k += 7)
     EXPECT_TRUE(Near(b.Theta[0][k], a.Theta[0][k], 1e-13L)) << k;

@@ -18,7 +18,7 @@ using LightCurveTest = testing::ReportTest;
 TEST_F(LightCurveTest, AfterTheDialogItGivesDifferencesToTheComparisonStar) {
   table::ObservationTable table = TableOf({{1, 12.5L, 10.25L, 11}, {2, 13, 10.5L, 11.75L}});
   ApplyComparisonChoice({true, 2, 10, false}, table, settings_, solution_);
-  ASSERT_FALSE(LightCurve(table, settings_, solution_, DataFile()).Refusal);
+  ASSERT_FALSE(LightCurve(table, settings_, solution_, DataFile(), {1}).Refusal);
   EXPECT_EQ(table.Channels[1].Value[1], 2.25L);
   EXPECT_EQ(table.Channels[3].Value[2], 1.25L);
   // The comparison channel itself would be 0: it holds 1e-50.
@@ -33,7 +33,7 @@ TEST_F(LightCurveTest, FramesWithoutAComparisonStarKeepTheirValues) {
   table.Channels[3].PointFlag[2] = 0;
   table.Channels[3].PointFlag[3] = 0;
   ApplyComparisonChoice({true, 2, 10, false}, table, settings_, solution_);
-  const LightCurveOutcome outcome = LightCurve(table, settings_, solution_, DataFile());
+  const LightCurveOutcome outcome = LightCurve(table, settings_, solution_, DataFile(), {1});
   ASSERT_FALSE(outcome.Refusal);
   EXPECT_EQ(table.Channels[1].Value[2], 13);  // comparison value exactly 0: S = 0
   EXPECT_EQ(table.Channels[1].Value[3], 14);  // comparison absent: S = 0
@@ -49,7 +49,7 @@ TEST_F(LightCurveTest, FramesWithoutAComparisonStarKeepTheirValues) {
 TEST_F(LightCurveTest, RefusesAComparisonChannelAboveTheActiveOnes) {
   table::ObservationTable table = TableOf({{1, 12.5L, 10.25L}});
   settings_.ComparisonChannel = 3;
-  const LightCurveOutcome outcome = LightCurve(table, settings_, solution_, DataFile());
+  const LightCurveOutcome outcome = LightCurve(table, settings_, solution_, DataFile(), {1});
   ASSERT_TRUE(outcome.Refusal);
   EXPECT_NE(outcome.Refusal->find("comparison star 3 "), std::string::npos);
   EXPECT_EQ(table.Channels[1].Value[1], 12.5L);

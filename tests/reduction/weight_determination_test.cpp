@@ -56,7 +56,7 @@ TEST_F(WeightDeterminationTest, WeightsConvergeToInverseVariancesOnASyntheticNig
   const long double variableSigma = 0.01L;
   table::ObservationTable table = Night(10000, variableSigma, sigmas, 7);
   settings_.ComparisonChannel = 2;
-  const WeightOutcome outcome = DetermineWeights(table, settings_, solution_, DataFile(), 4);
+  const WeightOutcome outcome = DetermineWeights(table, settings_, solution_, DataFile(), {4});
   ASSERT_EQ(outcome.Status, WeightStatus::Done) << outcome.Message;
   EXPECT_EQ(solution_.ComparisonCount, 5);
   EXPECT_EQ(solution_.CompleteRowCount, 10000);
@@ -83,7 +83,7 @@ TEST_F(WeightDeterminationTest, WeightsConvergeToInverseVariancesOnASyntheticNig
   EXPECT_EQ(table.Channels[2].Value[1], Night(1, variableSigma, sigmas, 7).Channels[2].Value[1])
       << "the table is not changed";
 
-  ASSERT_FALSE(LightCurve(table, settings_, solution_, DataFile()).Refusal);
+  ASSERT_FALSE(LightCurve(table, settings_, solution_, DataFile(), {1}).Refusal);
   const long double expectedScatter =
       std::sqrt(variableSigma * variableSigma + artificialSigma * artificialSigma);
   const long double corrected = Scatter(table, 1);
@@ -94,7 +94,8 @@ TEST_F(WeightDeterminationTest, WeightsConvergeToInverseVariancesOnASyntheticNig
 
 TEST_F(WeightDeterminationTest, ThreeStarsOfKnownScatterGetTheirShares) {
   table::ObservationTable table = Night(20000, 0.01L, {0.01L, 0.02L, 0.04L}, 11);
-  ASSERT_EQ(DetermineWeights(table, settings_, solution_, DataFile()).Status, WeightStatus::Done);
+  ASSERT_EQ(DetermineWeights(table, settings_, solution_, DataFile(), {1}).Status,
+            WeightStatus::Done);
   EXPECT_TRUE(Near(solution_.Weight[2], 0.76L, 0.02L));
   EXPECT_TRUE(Near(solution_.Weight[3], 0.19L, 0.02L));
   EXPECT_TRUE(Near(solution_.Weight[4], 0.05L, 0.01L));
@@ -106,9 +107,9 @@ TEST_F(WeightDeterminationTest, ThreeStarsOfKnownScatterGetTheirShares) {
 TEST_F(WeightDeterminationTest, TheNumbersDoNotDependOnTheThreadCount) {
   table::ObservationTable table = Night(30000, 0.01L, {0.01L, 0.02L, 0.03L}, 5);
   ComparisonSolution one, many;
-  ASSERT_EQ(DetermineWeights(table, settings_, one, DataFile(), 1).Status, WeightStatus::Done);
+  ASSERT_EQ(DetermineWeights(table, settings_, one, DataFile(), {1}).Status, WeightStatus::Done);
   const std::string lcOne = Read(dir_ / "star_lc.dat");
-  ASSERT_EQ(DetermineWeights(table, settings_, many, DataFile(), 6).Status, WeightStatus::Done);
+  ASSERT_EQ(DetermineWeights(table, settings_, many, DataFile(), {6}).Status, WeightStatus::Done);
   for (int j = 1; j <= 4; ++j) {
     EXPECT_EQ(one.Weight[j], many.Weight[j]);
     EXPECT_EQ(one.ChannelSigma[j], many.ChannelSigma[j]);
@@ -119,7 +120,8 @@ TEST_F(WeightDeterminationTest, TheNumbersDoNotDependOnTheThreadCount) {
 
 TEST_F(WeightDeterminationTest, TwoComparisonStarsStayAtOneHalf) {
   table::ObservationTable table = Night(5000, 0.01L, {0.01L, 0.05L}, 3);
-  ASSERT_EQ(DetermineWeights(table, settings_, solution_, DataFile()).Status, WeightStatus::Done);
+  ASSERT_EQ(DetermineWeights(table, settings_, solution_, DataFile(), {1}).Status,
+            WeightStatus::Done);
   EXPECT_TRUE(Near(solution_.Weight[2], 0.5L, 1e-15L));
   EXPECT_TRUE(Near(solution_.Weight[3], 0.5L, 1e-15L));
   EXPECT_TRUE(Near(solution_.ChannelSigma[2], solution_.ChannelSigma[3], 1e-15L));
@@ -141,7 +143,7 @@ TEST_F(WeightDeterminationTest, ReportsOfASmallNightByteForByte) {
   table::ObservationTable table = SmallNight();
   settings_.ComparisonChannel = 2;
   settings_.ComparisonMagnitude = 10;
-  const WeightOutcome outcome = DetermineWeights(table, settings_, solution_, DataFile());
+  const WeightOutcome outcome = DetermineWeights(table, settings_, solution_, DataFile(), {1});
   ASSERT_EQ(outcome.Status, WeightStatus::Done);
   EXPECT_EQ(outcome.Files,
             (std::vector<std::string>{dir_ / "star_lc.dat", dir_ / "star_stat.dat"}));
@@ -160,7 +162,7 @@ TEST_F(WeightDeterminationTest, ReportsOfASmallNightByteForByte) {
   EXPECT_EQ(solution_.ChannelSigma[2], 0.25L);
   EXPECT_EQ(solution_.sig_0, std::sqrt(0.125L / 4));
 
-  const LightCurveOutcome curve = LightCurve(table, settings_, solution_, DataFile());
+  const LightCurveOutcome curve = LightCurve(table, settings_, solution_, DataFile(), {1});
   ASSERT_FALSE(curve.Refusal);
   EXPECT_EQ(curve.File, dir_ / "starfin.dat");
   EXPECT_EQ(
@@ -210,7 +212,7 @@ TEST_F(WeightDeterminationTest, CasesThatStopBeforeAnyReport) {
     ComparisonSolution solution;
     solution.Weight = {0, 0.125L, 0.25L, 0.625L};
     solution.ChannelMean[1] = 3;
-    const WeightOutcome outcome = DetermineWeights(table, settings, solution, DataFile());
+    const WeightOutcome outcome = DetermineWeights(table, settings, solution, DataFile(), {1});
     EXPECT_EQ(outcome.Status, c.Status) << c.Name;
     if (c.Message) {
       EXPECT_EQ(outcome.Message, c.Message) << c.Name;
@@ -237,9 +239,9 @@ TEST_F(WeightDeterminationTest, CasesThatStopBeforeAnyReport) {
 TEST_F(WeightDeterminationTest, AfterOneComparisonTheLightCurveSubtractsThatStar) {
   table::ObservationTable table = SmallNight();
   table.ChannelMark[3] = true;
-  ASSERT_EQ(DetermineWeights(table, settings_, solution_, DataFile()).Status,
+  ASSERT_EQ(DetermineWeights(table, settings_, solution_, DataFile(), {1}).Status,
             WeightStatus::SingleComparison);
-  ASSERT_FALSE(LightCurve(table, settings_, solution_, DataFile()).Refusal);
+  ASSERT_FALSE(LightCurve(table, settings_, solution_, DataFile(), {1}).Refusal);
   // Channel 2 deviates by -0.25, 0.25, -0.25, 0.25 from its mean 10.25.
   const long double expected[] = {12.25L, 12.25L, 13.25L, 12.25L};
   for (int r = 1; r <= 4; ++r) EXPECT_EQ(table.Channels[1].Value[r], expected[r - 1]) << r;
@@ -250,7 +252,7 @@ TEST_F(WeightDeterminationTest, ACancelledDeterminationChangesNothing) {
   solution_.Weight[2] = 0.125L;
   int asked = 0;
   const WeightOutcome outcome =
-      DetermineWeights(table, settings_, solution_, DataFile(), 1, [&](int done, int total) {
+      DetermineWeights(table, settings_, solution_, DataFile(), {1}, [&](int done, int total) {
         EXPECT_EQ(total, WeightPasses);
         ++asked;
         return done < 3;
