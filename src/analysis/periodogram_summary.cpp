@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "base/number_text.h"
@@ -65,13 +66,27 @@ int PeakWidthSteps(Real timeSpan, Real deltaOmega) {
   return static_cast<int>(std::ceil(steps));
 }
 
+namespace {
+
+// std::lgamma sets the global signgam, so the scans of several files at once race on it; the
+// reentrant form gives the same value and keeps the sign to itself.
+Real LogGamma(Real x) {
+  int sign = 0;
+  if constexpr (std::is_same_v<Real, long double>)
+    return lgammal_r(x, &sign);
+  else
+    return lgamma_r(x, &sign);
+}
+
+}  // namespace
+
 Real BaluevFalseAlarm(Real theta, int points, Real fmax, Real timeVariance) {
   const Real nh = points - 1, nk = points - 3;
   if (!(nk > 0) || !(theta >= 0) || !(timeVariance >= 0)) return 1;
   if (theta >= 1) return 0;
   const Real single = std::pow(1 - theta, nk / 2);
   // gamma(NH) = sqrt(2 / NH) Gamma(NH / 2) / Gamma((NH - 1) / 2)
-  const Real gamma = std::sqrt(2 / nh) * std::exp(std::lgamma(nh / 2) - std::lgamma((nh - 1) / 2));
+  const Real gamma = std::sqrt(2 / nh) * std::exp(LogGamma(nh / 2) - LogGamma((nh - 1) / 2));
   const Real w = fmax * std::sqrt(2 * TwoPi * timeVariance);  // fmax times Baluev's T_eff
   const Real tau = gamma * w * std::pow(1 - theta, (nk - 1) / 2) * std::sqrt(nh * theta / 2);
   // 1 - (1 - single) e^-tau, kept precise for small probabilities.

@@ -97,7 +97,8 @@ TEST_F(ScanProgressTest, StoppedWhileWritingLeavesThePreviousFiles) {
   const PeriodogramResult first =
       ScanPeriodogram(table_, {1, table_.RowCount}, 1, fit_, settings_, shown, Stem("w"), {4});
   const std::string before = base::ReadFileText(first.PeriodogramFile, 1 << 24);
-  int total = 0, fullReports = 0;
+  // Asked from the scan's threads, several at once.
+  std::atomic<int> total{0}, fullReports{0};
   const ScanProgress stopInTheFile = [&](int done, int all) {
     total = all;
     return done < all || ++fullReports < 3;  // the piece count, then twice more while writing
@@ -114,9 +115,11 @@ TEST_F(ScanProgressTest, ABatchStoppedInItsSecondNightWritesNoSummary) {
   WriteNight("n1", 0);
   WriteNight("n2", 5);
   const std::vector<std::string> list = {Stem("n1") + " 2", "", Stem("n2") + " 2"};
-  int lastDone = 0, lastTotal = 0;
+  std::atomic<int> largestDone{0}, lastTotal{0};
   const ScanProgress stopInSecond = [&](int done, int total) {
-    lastDone = done;
+    int seen = largestDone;
+    while (done > seen && !largestDone.compare_exchange_weak(seen, done)) {
+    }
     lastTotal = total;
     return done < total / 2 + 10;
   };
@@ -124,7 +127,7 @@ TEST_F(ScanProgressTest, ABatchStoppedInItsSecondNightWritesNoSummary) {
   const auto stopped =
       ScanBatch(nights, list, fit_, settings_, shown_, Stem("period.dat"), {2}, stopInSecond);
   EXPECT_FALSE(stopped.has_value());
-  EXPECT_GT(lastDone, lastTotal / 2);
+  EXPECT_GT(largestDone, lastTotal / 2);
   EXPECT_TRUE(fs::exists(Stem("n1p0t1.dat")));  // the first night was done
   EXPECT_FALSE(fs::exists(Stem("n2p0t1.dat")));
   EXPECT_FALSE(fs::exists(Stem("period.dat")));
