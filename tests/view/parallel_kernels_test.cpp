@@ -9,14 +9,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <numeric>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/channel_points.h"
 #include "analysis/extremum_search.h"
+#include "analysis/nightly_means.h"
 #include "analysis/periodogram.h"
 #include "analysis/polynomial_fit.h"
 #include "astro/air_mass.h"
@@ -77,6 +80,31 @@ std::string TableBytes(const ObservationTable& table, int cursorRow = 0) {
   }
   return out;
 }
+
+// Every file of the folder, by name.
+std::string AllFiles(const testing::TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& name : names)
+    out += name + ":\n" + base::ReadFileText(dir / name, 1 << 26);
+  return out;
+}
+
+// The night files are written in the current folder.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder)
+      : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(before_); }
+
+ private:
+  std::filesystem::path before_;
+};
 
 std::string Files(const testing::TempDir& dir, const std::vector<std::string>& names) {
   std::string out;
@@ -301,6 +329,22 @@ std::vector<KernelCase> Cases() {
                                            dir / "max3cline.dat", dir / "min3cline.dat"};
          analysis::SearchExtremum(table, files, threads, {}, 5000);
          return Files(dir, {"max3.dat", "min3.dat", "max3cline.dat", "min3cline.dat"});
+       }},
+      {"nightly means and the periodogram of every night",
+       [](Parallelism threads, const testing::TempDir& dir) {
+         const InFolder here(dir.Path());
+         ObservationTable table = Night(6000, Order::Increasing, 2);
+         for (int r = 1; r <= table.RowCount; ++r) table.Time[r] += (r - 1) / 1500;  // 4 nights
+         analysis::WriteNightlyMeans(table, 1, "V", false, threads);
+         std::vector<std::string> nights;
+         base::LineReader reader("table.obs");
+         std::string_view line;
+         while (reader.Next(line)) nights.emplace_back(line);
+         ObservationTable night;
+         analysis::FitSettings fit;
+         analysis::FitShown shown;
+         analysis::ScanBatch(night, nights, fit, Grid(300), shown, "period.dat", threads);
+         return AllFiles(dir);
        }},
       {"weights, light curve and their reports",
        [](Parallelism threads, const testing::TempDir& dir) {
