@@ -8,22 +8,10 @@
 #include "base/number_text.h"
 #include "base/thread_pool.h"
 #include "batch_test.h"
+#include "support/current_folder.h"
 
 namespace zet::cli {
 namespace {
-
-// The current folder changed for a scope.
-class InFolder {
- public:
-  explicit InFolder(const std::filesystem::path& folder)
-      : before_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~InFolder() { std::filesystem::current_path(before_); }
-
- private:
-  std::filesystem::path before_;
-};
 
 class ThreadsOptionTest : public BatchCommandTest {
  protected:
@@ -74,7 +62,7 @@ TEST_F(ThreadsOptionTest, OneThreadStartsNoThreadAndThreeUseAtMostThree) {
 #endif
   };
   // The commands write beside the input or in the current folder: all into the test's folder.
-  const InFolder here(dir_);
+  const zet::testing::CurrentFolder here(dir_);
   for (const std::vector<std::string>& command : commands) {
     SCOPED_TRACE(command.front());
     const base::ParallelRecord one = RunWith(command, "1");
@@ -102,7 +90,7 @@ TEST_F(ThreadsOptionTest, OutOfRangeIsAUsageError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Args.back());
     command_ = c.Args.front();
-    const InFolder here(dir_);
+    const zet::testing::CurrentFolder here(dir_);
     EXPECT_EQ(Run({c.Args.begin() + 1, c.Args.end()}), 2);
     EXPECT_NE(err_.str().find(c.Message), std::string::npos) << err_.str();
     EXPECT_FALSE(std::filesystem::exists(In("x.dat")));

@@ -30,6 +30,7 @@
 #include "reduction/light_curve.h"
 #include "reduction/parallel_lines.h"
 #include "reduction/weight_determination.h"
+#include "support/current_folder.h"
 #include "support/temp_dir.h"
 #include "table/data_file_writer.h"
 #include "table/document.h"
@@ -92,19 +93,6 @@ std::string AllFiles(const testing::TempDir& dir) {
     out += name + ":\n" + base::ReadFileText(dir / name, 1 << 26);
   return out;
 }
-
-// The night files are written in the current folder.
-class InFolder {
- public:
-  explicit InFolder(const std::filesystem::path& folder)
-      : before_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~InFolder() { std::filesystem::current_path(before_); }
-
- private:
-  std::filesystem::path before_;
-};
 
 std::string Files(const testing::TempDir& dir, const std::vector<std::string>& names) {
   std::string out;
@@ -332,7 +320,7 @@ std::vector<KernelCase> Cases() {
        }},
       {"nightly means and the periodogram of every night",
        [](Parallelism threads, const testing::TempDir& dir) {
-         const InFolder here(dir.Path());
+         const testing::CurrentFolder here(dir.Path());
          ObservationTable table = Night(6000, Order::Increasing, 2);
          for (int r = 1; r <= table.RowCount; ++r) table.Time[r] += (r - 1) / 1500;  // 4 nights
          analysis::WriteNightlyMeans(table, 1, "V", false, threads);
