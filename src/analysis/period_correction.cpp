@@ -59,8 +59,9 @@ PeriodCorrectionResult RefinePeriods(const table::ObservationTable& table, FitSe
     FailAll(result, refine, "more than " + Number(MaxParameters) + " parameters");
     done = true;
   }
-  const ChannelPoints points =
-      done ? ChannelPoints{} : GatherChannelPoints(table, {1, table.RowCount}, 1, model.UseSigma);
+  const ChannelPoints points = done ? ChannelPoints{}
+                                    : GatherChannelPoints(table, {1, table.RowCount}, 1,
+                                                          model.UseSigma, base::Parallelism{1});
   if (!done && points.Count <= n + 1) {
     FailAll(result, refine,
             Number(points.Count) + " points are not more than the " + Number(n) +

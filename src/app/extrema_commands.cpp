@@ -8,7 +8,6 @@
 #include "app/dialogs/period_correction_dialog.h"
 #include "app/main_window.h"
 #include "base/number_text.h"
-#include "base/thread_pool.h"
 #include "session/extrema.h"
 #include "view/extremum_mark_renderer.h"
 
@@ -38,7 +37,7 @@ void ExtremaCommands::SearchExtremum() {
   const Workspace& work = window_.Work();
   session::SearchRun run;
   window_.LongWork().Run("search extremum", [&](const LongTask::Progress& goOn) {
-    run = session::SearchExtremum(work, "", base::AllCores(), goOn);
+    run = session::SearchExtremum(work, "", goOn);
   });
   window_.Present(run.Result);
 }

@@ -64,8 +64,6 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       pictureCommands_(*this),
       transforms_(*this),
       longTask_(*this) {
-  // The window computes on every core; zet-batch chooses its own count.
-  work_.Threads = base::AllCores();
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
   setWindowTitle(base::ProgramTitle);
@@ -77,8 +75,6 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   BuildActions();
   // The view's switches start as their menu items show them.
   work_.View.AllInOne = Checked(ActionId::AllInOne);
-  // The long computations may use every core.
-  work_.Threads = base::AllCores();
   resize(1047, 544 + menuBar()->sizeHint().height());
   setWindowState(Qt::WindowMaximized);
 

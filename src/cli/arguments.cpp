@@ -74,4 +74,13 @@ int IntegerArgument(const std::string& option, const std::string& text) {
   return value;
 }
 
+base::Parallelism TakeThreads(Arguments& arguments) {
+  const std::optional<std::string> text = arguments.TakeValue("--threads");
+  if (!text) return base::AllCores();
+  const int threads = IntegerArgument("--threads", *text);
+  if (threads < 1) throw UsageError("--threads: at least 1");
+  if (threads > MaxThreads) throw UsageError("--threads: at most " + std::to_string(MaxThreads));
+  return {threads};
+}
+
 }  // namespace zet::cli

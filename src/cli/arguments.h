@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/thread_pool.h"
+
 namespace zet::cli {
 
 class Arguments {
@@ -38,5 +40,10 @@ class UsageError : public std::exception {
 // Numbers in arguments accept "." and ","; throws UsageError naming the option otherwise.
 long double NumberArgument(const std::string& option, const std::string& text);
 int IntegerArgument(const std::string& option, const std::string& text);
+
+// "--threads N", 1..MaxThreads, or every core when it is not given: the threads the command's
+// computations may use.
+inline constexpr int MaxThreads = 1024;
+base::Parallelism TakeThreads(Arguments& arguments);
 
 }  // namespace zet::cli

@@ -173,7 +173,7 @@ TransformOutcome AddColours(ObservationTable& table) {
 }
 
 TransformOutcome AddFittedColours(ObservationTable& table, const analysis::FitSettings& settings,
-                                  const analysis::NormalSystem& system) {
+                                  const analysis::NormalSystem& system, base::Parallelism threads) {
   const int n = table.ShownChannels;
   TransformOutcome outcome;
   outcome.Refusal = ColourRoomRefusal(n);
@@ -189,11 +189,11 @@ TransformOutcome AddFittedColours(ObservationTable& table, const analysis::FitSe
     return outcome;
   }
   for (int c = 1; c < 2 * n; ++c) table.UseChannel(c);
-  // The fits cost a basis evaluation per channel and row: rows in blocks on every core. Each
+  // The fits cost a basis evaluation per channel and row: rows in blocks on several cores. Each
   // channel's fit is evaluated once per row and shared by the two colours it enters.
   constexpr int Block = 16384;
   const int rows = table.RowCount;
-  base::ParallelFor((rows + Block - 1) / Block, base::CoreCount(), [&](int block) {
+  base::ParallelFor((rows + Block - 1) / Block, threads.Threads, [&](int block) {
     std::array<Real, base::MaxChannels + 1> fitted{};
     const int last = std::min(rows, (block + 1) * Block);
     for (int r = block * Block + 1; r <= last; ++r) {
