@@ -33,7 +33,7 @@ void BM_AirMassOfAMillionRows(benchmark::State& state) {
     table.ShownChannels = table.ChannelCount = 1;
     state.ResumeTiming();
     const astro::AirMassRun run =
-        astro::ComputeAirMass(table, astro::DefaultAirMassCoordinates, airMass);
+        astro::ComputeAirMass(table, astro::DefaultAirMassCoordinates, airMass, base::AllCores());
     benchmark::DoNotOptimize(run.BelowHorizon);
   }
   state.counters["rows/s"] = benchmark::Counter(static_cast<double>(base::MaxRows),

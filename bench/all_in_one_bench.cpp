@@ -22,6 +22,7 @@ using zet::base::Real;
 
 zet::view::ViewState AllInOneView(zet::table::ObservationTable& table) {
   zet::view::ViewState view;
+  view.Threads = zet::base::AllCores();  // as the window draws
   zet::view::ViewAfterLoad(view, table);
   view.AllInOne = true;
   zet::view::Rescale(view, table);

@@ -29,8 +29,10 @@ void ConvertAMillionTimes(benchmark::State& state) {
     time = original;
     state.ResumeTiming();
     const astro::ConversionResult result =
-        Precise ? astro::ConvertPreciseTimes(time, base::MaxRows, star, toGeocentric)
-                : astro::ConvertBarycentricTimes(time, base::MaxRows, star, toGeocentric);
+        Precise
+            ? astro::ConvertPreciseTimes(time, base::MaxRows, star, toGeocentric, base::AllCores())
+            : astro::ConvertBarycentricTimes(time, base::MaxRows, star, toGeocentric,
+                                             base::AllCores());
     benchmark::DoNotOptimize(result.Failed);
     benchmark::DoNotOptimize(time.data());
   }

@@ -91,7 +91,8 @@ void BM_NightlySplit(benchmark::State& state) {
   }
   std::filesystem::current_path(folder);
   int nights = 0;
-  for (auto _ : state) nights = zet::analysis::WriteNightlyMeans(table, 1, "V", false).Nights;
+  for (auto _ : state)
+    nights = zet::analysis::WriteNightlyMeans(table, 1, "V", false, zet::base::AllCores()).Nights;
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(folder);
   state.counters["nights"] = nights;

@@ -61,7 +61,7 @@ void BM_WeightDetermination(benchmark::State& state) {
   reduction::ComparisonStar settings;
   for (auto _ : state) {
     reduction::ComparisonSolution solution;
-    const int threads = static_cast<int>(state.range(0));
+    const base::Parallelism threads{static_cast<int>(state.range(0))};
     const reduction::WeightOutcome outcome =
         reduction::DetermineWeights(table, settings, solution, threads);
     base::ReplacingFile lc(reduction::ReportFileName(DataFile(), "_lc"));
@@ -83,7 +83,7 @@ BENCHMARK(BM_WeightDetermination)
 void BM_LightCurve(benchmark::State& state) {
   reduction::ComparisonStar settings;
   reduction::ComparisonSolution solution;
-  reduction::DetermineWeights(BigTable(), settings, solution, base::CoreCount());
+  reduction::DetermineWeights(BigTable(), settings, solution, base::AllCores());
   for (auto _ : state) {
     state.PauseTiming();
     table::ObservationTable table;
@@ -94,7 +94,7 @@ void BM_LightCurve(benchmark::State& state) {
     table.ChannelCount = table.ShownChannels = Channels;
     table.ChannelMark = BigTable().ChannelMark;
     state.ResumeTiming();
-    const int threads = static_cast<int>(state.range(0));
+    const base::Parallelism threads{static_cast<int>(state.range(0))};
     const reduction::LightCurveOutcome outcome =
         reduction::LightCurve(table, settings, solution, threads);
     base::ReplacingFile fin(reduction::ReportFileName(DataFile(), "fin"));

@@ -52,7 +52,7 @@ void Search(benchmark::State& state, int rows, analysis::SearchMethod method, in
   const table::ObservationTable table = LightCurve(rows, 0.0007L);
   std::size_t candidates = 0;
   for (auto _ : state) {
-    auto found = analysis::FindExtremumCandidates(table, method, threads);
+    auto found = analysis::FindExtremumCandidates(table, method, {threads});
     candidates = found->size();
   }
   state.counters["rows"] = rows;
@@ -65,10 +65,11 @@ void Search(benchmark::State& state, int rows, analysis::SearchMethod method, in
 // The whole command: candidates, the four files (in the temporary folder), the thinning.
 void BM_SearchExtremumCommand5000Rows(benchmark::State& state) {
   session::Workspace work;
+  work.Threads = base::AllCores();
   work.Table = LightCurve(5000, 0.0007L);
   const std::string dir = std::filesystem::temp_directory_path().string();
   analysis::SearchOutcome outcome;
-  for (auto _ : state) outcome = *session::SearchExtremum(work, dir, base::AllCores()).Found;
+  for (auto _ : state) outcome = *session::SearchExtremum(work, dir).Found;
   for (const char* name : {session::SearchMaximaFile, session::SearchMinimaFile,
                            session::SearchCleanMaximaFile, session::SearchCleanMinimaFile})
     std::filesystem::remove(session::InFolder(dir, name));

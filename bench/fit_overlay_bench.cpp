@@ -49,6 +49,7 @@ zet::table::ObservationTable MakeNight() {
 void Run(benchmark::State& state, int trend, int harmonics, int channels) {
   static zet::table::ObservationTable table = MakeNight();
   zet::view::ViewState view;
+  view.Threads = zet::base::AllCores();  // as the window draws
   zet::view::ViewAfterLoad(view, table);
   zet::analysis::FitSettings fit;
   fit.PolynomialDegree = trend;

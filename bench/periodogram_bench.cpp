@@ -47,7 +47,7 @@ void Scan(benchmark::State& state, int threads) {
   const analysis::FitSettings fit;
   for (auto _ : state) {
     analysis::PeriodogramResult result =
-        analysis::ComputePeriodogram(table, {1, points}, 1, fit, settings, threads);
+        analysis::ComputePeriodogram(table, {1, points}, 1, fit, settings, {threads});
     benchmark::DoNotOptimize(result.Theta[0].data());
   }
   const double work = static_cast<double>(points) * 4501;
@@ -100,7 +100,7 @@ void BM_SparseInMemory(benchmark::State& state) {
   const analysis::FitSettings fit;
   for (auto _ : state) {
     analysis::PeriodogramResult result =
-        analysis::ComputePeriodogram(table, {1, points}, 1, fit, settings, 1);
+        analysis::ComputePeriodogram(table, {1, points}, 1, fit, settings, {1});
     benchmark::DoNotOptimize(result.Theta[0].data());
   }
   state.counters["frequencies"] = settings.FrequencyCount + 1;

@@ -37,6 +37,7 @@ zet::table::ObservationTable& BigTable() {
 
 zet::view::ViewState LoadedView() {
   zet::view::ViewState view;
+  view.Threads = zet::base::AllCores();  // as the window draws
   zet::view::ViewAfterLoad(view, BigTable());
   return view;
 }

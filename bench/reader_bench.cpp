@@ -38,7 +38,7 @@ void BM_AddchanelBigFile(benchmark::State& state) {
   for (auto _ : state) {
     ObservationTable table;
     zet::table::LoadReport report;
-    zet::table::addchanel(table, path, report);
+    zet::table::addchanel(table, path, report, zet::base::AllCores());
     rows = table.RowCount;
     benchmark::DoNotOptimize(table.Time.data());
   }
@@ -61,7 +61,7 @@ void BM_OpenDocumentBigFile(benchmark::State& state) {
   zet::table::SessionSettings settings;
   for (auto _ : state) {
     zet::table::LoadResult result =
-        zet::table::OpenDocument(table, document, settings, {path}, true);
+        zet::table::OpenDocument(table, document, settings, {path}, true, zet::base::AllCores());
     benchmark::DoNotOptimize(result.LastTime);
   }
   state.counters["rows"] = table.RowCount;
@@ -88,7 +88,7 @@ void BM_SortByTimeSorted(benchmark::State& state) {
   for (int r = 1; r <= table.RowCount; ++r) table.Time[r] = 2455000 + r * 0.00347L;
   for (auto _ : state) {
     int cursor = 1;
-    zet::table::SortByTime(table, cursor);
+    zet::table::SortByTime(table, cursor, zet::base::AllCores());
     benchmark::DoNotOptimize(cursor);
   }
   state.counters["peak_rss_MB"] = PeakRssMegabytes();
@@ -104,7 +104,7 @@ void BM_SortByTimeReversed(benchmark::State& state) {
       table.Time[r] = 2455000 + (table.RowCount - r) * 0.00347L;
     state.ResumeTiming();
     int cursor = 1;
-    zet::table::SortByTime(table, cursor);
+    zet::table::SortByTime(table, cursor, zet::base::AllCores());
     benchmark::DoNotOptimize(cursor);
   }
   state.counters["peak_rss_MB"] = PeakRssMegabytes();

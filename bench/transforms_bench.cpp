@@ -78,31 +78,33 @@ void Run(benchmark::State& state, const std::function<void(ObservationTable&)>& 
 int cursor = 1;
 
 void BM_NegateTimes(benchmark::State& s) {
-  Run(s, [](ObservationTable& t) { tf::NegateTimes(t, 1, Rows, cursor); });
+  Run(s, [](ObservationTable& t) { tf::NegateTimes(t, 1, Rows, cursor, zet::base::AllCores()); });
 }
 void BM_ReciprocalTimes(benchmark::State& s) {
-  Run(s, [](ObservationTable& t) { tf::ReciprocalTimes(t, 1, Rows, cursor); });
+  Run(s,
+      [](ObservationTable& t) { tf::ReciprocalTimes(t, 1, Rows, cursor, zet::base::AllCores()); });
 }
 void BM_LgAllChannels(benchmark::State& s) {
-  Run(s, [](ObservationTable& t) { tf::LgChannels(t, 1, Channels); });
+  Run(s, [](ObservationTable& t) { tf::LgChannels(t, 1, Channels, zet::base::AllCores()); });
 }
 void BM_Pow10AllChannels(benchmark::State& s) {
-  Run(s, [](ObservationTable& t) { tf::Pow10Channels(t, 1, Channels); });
+  Run(s, [](ObservationTable& t) { tf::Pow10Channels(t, 1, Channels, zet::base::AllCores()); });
 }
 void BM_MagToIntensity(benchmark::State& s) {
-  Run(s, [](ObservationTable& t) { tf::MagToIntensity(t, 1); });
+  Run(s, [](ObservationTable& t) { tf::MagToIntensity(t, 1, zet::base::AllCores()); });
 }
 void BM_IntensityToMag(benchmark::State& s) {
-  Run(s, [](ObservationTable& t) { tf::IntensityToMag(t, 1); });
+  Run(s, [](ObservationTable& t) { tf::IntensityToMag(t, 1, zet::base::AllCores()); });
 }
 void BM_SwapTimeAndFirstChannel(benchmark::State& s) {
-  Run(s, [](ObservationTable& t) { tf::SwapTimeAndFirstChannel(t, cursor); });
+  Run(s,
+      [](ObservationTable& t) { tf::SwapTimeAndFirstChannel(t, cursor, zet::base::AllCores()); });
 }
 // Channel 1 as magnitudes to three decimals: about a thousand distinct times, so the sort must
 // keep the order of equal times.
 void BM_SwapTimeAndFirstChannelEqualTimes(benchmark::State& s) {
   Run(
-      s, [](ObservationTable& t) { tf::SwapTimeAndFirstChannel(t, cursor); },
+      s, [](ObservationTable& t) { tf::SwapTimeAndFirstChannel(t, cursor, zet::base::AllCores()); },
       [](ObservationTable& t) {
         for (int r = 1; r <= Rows; ++r)
           t.Channels[1].Value[r] = std::round(t.Channels[1].Value[r] * 1000) / 1000;
@@ -115,7 +117,7 @@ void BM_TimeToFirstChannel(benchmark::State& s) {
   Run(s, [](ObservationTable& t) { tf::TimeToFirstChannel(t); });
 }
 void BM_ZeroIsBadPoint(benchmark::State& s) {
-  Run(s, [](ObservationTable& t) { tf::ZeroIsBadPoint(t); });
+  Run(s, [](ObservationTable& t) { tf::ZeroIsBadPoint(t, zet::base::AllCores()); });
 }
 void BM_ReplaceWithColours(benchmark::State& s) {
   Run(s, [](ObservationTable& t) { tf::ReplaceWithColours(t); });
@@ -132,7 +134,9 @@ void BM_AddFittedColours(benchmark::State& s) {
   ObservationTable fitted;
   Refresh(fitted);
   zet::analysis::RunFit(fitted, {1, Rows}, Channels, settings, system);
-  Run(s, [&](ObservationTable& t) { tf::AddFittedColours(t, settings, system); });
+  Run(s, [&](ObservationTable& t) {
+    tf::AddFittedColours(t, settings, system, zet::base::AllCores());
+  });
 }
 void BM_InterpolateAllChannels(benchmark::State& s) {
   Run(s, [](ObservationTable& t) { tf::InterpolateAllChannels(t, std::nullopt); });

@@ -48,7 +48,7 @@ std::string WriteAndRead(zet::table::ObservationTable& table, const std::string&
   const std::string written = zet::table::WriteTable(table, name, zet::table::WriteRequest{});
   table = zet::table::ObservationTable();
   zet::table::LoadReport report;
-  zet::table::addchanel(table, written, report);
+  zet::table::addchanel(table, written, report, zet::base::AllCores());
   Check(table, true);
   return written;
 }
@@ -56,7 +56,7 @@ std::string WriteAndRead(zet::table::ObservationTable& table, const std::string&
 void RoundTrip(const std::string& dataFile) {
   zet::table::ObservationTable table;
   zet::table::LoadReport report;
-  zet::table::addchanel(table, dataFile, report);
+  zet::table::addchanel(table, dataFile, report, zet::base::AllCores());
   // The first round rounds the numbers to the written decimals; from then on the text is fixed
   // wherever every line has a time of its own (rows of equal times trade values on each read, as
   // the merge of equal times has them do).
@@ -87,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zet::table::ObservationTable table;
   zet::table::LoadReport report;
   try {
-    zet::table::addchanel(table, dataFile, report);
+    zet::table::addchanel(table, dataFile, report, zet::base::AllCores());
     Check(table, true);
-    zet::table::addchanel(table, dataFile, report);
+    zet::table::addchanel(table, dataFile, report, zet::base::AllCores());
     Check(table, true);
     zet::table::ReadRowFile(table, dataFile, report);
     Check(table, false);

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A few frequencies of the grid the file names, so that each input stays quick.
   settings.FrequencyCount = std::min(settings.FrequencyCount, 40);
   const analysis::PeriodogramResult result =
-      analysis::ComputePeriodogram(table, {1, 80}, 2, fit, settings, 2);
+      analysis::ComputePeriodogram(table, {1, 80}, 2, fit, settings, {2});
   if (result.ChannelsComputed < 0 || result.ChannelsComputed > 2) abort();
   if (result.ChannelsComputed + static_cast<int>(result.NotComputed.size()) != 2) abort();
   for (int c = 0; c < 2 && result.ChannelsComputed > 0; ++c) {

@@ -30,7 +30,7 @@ constexpr int GatherChunk = 8192;
 }  // namespace
 
 ChannelPoints GatherChannelPoints(const table::ObservationTable& table, RowRange rows, int channel,
-                                  bool useSigma, int threads) {
+                                  bool useSigma, base::Parallelism threads) {
   ChannelPoints points;
   rows.First = std::max(rows.First, 1);
   rows.Last = std::min(rows.Last, table.RowCount);
@@ -43,7 +43,7 @@ ChannelPoints GatherChannelPoints(const table::ObservationTable& table, RowRange
   const int rowCount = std::max(rows.Last - rows.First + 1, 0);
   const int chunks = (rowCount + GatherChunk - 1) / GatherChunk;
   std::vector<int> start(chunks + 1, 0), leftOut(chunks, 0);
-  base::ParallelFor(chunks, threads, [&](int chunk) {
+  base::ParallelFor(chunks, threads.Threads, [&](int chunk) {
     const int first = rows.First + chunk * GatherChunk;
     const int last = std::min(rows.Last, first + GatherChunk - 1);
     int count = 0;
@@ -60,7 +60,7 @@ ChannelPoints GatherChannelPoints(const table::ObservationTable& table, RowRange
   points.Count = start[chunks];
   for (auto* v : {&points.Time, &points.Value, &points.Weight}) v->resize(points.Count);
   const auto& value = table.Channels[channel].Value;
-  base::ParallelFor(chunks, threads, [&](int chunk) {
+  base::ParallelFor(chunks, threads.Threads, [&](int chunk) {
     const int first = rows.First + chunk * GatherChunk;
     const int last = std::min(rows.Last, first + GatherChunk - 1);
     int at = start[chunk];

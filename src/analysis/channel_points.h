@@ -9,6 +9,7 @@
 
 #include "analysis/fit_settings.h"
 #include "base/real.h"
+#include "base/thread_pool.h"
 #include "table/observation_table.h"
 
 namespace zet::analysis {
@@ -66,7 +67,7 @@ struct ChannelPoints {
 };
 // `threads` threads fill the arrays, each its own rows.
 ChannelPoints GatherChannelPoints(const table::ObservationTable& table, RowRange rows, int channel,
-                                  bool useSigma, int threads = 1);
+                                  bool useSigma, base::Parallelism threads);
 
 // The conditioning test: a normal system is usable only when the determinant over the product
 // of the diagonal exceeds 1e-15.

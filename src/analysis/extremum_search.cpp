@@ -252,12 +252,12 @@ void InSearchOrder(const std::vector<std::vector<Item>>& byStart, int first, int
 }  // namespace
 
 std::optional<std::vector<ExtremumCandidate>> FindExtremumCandidates(
-    const table::ObservationTable& table, SearchMethod method, int threads,
+    const table::ObservationTable& table, SearchMethod method, base::Parallelism threads,
     const SearchProgress& progress, int bandWindows) {
   std::vector<std::vector<ExtremumCandidate>> byStart(std::max(table.RowCount, 0) + 1);
   std::vector<ExtremumCandidate> all;
   const bool finished = SearchInBands(
-      table, method, threads, progress, bandWindows,
+      table, method, threads.Threads, progress, bandWindows,
       [&](const ExtremumCandidate& c) { byStart[c.Start].push_back(c); },
       [&](const Band& band) {
         InSearchOrder(byStart, band.First, band.Last,
@@ -479,10 +479,11 @@ std::vector<CandidateKey> Cleaned(std::vector<std::vector<CandidateKey>>& pieces
 
 }  // namespace
 
-std::vector<CandidateKey> CleanCandidates(std::vector<CandidateKey> candidates, int threads) {
+std::vector<CandidateKey> CleanCandidates(std::vector<CandidateKey> candidates,
+                                          base::Parallelism threads) {
   std::vector<std::vector<CandidateKey>> pieces(1);
   pieces[0].swap(candidates);
-  return Cleaned(pieces, threads);
+  return Cleaned(pieces, threads.Threads);
 }
 
 namespace {
@@ -515,8 +516,12 @@ ExtremumCandidate CandidateAt(const table::ObservationTable& table, const Candid
 }  // namespace
 
 std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table,
-                                            const CandidateSink& sink, int threads,
+                                            const CandidateSink& sink,
+                                            base::Parallelism parallelism,
                                             const SearchProgress& progress, int bandWindows) {
+  const int threads = std::max(parallelism.Threads, 1);
+  // One thread: the files are written where a second one would write them beside the search.
+  const std::launch beside = threads > 1 ? std::launch::async : std::launch::deferred;
   const int rows = std::max(table.RowCount, 0);
   // Each start row's lines of the current band, and where each line lies in them.
   std::vector<std::string> text(rows + 1);
@@ -543,11 +548,11 @@ std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table
       [&](const Band& band) {
         // The band's lines gathered in order, in parts of its window lengths side by side.
         const int lengths = band.Last - band.First + 1;
-        const int parts = std::min(lengths, std::max(threads, 1));
+        const int parts = std::min(lengths, threads);
         std::vector<Piece>& pieces = pieceSets[gathered];
         gathered ^= 1;
         pieces.resize(parts);
-        base::ParallelFor(parts, std::max(threads, 1), [&](int p) {
+        base::ParallelFor(parts, threads, [&](int p) {
           Piece& piece = pieces[p];
           for (std::string& t : piece.Text) t.clear();
           InSearchOrder(lines, band.First + lengths * p / parts,
@@ -564,7 +569,7 @@ std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table
         for (int i = 1; i <= rows; ++i) text[i].clear(), lines[i].clear();
         // The band's text goes out while the next band is searched.
         if (writing.valid()) writing.get();
-        writing = std::async(std::launch::async, [&sink, &pieces] {
+        writing = std::async(beside, [&sink, &pieces] {
           for (const Piece& piece : pieces)
             for (int kind = 0; kind < 2; ++kind)
               if (!piece.Text[kind].empty()) sink.Lines(kind, piece.Text[kind]);
@@ -575,9 +580,9 @@ std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table
   std::vector<std::string>().swap(text);
   std::vector<std::vector<WrittenLine>>().swap(lines);
   // The candidate files reach the disk while the two kinds are thinned side by side.
-  std::future<void> committed = std::async(std::launch::async, [&sink] { sink.Done(); });
+  std::future<void> committed = std::async(beside, [&sink] { sink.Done(); });
   std::vector<CandidateKey> kept[2];
-  base::ParallelFor(2, std::min(std::max(threads, 1), 2), [&](int kind) {
+  base::ParallelFor(2, std::min(threads, 2), [&](int kind) {
     std::size_t count = 0;
     for (const auto& piece : keys[kind]) count += piece.size();
     (kind == 0 ? outcome.Maxima : outcome.Minima) = static_cast<int>(count);
@@ -588,7 +593,7 @@ std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table
   for (int kind = 0; kind < 2; ++kind) {
     const int count = static_cast<int>(kept[kind].size());
     outcome.Kept[kind].resize(count);
-    base::ParallelFor(count, std::max(threads, 1),
+    base::ParallelFor(count, threads,
                       [&](int k) { outcome.Kept[kind][k] = CandidateAt(table, kept[kind][k]); });
     (kind == 0 ? outcome.CleanMaxima : outcome.CleanMinima) = count;
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/real.h"
+#include "base/thread_pool.h"
 #include "table/observation_table.h"
 
 namespace zet::analysis {
@@ -54,7 +55,7 @@ inline constexpr int SearchBandWindows = 1 << 18;
 // then first row i = 1..RowCount - w; a window with an absent point of channel 1 is skipped.
 // Nothing when `progress` answered false.
 std::optional<std::vector<ExtremumCandidate>> FindExtremumCandidates(
-    const table::ObservationTable& table, SearchMethod method, int threads,
+    const table::ObservationTable& table, SearchMethod method, base::Parallelism threads,
     const SearchProgress& progress = {}, int bandWindows = SearchBandWindows);
 
 // A line of "max3.dat" / "min3.dat", and of the cleaned files, without its line end.
@@ -72,7 +73,8 @@ struct CandidateKey {
 
 // Sorted by T as written (equal times keep their order), then every candidate dropped for which
 // another lies closer than the sum of their sigma_T and has a strictly smaller sigma_T.
-std::vector<CandidateKey> CleanCandidates(std::vector<CandidateKey> candidates, int threads = 1);
+std::vector<CandidateKey> CleanCandidates(std::vector<CandidateKey> candidates,
+                                          base::Parallelism threads);
 
 // Where the candidate lines go as the windows are searched: the text of many lines of one kind
 // (0 maxima, 1 minima) at a time, in the order of the search, from one thread at a time; then
@@ -91,7 +93,7 @@ struct SearchOutcome {
 // candidates stay in memory), then the candidates kept. Nothing when cancelled; the sink may
 // then have been given lines, but not Done.
 std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table,
-                                            const CandidateSink& sink, int threads,
+                                            const CandidateSink& sink, base::Parallelism threads,
                                             const SearchProgress& progress = {},
                                             int bandWindows = SearchBandWindows);
 

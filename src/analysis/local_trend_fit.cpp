@@ -41,7 +41,8 @@ ChannelFitStatus FitLocalTrend(const table::ObservationTable& table, RowRange ro
   rows.Last = std::min(rows.Last, table.RowCount);
   settings.nse = DistinctPointCount(table, 1);
   ChannelFitStatus& status = settings.Status[1];
-  const ChannelPoints points = GatherChannelPoints(table, rows, 1, settings.UseSigma);
+  const ChannelPoints points =
+      GatherChannelPoints(table, rows, 1, settings.UseSigma, base::Parallelism{1});
   if (points.Count == 0) {
     status =
         points.WithoutWeight > 0 ? ChannelFitStatus::NoUsableErrors : ChannelFitStatus::NoPoints;

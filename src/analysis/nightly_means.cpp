@@ -94,7 +94,7 @@ std::string FilterFileName(const std::string& answer, int channel) {
 }
 
 NightlySplit WriteNightlyMeans(const table::ObservationTable& table, int channel,
-                               const std::string& filter, bool jdTrunc,
+                               const std::string& filter, bool jdTrunc, base::Parallelism threads,
                                const std::vector<std::string>& loadedFiles) {
   NightlySplit split;
   for (const std::string& name :
@@ -109,9 +109,8 @@ NightlySplit WriteNightlyMeans(const table::ObservationTable& table, int channel
   // Each night file is synced before it replaces an old one; a thousand of them are synced
   // together, a batch at a time, so the split does not wait for every sync in turn.
   std::vector<std::unique_ptr<base::ReplacingFile>> closed;
-  auto publish = [&closed] {
-    base::ParallelFor(static_cast<int>(closed.size()),
-                      std::min(base::CoreCount(), static_cast<int>(closed.size())),
+  auto publish = [&closed, threads] {
+    base::ParallelFor(static_cast<int>(closed.size()), threads.Threads,
                       [&closed](int i) { closed[i]->Finish(); });
     for (auto& file : closed) file->Commit();
     closed.clear();

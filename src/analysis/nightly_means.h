@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/real.h"
+#include "base/thread_pool.h"
 #include "table/observation_table.h"
 
 namespace zet::analysis {
@@ -38,9 +39,9 @@ struct NightlySplit {
 // `jdTrunc`, of its first time, + ".dat"), the night list, "tab_F.obs", "tab_F.dat" and
 // "table.obs". A night of one point has no step: its smallest step is 0. None of these replaces
 // one of `loadedFiles`, the document's own files. Throws base::IoError; the files written before
-// stay.
+// stay. The night files are synced on up to `threads` threads.
 NightlySplit WriteNightlyMeans(const table::ObservationTable& table, int channel,
-                               const std::string& filter, bool jdTrunc,
+                               const std::string& filter, bool jdTrunc, base::Parallelism threads,
                                const std::vector<std::string>& loadedFiles = {});
 
 // "Channel Mean": the document path without its extension + "_channel.dat".

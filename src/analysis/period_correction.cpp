@@ -60,7 +60,8 @@ PeriodCorrectionResult RefinePeriods(const table::ObservationTable& table, FitSe
     done = true;
   }
   const ChannelPoints points =
-      done ? ChannelPoints{} : GatherChannelPoints(table, {1, table.RowCount}, 1, model.UseSigma);
+      done ? ChannelPoints{} : GatherChannelPoints(table, {1, table.RowCount}, 1, model.UseSigma,
+                                               base::Parallelism{1});
   if (!done && points.Count == 0) {
     // As the fit says it: no point at all, or none an error value can weight.
     FailAll(result, refine,

@@ -18,9 +18,9 @@ constexpr int WindowPieces = 256;
 }  // namespace
 
 bool ScanThetaWindows(const table::ObservationTable& table, RowRange rows, int channels,
-                      const FitSettings& fit, const PeriodogramSettings& settings, int threads,
-                      const ScanProgress& progress, PeriodogramResult& head,
-                      const ThetaWindow& window) {
+                      const FitSettings& fit, const PeriodogramSettings& settings,
+                      base::Parallelism threads, const ScanProgress& progress,
+                      PeriodogramResult& head, const ThetaWindow& window) {
   channels = std::clamp(channels, 0, MaxChannels);
   head.S0.assign(channels, 0);
   head.Computed.assign(channels, false);
@@ -62,10 +62,11 @@ bool ScanThetaWindows(const table::ObservationTable& table, RowRange rows, int c
   std::vector<ScanPoints> points(channels);
   // Several channels are prepared side by side, a single one with its pages faulted in on
   // every thread.
-  base::ParallelFor(channels, threads, [&](int index) {
+  base::ParallelFor(channels, threads.Threads, [&](int index) {
     const int c = index + 1;
-    points[index] = PrepareScanPoints(table, rows, c, fit, trendOnly.ChannelT_mean[c], trend,
-                                      head.S0[index], channels == 1 ? threads : 1);
+    points[index] =
+        PrepareScanPoints(table, rows, c, fit, trendOnly.ChannelT_mean[c], trend, head.S0[index],
+                          channels == 1 ? threads : base::Parallelism{1});
     points[index].Usable = head.Computed[index];
   });
   if (channels > 0) head.N = points[0].Usable ? points[0].Used : 0;
@@ -86,7 +87,7 @@ bool ScanThetaWindows(const table::ObservationTable& table, RowRange rows, int c
     const int first = firstPiece * PieceFrequencies;
     const int count = std::min(frequencies + 1 - first, windowPieces * PieceFrequencies);
     for (auto& values : theta) values.assign(count, 0);
-    base::ParallelFor(windowPieces * channels, threads, [&](int task) {
+    base::ParallelFor(windowPieces * channels, threads.Threads, [&](int task) {
       if (stop.load(std::memory_order_relaxed)) return;
       const int c = task / windowPieces, piece = firstPiece + task % windowPieces;
       if (points[c].Usable) {
@@ -110,7 +111,8 @@ bool ScanThetaWindows(const table::ObservationTable& table, RowRange rows, int c
 
 PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRange rows,
                                      int channels, const FitSettings& fit,
-                                     const PeriodogramSettings& settings, int threads) {
+                                     const PeriodogramSettings& settings,
+                                     base::Parallelism threads) {
   PeriodogramResult result;
   const int frequencies = settings.FrequencyCount;
   ScanThetaWindows(table, rows, channels, fit, settings, threads, ScanProgress(), result,

@@ -35,7 +35,8 @@ struct PeriodogramResult {
 // and origins are left as they were.
 PeriodogramResult ComputePeriodogram(const table::ObservationTable& table, RowRange rows,
                                      int channels, const FitSettings& fit,
-                                     const PeriodogramSettings& settings, int threads);
+                                     const PeriodogramSettings& settings,
+                                     base::Parallelism threads);
 
 // The largest error of the sines and cosines the scan uses for the arguments u against those of
 // omega_k u, k = 0..frequencies: the check of its recurrences.
@@ -55,9 +56,9 @@ using ThetaWindow =
 // memory does not grow with the frequency count. `window` is called only when some channel is
 // computed; `progress` (when given) is asked after every piece. False when either stopped it.
 bool ScanThetaWindows(const table::ObservationTable& table, RowRange rows, int channels,
-                      const FitSettings& fit, const PeriodogramSettings& settings, int threads,
-                      const ScanProgress& progress, PeriodogramResult& head,
-                      const ThetaWindow& window);
+                      const FitSettings& fit, const PeriodogramSettings& settings,
+                      base::Parallelism threads, const ScanProgress& progress,
+                      PeriodogramResult& head, const ThetaWindow& window);
 
 // The nights' theta of channel 1 combined frequency by frequency, each night weighted by its
 // trend-only residual sum S0: the mean, its spread and the extremes over the nights.

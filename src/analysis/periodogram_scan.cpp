@@ -58,7 +58,8 @@ inline void Own(DoublePair& v, const double* const* x, int i) {
 }  // namespace
 
 ScanPoints PrepareScanPoints(const table::ObservationTable& table, RowRange rows, int c,
-                             const FitSettings& fit, Real tMean, int trend, Real s0, int threads) {
+                             const FitSettings& fit, Real tMean, int trend, Real s0,
+                             base::Parallelism threads) {
   ScanPoints p;
   p.Trend = trend;
   p.S0 = s0;
@@ -89,7 +90,7 @@ ScanPoints PrepareScanPoints(const table::ObservationTable& table, RowRange rows
   p.Wy.resize(p.Count);
   p.WeightedPower.resize(trend + 1);
   for (auto& power : p.WeightedPower) power.resize(p.Count);
-  base::ParallelFor((p.Count + TouchChunk - 1) / TouchChunk, threads, [&](int chunk) {
+  base::ParallelFor((p.Count + TouchChunk - 1) / TouchChunk, threads.Threads, [&](int chunk) {
     const int first = chunk * TouchChunk, end = std::min(p.Count, first + TouchChunk);
     for (int i = first; i < end; ++i) {
       if (i < p.Used) {
@@ -127,14 +128,14 @@ ScanPoints PrepareScanPoints(const table::ObservationTable& table, RowRange rows
   return p;
 }
 
-Rotations MakeRotations(const ScanPoints& p, Real deltaOmega, int threads) {
+Rotations MakeRotations(const ScanPoints& p, Real deltaOmega, base::Parallelism threads) {
   Rotations r;
   const int n = p.Count;
   for (int g = 1; g < OuterStep; ++g) r.Sine[g].resize(n), r.Cosine[g].resize(n);
   r.StepSine.resize(n), r.StepCosine.resize(n);
   r.SplitStepSine.resize(n), r.SplitStepCosine.resize(n);
   constexpr int Chunk = 512;
-  base::ParallelFor((n + Chunk - 1) / Chunk, threads, [&](int chunk) {
+  base::ParallelFor((n + Chunk - 1) / Chunk, threads.Threads, [&](int chunk) {
     for (int i = chunk * Chunk; i < std::min(n, (chunk + 1) * Chunk); ++i) {
       Real s1 = 0, c1 = 0;
       SinCos(deltaOmega * p.Argument[i], s1, c1);
@@ -511,7 +512,7 @@ Real ScanSineError(const std::vector<Real>& arguments, Real omegaMin, Real delta
   p.Count = (p.Used + 1) / 2 * 2;
   p.Argument.assign(arguments.begin(), arguments.end());
   p.Argument.resize(p.Count, 0);
-  const Rotations rotations = MakeRotations(p, deltaOmega, 1);
+  const Rotations rotations = MakeRotations(p, deltaOmega, base::Parallelism{1});
   Real worst = 0;
   for (int first = 0; first <= frequencies; first += PieceFrequencies) {
     const int last = std::min(frequencies, first + PieceFrequencies - 1);

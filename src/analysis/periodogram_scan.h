@@ -73,7 +73,8 @@ struct ScanPoints {
 // The points of channel c in `rows` about the origin tMean for a trend of degree `trend`, with
 // S0 its trend-only residual sum.
 ScanPoints PrepareScanPoints(const table::ObservationTable& table, RowRange rows, int c,
-                             const FitSettings& fit, Real tMean, int trend, Real s0, int threads);
+                             const FitSettings& fit, Real tMean, int trend, Real s0,
+                             base::Parallelism threads);
 
 // The rotations of every point by g delta_omega, g = 1..OuterStep-1 (double) and OuterStep
 // (extended); shared by all pieces of a channel.
@@ -83,7 +84,7 @@ struct Rotations {
   Buffer<SplitReal> SplitStepSine, SplitStepCosine;  // the same, split
 };
 
-Rotations MakeRotations(const ScanPoints& p, Real deltaOmega, int threads);
+Rotations MakeRotations(const ScanPoints& p, Real deltaOmega, base::Parallelism threads);
 
 // Whether the block sums exist for this model (they do for up to 3 harmonics over a trend of
 // degree up to 2); other models are fitted point by point, all in extended precision.

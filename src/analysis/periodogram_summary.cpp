@@ -91,7 +91,8 @@ bool FalseAlarmCovers(const PeriodogramSettings& settings, const FitSettings& fi
 
 TimeSpread TimeSpreadOf(const table::ObservationTable& table, RowRange rows,
                         const FitSettings& fit) {
-  const ChannelPoints points = GatherChannelPoints(table, rows, 1, fit.UseSigma);
+  const ChannelPoints points =
+      GatherChannelPoints(table, rows, 1, fit.UseSigma, base::Parallelism{1});
   TimeSpread spread;
   if (points.Count == 0) return spread;
   Real weights = 0, mean = 0;

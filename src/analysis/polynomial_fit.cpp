@@ -48,7 +48,8 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
 
   for (int c = 1; c <= channels; ++c) {
     settings.nse = DistinctPointCount(table, c);
-    const ChannelPoints points = GatherChannelPoints(table, rows, c, settings.UseSigma);
+    const ChannelPoints points =
+        GatherChannelPoints(table, rows, c, settings.UseSigma, base::Parallelism{1});
     const Real* time = points.Time.data();
     const Real* value = points.Value.data();
     const Real* weight = points.Weight.data();

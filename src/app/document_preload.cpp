@@ -8,13 +8,13 @@ DocumentPreload::~DocumentPreload() {
   if (thread_.joinable()) thread_.join();
 }
 
-void DocumentPreload::Start(const std::string& fileName) {
+void DocumentPreload::Start(const std::string& fileName, base::Parallelism threads) {
   if (started_) return;
   started_ = true;
   file_ = fileName;
-  thread_ = std::thread([this] {
+  thread_ = std::thread([this, threads] {
     try {
-      result_ = table::OpenDocument(table_, document_, settings_, {file_}, false);
+      result_ = table::OpenDocument(table_, document_, settings_, {file_}, false, threads);
     } catch (...) {
       error_ = std::current_exception();
     }

@@ -17,7 +17,7 @@ class DocumentPreload {
   DocumentPreload& operator=(const DocumentPreload&) = delete;
 
   // Loads `fileName` as the command-line load does, into fresh records.
-  void Start(const std::string& fileName);
+  void Start(const std::string& fileName, base::Parallelism threads);
   bool StartedFor(const std::string& fileName) const { return started_ && fileName == file_; }
   // Waits for the load and moves its records into the caller's; rethrows the load's error after
   // handing over what was read before it.

@@ -10,7 +10,6 @@
 #include "app/long_task.h"
 #include "app/prompter.h"
 #include "base/number_text.h"
-#include "base/thread_pool.h"
 #include "session/extrema.h"
 #include "view/extremum_mark_renderer.h"
 
@@ -38,7 +37,7 @@ void ExtremaCommands::PeriodCorrection() {
 void ExtremaCommands::SearchExtremum() {
   session::SearchRun run;
   context_.LongWork().Run("search extremum", [&](const LongTask::Progress& goOn) {
-    run = session::SearchExtremum(work_, "", base::AllCores(), goOn);
+    run = session::SearchExtremum(work_, "", goOn);
   });
   context_.Present(run.Result);
 }

@@ -96,7 +96,7 @@ void FileCommands::OpenFiles(const std::vector<std::string>& names, session::Loa
 }
 
 void FileCommands::PreloadCommandLineFile(const QString& fileName) {
-  preload_.Start(LocalName(fileName));
+  preload_.Start(LocalName(fileName), work_.Threads);
 }
 
 void FileCommands::OpenCommandLineFile(const QString& fileName) {

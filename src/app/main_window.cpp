@@ -45,8 +45,6 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       pictureCommands_(*this, phase_),
       transforms_(*this, file_),
       longTask_(*this) {
-  // The window computes on every core; zet-batch chooses its own count.
-  work_.Threads = base::AllCores();
   if (!commandLineFile_.isEmpty()) file_.PreloadCommandLineFile(commandLineFile_);
   setObjectName("MainWindow");
   setWindowTitle(base::ProgramTitle);
@@ -58,8 +56,6 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   // The window starts with the all-in-one picture.
   work_.View.AllInOne = true;
   BuildActions();
-  // The long computations may use every core.
-  work_.Threads = base::AllCores();
   resize(1047, 544 + menuBar()->sizeHint().height());
   setWindowState(Qt::WindowMaximized);
 

@@ -40,6 +40,12 @@ struct LocalFitIntervals {
 };
 
 struct Workspace : session::Workspace {
+  // The window has no thread setting: its computations use every core.
+  Workspace() {
+    Threads = base::AllCores();
+    View.Threads = Threads;
+  }
+
   view::PictureBuffers Buffers;  // the plot picture and its copy without the cursor
   SharedSwitches DialogSwitches;
   WindowSwitches Switches;

@@ -59,7 +59,7 @@ std::optional<Real> AirMassModel::At(Real t) const {
 }
 
 AirMassRun ComputeAirMass(table::ObservationTable& table, const AirMassCoordinates& coordinates,
-                          AirMass& airMass) {
+                          AirMass& airMass, base::Parallelism threads) {
   AirMassRun run;
   const int channel = table.ShownChannels + 1;
   if (channel > base::MaxChannels) return run;
@@ -76,7 +76,7 @@ AirMassRun ComputeAirMass(table::ObservationTable& table, const AirMassCoordinat
   constexpr int BlockRows = 8192;
   const int blocks = (rows + BlockRows - 1) / BlockRows;
   std::atomic<int> below{0};
-  base::ParallelFor(blocks, blocks > 4 ? base::CoreCount() : 1, [&](int block) {
+  base::ParallelFor(blocks, blocks > 4 ? threads.Threads : 1, [&](int block) {
     const int last = std::min(rows, (block + 1) * BlockRows);
     int blockBelow = 0;
     for (int r = block * BlockRows + 1; r <= last; ++r) {

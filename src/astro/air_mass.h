@@ -70,9 +70,10 @@ struct AirMassRun {
 };
 
 // Computes the air mass of rows 1..RowCount into `airMass` and channel ShownChannels + 1, whose
-// flags mark where a value exists; ChannelCount and ShownChannels take the channel in.
+// flags mark where a value exists; ChannelCount and ShownChannels take the channel in. The rows
+// are computed on up to `threads` threads.
 AirMassRun ComputeAirMass(table::ObservationTable& table, const AirMassCoordinates& coordinates,
-                          AirMass& airMass);
+                          AirMass& airMass, base::Parallelism threads);
 
 // "Air mass in channel 5" and the rows without one; the refusal when there was no room.
 std::string AirMassMessage(const AirMassRun& run);

@@ -161,10 +161,11 @@ Real EarthBarycentricDelay(Real t, Real rightAscensionHours, Real declinationDeg
 }
 
 ConversionResult ConvertBarycentricTimes(std::vector<Real>& time, int rowCount,
-                                         const StarCoordinates& star, bool toGeocentric) {
+                                         const StarCoordinates& star, bool toGeocentric,
+                                         base::Parallelism threads) {
   const DelaySeries series(star.RightAscension, star.Declination);
   const auto delay = [&series](Real t) { return series.Delay(t); };
-  return ConvertTimes(time, rowCount, toGeocentric, delay, delay);
+  return ConvertTimes(time, rowCount, toGeocentric, delay, delay, threads);
 }
 
 }  // namespace zet::astro

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/real.h"
+#include "base/thread_pool.h"
 
 namespace zet::astro {
 
@@ -105,8 +106,10 @@ struct ConversionResult {
 
 // Rows 1..rowCount of `time` to the barycentre (a full Julian date comes back reduced by
 // 2400000) or, with `toGeocentric`, back again (the time keeps its form). A time that is not a
-// finite number stops the conversion there: it and the rows after it stay as they were.
+// finite number stops the conversion there: it and the rows after it stay as they were. The
+// offsets are computed on up to `threads` threads.
 ConversionResult ConvertBarycentricTimes(std::vector<Real>& time, int rowCount,
-                                         const StarCoordinates& star, bool toGeocentric);
+                                         const StarCoordinates& star, bool toGeocentric,
+                                         base::Parallelism threads);
 
 }  // namespace zet::astro

@@ -64,11 +64,12 @@ Real PreciseGeocentricTime(Real b, const StarCoordinates& star) {
 }
 
 ConversionResult ConvertPreciseTimes(std::vector<Real>& time, int rowCount,
-                                     const StarCoordinates& star, bool toGeocentric) {
+                                     const StarCoordinates& star, bool toGeocentric,
+                                     base::Parallelism threads) {
   const Direction u = DirectionOf(star);
   return ConvertTimes(
       time, rowCount, toGeocentric, [&u](Real t) { return Offset(t, u); },
-      [&u](Real b) { return b - Inverse(b, u); });
+      [&u](Real b) { return b - Inverse(b, u); }, threads);
 }
 
 }  // namespace zet::astro

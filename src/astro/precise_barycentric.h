@@ -18,6 +18,7 @@ Real PreciseGeocentricTime(Real b, const StarCoordinates& star);
 
 // As ConvertBarycentricTimes, to BJD_TDB and back to JD_UTC.
 ConversionResult ConvertPreciseTimes(std::vector<Real>& time, int rowCount,
-                                     const StarCoordinates& star, bool toGeocentric);
+                                     const StarCoordinates& star, bool toGeocentric,
+                                     base::Parallelism threads);
 
 }  // namespace zet::astro

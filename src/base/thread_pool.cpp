@@ -18,6 +18,15 @@ int CoreCount() {
 
 namespace {
 
+std::atomic<int> threadsStarted{0};
+std::atomic<int> widestCall{0};
+
+void NoteCall(int threads) {
+  int widest = widestCall.load();
+  while (threads > widest && !widestCall.compare_exchange_weak(widest, threads)) {
+  }
+}
+
 // One call's indices and its first error, shared by the threads working on it.
 struct Job {
   const std::function<void(int)>* Function = nullptr;
@@ -69,6 +78,7 @@ class Pool {
     while (static_cast<int>(slots_.size()) < helpers) {
       slots_.push_back(std::make_unique<Slot>());
       Slot* slot = slots_.back().get();
+      ++threadsStarted;
       std::thread([this, slot] { Serve(*slot); }).detach();
     }
     running_ = helpers;
@@ -133,6 +143,7 @@ void ParallelFor(int count, int threads, const std::function<void(int)>& functio
   if (count <= 0) return;
   if (threads < 1) threads = 1;
   if (threads > count) threads = count;
+  NoteCall(threads);
   Job job;
   job.Function = &function;
   job.Count = count;
@@ -142,11 +153,16 @@ void ParallelFor(int count, int threads, const std::function<void(int)>& functio
     // Called from within a pool helper or beside another caller: threads of this call's own.
     std::vector<std::thread> helpers;
     helpers.reserve(threads - 1);
+    threadsStarted += threads - 1;
     for (int t = 1; t < threads; ++t) helpers.emplace_back([&job] { job.Work(); });
     job.Work();
     for (std::thread& helper : helpers) helper.join();
   }
   if (job.Error) std::rethrow_exception(job.Error);
+}
+
+ParallelRecord TakeParallelRecord() {
+  return {threadsStarted.exchange(0), widestCall.exchange(0)};
 }
 
 }  // namespace zet::base

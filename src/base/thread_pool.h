@@ -21,4 +21,13 @@ inline Parallelism AllCores() { return {CoreCount()}; }
 // are then skipped.
 void ParallelFor(int count, int threads, const std::function<void(int)>& function);
 
+// What ParallelFor did since the last take (or the start), for the tests that check a budget:
+// the threads it started (kept helpers and threads of a call's own) and the most threads one
+// call ran on, the caller included. Taking it starts a new record.
+struct ParallelRecord {
+  int ThreadsStarted = 0;
+  int WidestCall = 0;
+};
+ParallelRecord TakeParallelRecord();
+
 }  // namespace zet::base

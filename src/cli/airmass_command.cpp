@@ -11,22 +11,26 @@ namespace zet::cli {
 
 const char* const AirMassHelp =
     "Usage: zet-batch airmass FILE... --ra H --dec D --longitude H --latitude D -o OUT\n"
+    "                         [--threads N]\n"
     "Loads the files as \"&Open\" does and appends the air mass of every row as a new channel,\n"
     "as \"z(m)\" does: the times are barycentric Julian dates reduced by 2400000, the star's\n"
     "right ascension is in hours and its declination in degrees, the site's longitude in hours\n"
     "(east positive) and its latitude in degrees, each as hh:mm:ss.s, hh mm ss.s or a decimal\n"
     "number. A row with the star at or below the horizon gets no air mass (an absent cell).\n"
-    "Writes OUT as \"&Save Data As\" does and prints the names written.\n";
+    "Writes OUT as \"&Save Data As\" does and prints the names written.\n"
+    "  --threads N  threads for the sort, the air mass and the write, 1 to 1024 (default:\n"
+    "               every core)\n";
 
 const char* const ExtinctionHelp =
     "Usage: zet-batch extinction FILE... --ra H --dec D --longitude H --latitude D\n"
-    "                            --catalogue CAT -o OUT\n"
+    "                            --catalogue CAT -o OUT [--threads N]\n"
     "Loads the files, computes the air mass of every row as \"z(m)\" does, and fits each star j\n"
     "of the catalogue (channel j) as a straight line of the air mass, as \"ex1\" does. CAT holds\n"
     "the number of stars on its first line, then one line per star with its magnitude and\n"
     "colour index. Writes per star the colour index, the magnitude, the zero point and the\n"
     "extinction coefficient with their errors, then the mean air mass, to OUT (\".dat\" appended\n"
-    "unless the name ends in \"dat\"), and prints the name written.\n";
+    "unless the name ends in \"dat\"), and prints the name written.\n"
+    "  --threads N  threads for the sort and the air mass, 1 to 1024 (default: every core)\n";
 
 namespace {
 
@@ -51,19 +55,21 @@ int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& e
   Arguments arguments(std::move(args));
   const astro::AirMassCoordinates coordinates = TakeCoordinates(arguments);
   const std::optional<std::string> output = arguments.TakeValue("-o");
+  const base::Parallelism threads = TakeThreads(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (!output || output->empty()) throw UsageError("no output file given (-o OUT)");
 
   if (files.empty()) throw UsageError("no data file given");
   session::Workspace work;
+  work.Threads = threads;
   if (const int status =
           Present(session::Open(work, files, session::LoadKind::Fresh), "airmass", out, err))
     return status;
   if (const int status = Present(session::AddAirMass(work, coordinates), "airmass", out, err))
     return status;
-  return Present(
-      session::WriteTable(work.Table, work.Settings, work.Document, session::SaveRequest(*output)),
-      "airmass", out, err);
+  return Present(session::WriteTable(work.Table, work.Settings, work.Document,
+                                     session::SaveRequest(*output), work.Threads),
+                 "airmass", out, err);
 }
 
 int RunExtinction(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
@@ -71,12 +77,14 @@ int RunExtinction(std::vector<std::string> args, std::ostream& out, std::ostream
   const astro::AirMassCoordinates coordinates = TakeCoordinates(arguments);
   const std::optional<std::string> catalogueName = arguments.TakeValue("--catalogue");
   const std::optional<std::string> output = arguments.TakeValue("-o");
+  const base::Parallelism threads = TakeThreads(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (!catalogueName) throw UsageError("no catalogue given (--catalogue CAT)");
   if (!output || output->empty()) throw UsageError("no output file given (-o OUT)");
 
   if (files.empty()) throw UsageError("no data file given");
   session::Workspace work;
+  work.Threads = threads;
   if (const int status =
           Present(session::Open(work, files, session::LoadKind::Fresh), "extinction", out, err))
     return status;

@@ -77,4 +77,10 @@ int IntegerArgument(const std::string& option, const std::string& text, const In
                                                   : ": at most " + std::to_string(range.Highest)));
 }
 
+base::Parallelism TakeThreads(Arguments& arguments) {
+  const std::optional<std::string> text = arguments.TakeValue("--threads");
+  if (!text) return base::AllCores();
+  return {IntegerArgument("--threads", *text, ThreadRange)};
+}
+
 }  // namespace zet::cli

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/thread_pool.h"
+
 namespace zet::cli {
 
 class Arguments {
@@ -48,8 +50,6 @@ struct IntegerRange {
   std::string Refusal;
 };
 constexpr int MaxInteger = std::numeric_limits<int>::max();
-// More threads than this are never asked: each is a real thread of the pool.
-inline const IntegerRange ThreadRange{1, 1024, ""};
 // The trend and harmonic degrees: analysis::ModelRefusal, the dialog's rule, bounds them, in
 // a type wide enough for any sum of them.
 inline const IntegerRange ModelDegreeRange{};
@@ -57,5 +57,11 @@ inline const IntegerRange ModelDegreeRange{};
 // table's channels.
 inline const IntegerRange ComparisonChannelRange{};
 int IntegerArgument(const std::string& option, const std::string& text, const IntegerRange& range);
+
+// "--threads N", 1..MaxThreads, or every core when it is not given: the threads the command's
+// computations may use. More are never asked: each is a real thread of the pool.
+inline constexpr int MaxThreads = 1024;
+inline const IntegerRange ThreadRange{1, MaxThreads, ""};
+base::Parallelism TakeThreads(Arguments& arguments);
 
 }  // namespace zet::cli

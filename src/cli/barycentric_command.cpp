@@ -13,7 +13,7 @@ namespace zet::cli {
 
 const char* const BarycentricHelp =
     "Usage: zet-batch barycentric FILE... --ra HH:MM:SS.ss --dec +DD:MM:SS.s [--to-geocentric]\n"
-    "                             [--precise] (-o OUT | --print-times)\n"
+    "                             [--precise] (-o OUT | --print-times) [--threads N]\n"
     "Loads the files as \"&Open\" does and converts every time, a Julian date of arrival at the\n"
     "Earth, to the arrival at the solar-system barycentre as \"Barycentric correction\" does:\n"
     "a full Julian date comes back reduced by 2400000. --to-geocentric converts back and keeps\n"
@@ -22,7 +22,9 @@ const char* const BarycentricHelp =
     "--precise gives BJD_TDB (the times taken as JD_UTC; ERFA's ephemeris and time scales)\n"
     "in place of the short series in UTC, and back from BJD_TDB to JD_UTC.\n"
     "Writes OUT as \"&Save Data As\" does (times with 5 decimals) and prints the names written;\n"
-    "--print-times prints every converted time with 12 decimals instead, one per line.\n";
+    "--print-times prints every converted time with 12 decimals instead, one per line.\n"
+    "  --threads N  threads for the sort, the conversion and the write, 1 to 1024 (default:\n"
+    "               every core)\n";
 
 int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
@@ -32,6 +34,7 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
   const std::optional<std::string> dec = arguments.TakeValue("--dec");
   const bool printTimes = arguments.TakeFlag("--print-times");
   const std::optional<std::string> output = arguments.TakeValue("-o");
+  const base::Parallelism threads = TakeThreads(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.empty()) throw UsageError("no data file given");
   if (!ra || !dec) throw UsageError("the star's --ra and --dec are both needed");
@@ -43,6 +46,7 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
   if (const std::string* refusal = std::get_if<std::string>(&request)) throw UsageError(*refusal);
 
   session::Workspace work;
+  work.Threads = threads;
   if (const int status =
           Present(session::Open(work, files, session::LoadKind::Fresh), "barycentric", out, err))
     return status;
@@ -55,9 +59,9 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
       out << base::FixedText(work.Table.Time[r], 0, 12) << "\n";
     return 0;
   }
-  return Present(
-      session::WriteTable(work.Table, work.Settings, work.Document, session::SaveRequest(*output)),
-      "barycentric", out, err);
+  return Present(session::WriteTable(work.Table, work.Settings, work.Document,
+                                     session::SaveRequest(*output), work.Threads),
+                 "barycentric", out, err);
 }
 
 }  // namespace zet::cli

@@ -14,7 +14,7 @@ namespace zet::cli {
 const char* const ComparisonHelp =
     "Usage: zet-batch comparison FILE [--comparison C --magnitude M] [--reversed] [--mark J]...\n"
     "                 (--weights | --light-curve | --run | --correct | --run2 |\n"
-    "                  --run-stars [--all-simultaneous]) [--output OUT]\n"
+    "                  --run-stars [--all-simultaneous]) [--output OUT] [--threads N]\n"
     "Loads FILE as \"&Open\" does (channel 1 marked as the variable, the comparison star from\n"
     "\"zet.ini\" beside FILE) and runs one command of the Reduction menu:\n"
     "  --weights       \"&Weight Determination\": writes FILE's \"_lc\" and \"_stat\" reports\n"
@@ -29,6 +29,8 @@ const char* const ComparisonHelp =
     "  --reversed      negate channels 1..n first (\"Reversed magnitude (Varnek)\")\n"
     "  --mark J        mark channel J too (left out of the comparison stars)\n"
     "  --output OUT    write the changed table as \"&Save Data As\" does\n"
+    "  --threads N     threads for the sort, the weights and the reports, 1 to 1024 (default:\n"
+    "                  every core)\n"
     "--run and --run-stars save the comparison star in \"zet.ini\", as the menu commands do.\n"
     "Prints the files written; a command that stops prints its message (exit code 1).\n";
 
@@ -40,6 +42,7 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
   const std::vector<std::string> marks = arguments.TakeRepeated("--mark");
   const std::optional<std::string> output = arguments.TakeValue("--output");
   const bool allSimultaneous = arguments.TakeFlag("--all-simultaneous");
+  const base::Parallelism threads = TakeThreads(arguments);
   const char* const commandNames[] = {"--weights", "--light-curve", "--run",
                                       "--correct", "--run2",        "--run-stars"};
   std::string command;
@@ -61,7 +64,7 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
     throw UsageError("--all-simultaneous belongs to --run-stars");
 
   session::Workspace work;
-  work.Threads = base::AllCores();
+  work.Threads = threads;
   if (const int status =
           Present(session::Open(work, files, session::LoadKind::Fresh), "comparison", out, err))
     return status;
@@ -104,7 +107,7 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
   if (const int status = Present(outcome, "comparison", out, err)) return status;
   if (!output || !(outcome.Changed & session::Data)) return 0;
   return Present(session::WriteTable(work.Table, work.Settings, work.Document,
-                                     session::SaveRequest(*output)),
+                                     session::SaveRequest(*output), work.Threads),
                  "comparison", out, err);
 }
 

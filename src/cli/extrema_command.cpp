@@ -11,7 +11,7 @@ namespace zet::cli {
 
 const char* const ExtremaHelp =
     "Usage: zet-batch extrema FILE [--intervals LIST] [--best | --order S]\n"
-    "                 [--epoch T0] [--period P]\n"
+    "                 [--epoch T0] [--period P] [--threads N]\n"
     "       zet-batch extrema FILE --search [--threads N]\n"
     "Loads FILE as \"&Open\" does and times the extremum of channel 1 in every interval of LIST\n"
     "(default: FILE with its last character replaced by \"!\", the list keys 9 and 0 write) as\n"
@@ -23,7 +23,7 @@ const char* const ExtremaHelp =
     "  --search     \"search extremum\" instead: parabolas over every window of channel 1, the\n"
     "               candidates in \"max3.dat\" and \"min3.dat\", thinned out in \"max3cline.dat\"\n"
     "               and \"min3cline.dat\" (current directory)\n"
-    "  --threads N  threads for the search (default: every core)\n";
+    "  --threads N  threads for the sort and the search, 1 to 1024 (default: every core)\n";
 
 int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
@@ -33,14 +33,12 @@ int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ost
   const std::optional<std::string> epoch = arguments.TakeValue("--epoch");
   const std::optional<std::string> period = arguments.TakeValue("--period");
   const bool search = arguments.TakeFlag("--search");
-  const std::optional<std::string> threadsText = arguments.TakeValue("--threads");
+  const base::Parallelism threads = TakeThreads(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.size() != 1) throw UsageError("one data file is needed");
   if (best && order) throw UsageError("give --best or --order, not both");
   if (search && (intervals || best || order || epoch || period))
     throw UsageError("--search takes no intervals, degrees or elements");
-  const int threads =
-      threadsText ? IntegerArgument("--threads", *threadsText, ThreadRange) : base::CoreCount();
 
   analysis::LocalFitRequest request;
   if (order) {
@@ -53,10 +51,11 @@ int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ost
   if (period && !(periodValue > 0)) throw UsageError("--period: a period must be positive");
 
   session::Workspace work;
-  table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
+  work.Threads = threads;
+  table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);
 
   if (search) {
-    const session::SearchRun run = session::SearchExtremum(work, "", {threads});
+    const session::SearchRun run = session::SearchExtremum(work, "");
     out << "maxima: " << run.Found->Maxima << " candidates, " << run.Found->CleanMaxima << " kept\n"
         << "minima: " << run.Found->Minima << " candidates, " << run.Found->CleanMinima
         << " kept\n";

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* FitUsage =
     "Usage: zet-batch fit FILE [--degree S] [--period P --harmonics M]... [--symmetric]\n"
     "                 [--no-mean-time] [--round-mean-time] [--use-sigma] [--all-channels]\n"
-    "                 [--approximation OUT]\n"
+    "                 [--approximation OUT] [--threads N]\n"
     "Loads FILE as \"&Open\" does and fits it as \"Polynomial\" would: an algebraic trend of\n"
     "degree S plus trigonometric polynomials of up to three periods P with M harmonics\n"
     "each. Writes \"koef.info\" in the current directory and prints it; keeps the model in\n"
@@ -25,7 +25,8 @@ constexpr const char* FitUsage =
     "  --use-sigma        the even channels are the errors of the odd ones (\"even channel is\n"
     "                     error\"); points are weighted by 1/sigma^2\n"
     "  --all-channels     fit every channel, not channel 1 only\n"
-    "  --approximation OUT  also write the \"save approximation\" table to OUT\n";
+    "  --approximation OUT  also write the \"save approximation\" table to OUT\n"
+    "  --threads N        threads for the sort by time, 1 to 1024 (default: every core)\n";
 
 const std::string FitHelpText = std::string(FitUsage) + FitModelOptionsHelp;
 
@@ -39,11 +40,13 @@ int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream
   const bool useSigma = arguments.TakeFlag("--use-sigma");
   const bool allChannels = arguments.TakeFlag("--all-channels");
   const std::optional<std::string> approximation = arguments.TakeValue("--approximation");
+  const base::Parallelism threads = TakeThreads(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.size() != 1) throw UsageError("one data file is needed");
 
   session::Workspace work;
-  table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
+  work.Threads = threads;
+  table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);
   if (useSigma) table::ExtractErrorChannels(work.Table);
   for (const std::string& note : session::TakeReadAnalysisSettings(work).Notes) err << note << "\n";
   analysis::FitSettings settings = FitSettingsOf(model, work.Fit);

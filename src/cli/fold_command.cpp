@@ -11,13 +11,14 @@
 namespace zet::cli {
 
 const char* const FoldHelp =
-    "Usage: zet-batch fold FILE --period P --epoch T0 [--quadratic Q] -o OUT\n"
+    "Usage: zet-batch fold FILE --period P --epoch T0 [--quadratic Q] -o OUT [--threads N]\n"
     "Loads FILE as \"&Open\" does and folds it as \"Phase Curve     (F)\" does with the light\n"
     "elements T_E = T0 + P E + Q E^2: every point once at its phase in [0, 1) and once as its\n"
     "twin at phase - 1 (phase > 0.5) or phase + 1, sorted by phase. A negative P is a frequency\n"
     "(P = -1/P). Writes the phase table as \"&Save Data As\" does: OUT (\".dat\" appended unless\n"
     "OUT ends in \"dat\" or \"DAT\") with OUT.log and OUT.lov, and prints their names.\n"
-    "A table of more than 500000 rows cannot be folded (exit code 1).\n";
+    "A table of more than 500000 rows cannot be folded (exit code 1).\n"
+    "  --threads N  threads for the sort and the write, 1 to 1024 (default: every core)\n";
 
 int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
@@ -25,6 +26,7 @@ int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
   const std::optional<std::string> epoch = arguments.TakeValue("--epoch");
   const std::optional<std::string> quadratic = arguments.TakeValue("--quadratic");
   const std::optional<std::string> output = arguments.TakeValue("-o");
+  const base::Parallelism threads = TakeThreads(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.size() != 1) throw UsageError("one data file is needed");
   if (!period) throw UsageError("no period given (--period P)");
@@ -38,13 +40,14 @@ int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
   if (!elements) throw UsageError("the period must be a finite number other than 0");
 
   session::Workspace work;
+  work.Threads = threads;
   const table::LoadResult loaded =
-      table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
+      table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);
   if (!loaded.Report.Empty()) err << "zet-batch fold: " << loaded.Report.Text() << "\n";
   if (const int status = Present(session::FoldTable(work, *elements), "fold", out, err))
     return status;
   return Present(session::WriteTable(work.Table, work.Settings, work.Document,
-                                     session::SaveRequest(*output)),
+                                     session::SaveRequest(*output), work.Threads),
                  "fold", out, err);
 }
 

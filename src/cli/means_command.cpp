@@ -13,7 +13,7 @@ namespace zet::cli {
 
 const char* const MeansHelp =
     "Usage: zet-batch means FILE (--running G I | --lines K | --nightly C [--filter F]\n"
-    "                 [--jd-trunc] | --channel-mean | --geometric) [-o OUT]\n"
+    "                 [--jd-trunc] | --channel-mean | --geometric) [-o OUT] [--threads N]\n"
     "Loads FILE as \"&Open\" does and reduces it to means, as the desktop commands do:\n"
     "  --running G I   \"save histogram\": running means of channel 1 over groups of at most G\n"
     "                  points that end at a time step of I or more; written to OUT\n"
@@ -30,6 +30,8 @@ const char* const MeansHelp =
     "                  extension + \"_channel.dat\" unless OUT is given\n"
     "  --geometric     \"geometric mean\": two channels added that combine all channels row by\n"
     "                  row; the table is written to OUT as \"&Save Data As\" does\n"
+    "  --threads N     threads for the sort, the night files and the write, 1 to 1024\n"
+    "                  (default: every core)\n"
     "Prints what the desktop's message says, or the names of the files written.\n";
 
 int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
@@ -42,6 +44,7 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   const bool channelMean = arguments.TakeFlag("--channel-mean");
   const bool geometric = arguments.TakeFlag("--geometric");
   const std::optional<std::string> output = arguments.TakeValue("-o");
+  const base::Parallelism threads = TakeThreads(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.size() != 1) throw UsageError("one data file is needed");
   const int modes =
@@ -69,8 +72,9 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   }
 
   session::Workspace work;
+  work.Threads = threads;
   const table::LoadResult loaded =
-      table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
+      table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);
   if (!loaded.Report.Empty()) err << "zet-batch means: " << loaded.Report.Text() << "\n";
 
   if (!running.empty()) {

@@ -50,7 +50,7 @@ const char* const PeriodogramHelp =
     "  --batch LIST    every line of LIST names a night: its first word STEM, STEM.dat holding\n"
     "                  time and value per line; one scan each, then the summary \"period.dat\"\n"
     "                  in the current directory\n"
-    "  --threads N     threads for the scan (default: every core)\n"
+    "  --threads N     threads for the sort and the scan, 1 to 1024 (default: every core)\n"
     "Ctrl+C stops a run of several files cleanly: the files finished keep their periodograms\n"
     "and the summary holds them (exit code 130). The elapsed time is printed on stderr.\n";
 
@@ -119,7 +119,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   const bool useSigma = arguments.TakeFlag("--use-sigma");
   const bool allChannels = arguments.TakeFlag("--all-channels");
   const auto batch = arguments.TakeValue("--batch");
-  const auto threadsText = arguments.TakeValue("--threads");
+  const base::Parallelism threads = TakeThreads(arguments);
   const auto summaryFile = arguments.TakeValue("--summary");
   const auto shardText = arguments.TakeValue("--shard");
   const auto progressText = arguments.TakeValue("--progress");
@@ -129,8 +129,6 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
                            : "at least one data file is needed");
   if (batch && (summaryFile || shardText))
     throw UsageError("--summary and --shard are for data files, not --batch");
-  const int threads =
-      threadsText ? IntegerArgument("--threads", *threadsText, ThreadRange) : base::CoreCount();
   const double progressSeconds =
       progressText ? static_cast<double>(NumberArgument("--progress", *progressText)) : 10;
   if (!(progressSeconds >= 0)) throw UsageError("--progress: seconds, at least 0");
@@ -141,7 +139,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   table::DocumentState document;
   table::SessionSettings session;
   if (!listed.empty()) {
-    table::OpenDocument(table, document, session, {listed[0]}, true);
+    table::OpenDocument(table, document, session, {listed[0]}, true, threads);
   } else {
     table::loadini("zet.ini", session);
   }
@@ -176,7 +174,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
     Require(check, true);
     session::Workspace work;
     work.Fit = fit;
-    work.Threads = {threads};
+    work.Threads = threads;
     const session::NightsScan result =
         session::ScanNights(work, {{check.Values, useSigma, allChannels}, listLines, ""});
     if (!result.Report.Empty()) err << result.Report.Text() << "\n";
@@ -202,7 +200,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   request.UseSigma = useSigma;
   request.AllChannels = allChannels;
   request.SummaryFile = summaryFile.value_or("");
-  request.Threads = {threads};
+  request.Threads = threads;
   std::optional<StopOnSignals> signals;
   if (listed.size() > 1 || summaryFile) signals.emplace();
   double lastShown = 0;

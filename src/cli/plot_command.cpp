@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* PlotUsage =
     "Usage: zet-batch plot FILE -o OUT [--size WxH | --preset N] [--color] [--all-in-one]\n"
-    "                  [--symbol S] [--from T1 --to T2] [--fit [MODEL OPTIONS]]\n"
+    "                  [--symbol S] [--from T1 --to T2] [--fit [MODEL OPTIONS]] [--threads N]\n"
     "Loads FILE as \"&Open\" does and draws the picture \"Save Image As\" saves, without a\n"
     "display. OUT ending in \".pdf\" is a vector PDF of the same picture, OUT ending in\n"
     "\".plt.dat\" the file of \"Save plt file\" (the same with or without --all-in-one),\n"
@@ -30,6 +30,8 @@ constexpr const char* PlotUsage =
     "                --color channel 1 (the cursor's) purple\n"
     "  --symbol S    point, circle, line or \"circle and line\" (default circle)\n"
     "  --from T1 --to T2  the time window (default all rows)\n"
+    "  --threads N   threads for the sort, the scaling and the drawing, 1 to 1024 (default:\n"
+    "                every core)\n"
     "  --fit         draw the fit of channel 1 with the model of \"zet.ini\" beside FILE and\n"
     "                the model options of \"fit\" on top (zet.ini is left as it is):\n";
 
@@ -73,6 +75,7 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& e
   const std::optional<std::string> to = arguments.TakeValue("--to");
   const bool fit = arguments.TakeFlag("--fit");
   const FitModelOptions model = TakeFitModelOptions(arguments);
+  const base::Parallelism threads = TakeThreads(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.size() != 1) throw UsageError("one data file is needed");
   if (!output) throw UsageError("-o OUT is needed");
@@ -92,7 +95,8 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& e
   }
 
   session::Workspace work;
-  table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
+  work.Threads = work.View.Threads = threads;
+  table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);
   // "Save plt file" appends ".dat" to the name chosen: OUT is that name with it.
   if (output->ends_with(".plt.dat")) {
     session::SavePlotFile(work, output->substr(0, output->size() - 4));

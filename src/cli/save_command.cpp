@@ -11,7 +11,8 @@ namespace zet::cli {
 
 const char* const SaveHelp =
     "Usage: zet-batch save FILE... -o OUT [--visible T1 T2] [--channel C] [--token r|99.9999]\n"
-    "       zet-batch save FILE... --separate\n"
+    "                      [--threads N]\n"
+    "       zet-batch save FILE... --separate [--threads N]\n"
     "Loads the files as \"&Open\" does (several files joined by time, their \".log\" flag files,\n"
     "\"zet.ini\" beside the first) and writes them as the save commands do:\n"
     "  (no option)      \"&Save Data As\": every row to OUT (\".dat\" appended unless OUT ends in\n"
@@ -22,6 +23,7 @@ const char* const SaveHelp =
     "  --separate       \"Save in separate files\": one file per channel beside its source file\n"
     "  --token T        absent cells written as \"r\" or \"99.9999\" (default: the token of\n"
     "                   \"zet.ini\", else \"r\")\n"
+    "  --threads N      threads for the sort and the write, 1 to 1024 (default: every core)\n"
     "Rows with equal times are merged first; a row without any present value is not written.\n"
     "A file the command loaded is replaced only when it is OUT exactly: never by a name with\n"
     "\".dat\" appended, by a companion, or by a separate file.\n"
@@ -34,6 +36,7 @@ int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err)
   const std::vector<std::string> visible = arguments.TakeValues("--visible", 2);
   const std::optional<std::string> channelText = arguments.TakeValue("--channel");
   const std::optional<std::string> token = arguments.TakeValue("--token");
+  const base::Parallelism threads = TakeThreads(arguments);
   const std::vector<std::string> files = arguments.Operands();
 
   if (files.empty()) throw UsageError("no data file given");
@@ -50,6 +53,7 @@ int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err)
   }
 
   session::Workspace work;
+  work.Threads = threads;
   if (const int status =
           Present(session::Open(work, files, session::LoadKind::Fresh), "save", out, err))
     return status;

@@ -16,7 +16,7 @@ namespace zet::cli {
 namespace {
 
 constexpr const char* TransformUsage =
-    "Usage: zet-batch transform FILE... TRANSFORM -o OUT\n"
+    "Usage: zet-batch transform FILE... TRANSFORM -o OUT [--threads N]\n"
     "Loads the files as \"&Open\" does, rewrites the table with one TRANSFORM and writes it\n"
     "as \"&Save Data As\" does (OUT, OUT.log, OUT.lov). TRANSFORM is one of:\n"
     "  --linear A B D K      \"y=y+ const\" for all points: y = B y + A + D s_K (s_0 the\n"
@@ -46,6 +46,8 @@ constexpr const char* TransformUsage =
     "  --replace-with-colors \"Replace channels 2.. with colors\"\n"
     "With --interpolate and --interpolate-replace, --interval D is the interval of\n"
     "\"Set interval for interpolations\"; without it the smallest time step decides.\n"
+    "--threads N is the number of threads for the sorts, the transforms over many cells and\n"
+    "the write, 1 to 1024 (default: every core).\n"
     "Model options of --from-fit:\n";
 
 constexpr const char* TransformNotes =
@@ -86,6 +88,7 @@ const char* const TransformHelp = TransformHelpText.c_str();
 int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
   const std::optional<std::string> output = arguments.TakeValue("-o");
+  const base::Parallelism threads = TakeThreads(arguments);
   const std::vector<std::string> linear = arguments.TakeValues("--linear", 4);
   const bool linearTime = arguments.TakeFlag("--time");
   const std::optional<std::string> linearChannel = arguments.TakeValue("--channel");
@@ -148,6 +151,7 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
   }
 
   session::Workspace work;
+  work.Threads = threads;
   if (const int status =
           Present(session::Open(work, files, session::LoadKind::Fresh), "transform", out, err))
     return status;

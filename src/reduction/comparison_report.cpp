@@ -23,7 +23,7 @@ std::string Fixed(Real x, int width, int decimals) {
 
 void WriteLightCurveReport(base::ReplacingFile& file, const CompleteRows& rows,
                            const ComparisonSolution& solution, const ComparisonStar& settings,
-                           int threads) {
+                           base::Parallelism threads) {
   const int n = rows.Channels;
   const int c = settings.ComparisonChannel;
   std::array<Real, MaxChannels> shift{};
@@ -72,7 +72,7 @@ void WriteStatReport(base::ReplacingFile& file, const CompleteRows& rows,
 
 void WriteFinReport(base::ReplacingFile& file, const table::ObservationTable& table,
                     const ComparisonStar& settings, const ComparisonSolution& solution,
-                    const LightCurveOutcome& curve, int threads) {
+                    const LightCurveOutcome& curve, base::Parallelism threads) {
   const int n = std::clamp(table.ShownChannels, 0, MaxChannels);
   const int c = settings.ComparisonChannel;
   const Real meanC = solution.ChannelMean[c];

@@ -13,14 +13,14 @@ namespace zet::reduction {
 // the comparison star, m and e. The rows are formatted on up to `threads` threads.
 void WriteLightCurveReport(base::ReplacingFile& file, const CompleteRows& rows,
                            const ComparisonSolution& solution, const ComparisonStar& settings,
-                           int threads = 1);
+                           base::Parallelism threads);
 // "_stat": per channel its mean on the comparison star's scale, its scatter and standard error.
 void WriteStatReport(base::ReplacingFile& file, const CompleteRows& rows,
                      const ComparisonSolution& solution, const ComparisonStar& settings);
 // "fin": the weights, then per row the changed values with S and e; `table` as LightCurve left it.
 void WriteFinReport(base::ReplacingFile& file, const table::ObservationTable& table,
                     const ComparisonStar& settings, const ComparisonSolution& solution,
-                    const LightCurveOutcome& curve, int threads = 1);
+                    const LightCurveOutcome& curve, base::Parallelism threads);
 
 // "_Run2.txt", which begins with its own name, and the light curve "_.dat".
 void WriteTwoComparisonReport(base::ReplacingFile& file, const TwoComparisonResult& result);

@@ -15,7 +15,7 @@ constexpr int RowsPerBlock = 8192;
 }  // namespace
 
 LightCurveOutcome LightCurve(table::ObservationTable& table, ComparisonStar& settings,
-                             const ComparisonSolution& solution, int threads) {
+                             const ComparisonSolution& solution, base::Parallelism threads) {
   LightCurveOutcome outcome;
   const int n = std::clamp(table.ShownChannels, 0, MaxChannels);
   outcome.Refusal = CheckComparisonChannel(settings, n);
@@ -25,7 +25,7 @@ LightCurveOutcome LightCurve(table::ObservationTable& table, ComparisonStar& set
   outcome.Deviation.assign(static_cast<std::size_t>(rows) + 1, 0);
   outcome.Error.assign(static_cast<std::size_t>(rows) + 1, 0);
   const int blocks = (rows + RowsPerBlock - 1) / RowsPerBlock;
-  base::ParallelFor(blocks, std::max(threads, 1), [&](int b) {
+  base::ParallelFor(blocks, threads.Threads, [&](int b) {
     const int end = std::min(rows, (b + 1) * RowsPerBlock);
     for (int r = b * RowsPerBlock + 1; r <= end; ++r) {
       Real W = 0, sum = 0, squares = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/thread_pool.h"
 #include "reduction/comparison_solution.h"
 
 namespace zet::reduction {
@@ -23,7 +24,7 @@ struct LightCurveOutcome {
 // becomes 1e-50. A frame without a present, non-zero, weighted, unmarked channel keeps its
 // values (S = 0). The rows are shared among up to `threads` threads.
 LightCurveOutcome LightCurve(table::ObservationTable& table, ComparisonStar& settings,
-                             const ComparisonSolution& solution, int threads = 1);
+                             const ComparisonSolution& solution, base::Parallelism threads);
 
 // The zero point of "&RUN": x = x - ChannelMean[c] + m_c for every present value of 1..n.
 void ApplyZeroPoint(table::ObservationTable& table, const ComparisonStar& settings,

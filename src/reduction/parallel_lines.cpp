@@ -14,7 +14,7 @@ constexpr int BlocksPerRound = 64;  // bounds the text held in memory at once
 
 }  // namespace
 
-void WriteRowLines(base::ReplacingFile& file, int first, int last, int threads,
+void WriteRowLines(base::ReplacingFile& file, int first, int last, base::Parallelism threads,
                    const std::function<void(int row, std::string& out)>& formatRow) {
   if (last < first) return;
   const long long rows = static_cast<long long>(last) - first + 1;
@@ -22,7 +22,7 @@ void WriteRowLines(base::ReplacingFile& file, int first, int last, int threads,
   std::vector<std::string> texts(std::min(blocks, BlocksPerRound));
   for (int round = 0; round < blocks; round += BlocksPerRound) {
     const int count = std::min(BlocksPerRound, blocks - round);
-    base::ParallelFor(count, std::max(threads, 1), [&](int i) {
+    base::ParallelFor(count, threads.Threads, [&](int i) {
       std::string& out = texts[i];
       out.clear();
       const long long begin = first + static_cast<long long>(round + i) * RowsPerBlock;

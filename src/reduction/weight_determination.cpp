@@ -113,7 +113,9 @@ PassSums SumsFromCovariance(const Covariance& C, int n, const Real* w) {
 }  // namespace
 
 WeightOutcome DetermineWeights(const table::ObservationTable& table, ComparisonStar& settings,
-                               ComparisonSolution& solution, int threads, const Progress& goOn) {
+                               ComparisonSolution& solution, base::Parallelism parallelism,
+                               const Progress& goOn) {
+  const int threads = parallelism.Threads;
   WeightOutcome outcome;
   CompleteRows rows = CollectCompleteRows(table);
   const int n = rows.Channels;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/thread_pool.h"
 #include "reduction/comparison_solution.h"
 
 namespace zet::reduction {
@@ -53,7 +54,7 @@ inline constexpr const char* NoScatterMessage =
 // changed. Each pass is summed over fixed blocks of rows on up to `threads` threads, so the
 // numbers do not depend on the thread count; `goOn` is asked after every pass.
 WeightOutcome DetermineWeights(const table::ObservationTable& table, ComparisonStar& settings,
-                               ComparisonSolution& solution, int threads = 1,
+                               ComparisonSolution& solution, base::Parallelism threads,
                                const Progress& goOn = {});
 
 }  // namespace zet::reduction

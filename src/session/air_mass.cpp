@@ -13,7 +13,8 @@ constexpr base::Real TwoPi = 6.283185307179586L;
 }  // namespace
 
 Outcome AddAirMass(Workspace& work, const astro::AirMassCoordinates& coordinates) {
-  const astro::AirMassRun run = astro::ComputeAirMass(work.Table, coordinates, work.AirMass);
+  const astro::AirMassRun run =
+      astro::ComputeAirMass(work.Table, coordinates, work.AirMass, work.Threads);
   if (!run.Added) return Outcome::Refuse(astro::AirMassMessage(run));
   // The settings keep the dialog's numbers and the angles in radians, as the file holds them.
   table::SessionSettings::AirMassValues& stored = work.Settings.AirMass;

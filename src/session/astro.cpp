@@ -31,9 +31,9 @@ Outcome ConvertTimes(Workspace& work, const BarycentricRequest& request) {
   table::ObservationTable& table = work.Table;
   const astro::ConversionResult result =
       request.Precise ? astro::ConvertPreciseTimes(table.Time, table.RowCount, request.Star,
-                                                   request.ToGeocentric)
+                                                   request.ToGeocentric, work.Threads)
                       : astro::ConvertBarycentricTimes(table.Time, table.RowCount, request.Star,
-                                                       request.ToGeocentric);
+                                                       request.ToGeocentric, work.Threads);
   if (result.Failed) return Outcome::Refuse("Error in Barycentric correction");
   Outcome outcome;
   // The shift is minutes at most: the picture is drawn again on the scale it has.

@@ -61,9 +61,8 @@ WeightsOutcome DetermineWeights(Workspace& work, const reduction::Progress& goOn
   // Both names are checked before the solution changes.
   table::RefuseLoadedFile(lcName, work.Document.LoadedFiles);
   table::RefuseLoadedFile(statName, work.Document.LoadedFiles);
-  const int threads = work.Threads.Threads;
   reduction::WeightOutcome weights = reduction::DetermineWeights(
-      work.Table, work.Settings.Comparison, work.Comparison, threads, goOn);
+      work.Table, work.Settings.Comparison, work.Comparison, work.Threads, goOn);
   run.Status = weights.Status;
   if (weights.Status != reduction::WeightStatus::Done) {
     run.Result.Refusal = weights.Message;
@@ -71,7 +70,7 @@ WeightsOutcome DetermineWeights(Workspace& work, const reduction::Progress& goOn
   }
   base::ReplacingFile lc(lcName), stat(statName);
   reduction::WriteLightCurveReport(lc, weights.Rows, work.Comparison, work.Settings.Comparison,
-                                   threads);
+                                   work.Threads);
   reduction::WriteStatReport(stat, weights.Rows, work.Comparison, work.Settings.Comparison);
   base::CommitAll({&lc, &stat});
   run.Result.FilesWritten = {lc.FileName(), stat.FileName()};
@@ -82,13 +81,12 @@ Outcome LightCurve(Workspace& work) {
   Outcome outcome = Reduction();
   base::ReplacingFile fin =
       ReportFile(work, reduction::ReportFileName(ReportBase(work.Document), "fin"));
-  const int threads = work.Threads.Threads;
   const reduction::LightCurveOutcome curve =
-      reduction::LightCurve(work.Table, work.Settings.Comparison, work.Comparison, threads);
+      reduction::LightCurve(work.Table, work.Settings.Comparison, work.Comparison, work.Threads);
   if (curve.Refusal) return RefuseWith(std::move(outcome), *curve.Refusal);
   outcome.Add(Data);
   reduction::WriteFinReport(fin, work.Table, work.Settings.Comparison, work.Comparison, curve,
-                            threads);
+                            work.Threads);
   fin.Commit();
   outcome.FilesWritten.push_back(fin.FileName());
   return outcome;

@@ -91,8 +91,7 @@ LocalFitRun TimeAllExtrema(Workspace& work, const std::vector<analysis::RowRange
 }
 
 SearchRun SearchExtremum(const Workspace& work, const std::string& folder,
-                         base::Parallelism threads, const analysis::SearchProgress& progress,
-                         int bandWindows) {
+                         const analysis::SearchProgress& progress, int bandWindows) {
   const std::vector<std::string>& loaded = work.Document.LoadedFiles;
   const std::string names[4] = {
       InFolder(folder, SearchMaximaFile), InFolder(folder, SearchMinimaFile),
@@ -104,7 +103,7 @@ SearchRun SearchExtremum(const Workspace& work, const std::string& folder,
   sink.Lines = [&candidates](int kind, const std::string& text) { candidates[kind]->Write(text); };
   sink.Done = [&maxima, &minima] { base::CommitAll({&maxima, &minima}); };
   SearchRun run;
-  run.Found = analysis::SearchExtremum(work.Table, sink, threads.Threads, progress, bandWindows);
+  run.Found = analysis::SearchExtremum(work.Table, sink, work.Threads, progress, bandWindows);
   if (!run.Found) return run;
   for (int kind = 0; kind < 2; ++kind) {
     base::ReplacingFile cleaned(names[2 + kind]);

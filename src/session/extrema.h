@@ -50,14 +50,14 @@ LocalFitRun TimeExtremum(Workspace& work, const analysis::LocalFitRequest& reque
 LocalFitRun TimeAllExtrema(Workspace& work, const std::vector<analysis::RowRange>& intervals,
                            analysis::LocalFitRequest request);
 
-// "search extremum" of channel 1 on `threads`: its four files in `folder`.
+// "search extremum" of channel 1 on the workspace's threads: its four files in `folder`.
 // Nothing written when `progress` cancelled it.
 struct SearchRun {
   Outcome Result;
   std::optional<analysis::SearchOutcome> Found;
 };
 SearchRun SearchExtremum(const Workspace& work, const std::string& folder,
-                         base::Parallelism threads, const analysis::SearchProgress& progress = {},
+                         const analysis::SearchProgress& progress = {},
                          int bandWindows = analysis::SearchBandWindows);
 
 }  // namespace zet::session

@@ -83,7 +83,7 @@ Outcome FinishLoad(Workspace& work, const table::LoadResult& result, LoadKind ki
 
 Outcome Open(Workspace& work, const std::vector<std::string>& files, LoadKind kind) {
   return Load(work, kind, [&] {
-    return table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
+    return table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);
   });
 }
 
@@ -95,34 +95,37 @@ Outcome OpenCommandLine(Workspace& work, const std::string& file,
   const std::vector<std::string> files{file};
   return Load(work, LoadKind::Fresh, [&] {
     return preloaded ? preloaded()
-                     : table::OpenDocument(work.Table, work.Document, work.Settings, files, false);
+                     : table::OpenDocument(work.Table, work.Document, work.Settings, files, false,
+                                           work.Threads);
   });
 }
 
 Outcome Reload(Workspace& work) {
-  return Load(work, LoadKind::Fresh,
-              [&] { return table::ReloadDocument(work.Table, work.Document, work.Settings); });
+  return Load(work, LoadKind::Fresh, [&] {
+    return table::ReloadDocument(work.Table, work.Document, work.Settings, work.Threads);
+  });
 }
 
 Outcome AddData(Workspace& work, const std::vector<std::string>& files) {
   return Load(work, LoadKind::Added,
-              [&] { return table::AddData(work.Table, work.Document, files); });
+              [&] { return table::AddData(work.Table, work.Document, files, work.Threads); });
 }
 
 Outcome AddNewChannel(Workspace& work, const std::string& file) {
   return Load(work, LoadKind::Added,
-              [&] { return table::AddNewChannel(work.Table, work.Document, file); });
+              [&] { return table::AddNewChannel(work.Table, work.Document, file, work.Threads); });
 }
 
 Outcome AddFig(Workspace& work) {
   if (work.Document.DocumentFiles.empty()) return {};
   work.View.LastShiftForward = false;
   return Load(work, LoadKind::Added,
-              [&] { return table::AddFigureChannels(work.Table, work.Document); });
+              [&] { return table::AddFigureChannels(work.Table, work.Document, work.Threads); });
 }
 
 Outcome WriteTable(table::ObservationTable& table, const table::SessionSettings& settings,
-                   const table::DocumentState& document, const SaveRequest& save) {
+                   const table::DocumentState& document, const SaveRequest& save,
+                   base::Parallelism threads) {
   table::WriteRequest request;
   request.SaveFirstRow = save.FirstRow;
   request.SaveLastRow = save.LastRow;
@@ -130,6 +133,7 @@ Outcome WriteTable(table::ObservationTable& table, const table::SessionSettings&
   request.CursorChannel = save.Channel;
   request.DeletedPointToken = save.Token.empty() ? settings.DeletedPointToken : save.Token;
   request.LoadedFiles = document.LoadedFiles;
+  request.Threads = threads;
   const int rowsBefore = table.RowCount;
   const int channelsLeftOut = save.CurrentChannelOnly ? 0 : ChannelsLeftOut(table, request);
   const std::string written = table::WriteTable(table, save.File, request);
@@ -147,7 +151,7 @@ Outcome WriteTable(table::ObservationTable& table, const table::SessionSettings&
 
 Outcome SaveTable(Workspace& work, const SaveRequest& save) {
   const int rowsBefore = work.Table.RowCount;
-  Outcome outcome = WriteTable(work.Table, work.Settings, work.Document, save);
+  Outcome outcome = WriteTable(work.Table, work.Settings, work.Document, save, work.Threads);
   work.Document.DocumentPath = outcome.FilesWritten.front();
   // Only a write of every row and every channel holding data saves the data as they are.
   const bool everyChannel = !save.CurrentChannelOnly && outcome.Messages.empty();
@@ -197,7 +201,7 @@ Outcome SaveWeights(const Workspace& work, const std::string& file) {
 Outcome Info(Workspace& work, const std::vector<std::string>& files) {
   const table::ObservationTable& table = work.Table;
   const table::LoadResult result =
-      table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
+      table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);
   std::string text = "files:";
   for (const std::string& file : files) text += " " + file;
   text += "\nrows: " + std::to_string(table.RowCount) +

@@ -50,9 +50,10 @@ struct SaveRequest {
 // The one table write of every save form and of zet-batch's commands that end with a table: the
 // table, its ".log" and ".lov", the three names in FilesWritten. A file of the document is
 // replaced only when the chosen name is exactly that file. The message tells the channels past
-// the shown ones that were left out.
+// the shown ones that were left out. The rows are formatted and written on up to `threads` threads.
 Outcome WriteTable(table::ObservationTable& table, const table::SessionSettings& settings,
-                   const table::DocumentState& document, const SaveRequest& request);
+                   const table::DocumentState& document, const SaveRequest& request,
+                   base::Parallelism threads);
 // "&Save Data As" and its forms on the workspace: the file becomes the document path, and a
 // write of every row and every channel holding data marks the data saved.
 Outcome SaveTable(Workspace& work, const SaveRequest& request);

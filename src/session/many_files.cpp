@@ -92,7 +92,8 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
     const std::string named = many ? file + ": " : std::string();
     try {
       Workspace own;
-      table::OpenDocument(own.Table, own.Document, own.Settings, {file}, true);
+      own.Threads = {inner};
+      table::OpenDocument(own.Table, own.Document, own.Settings, {file}, true, own.Threads);
       if (request.UseSigma) table::ExtractErrorChannels(own.Table);
       const analysis::PeriodogramCheck check =
           analysis::CheckPeriodogramFields(request.Fields, analysis::TableTimeSpan(own.Table), '.');
@@ -101,7 +102,6 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
         return true;
       }
       own.Fit = request.Fit;
-      own.Threads = {inner};
       const PeriodogramScan scanned = ScanPeriodogram(
           own, {check.Values, request.UseSigma, request.AllChannels},
           [&](int, int) { return goOn(); }, commits ? &*commits : nullptr);

@@ -36,7 +36,7 @@ Outcome SaveNightlyMeans(const Workspace& work, int channel, const std::string& 
                            std::to_string(work.Table.ChannelCount));
   const std::string filter = analysis::FilterFileName(filterAnswer, channel);
   const analysis::NightlySplit split = analysis::WriteNightlyMeans(
-      work.Table, channel, filter, work.Binning.JdTrunc, work.Document.LoadedFiles);
+      work.Table, channel, filter, work.Binning.JdTrunc, work.Threads, work.Document.LoadedFiles);
   Outcome outcome;
   outcome.Messages.push_back(split.Message);
   return outcome;

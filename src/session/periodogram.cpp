@@ -30,7 +30,7 @@ struct FilesScan {
 std::optional<FilesScan> ScanToFiles(const table::ObservationTable& table, analysis::RowRange rows,
                                      int channels, const analysis::FitSettings& fit,
                                      const analysis::PeriodogramSettings& settings,
-                                     const std::string& stem, int threads,
+                                     const std::string& stem, base::Parallelism threads,
                                      const analysis::ScanProgress& progress,
                                      const analysis::ThetaWindow& watch,
                                      base::ReplacementBatch* batch,
@@ -137,7 +137,7 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
   analysis::PeakTracker peaks(analysis::PeakWidthSteps(spread.Span, deltaOmega));
   const std::optional<FilesScan> scanned = ScanToFiles(
       work.Table, rows, channels, fit, grid, analysis::PeriodogramStem(work.Document.DocumentPath),
-      work.Threads.Threads, progress,
+      work.Threads, progress,
       [&](int first, int count, const std::vector<std::vector<base::Real>>& theta) {
         if (!theta.empty()) peaks.Add(first, count, theta[0].data());
         return true;
@@ -250,8 +250,8 @@ NightsScan ScanNights(Workspace& work, const NightsRequest& request,
       return true;
     };
     const std::optional<FilesScan> scanned =
-        ScanToFiles(night, {1, night.RowCount}, 1, fit, grid, stem, work.Threads.Threads, share,
-                    keep, nullptr, work.Document.LoadedFiles);
+        ScanToFiles(night, {1, night.RowCount}, 1, fit, grid, stem, work.Threads, share, keep,
+                    nullptr, work.Document.LoadedFiles);
     if (!scanned) {
       GiveBack(work, previous);
       batch.Stopped = true;

@@ -70,7 +70,7 @@ tf::TransformOutcome FittedColours(Workspace& work, const analysis::FitSettings&
   analysis::NormalSystem fitted;
   analysis::RunFit(table, analysis::FitRows(table, fit, work.View.FirstRow, work.View.LastRow), n,
                    fit, fitted);
-  tf::TransformOutcome outcome = tf::AddFittedColours(table, fit, fitted);
+  tf::TransformOutcome outcome = tf::AddFittedColours(table, fit, fitted, work.Threads);
   if (outcome.Refusal) return outcome;
   // Channels past n keep the coefficients their status in the settings refers to.
   for (int c = n + 1; c <= base::MaxChannels; ++c)
@@ -85,6 +85,7 @@ tf::TransformOutcome FittedColours(Workspace& work, const analysis::FitSettings&
 tf::TransformOutcome Run(Workspace& work, const TransformRequest& request) {
   ObservationTable& table = work.Table;
   view::ViewState& view = work.View;
+  const base::Parallelism threads = work.Threads;
   const int first = request.FirstChannel, last = request.LastChannel;
   const int shown = table.ShownChannels, channels = table.ChannelCount;
   tf::TransformOutcome outcome;
@@ -92,21 +93,21 @@ tf::TransformOutcome Run(Workspace& work, const TransformRequest& request) {
     case TransformKind::Linear:
       return tf::LinearTransform(table, request.Linear, view.CursorRow, first);
     case TransformKind::NegateTime:
-      return tf::NegateTimes(table, view.FirstRow, view.LastRow, view.CursorRow);
+      return tf::NegateTimes(table, view.FirstRow, view.LastRow, view.CursorRow, threads);
     case TransformKind::ReciprocalTime:
-      return tf::ReciprocalTimes(table, view.FirstRow, view.LastRow, view.CursorRow);
+      return tf::ReciprocalTimes(table, view.FirstRow, view.LastRow, view.CursorRow, threads);
     case TransformKind::LgTime:
       return tf::LgTimes(table);
     case TransformKind::Lg:
-      return tf::LgChannels(table, first, last);
+      return tf::LgChannels(table, first, last, threads);
     case TransformKind::Pow10:
-      return tf::Pow10Channels(table, first, last);
+      return tf::Pow10Channels(table, first, last, threads);
     case TransformKind::MagToIntensity:
-      return tf::MagToIntensity(table, first);
+      return tf::MagToIntensity(table, first, threads);
     case TransformKind::IntensityToMag:
-      return tf::IntensityToMag(table, first);
+      return tf::IntensityToMag(table, first, threads);
     case TransformKind::Swap:
-      return tf::SwapTimeAndFirstChannel(table, view.CursorRow);
+      return tf::SwapTimeAndFirstChannel(table, view.CursorRow, threads);
     case TransformKind::Split:
       outcome = tf::SplitChannel(table, first, request.Threshold);
       // The values above the threshold come from the same file as those that stay.
@@ -132,7 +133,7 @@ tf::TransformOutcome Run(Workspace& work, const TransformRequest& request) {
         });
       return outcome;
     case TransformKind::ZeroIsBadPoint:
-      return tf::ZeroIsBadPoint(table);
+      return tf::ZeroIsBadPoint(table, threads);
     case TransformKind::Nsvs:
       tf::AddNsvsOffset(table);
       return outcome;

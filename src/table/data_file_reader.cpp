@@ -370,7 +370,8 @@ bool IsDataLine(std::string_view line) {
   return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ',' || c == ' ';
 }
 
-void addchanel(ObservationTable& table, const std::string& fileName, LoadReport& report) {
+void addchanel(ObservationTable& table, const std::string& fileName, LoadReport& report,
+               base::Parallelism threads) {
   const int first = table.ShownChannels + 1;
   if (first > MaxChannels) {
     CountColumnsOnly(table, fileName, report);
@@ -445,7 +446,7 @@ void addchanel(ObservationTable& table, const std::string& fileName, LoadReport&
   }
 
   int cursorRow = 1;
-  SortByTime(table, cursorRow);
+  SortByTime(table, cursorRow, threads);
   MergeEqualTimes(table);
   if (failure) throw *failure;
 }

@@ -24,9 +24,11 @@ struct LoadReport {
 bool IsDataLine(std::string_view line);
 
 // One file as new channels after channel ShownChannels, joined to the existing rows by time
-// (sorted and merged at the end). Captions, marks and the flag file as the format says.
-// Throws base::IoError when the file cannot be opened or read; rows read before stay.
-void addchanel(ObservationTable& table, const std::string& fileName, LoadReport& report);
+// (sorted on up to `threads` threads and merged at the end). Captions, marks and the flag file
+// as the format says. Throws base::IoError when the file cannot be opened or read; rows read
+// before stay.
+void addchanel(ObservationTable& table, const std::string& fileName, LoadReport& report,
+               base::Parallelism threads);
 
 // One file as new rows with values in channels 1, 2, ... (Add Data); no sort or merge inside.
 void ReadRowFile(ObservationTable& table, const std::string& fileName, LoadReport& report);

@@ -282,13 +282,13 @@ std::string WriteTable(ObservationTable& table, const std::string& chosenName,
   lastRow = std::min(lastRow, table.RowCount);
 
   TableRowFormat format(table, request, lastRow);
-  // Rows are formatted in blocks on all cores, a window of blocks at a time, while one task
-  // writes the window before, in order; two sets of texts take turns.
+  // Rows are formatted in blocks on the threads given, a window of blocks at a time, while one
+  // task writes the window before, in order; two sets of texts take turns.
   const int rows = std::max(0, lastRow - firstRow + 1);
   const int blocks = (rows + RowsPerBlock - 1) / RowsPerBlock;
-  const int threads = blocks > 1 ? base::CoreCount() : 1;
-  const int window = std::max(1, std::min(blocks, threads));
-  const int workers = threads > 1 ? threads + 1 : 1;  // the formatting cores and the writer
+  const int workers = blocks > 1 ? std::max(request.Threads.Threads, 1) : 1;
+  // With one thread it formats a block and then writes it; with more, one of them writes.
+  const int window = std::max(1, std::min(blocks, workers - 1));
   std::vector<TableText> texts[2] = {std::vector<TableText>(window),
                                      std::vector<TableText>(window)};
   auto writeOut = [&](const std::vector<TableText>& done, int count) {

@@ -18,6 +18,8 @@ struct WriteRequest {
   // The files the document was read from: none of them is replaced unless it is exactly the
   // chosen name.
   std::vector<std::string> LoadedFiles;
+  // The threads that format and write the rows, the one that writes among them.
+  base::Parallelism Threads;
 };
 
 // Throws base::IoError when `target` is one of the files the document was read from: a name the

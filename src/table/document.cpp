@@ -13,16 +13,17 @@ void SetTimeRange(const ObservationTable& table, LoadResult& result) {
   }
 }
 
-void SortAndMerge(ObservationTable& table, bool merge) {
+void SortAndMerge(ObservationTable& table, bool merge, base::Parallelism threads) {
   int cursorRow = 1;
-  SortByTime(table, cursorRow);
+  SortByTime(table, cursorRow, threads);
   if (merge) MergeEqualTimes(table);
 }
 
 // The loader from the document paths on: settings, optional reset, every file as new channels.
 // An IoError of a data file leaves the rows read so far, sorted, and goes to the caller.
 void Load(ObservationTable& table, DocumentState& document, SessionSettings& settings,
-          const std::vector<std::string>& files, bool reset, LoadResult& result) {
+          const std::vector<std::string>& files, bool reset, base::Parallelism threads,
+          LoadResult& result) {
   table.ChannelCaption.clear();
   document.DocumentPath = files.front();
   document.LoadedFiles = files;
@@ -47,12 +48,12 @@ void Load(ObservationTable& table, DocumentState& document, SessionSettings& set
   if (reset) ResetTable(table);
 
   try {
-    for (const std::string& file : files) addchanel(table, file, result.Report);
+    for (const std::string& file : files) addchanel(table, file, result.Report, threads);
   } catch (const base::IoError&) {
-    SortAndMerge(table, files.size() > 1);
+    SortAndMerge(table, files.size() > 1, threads);
     throw;
   }
-  SortAndMerge(table, files.size() > 1);
+  SortAndMerge(table, files.size() > 1, threads);
   SetTimeRange(table, result);
 }
 
@@ -71,30 +72,31 @@ std::string SettingsPathOf(const std::string& documentPath) {
 }
 
 LoadResult OpenDocument(ObservationTable& table, DocumentState& document, SessionSettings& settings,
-                        const std::vector<std::string>& files, bool fromDialog) {
+                        const std::vector<std::string>& files, bool fromDialog,
+                        base::Parallelism threads) {
   LoadResult result;
   if (files.empty()) return result;
   settings.Comparison.ComparisonChannel = 2;
   settings.Comparison.ComparisonMagnitude = 0;
   document.DocumentFiles = files;
   if (fromDialog) document.LoaderShowsDialog = true;
-  Load(table, document, settings, files, fromDialog, result);
+  Load(table, document, settings, files, fromDialog, threads, result);
   return result;
 }
 
 LoadResult ReloadDocument(ObservationTable& table, DocumentState& document,
-                          SessionSettings& settings) {
+                          SessionSettings& settings, base::Parallelism threads) {
   LoadResult result;
   if (!document.Opened || document.DocumentFiles.empty()) return result;
   document.LoaderShowsDialog = false;
   ResetTable(table);
   const std::vector<std::string> files = document.DocumentFiles;
-  Load(table, document, settings, files, false, result);
+  Load(table, document, settings, files, false, threads, result);
   return result;
 }
 
 LoadResult AddData(ObservationTable& table, DocumentState& document,
-                   const std::vector<std::string>& files) {
+                   const std::vector<std::string>& files, base::Parallelism threads) {
   LoadResult result;
   if (files.empty()) return result;
   // The open dialog is shared, so the list always holds the files it returned last.
@@ -105,16 +107,16 @@ LoadResult AddData(ObservationTable& table, DocumentState& document,
   try {
     for (const std::string& file : files) ReadRowFile(table, file, result.Report);
   } catch (const base::IoError&) {
-    SortAndMerge(table, true);
+    SortAndMerge(table, true, threads);
     throw;
   }
-  SortAndMerge(table, true);
+  SortAndMerge(table, true, threads);
   SetTimeRange(table, result);
   return result;
 }
 
-LoadResult AddNewChannel(ObservationTable& table, DocumentState& document,
-                         const std::string& file) {
+LoadResult AddNewChannel(ObservationTable& table, DocumentState& document, const std::string& file,
+                         base::Parallelism threads) {
   LoadResult result;
   if (!document.Opened || file.empty()) return result;
   for (int c = table.ShownChannels + 1; c <= MaxChannels; ++c) {
@@ -123,25 +125,27 @@ LoadResult AddNewChannel(ObservationTable& table, DocumentState& document,
     for (int r = 1; r <= rows; ++r) flags[r] = 0;
   }
   document.LoadedFiles.push_back(file);
-  addchanel(table, file, result.Report);
-  SortAndMerge(table, true);
+  addchanel(table, file, result.Report, threads);
+  SortAndMerge(table, true, threads);
   SetTimeRange(table, result);
   return result;
 }
 
-LoadResult AddFigureChannels(ObservationTable& table, DocumentState& document) {
+LoadResult AddFigureChannels(ObservationTable& table, DocumentState& document,
+                             base::Parallelism threads) {
   LoadResult result;
   if (document.DocumentFiles.empty()) return result;
   table.ChannelCaption.clear();
   document.LoadedFiles.insert(document.LoadedFiles.end(), document.DocumentFiles.begin(),
                               document.DocumentFiles.end());
   try {
-    for (const std::string& file : document.DocumentFiles) addchanel(table, file, result.Report);
+    for (const std::string& file : document.DocumentFiles)
+      addchanel(table, file, result.Report, threads);
   } catch (const base::IoError&) {
-    SortAndMerge(table, document.DocumentFiles.size() > 1);
+    SortAndMerge(table, document.DocumentFiles.size() > 1, threads);
     throw;
   }
-  SortAndMerge(table, document.DocumentFiles.size() > 1);
+  SortAndMerge(table, document.DocumentFiles.size() > 1, threads);
   SetTimeRange(table, result);
   return result;
 }

@@ -30,16 +30,20 @@ struct LoadResult {
 };
 
 // Open with the chosen files (the dialog was shown: the table is reset first). `fromDialog` false
-// is the command-line load, which neither resets nor sets the dialog switch.
+// is the command-line load, which neither resets nor sets the dialog switch. Every load sorts the
+// rows on up to `threads` threads.
 LoadResult OpenDocument(ObservationTable& table, DocumentState& document, SessionSettings& settings,
-                        const std::vector<std::string>& files, bool fromDialog);
+                        const std::vector<std::string>& files, bool fromDialog,
+                        base::Parallelism threads);
 LoadResult ReloadDocument(ObservationTable& table, DocumentState& document,
-                          SessionSettings& settings);
+                          SessionSettings& settings, base::Parallelism threads);
 LoadResult AddData(ObservationTable& table, DocumentState& document,
-                   const std::vector<std::string>& files);
-LoadResult AddNewChannel(ObservationTable& table, DocumentState& document, const std::string& file);
+                   const std::vector<std::string>& files, base::Parallelism threads);
+LoadResult AddNewChannel(ObservationTable& table, DocumentState& document, const std::string& file,
+                         base::Parallelism threads);
 // Add Fig with the dialog switch clear: DocumentFiles again as further channels.
-LoadResult AddFigureChannels(ObservationTable& table, DocumentState& document);
+LoadResult AddFigureChannels(ObservationTable& table, DocumentState& document,
+                             base::Parallelism threads);
 
 // The names derived from a document path.
 std::string PointListPathOf(const std::string& documentPath);

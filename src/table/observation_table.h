@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/real.h"
+#include "base/thread_pool.h"
 #include "table/time_scale.h"
 
 namespace zet::table {
@@ -107,8 +108,8 @@ void ResetTable(ObservationTable& table);
 
 // Sorts rows 1..RowCount by Time into the order of a Shell sort with the gaps 1, 4, 13, 40, ...;
 // equal times keep the order the passes give them. The cursor row follows its row. Long tables
-// move their columns on several cores.
-void SortByTime(ObservationTable& table, int& cursorRow);
+// move their columns on up to `threads` threads.
+void SortByTime(ObservationTable& table, int& cursorRow, base::Parallelism threads);
 
 // Deletes the cell (cursorRow, cursorChannel) into the deletion log, then moves the cursor to a
 // present cell of the channel: forward up to `lastVisibleRow`, then backward.

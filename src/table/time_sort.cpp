@@ -83,11 +83,11 @@ unsigned DigitOf(const RowKey& key, int digit) {
 using Counts = std::array<std::uint32_t, DigitValues>;
 
 // The keys of rows 1..n in the order of a stable radix sort by (High, Low), a digit at a time from
-// the lowest, pieces of the keys on several cores; a digit that is the same in every key is
-// skipped. False when a time has no key.
-bool SortedKeys(const std::vector<Real>& time, int n, std::vector<RowKey>& keys) {
+// the lowest, pieces of the keys on up to `cores` threads; a digit that is the same in every key
+// is skipped. False when a time has no key.
+bool SortedKeys(const std::vector<Real>& time, int n, std::vector<RowKey>& keys, int cores) {
   const int pieces = std::clamp(n / PieceRows, 1, 64);
-  const int threads = pieces > 1 ? base::CoreCount() : 1;
+  const int threads = pieces > 1 ? cores : 1;
   auto begin = [&](int piece) { return static_cast<int>(static_cast<long>(n) * piece / pieces); };
   // counts[piece * Digits + digit]: how often each value of the digit occurs in the piece.
   std::vector<Counts> counts(static_cast<std::size_t>(pieces) * Digits, Counts{});
@@ -147,7 +147,7 @@ bool SortedKeys(const std::vector<Real>& time, int n, std::vector<RowKey>& keys)
 // pass of a long table is spread over the cores: a wide one in ranges of chains taken row by row
 // of h items, a narrow one chain by chain (each chain keeps its own order either way).
 template <typename Item, typename After>
-void ShellPasses(std::vector<Item>& items, int n, After after) {
+void ShellPasses(std::vector<Item>& items, int n, After after, int cores) {
   constexpr int ChainsPerPiece = 32;
   constexpr int WidePass = 8 * ChainsPerPiece;
   auto insert = [&](int i, int h) {
@@ -159,7 +159,7 @@ void ShellPasses(std::vector<Item>& items, int n, After after) {
   int h = 1;
   while (h < n / 9) h = 3 * h + 1;
   for (; h >= 1; h /= 3) {
-    const int threads = n > PieceRows && h > 1 ? base::CoreCount() : 1;
+    const int threads = n > PieceRows && h > 1 ? cores : 1;
     if (h < WidePass) {
       base::ParallelFor(h, threads, [&](int chain) {
         for (int i = chain + 1 + h; i <= n; i += h) insert(i, h);
@@ -179,21 +179,22 @@ void ShellPasses(std::vector<Item>& items, int n, After after) {
 }
 
 // order[p] = the row that moves to position p, for rows 1..n.
-std::vector<int> ShellOrderOfTimes(const std::vector<Real>& time, int n) {
+std::vector<int> ShellOrderOfTimes(const std::vector<Real>& time, int n, int cores) {
   struct TimeRow {
     Real Time;
     int Row;
   };
   std::vector<TimeRow> items(n + 1);
   for (int r = 1; r <= n; ++r) items[r] = {time[r], r};
-  ShellPasses(items, n, [](const TimeRow& a, const TimeRow& b) { return !(a.Time <= b.Time); });
+  ShellPasses(
+      items, n, [](const TimeRow& a, const TimeRow& b) { return !(a.Time <= b.Time); }, cores);
   std::vector<int> order(n + 1);
   for (int p = 1; p <= n; ++p) order[p] = items[p].Row;
   return order;
 }
 
 // The same order from keys sorted by the radix sort.
-std::vector<int> OrderOfSortedKeys(const std::vector<RowKey>& keys, int n) {
+std::vector<int> OrderOfSortedKeys(const std::vector<RowKey>& keys, int n, int cores) {
   std::vector<int> order(n + 1);
   bool equalTimes = false;
   for (int p = 1; p < n && !equalTimes; ++p) equalTimes = SameKey(keys[p - 1], keys[p]);
@@ -209,17 +210,18 @@ std::vector<int> OrderOfSortedKeys(const std::vector<RowKey>& keys, int n) {
     if (p > 0 && !SameKey(keys[p - 1], keys[p])) ++rank;
     items[keys[p].Row] = rank << 32 | keys[p].Row;
   }
-  ShellPasses(items, n, [](std::uint64_t a, std::uint64_t b) { return (a >> 32) > (b >> 32); });
+  ShellPasses(
+      items, n, [](std::uint64_t a, std::uint64_t b) { return (a >> 32) > (b >> 32); }, cores);
   for (int p = 1; p <= n; ++p) order[p] = static_cast<int>(items[p] & 0xFFFFFFFFu);
   return order;
 }
 
-std::vector<int> SortedOrder(const std::vector<Real>& time, int n) {
+std::vector<int> SortedOrder(const std::vector<Real>& time, int n, int cores) {
   if constexpr (ExtendedFormat) {
     std::vector<RowKey> keys;
-    if (SortedKeys(time, n, keys)) return OrderOfSortedKeys(keys, n);
+    if (SortedKeys(time, n, keys, cores)) return OrderOfSortedKeys(keys, n, cores);
   }
-  return ShellOrderOfTimes(time, n);
+  return ShellOrderOfTimes(time, n, cores);
 }
 
 // Calls real(column) for Time, SavedTime and the value column of every loaded channel and
@@ -269,7 +271,7 @@ void Permute(std::vector<T>& column, const std::vector<int>& order, int rowCount
 
 }  // namespace
 
-void SortByTime(ObservationTable& table, int& cursorRow) {
+void SortByTime(ObservationTable& table, int& cursorRow, base::Parallelism threads) {
   const int n = table.RowCount;
   if (n < 2) return;
   const std::vector<Real>& time = table.Time;
@@ -282,13 +284,13 @@ void SortByTime(ObservationTable& table, int& cursorRow) {
   if (increasing) return;
   if (decreasing) {
     ForEveryColumn(
-        table, base::CoreCount(), [n](std::vector<Real>& column) { Reverse(column, n); },
+        table, threads.Threads, [n](std::vector<Real>& column) { Reverse(column, n); },
         [n](std::vector<std::uint8_t>& column) { Reverse(column, n); });
     if (cursorRow >= 1 && cursorRow <= n) cursorRow = n + 1 - cursorRow;
     return;
   }
 
-  const std::vector<int> order = SortedOrder(time, n);
+  const std::vector<int> order = SortedOrder(time, n, threads.Threads);
   const int cursorSource = cursorRow;
   for (int p = 1; p <= n; ++p)
     if (order[p] == cursorSource) cursorRow = p;
@@ -296,7 +298,7 @@ void SortByTime(ObservationTable& table, int& cursorRow) {
   // fast as all, the memory bus being the limit.
   constexpr int ColumnsAtOnce = 6;
   ForEveryColumn(
-      table, std::min(base::CoreCount(), ColumnsAtOnce),
+      table, std::min(threads.Threads, ColumnsAtOnce),
       [&](std::vector<Real>& column) { Permute(column, order, n); },
       [&](std::vector<std::uint8_t>& column) { Permute(column, order, n); });
 }

@@ -233,7 +233,7 @@ TransformOutcome AddColours(ObservationTable& table) {
 }
 
 TransformOutcome AddFittedColours(ObservationTable& table, const analysis::FitSettings& settings,
-                                  const analysis::NormalSystem& system) {
+                                  const analysis::NormalSystem& system, base::Parallelism threads) {
   const int n = table.ShownChannels;
   TransformOutcome outcome;
   outcome.Refusal = ColourRoomRefusal(n);
@@ -251,11 +251,11 @@ TransformOutcome AddFittedColours(ObservationTable& table, const analysis::FitSe
   const int added = ColoursThatFit(n);
   for (int c = 1; c <= n + added; ++c) table.UseChannel(c);
   std::atomic<int> madeAbsent{0};
-  // The fits cost a basis evaluation per channel and row: rows in blocks on every core. Each
+  // The fits cost a basis evaluation per channel and row: rows in blocks on several cores. Each
   // channel's fit is evaluated once per row and shared by the two colours it enters.
   constexpr int Block = 16384;
   const int rows = table.RowCount;
-  base::ParallelFor((rows + Block - 1) / Block, base::CoreCount(), [&](int block) {
+  base::ParallelFor((rows + Block - 1) / Block, threads.Threads, [&](int block) {
     std::array<Real, base::MaxChannels + 1> fitted{};
     const int last = std::min(rows, (block + 1) * Block);
     int blockAbsent = 0;

@@ -44,10 +44,11 @@ TransformOutcome AddColours(table::ObservationTable& table);
 
 // "Add colors as channels, use aproximations": the difference of the fitted values of channels
 // j - 1 and j at every row's time as new channel n + j - 1, present in every row. The caller has
-// fitted channels 1..n; refused when one of them has no fit, or as AddColours refuses.
+// fitted channels 1..n; refused when one of them has no fit, or as AddColours refuses. The rows
+// are evaluated on up to `threads` threads.
 TransformOutcome AddFittedColours(table::ObservationTable& table,
                                   const analysis::FitSettings& settings,
-                                  const analysis::NormalSystem& system);
+                                  const analysis::NormalSystem& system, base::Parallelism threads);
 
 // "Replace channels 2.. with colors": channel k becomes (k - 1) - k, k = n down to 2; a
 // difference that is no finite number is absent and counted.

@@ -41,11 +41,11 @@ constexpr long ParallelCells = 1 << 16;
 // Rows per piece of the work handed to a core.
 constexpr int PieceRows = 1 << 15;
 
-// Calls cell(value, flag) for rows 1..RowCount of channels first..last, pieces of rows on all
-// cores (every cell's result depends on that cell alone). Returns the sum of what the calls
-// return: the cells that became absent.
+// Calls cell(value, flag) for rows 1..RowCount of channels first..last, pieces of rows on up to
+// `threads` threads (every cell's result depends on that cell alone). Returns the sum of what the
+// calls return: the cells that became absent.
 template <typename Cell>
-int EachCell(ObservationTable& table, int first, int last, Cell cell) {
+int EachCell(ObservationTable& table, int first, int last, base::Parallelism threads, Cell cell) {
   if (first > last || table.RowCount < 1) return 0;
   for (int c = first; c <= last; ++c) table.UseChannel(c);
   const int rows = table.RowCount;
@@ -53,7 +53,7 @@ int EachCell(ObservationTable& table, int first, int last, Cell cell) {
   const int tasks = (last - first + 1) * pieces;
   std::vector<int> absent(tasks, 0);
   const long cells = static_cast<long>(rows) * (last - first + 1);
-  base::ParallelFor(tasks, cells > ParallelCells ? base::CoreCount() : 1, [&](int task) {
+  base::ParallelFor(tasks, cells > ParallelCells ? threads.Threads : 1, [&](int task) {
     table::Channel& column = table.Channels[first + task / pieces];
     const int from = 1 + (task % pieces) * PieceRows;
     const int to = std::min(rows, from + PieceRows - 1);
@@ -67,8 +67,8 @@ int EachCell(ObservationTable& table, int first, int last, Cell cell) {
 // Applies `f` to every present cell of channels first..last; a result that is not finite makes
 // the cell absent.
 template <typename F>
-int MapPresent(ObservationTable& table, int first, int last, F f) {
-  return EachCell(table, first, last, [f](Real& value, std::uint8_t& flag) {
+int MapPresent(ObservationTable& table, int first, int last, base::Parallelism threads, F f) {
+  return EachCell(table, first, last, threads, [f](Real& value, std::uint8_t& flag) {
     if (flag == 0) return 0;
     const Real y = f(value);
     if (!std::isfinite(y)) {
@@ -132,16 +132,17 @@ TimeWindow WholeTable(const ObservationTable& table) {
   return {table.Time[1], table.Time[table.RowCount]};
 }
 
-TransformOutcome NegateTimes(ObservationTable& table, int firstRow, int lastRow, int& cursorRow) {
+TransformOutcome NegateTimes(ObservationTable& table, int firstRow, int lastRow, int& cursorRow,
+                             base::Parallelism threads) {
   for (int r = 1; r <= table.RowCount; ++r) table.Time[r] = -table.Time[r];
   TransformOutcome outcome;
   outcome.Window = ReversedWindow(table, firstRow, lastRow);
-  table::SortByTime(table, cursorRow);
+  table::SortByTime(table, cursorRow, threads);
   return outcome;
 }
 
-TransformOutcome ReciprocalTimes(ObservationTable& table, int firstRow, int lastRow,
-                                 int& cursorRow) {
+TransformOutcome ReciprocalTimes(ObservationTable& table, int firstRow, int lastRow, int& cursorRow,
+                                 base::Parallelism threads) {
   int kept = 0;
   for (int r = 1; r <= table.RowCount; ++r) {
     if (table.Time[r] == 0) continue;
@@ -154,7 +155,7 @@ TransformOutcome ReciprocalTimes(ObservationTable& table, int firstRow, int last
   }
   TransformOutcome outcome = KeptTimes(kept, "too small for a finite reciprocal");
   outcome.Window = ReversedWindow(table, firstRow, lastRow);
-  table::SortByTime(table, cursorRow);
+  table::SortByTime(table, cursorRow, threads);
   return outcome;
 }
 
@@ -170,16 +171,18 @@ TransformOutcome LgTimes(ObservationTable& table) {
   return KeptTimes(kept, "not above 0");
 }
 
-TransformOutcome LgChannels(ObservationTable& table, int first, int last) {
-  return CountedAbsent(MapPresent(table, first, last, Lg));
+TransformOutcome LgChannels(ObservationTable& table, int first, int last,
+                            base::Parallelism threads) {
+  return CountedAbsent(MapPresent(table, first, last, threads, Lg));
 }
 
-TransformOutcome Pow10Channels(ObservationTable& table, int first, int last) {
-  return CountedAbsent(MapPresent(table, first, last, Pow10));
+TransformOutcome Pow10Channels(ObservationTable& table, int first, int last,
+                               base::Parallelism threads) {
+  return CountedAbsent(MapPresent(table, first, last, threads, Pow10));
 }
 
-TransformOutcome MagToIntensity(ObservationTable& table, int channel) {
-  return CountedAbsent(EachCell(table, channel, channel, [](Real& value, std::uint8_t& flag) {
+TransformOutcome MagToIntensity(ObservationTable& table, int channel, base::Parallelism threads) {
+  return CountedAbsent(EachCell(table, channel, channel, threads, [](Real& value, std::uint8_t& flag) {
     const Real y = IntensityOfMagnitude(value);
     if (std::isfinite(y)) {
       value = y;
@@ -189,8 +192,8 @@ TransformOutcome MagToIntensity(ObservationTable& table, int channel) {
   }));
 }
 
-TransformOutcome IntensityToMag(ObservationTable& table, int channel) {
-  return CountedAbsent(EachCell(table, channel, channel, [](Real& value, std::uint8_t& flag) {
+TransformOutcome IntensityToMag(ObservationTable& table, int channel, base::Parallelism threads) {
+  return CountedAbsent(EachCell(table, channel, channel, threads, [](Real& value, std::uint8_t& flag) {
     if (value > 0) {
       value = MagnitudeOfIntensity(value);
       return 0;
@@ -221,7 +224,8 @@ int ConvertMagnitudesAndIntensities(ObservationTable& table, bool valuesAreMagni
   return madeAbsent;
 }
 
-TransformOutcome SwapTimeAndFirstChannel(ObservationTable& table, int& cursorRow) {
+TransformOutcome SwapTimeAndFirstChannel(ObservationTable& table, int& cursorRow,
+                                         base::Parallelism threads) {
   table.UseChannel(1);
   TransformOutcome outcome;
   // An absent cell's stored value would become its row's time and the real time would be lost.
@@ -234,7 +238,7 @@ TransformOutcome SwapTimeAndFirstChannel(ObservationTable& table, int& cursorRow
     return outcome;
   }
   for (int r = 1; r <= table.RowCount; ++r) std::swap(table.Time[r], table.Channels[1].Value[r]);
-  table::SortByTime(table, cursorRow);
+  table::SortByTime(table, cursorRow, threads);
   return outcome;
 }
 
@@ -296,13 +300,14 @@ TransformOutcome FirstChannelToTime(ObservationTable& table) {
   return outcome;
 }
 
-TransformOutcome ZeroIsBadPoint(ObservationTable& table) {
+TransformOutcome ZeroIsBadPoint(ObservationTable& table, base::Parallelism threads) {
   TransformOutcome outcome;
-  outcome.AbsentCells = EachCell(table, 1, table.ChannelCount, [](Real& value, std::uint8_t& flag) {
-    if (value != 0 || flag == 0) return 0;
-    flag = 0;
-    return 1;
-  });
+  outcome.AbsentCells =
+      EachCell(table, 1, table.ChannelCount, threads, [](Real& value, std::uint8_t& flag) {
+        if (value != 0 || flag == 0) return 0;
+        flag = 0;
+        return 1;
+      });
   return outcome;
 }
 

@@ -39,33 +39,38 @@ TransformOutcome CountedAbsent(int cells);
 // `kept` times left as they were because they had no result (a time cannot be absent): "3 times
 // are `reason` and kept as they were".
 TransformOutcome KeptTimes(int kept, const std::string& reason);
+// The commands below that sort, and those over many cells, work on up to `threads` threads.
 
 // "x=-x": every time negated, then sorted. The window is the old one [firstRow, lastRow] negated.
 TransformOutcome NegateTimes(table::ObservationTable& table, int firstRow, int lastRow,
-                             int& cursorRow);
+                             int& cursorRow, base::Parallelism threads);
 
 // "day2cycle (x=1/x)": every non-zero time replaced by its reciprocal, then sorted; a time whose
 // reciprocal overflows stays and is counted.
 TransformOutcome ReciprocalTimes(table::ObservationTable& table, int firstRow, int lastRow,
-                                 int& cursorRow);
+                                 int& cursorRow, base::Parallelism threads);
 
 // "lg t": every time > 0 becomes its decimal logarithm; a time <= 0 stays and is counted.
 TransformOutcome LgTimes(table::ObservationTable& table);
 
 // Decimal logarithm of the present cells of channels first..last; a value <= 0 makes its cell
 // absent and is counted, so the table is never left half converted.
-TransformOutcome LgChannels(table::ObservationTable& table, int first, int last);
+TransformOutcome LgChannels(table::ObservationTable& table, int first, int last,
+                            base::Parallelism threads);
 
 // Ten to the power of the present cells of channels first..last; a result that overflows makes
 // its cell absent and is counted.
-TransformOutcome Pow10Channels(table::ObservationTable& table, int first, int last);
+TransformOutcome Pow10Channels(table::ObservationTable& table, int first, int last,
+                               base::Parallelism threads);
 
 // "mag -> intensity": every value of the channel, present or not, becomes 10^(-0.4 value); an
 // overflowing result makes the cell absent.
-TransformOutcome MagToIntensity(table::ObservationTable& table, int channel);
+TransformOutcome MagToIntensity(table::ObservationTable& table, int channel,
+                                base::Parallelism threads);
 
 // "intensity -> mag": a value > 0 becomes -2.5 lg(value); a value <= 0 makes the cell absent.
-TransformOutcome IntensityToMag(table::ObservationTable& table, int channel);
+TransformOutcome IntensityToMag(table::ObservationTable& table, int channel,
+                                base::Parallelism threads);
 
 // M: every present cell of channels 1..52 is converted as the two above do, at the zero point 100:
 // magnitudes to intensities (100 * 10^(-0.4 v)) when `valuesAreMagnitudes`, else intensities to
@@ -75,7 +80,8 @@ int ConvertMagnitudesAndIntensities(table::ObservationTable& table, bool valuesA
 
 // "swap x, t": time and channel 1 exchanged in every row (the flags stay), then sorted. Refused
 // while channel 1 has an absent cell.
-TransformOutcome SwapTimeAndFirstChannel(table::ObservationTable& table, int& cursorRow);
+TransformOutcome SwapTimeAndFirstChannel(table::ObservationTable& table, int& cursorRow,
+                                         base::Parallelism threads);
 
 // "Split channel by signal": a new channel channel + 1 is inserted (ShownChannels grows);
 // values above `threshold` move into it, the others stay. Refused past MaxChannels.
@@ -90,7 +96,7 @@ TransformOutcome TimeToFirstChannel(table::ObservationTable& table);
 TransformOutcome FirstChannelToTime(table::ObservationTable& table);
 
 // "Zero is bad point": every value exactly 0 of channels 1..ChannelCount becomes absent.
-TransformOutcome ZeroIsBadPoint(table::ObservationTable& table);
+TransformOutcome ZeroIsBadPoint(table::ObservationTable& table, base::Parallelism threads);
 
 // "NSVS t+50000.5".
 void AddNsvsOffset(table::ObservationTable& table);

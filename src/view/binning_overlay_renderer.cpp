@@ -22,12 +22,13 @@ int Pixel(int coordinate) {
 // Below this many rows in all a picture's channels are cut on one thread.
 constexpr long ParallelRows = 200000;
 
-// Cuts every shown channel, on several cores for a big table; channel c's result is at c - 1.
+// Cuts every shown channel, on the view's threads for a big table; channel c's result is at c - 1.
 template <typename Cut>
-auto CutChannels(const PictureLayout& layout, const table::ObservationTable& table, Cut cut) {
+auto CutChannels(const OverlayContext& context, Cut cut) {
+  const PictureLayout& layout = context.Layout;
   std::vector<decltype(cut(1))> cuts(std::max(layout.Shown, 0));
-  const long rows = static_cast<long>(table.RowCount) * layout.Shown;
-  base::ParallelFor(layout.Shown, rows > ParallelRows ? base::CoreCount() : 1,
+  const long rows = static_cast<long>(context.Table.RowCount) * layout.Shown;
+  base::ParallelFor(layout.Shown, rows > ParallelRows ? context.View.Threads.Threads : 1,
                     [&](int index) { cuts[index] = cut(index + 1); });
   return cuts;
 }
@@ -88,9 +89,8 @@ void DrawRunningMeanOverlay(OverlayContext& context, int points, base::Real inte
   const PictureLayout& layout = context.Layout;
   const table::ObservationTable& table = context.Table;
   QPainter& painter = context.Painter;
-  const auto cuts = CutChannels(layout, table, [&](int c) {
-    return analysis::RunningMeanGroups(table, c, points, interval);
-  });
+  const auto cuts = CutChannels(
+      context, [&](int c) { return analysis::RunningMeanGroups(table, c, points, interval); });
   for (int c = 1; c <= layout.Shown; ++c) {
     HorizontalLines lines(PanelArea(layout, c));
     for (const analysis::RunningMeanGroup& g : cuts[c - 1]) {
@@ -111,7 +111,7 @@ void DrawRunningMeanOverlay(OverlayContext& context, int points, base::Real inte
 void DrawLineIntervalOverlay(OverlayContext& context, int intervals) {
   const PictureLayout& layout = context.Layout;
   QPainter& painter = context.Painter;
-  const auto cuts = CutChannels(layout, context.Table, [&](int c) {
+  const auto cuts = CutChannels(context, [&](int c) {
     return analysis::LineIntervalFits(context.Table, c, intervals, context.View.PhaseCurveOn);
   });
   painter.setPen(QPen(RedColour, 1));

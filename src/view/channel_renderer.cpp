@@ -328,15 +328,15 @@ class PointPainter {
     for (int r = first; r <= last; ++r)
       xs_[r - first] = RoundHalfEven(left + (table_.Time[r] - start) * ppt);
 
-    // On a big table the centres of the channels drawn as plain stamps are found on every core,
-    // each channel in row order with a bitmap of its own; the stamps then go down channel by
-    // channel as before, so the picture is the same.
+    // On a big table the centres of the channels drawn as plain stamps are found on the view's
+    // threads, each channel in row order with a bitmap of its own; the stamps then go down
+    // channel by channel as before, so the picture is the same.
     std::vector<std::vector<Centre>> gathered(highest + 1);
     std::vector<char> isGathered(highest + 1, 0);
     const long cells = static_cast<long>(last - first + 1) * static_cast<long>(order.size());
     if (image_ != nullptr && inputs_.SkipRepeatedCentres && cells > ParallelCells &&
         !RowColours()) {
-      base::ParallelFor(static_cast<int>(order.size()), base::CoreCount(), [&](int index) {
+      base::ParallelFor(static_cast<int>(order.size()), view_.Threads.Threads, [&](int index) {
         const int c = order[index];
         const ChannelStyle style = Style(c);
         if (style.Lines || style.ErrorBars || !(style.Circles || style.Pixel)) return;

@@ -75,7 +75,7 @@ void DrawFitOverlay(OverlayContext& context, const analysis::FitSettings& settin
   const int n = std::max(1, system.ParameterCount);
   constexpr int Pieces = 32;
   const double work = double(n) * n * count * tracks.size();
-  const int threads = work > 5e5 ? base::CoreCount() : 1;
+  const int threads = work > 5e5 ? context.View.Threads.Threads : 1;
   base::ParallelFor(static_cast<int>(tracks.size()) * Pieces, threads, [&](int task) {
     ChannelLines& track = tracks[task / Pieces];
     const int piece = task % Pieces, c = track.Channel;

@@ -93,7 +93,7 @@ void Rescale(ViewState& view, const table::ObservationTable& table) {
     view.UndrawnValues[c] = undrawn;
   };
   const long cells = static_cast<long>(lastRow - firstRow + 1) * shown;
-  base::ParallelFor(shown, cells > ParallelCells ? base::CoreCount() : 1, rangeOf);
+  base::ParallelFor(shown, cells > ParallelCells ? view.Threads.Threads : 1, rangeOf);
   if (view.ScaleToWindow && view.Selection.Valid && shown >= 1) {
     const Real a = view.Selection.LowerEdgeValue;
     const Real b = view.Selection.UpperEdgeValue;

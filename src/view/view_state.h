@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/real.h"
+#include "base/thread_pool.h"
 
 namespace zet::view {
 
@@ -86,6 +87,9 @@ struct ViewState {
 
   // The row-count text of the lower panel, written by LocateWindow.
   std::string RowsText;
+
+  // The threads the scaling and the drawing of a big table may use: the front end's choice.
+  base::Parallelism Threads;
 };
 
 // The data-mode name of the window caption: "original data", "differencies", "single chanel".

@@ -14,7 +14,7 @@ TEST(GatherChannelPoints, PresentPointsOfTheRangeInRowOrder) {
   auto table = MakeTable(EvenTimes(10, 100, 1), {[](Real t) { return 2 * t; }});
   table.SetPresent(3, 1, false);
   table.SetPresent(7, 1, false);
-  const ChannelPoints points = GatherChannelPoints(table, {2, 8}, 1, false);
+  const ChannelPoints points = GatherChannelPoints(table, {2, 8}, 1, false, {1});
   const int rows[] = {2, 4, 5, 6, 8};
   ASSERT_EQ(points.Count, 5);
   for (int i = 0; i < 5; ++i) {
@@ -23,9 +23,9 @@ TEST(GatherChannelPoints, PresentPointsOfTheRangeInRowOrder) {
     EXPECT_EQ(points.Weight[i], 1);
   }
   // A range beyond the table is cut to it; a channel out of range has no points.
-  EXPECT_EQ(GatherChannelPoints(table, {-5, 50}, 1, false).Count, 8);
-  EXPECT_EQ(GatherChannelPoints(table, {1, 10}, 0, false).Count, 0);
-  EXPECT_EQ(GatherChannelPoints(table, {1, 10}, MaxChannels + 1, false).Count, 0);
+  EXPECT_EQ(GatherChannelPoints(table, {-5, 50}, 1, false, {1}).Count, 8);
+  EXPECT_EQ(GatherChannelPoints(table, {1, 10}, 0, false, {1}).Count, 0);
+  EXPECT_EQ(GatherChannelPoints(table, {1, 10}, MaxChannels + 1, false, {1}).Count, 0);
 }
 
 TEST(GatherChannelPoints, UseSigmaWeightsAndLeavesOutWhatCannotBeWeighted) {
@@ -33,24 +33,24 @@ TEST(GatherChannelPoints, UseSigmaWeightsAndLeavesOutWhatCannotBeWeighted) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   SetErrors(table, {0.5, 0, nan, inf, 2});
-  const ChannelPoints weighted = GatherChannelPoints(table, {1, 5}, 1, true);
+  const ChannelPoints weighted = GatherChannelPoints(table, {1, 5}, 1, true, {1});
   ASSERT_EQ(weighted.Count, 2);
   EXPECT_EQ(weighted.Time[0], 0);
   EXPECT_EQ(weighted.Weight[0], 4);
   EXPECT_EQ(weighted.Time[1], 4);
   EXPECT_EQ(weighted.Weight[1], 0.25L);
   // Without "use sigma", or without error pairs, every present point weighs 1.
-  EXPECT_EQ(GatherChannelPoints(table, {1, 5}, 1, false).Count, 5);
+  EXPECT_EQ(GatherChannelPoints(table, {1, 5}, 1, false, {1}).Count, 5);
   table.ErrorPairsOn = false;
-  EXPECT_EQ(GatherChannelPoints(table, {1, 5}, 1, true).Count, 5);
+  EXPECT_EQ(GatherChannelPoints(table, {1, 5}, 1, true, {1}).Count, 5);
 }
 
 TEST(GatherChannelPoints, ThreadsGiveTheSamePoints) {
   // More rows than one task takes, with holes, so that the parts meet at uneven places.
   auto table = MakeTable(EvenTimes(30000, 0, 0.01L), {[](Real t) { return std::sin(t); }});
   for (int r = 1; r <= table.RowCount; r += 7) table.SetPresent(r, 1, false);
-  const ChannelPoints one = GatherChannelPoints(table, {3, 29990}, 1, false, 1);
-  const ChannelPoints four = GatherChannelPoints(table, {3, 29990}, 1, false, 4);
+  const ChannelPoints one = GatherChannelPoints(table, {3, 29990}, 1, false, {1});
+  const ChannelPoints four = GatherChannelPoints(table, {3, 29990}, 1, false, {4});
   ASSERT_EQ(one.Count, four.Count);
   EXPECT_EQ(one.Time, four.Time);
   EXPECT_EQ(one.Value, four.Value);

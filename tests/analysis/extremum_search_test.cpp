@@ -40,11 +40,11 @@ table::ObservationTable Night(int rows) {
 // carried from band to band).
 TEST(FindExtremumCandidates, RunningSumsAgreeWithTheEngineWindowByWindow) {
   const auto table = Night(70);
-  const auto direct = FindExtremumCandidates(table, SearchMethod::PointByPoint, 1);
+  const auto direct = FindExtremumCandidates(table, SearchMethod::PointByPoint, {1});
   ASSERT_TRUE(direct);
   for (int band : {SearchBandWindows, 70, 1}) {
     SCOPED_TRACE(band);
-    const auto fast = FindExtremumCandidates(table, SearchMethod::RunningSums, 3, {}, band);
+    const auto fast = FindExtremumCandidates(table, SearchMethod::RunningSums, {3}, {}, band);
     ASSERT_TRUE(fast && direct);
     ASSERT_GT(direct->size(), 20u);
     ASSERT_EQ(fast->size(), direct->size());
@@ -76,12 +76,12 @@ TEST(FindExtremumCandidates, RunningSumsAgreeWithTheEngineWindowByWindow) {
 
 TEST(FindExtremumCandidates, TooFewRowsOrCancelledGiveNothing) {
   const auto small = Night(3);
-  const auto none = FindExtremumCandidates(small, SearchMethod::RunningSums, 1);
+  const auto none = FindExtremumCandidates(small, SearchMethod::RunningSums, {1});
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->empty());
   const auto table = Night(200);
   int asked = 0;
-  const auto cancelled = FindExtremumCandidates(table, SearchMethod::RunningSums, 2,
+  const auto cancelled = FindExtremumCandidates(table, SearchMethod::RunningSums, {2},
                                                 [&](int, int) { return ++asked < 2; });
   EXPECT_FALSE(cancelled);
 }
@@ -148,13 +148,13 @@ std::vector<std::int64_t> Times(const std::vector<CandidateKey>& list) {
 TEST(CleanCandidates, OverlappingCandidatesKeepTheMorePrecise) {
   using V = std::vector<std::int64_t>;
   // Two overlapping: the more precise stays.
-  EXPECT_EQ(Times(CleanCandidates({At(1000, 30), At(1040, 20)})), (V{1040}));
+  EXPECT_EQ(Times(CleanCandidates({At(1000, 30), At(1040, 20)}, {1})), (V{1040}));
   // Equal sigma_T: both stay.
-  EXPECT_EQ(Times(CleanCandidates({At(1040, 25), At(1000, 25)})), (V{1000, 1040}));
+  EXPECT_EQ(Times(CleanCandidates({At(1040, 25), At(1000, 25)}, {1})), (V{1000, 1040}));
   // Exactly touching (|dT| = sum of sigmas) is not closer: both stay, sorted by T.
-  EXPECT_EQ(Times(CleanCandidates({At(1050, 30), At(1000, 20)})), (V{1000, 1050}));
+  EXPECT_EQ(Times(CleanCandidates({At(1050, 30), At(1000, 20)}, {1})), (V{1000, 1050}));
   // A chain: the middle one is the most precise and removes both neighbours.
-  EXPECT_EQ(Times(CleanCandidates({At(900, 95), At(1000, 10), At(1100, 95)})), (V{1000}));
+  EXPECT_EQ(Times(CleanCandidates({At(900, 95), At(1000, 10), At(1100, 95)}, {1})), (V{1000}));
 }
 
 // The sort by time is stable over the whole range of the keys: negative times, spreads of many
@@ -181,7 +181,7 @@ TEST(CleanCandidates, SortsByTimeKeepingTheOrderOfEqualTimes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     V windows;
-    for (const CandidateKey& k : CleanCandidates(c.In, 3)) windows.push_back(k.Window);
+    for (const CandidateKey& k : CleanCandidates(c.In, {3})) windows.push_back(k.Window);
     EXPECT_EQ(windows, c.Windows);
   }
 }
@@ -206,7 +206,7 @@ TEST(CleanCandidates, AgreesWithThePairwiseRule) {
           drop = true;
       if (!drop) expected.push_back(a);
     }
-    const std::vector<CandidateKey> kept = CleanCandidates(list, 1 + round % 4);
+    const std::vector<CandidateKey> kept = CleanCandidates(list, {1 + round % 4});
     ASSERT_EQ(kept.size(), expected.size());
     std::vector<int> keptWindows, expectedWindows;
     for (const auto& c : kept) keptWindows.push_back(c.Window);
@@ -228,12 +228,12 @@ TEST(CleanCandidates, PartsAlongTimeAgreeWithOneSweep) {
   };
   std::vector<CandidateKey> list;
   for (int k = 0; k < 40000; ++k) list.push_back(At(next(30000), next(40), k));
-  const std::vector<CandidateKey> one = CleanCandidates(list, 1);
+  const std::vector<CandidateKey> one = CleanCandidates(list, {1});
   ASSERT_GT(one.size(), 100u);
   ASSERT_LT(one.size(), list.size() / 2);
   for (int threads : {2, 5, 8}) {
     SCOPED_TRACE(threads);
-    const std::vector<CandidateKey> parts = CleanCandidates(list, threads);
+    const std::vector<CandidateKey> parts = CleanCandidates(list, {threads});
     ASSERT_EQ(parts.size(), one.size());
     for (std::size_t k = 0; k < one.size(); ++k) EXPECT_EQ(parts[k].Window, one[k].Window);
   }
@@ -252,7 +252,7 @@ Searched Search(const table::ObservationTable& table, int threads, int bandWindo
   CandidateSink sink;
   sink.Lines = [&searched](int kind, const std::string& text) { searched.Text[kind] += text; };
   sink.Done = [&searched] { ++searched.Done; };
-  searched.Outcome = SearchExtremum(table, sink, threads, {}, bandWindows);
+  searched.Outcome = SearchExtremum(table, sink, {threads}, {}, bandWindows);
   if (searched.Outcome)
     for (int kind = 0; kind < 2; ++kind)
       for (const ExtremumCandidate& c : searched.Outcome->Kept[kind])
@@ -266,7 +266,7 @@ TEST(SearchExtremum, GivesTheCandidateLinesAndTheKeptCandidates) {
   ASSERT_TRUE(searched.Outcome);
   const SearchOutcome& outcome = *searched.Outcome;
   EXPECT_EQ(searched.Done, 1);
-  const auto candidates = *FindExtremumCandidates(table, SearchMethod::RunningSums, 1);
+  const auto candidates = *FindExtremumCandidates(table, SearchMethod::RunningSums, {1});
   std::string maxima, minima;
   for (const ExtremumCandidate& c : candidates)
     (c.Maximum ? maxima : minima) += CandidateLine(c) + "\r\n";
@@ -286,7 +286,7 @@ TEST(SearchExtremum, CancelledGivesNothingAndIsNotDone) {
   int done = 0;
   sink.Lines = [](int, const std::string&) {};
   sink.Done = [&done] { ++done; };
-  EXPECT_FALSE(SearchExtremum(Night(70), sink, 2, [](int, int) { return false; }));
+  EXPECT_FALSE(SearchExtremum(Night(70), sink, {2}, [](int, int) { return false; }));
   EXPECT_EQ(done, 0);
 }
 

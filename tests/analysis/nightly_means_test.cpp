@@ -72,7 +72,7 @@ TEST_F(NightlyMeans, ThreeNightsWithASinglePointNight) {
       {814.65625L, NAN},
       {814.6875L, 9.7L},
   });
-  const NightlySplit split = WriteNightlyMeans(table, 1, "V", false);
+  const NightlySplit split = WriteNightlyMeans(table, 1, "V", false, {1});
   EXPECT_EQ(split.Nights, 3);
   EXPECT_TRUE(Near(split.TotalDuration, 0.25L, 1e-15L));
   EXPECT_EQ(split.Message,
@@ -104,8 +104,8 @@ TEST_F(NightlyMeans, AnOffsetDoesNotChangeTheSigma) {
     plain.push_back({t, d});
     shifted.push_back({t, 1e9L + d});
   }
-  WriteNightlyMeans(Rows(plain), 1, "P", false);
-  WriteNightlyMeans(Rows(shifted), 1, "S", false);
+  WriteNightlyMeans(Rows(plain), 1, "P", false, {1});
+  WriteNightlyMeans(Rows(shifted), 1, "S", false, {1});
   // The last two columns before the step: the error of the mean and the sigma.
   const auto sigmas = [](const std::string& line) {
     std::istringstream words(line);
@@ -118,10 +118,10 @@ TEST_F(NightlyMeans, AnOffsetDoesNotChangeTheSigma) {
 
 TEST_F(NightlyMeans, NamesFollowTheJdSwitchAndAHalfDayStepStaysInTheNight) {
   const table::ObservationTable table = Rows({{812.3L, 1}, {812.6L, 2}, {813, 3}});
-  WriteNightlyMeans(table, 1, "B", true);
+  WriteNightlyMeans(table, 1, "B", true, {1});
   EXPECT_EQ(ReadFile("dir.31"), "B811\r\n");
   const table::ObservationTable exact = Rows({{812.25L, 1}, {812.75L, 2}, {813.5L, 3}});
-  const NightlySplit split = WriteNightlyMeans(exact, 1, "B", false);
+  const NightlySplit split = WriteNightlyMeans(exact, 1, "B", false, {1});
   EXPECT_EQ(split.Nights, 2);
   EXPECT_EQ(ReadFile("dir.31"), "B812\r\nB813\r\n");
   EXPECT_EQ(ReadFile("B812.dat"), "  812.25000  1.0000\r\n  812.75000  2.0000\r\n");
@@ -131,17 +131,17 @@ TEST_F(NightlyMeans, TheDocumentsOwnFileIsNeverANightFile) {
   // The data were read from a night file of an earlier split: splitting again must not replace it.
   std::ofstream("V812.dat") << "812.25 1\n812.5 2\n";
   const table::ObservationTable table = Rows({{812.25L, 1}, {812.5L, 2}});
-  EXPECT_THROW(WriteNightlyMeans(table, 1, "V", false, {"V812.dat"}), base::IoError);
+  EXPECT_THROW(WriteNightlyMeans(table, 1, "V", false, {1}, {"V812.dat"}), base::IoError);
   EXPECT_EQ(ReadFile("V812.dat"), "812.25 1\n812.5 2\n");
   std::ofstream("table.obs") << "x\n";
-  EXPECT_THROW(WriteNightlyMeans(table, 1, "B", false, {"table.obs"}), base::IoError);
+  EXPECT_THROW(WriteNightlyMeans(table, 1, "B", false, {1}, {"table.obs"}), base::IoError);
   EXPECT_EQ(ReadFile("table.obs"), "x\n");
-  EXPECT_EQ(WriteNightlyMeans(table, 1, "B", false, {"V812.dat"}).Nights, 1);
+  EXPECT_EQ(WriteNightlyMeans(table, 1, "B", false, {1}, {"V812.dat"}).Nights, 1);
 }
 
 TEST_F(NightlyMeans, AChannelWithoutPointsGivesNoNightFiles) {
   const table::ObservationTable table = Rows({{1, 5, NAN}, {2, 6, NAN}});
-  const NightlySplit split = WriteNightlyMeans(table, 2, "_2", false);
+  const NightlySplit split = WriteNightlyMeans(table, 2, "_2", false, {1});
   EXPECT_EQ(split.Nights, 0);
   EXPECT_EQ(split.Message,
             "Column 2 is splitted into 0 nightly runs\nTotal duration=0 days=0 hours");

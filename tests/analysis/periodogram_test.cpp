@@ -17,7 +17,7 @@ using testing::Near;
 TEST(ComputePeriodogram, KnownPeriodPeaksWithinOneStep) {
   auto table = MakeTable(ScatteredTimes(2000, 30), {Signal});
   PeriodogramResult result = ComputePeriodogram(table, {1, table.RowCount}, 1, FitSettings{},
-                                                Grid(0.2L, 1, 0, 1, 2000), 4);
+                                                Grid(0.2L, 1, 0, 1, 2000), {4});
   ASSERT_EQ(result.Frequency.size(), 2001u);
   EXPECT_TRUE(Near(result.Frequency.front(), 1, 1e-17L));
   EXPECT_TRUE(Near(result.Frequency.back(), 5, 1e-17L));
@@ -53,7 +53,7 @@ TEST(ComputePeriodogram, ThetaIsThatOfTheFitAtEachFrequency) {
     fit.Symmetric = m.Symmetric;
     fit.UseSigma = m.UseSigma;
     const PeriodogramSettings grid = Grid(0.25L, 2, m.Trend, m.Harmonics, 300);
-    PeriodogramResult result = ComputePeriodogram(table, {1, 700}, 1, fit, grid, 3);
+    PeriodogramResult result = ComputePeriodogram(table, {1, 700}, 1, fit, grid, {3});
     FitSettings trend = fit;
     trend.PolynomialDegree = m.Trend;
     trend.TrigDegree = {0, 0, 0};
@@ -76,8 +76,8 @@ TEST(ComputePeriodogram, ParallelAndSequentialAreIdentical) {
       MakeTable(ScatteredTimes(1500, 20), {Signal, [](Real t) { return std::cos(t * 9); }});
   for (int harmonics : {1, 4}) {
     const PeriodogramSettings grid = Grid(0.3L, 3, 1, harmonics, 1000);
-    PeriodogramResult one = ComputePeriodogram(table, {1, 1500}, 2, FitSettings{}, grid, 1);
-    PeriodogramResult many = ComputePeriodogram(table, {1, 1500}, 2, FitSettings{}, grid, 7);
+    PeriodogramResult one = ComputePeriodogram(table, {1, 1500}, 2, FitSettings{}, grid, {1});
+    PeriodogramResult many = ComputePeriodogram(table, {1, 1500}, 2, FitSettings{}, grid, {7});
     ASSERT_EQ(one.Theta.size(), 2u);
     EXPECT_EQ(one.Theta, many.Theta);
     EXPECT_EQ(one.Frequency, many.Frequency);
@@ -91,7 +91,7 @@ TEST(ComputePeriodogram, UnusableFrequencyRepeatsThePreviousTheta) {
   for (int i = 0; i < 40; ++i) times.push_back(i);
   auto table = MakeTable(times, {[](Real t) { return std::sin(t * 0.7L) + 0.1L * t; }});
   PeriodogramResult result =
-      ComputePeriodogram(table, {1, 40}, 1, FitSettings{}, Grid(1, 4, 0, 1, 30), 2);
+      ComputePeriodogram(table, {1, 40}, 1, FitSettings{}, Grid(1, 4, 0, 1, 30), {2});
   const auto& theta = result.Theta[0];
   EXPECT_TRUE(Near(result.Frequency[30], 1, 1e-17L));
   EXPECT_EQ(theta[30], theta[29]);
@@ -156,9 +156,9 @@ TEST(ComputePeriodogram, SumsBeyondADoubleGiveTheSameTheta) {
   fit.UseSigma = true;
   const PeriodogramSettings grid = Grid(0.5L, 50, 2, 2, 1500);
   SetErrors(table, errors);
-  const PeriodogramResult plain = ComputePeriodogram(table, {1, 90}, 1, fit, grid, 2);
+  const PeriodogramResult plain = ComputePeriodogram(table, {1, 90}, 1, fit, grid, {2});
   SetErrors(table, scaled);
-  const PeriodogramResult large = ComputePeriodogram(table, {1, 90}, 1, fit, grid, 2);
+  const PeriodogramResult large = ComputePeriodogram(table, {1, 90}, 1, fit, grid, {2});
   EXPECT_EQ(large.S0[0], std::ldexp(plain.S0[0], 960));
   ASSERT_EQ(plain.Theta[0].size(), 1501u);
   EXPECT_EQ(large.Theta[0], plain.Theta[0]);
@@ -168,7 +168,7 @@ TEST(ComputePeriodogram, SumsBeyondADoubleGiveTheSameTheta) {
 TEST(ComputePeriodogram, TooFewPointsForTheHarmonicsGiveThetaZero) {
   auto table = MakeTable({1, 2, 3}, {[](Real t) { return t * t; }});
   PeriodogramResult result =
-      ComputePeriodogram(table, {1, 3}, 1, FitSettings{}, Grid(0.5L, 2, 0, 1, 10), 1);
+      ComputePeriodogram(table, {1, 3}, 1, FitSettings{}, Grid(0.5L, 2, 0, 1, 10), {1});
   EXPECT_GT(result.S0[0], 0);
   for (Real theta : result.Theta[0]) EXPECT_EQ(theta, 0);
 }
@@ -190,7 +190,8 @@ TEST(ComputePeriodogram, RefusedSettingsComputeNothing) {
   for (const PeriodogramSettings& grid :
        {Grid(0.01L, 1, 0, 26, 10000), Grid(0.1L, 1, 52, 0, 10), Grid(0.1L, 1, 0, 1, 0),
         Grid(1, 0.5L, 0, 1, 10), Grid(0.1L, 1, 0, 1, MaxFrequencyCount + 1)}) {
-    const PeriodogramResult result = ComputePeriodogram(table, {1, 300}, 1, FitSettings{}, grid, 2);
+    const PeriodogramResult result =
+        ComputePeriodogram(table, {1, 300}, 1, FitSettings{}, grid, {2});
     EXPECT_EQ(result.ChannelsComputed, 0);
     ASSERT_EQ(result.NotComputed.size(), 1u);
     EXPECT_EQ(result.NotComputed[0],
@@ -205,8 +206,8 @@ TEST(ComputePeriodogram, WithoutMeanTimeSubtractionThetaIsTheCentredOne) {
   FitSettings centred, uncentred;
   uncentred.AutoMeanTime = false;
   const PeriodogramSettings grid = Grid(0.2L, 1, 1, 1, 300);
-  const PeriodogramResult a = ComputePeriodogram(table, {1, 600}, 1, centred, grid, 2);
-  const PeriodogramResult b = ComputePeriodogram(table, {1, 600}, 1, uncentred, grid, 2);
+  const PeriodogramResult a = ComputePeriodogram(table, {1, 600}, 1, centred, grid, {2});
+  const PeriodogramResult b = ComputePeriodogram(table, {1, 600}, 1, uncentred, grid, {2});
   ASSERT_EQ(a.Theta[0].size(), b.Theta[0].size());
   for (std::size_t k = 0; k < a.Theta[0].size(); k += 7)
     EXPECT_TRUE(Near(b.Theta[0][k], a.Theta[0][k], 1e-13L)) << k;

@@ -24,10 +24,10 @@ TEST(DocumentPreload, HandsOverWhatTheCommandLineLoadGives) {
   table::DocumentState directDocument;
   table::SessionSettings directSettings;
   table::LoadResult expected =
-      table::OpenDocument(direct, directDocument, directSettings, {file}, false);
+      table::OpenDocument(direct, directDocument, directSettings, {file}, false, {1});
 
   DocumentPreload preload;
-  preload.Start(file);
+  preload.Start(file, {1});
   EXPECT_TRUE(preload.StartedFor(file));
   EXPECT_FALSE(preload.StartedFor(file + "x"));
   table::ObservationTable table;
@@ -51,7 +51,7 @@ TEST(DocumentPreload, HandsOverWhatTheCommandLineLoadGives) {
 
 TEST(DocumentPreload, RethrowsTheLoadErrorOnTake) {
   DocumentPreload preload;
-  preload.Start("/no/such/folder/night.dat");
+  preload.Start("/no/such/folder/night.dat", {1});
   table::ObservationTable table;
   table::DocumentState document;
   table::SessionSettings settings;

@@ -106,7 +106,7 @@ TEST(AirMassTest, AppendsAChannelWithFlagsWhereTheStarIsUp) {
   table::ObservationTable table = TableOf(48, 3, 55785.0L, 1.0L / 48);
   const AirMassCoordinates star{19.2318333333L, 12.3006388889L, 0.19772L, 39.64388L};
   AirMass airMass;
-  const AirMassRun run = ComputeAirMass(table, star, airMass);
+  const AirMassRun run = ComputeAirMass(table, star, airMass, {1});
   ASSERT_TRUE(run.Added);
   EXPECT_EQ(run.Channel, 4);
   EXPECT_EQ(table.ChannelCount, 4);
@@ -135,7 +135,7 @@ TEST(AirMassTest, FiftyTwoChannelsLeaveNoRoom) {
   table::ObservationTable table = TableOf(5, base::MaxChannels, 55785.0L, 0.01L);
   const Real before = table.Channels[base::MaxChannels].Value[3];
   AirMass airMass;
-  const AirMassRun run = ComputeAirMass(table, DefaultAirMassCoordinates, airMass);
+  const AirMassRun run = ComputeAirMass(table, DefaultAirMassCoordinates, airMass, {1});
   EXPECT_FALSE(run.Added);
   EXPECT_FALSE(airMass.Computed());
   EXPECT_EQ(table.ChannelCount, base::MaxChannels);

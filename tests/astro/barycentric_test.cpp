@@ -142,7 +142,7 @@ TEST(BarycentricConversion, FullAndReducedDatesComeBackAsThePartSays) {
   };
   for (const Case& c : cases) {
     std::vector<Real> time = {0, c.Time};
-    const ConversionResult result = ConvertBarycentricTimes(time, 1, star, c.ToGeocentric);
+    const ConversionResult result = ConvertBarycentricTimes(time, 1, star, c.ToGeocentric, {1});
     EXPECT_FALSE(result.Failed);
     EXPECT_TRUE(Near(time[1], c.Expected, 1e-12L))
         << static_cast<double>(c.Time) << " " << c.ToGeocentric;
@@ -154,12 +154,12 @@ TEST(BarycentricConversion, ThereAndBackReturnsTheReducedTimes) {
   std::vector<Real> time = {0};
   for (int r = 1; r <= 400; ++r) time.push_back((r % 2 ? 2450000.0L : 50000.0L) + r * 9.13L);
   const std::vector<Real> original = time;
-  ASSERT_FALSE(ConvertBarycentricTimes(time, 400, star, false).Failed);
+  ASSERT_FALSE(ConvertBarycentricTimes(time, 400, star, false, {1}).Failed);
   Real largest = 0;
   for (int r = 1; r <= 400; ++r)
     largest = std::fmax(largest, std::fabs(time[r] - ReducedJulianDate(original[r])));
   EXPECT_GT(largest, 0.004L);
-  ASSERT_FALSE(ConvertBarycentricTimes(time, 400, star, true).Failed);
+  ASSERT_FALSE(ConvertBarycentricTimes(time, 400, star, true, {1}).Failed);
   for (int r = 1; r <= 400; ++r)
     EXPECT_TRUE(Near(time[r], ReducedJulianDate(original[r]), 1e-6L)) << r;
 }
@@ -167,7 +167,7 @@ TEST(BarycentricConversion, ThereAndBackReturnsTheReducedTimes) {
 TEST(BarycentricConversion, ANonFiniteTimeStopsTheLoopThere) {
   const StarCoordinates star{1, 2};
   std::vector<Real> time = {0, 50000, 50001, INFINITY, 50003};
-  const ConversionResult result = ConvertBarycentricTimes(time, 4, star, false);
+  const ConversionResult result = ConvertBarycentricTimes(time, 4, star, false, {1});
   EXPECT_TRUE(result.Failed);
   EXPECT_EQ(result.FailedRow, 3);
   EXPECT_NE(time[1], 50000);

@@ -64,16 +64,16 @@ TEST(PreciseConversion, FormsAsTheShortSeriesAndBackToTheSameUtc) {
   const StarCoordinates star{6, 23.44L};
   std::vector<Real> time = {0, 2455275.75L, 55275.75L, 2460941.125L, 50000.000001L};
   const std::vector<Real> original = time;
-  ASSERT_FALSE(ConvertPreciseTimes(time, 4, star, false).Failed);
+  ASSERT_FALSE(ConvertPreciseTimes(time, 4, star, false, {1}).Failed);
   EXPECT_TRUE(Near(time[1], 55275.75L + 72.793531229L / 86400, 1e-5L / 86400));
   EXPECT_TRUE(Near(time[2], time[1], 0));
-  ASSERT_FALSE(ConvertPreciseTimes(time, 4, star, true).Failed);
+  ASSERT_FALSE(ConvertPreciseTimes(time, 4, star, true, {1}).Failed);
   for (int r = 1; r <= 4; ++r)
     EXPECT_TRUE(Near(time[r], ReducedJulianDate(original[r]), 1e-9L / 86400)) << r;
 
   // Back from a full BJD_TDB keeps the full form.
   std::vector<Real> full = {0, 2455275.75L};
-  ASSERT_FALSE(ConvertPreciseTimes(full, 1, star, true).Failed);
+  ASSERT_FALSE(ConvertPreciseTimes(full, 1, star, true, {1}).Failed);
   EXPECT_GT(full[1], 2455275.75L - 73.0L / 86400);
   EXPECT_LT(full[1], 2455275.75L - 72.5L / 86400);
   EXPECT_TRUE(Near(full[1] + PreciseBarycentricOffset(full[1] - 2400000, star), 2455275.75L,
@@ -84,7 +84,7 @@ TEST(PreciseConversion, FormsAsTheShortSeriesAndBackToTheSameUtc) {
 TEST(PreciseConversion, ADateErfaRefusesStopsTheConversionThere) {
   const StarCoordinates star{1, 2};
   std::vector<Real> time = {0, 50000, -5000000, 50002};
-  const ConversionResult result = ConvertPreciseTimes(time, 3, star, false);
+  const ConversionResult result = ConvertPreciseTimes(time, 3, star, false, {1});
   EXPECT_TRUE(result.Failed);
   EXPECT_EQ(result.FailedRow, 2);
   EXPECT_NE(time[1], 50000);

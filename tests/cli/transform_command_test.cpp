@@ -67,7 +67,7 @@ table::ObservationTable Load(const std::string& path) {
   table::ObservationTable table;
   table::DocumentState document;
   table::SessionSettings settings;
-  table::OpenDocument(table, document, settings, {path}, true);
+  table::OpenDocument(table, document, settings, {path}, true, {1});
   return table;
 }
 

@@ -20,6 +20,13 @@ export LC_ALL=C TZ=UTC HOME="$out/.home" XDG_CONFIG_HOME="$out/.home/config" \
   XDG_DATA_HOME="$out/.home/data" XDG_RUNTIME_DIR="$out/.home/run" QT_QPA_PLATFORM=offscreen
 mkdir -p "$XDG_RUNTIME_DIR" "$out/fixtures" "$out/.records"
 chmod 700 "$XDG_RUNTIME_DIR"
+# The pictures' labels in the fonts the project installs only (fonts-dejavu-core), whatever else
+# the machine has: another font set draws other pixels.
+cat > "$out/.home/fonts.conf" <<FONTS
+<?xml version="1.0"?>
+<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>$out/.home/fontcache</cachedir></fontconfig>
+FONTS
+export FONTCONFIG_FILE="$out/.home/fonts.conf"
 : >"$out/skipped"
 
 # ---- fixtures -------------------------------------------------------------------------------

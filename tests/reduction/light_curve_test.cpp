@@ -18,7 +18,7 @@ using LightCurveTest = testing::ReportTest;
 TEST_F(LightCurveTest, AfterTheDialogItGivesDifferencesToTheComparisonStar) {
   table::ObservationTable table = TableOf({{1, 12.5L, 10.25L, 11}, {2, 13, 10.5L, 11.75L}});
   ApplyComparisonChoice({true, 2, 10, false}, table, settings_, solution_);
-  ASSERT_FALSE(LightCurve(table, settings_, solution_).Refusal);
+  ASSERT_FALSE(LightCurve(table, settings_, solution_, {1}).Refusal);
   EXPECT_EQ(table.Channels[1].Value[1], 2.25L);
   EXPECT_EQ(table.Channels[3].Value[2], 1.25L);
   // The comparison channel itself would be 0: it holds 1e-50.
@@ -33,14 +33,14 @@ TEST_F(LightCurveTest, FramesWithoutAComparisonStarKeepTheirValues) {
   table.Channels[3].PointFlag[2] = 0;
   table.Channels[3].PointFlag[3] = 0;
   ApplyComparisonChoice({true, 2, 10, false}, table, settings_, solution_);
-  const LightCurveOutcome outcome = LightCurve(table, settings_, solution_);
+  const LightCurveOutcome outcome = LightCurve(table, settings_, solution_, {1});
   ASSERT_FALSE(outcome.Refusal);
   EXPECT_EQ(table.Channels[1].Value[2], 13);  // comparison value exactly 0: S = 0
   EXPECT_EQ(table.Channels[1].Value[3], 14);  // comparison absent: S = 0
   EXPECT_EQ(table.Channels[2].Value[3], 0);   // absent cells become 0
   EXPECT_EQ(table.Channels[3].Value[2], 0);
   const std::string fin = Written("starfin.dat", [&](base::ReplacingFile& file) {
-    WriteFinReport(file, table, settings_, solution_, outcome);
+    WriteFinReport(file, table, settings_, solution_, outcome, {1});
   });
   EXPECT_NE(fin.find("    3.00000  14.0000   0.0000   0.0000  0.0000  0.0000  0.0000  2  0.0000  "
                      "0.0000\r\n"),
@@ -63,25 +63,25 @@ TEST_F(LightCurveTest, TheNumbersDoNotDependOnTheThreadCount) {
   table::ObservationTable one = night(), many = night();
   solution_.Weight = {0, 0, 0.25L, 0.75L};
   solution_.ChannelMean = {0, 12, 10.01L, 11.009L};
-  const LightCurveOutcome first = LightCurve(one, settings_, solution_, 1);
-  const LightCurveOutcome second = LightCurve(many, settings_, solution_, 5);
+  const LightCurveOutcome first = LightCurve(one, settings_, solution_, {1});
+  const LightCurveOutcome second = LightCurve(many, settings_, solution_, {5});
   ASSERT_FALSE(first.Refusal || second.Refusal);
   EXPECT_EQ(first.Deviation, second.Deviation);
   EXPECT_EQ(first.Error, second.Error);
   for (int j = 1; j <= 3; ++j) EXPECT_EQ(one.Channels[j].Value, many.Channels[j].Value) << j;
   EXPECT_EQ(Written("one.dat",
                     [&](base::ReplacingFile& file) {
-                      WriteFinReport(file, one, settings_, solution_, first, 1);
+                      WriteFinReport(file, one, settings_, solution_, first, {1});
                     }),
             Written("many.dat", [&](base::ReplacingFile& file) {
-              WriteFinReport(file, many, settings_, solution_, second, 5);
+              WriteFinReport(file, many, settings_, solution_, second, {5});
             }));
 }
 
 TEST_F(LightCurveTest, RefusesAComparisonChannelAboveTheActiveOnes) {
   table::ObservationTable table = TableOf({{1, 12.5L, 10.25L}});
   settings_.ComparisonChannel = 3;
-  const LightCurveOutcome outcome = LightCurve(table, settings_, solution_);
+  const LightCurveOutcome outcome = LightCurve(table, settings_, solution_, {1});
   ASSERT_TRUE(outcome.Refusal);
   EXPECT_NE(outcome.Refusal->find("comparison star 3 "), std::string::npos);
   EXPECT_EQ(table.Channels[1].Value[1], 12.5L);

@@ -56,7 +56,7 @@ TEST_F(WeightDeterminationTest, WeightsConvergeToInverseVariancesOnASyntheticNig
   const long double variableSigma = 0.01L;
   table::ObservationTable table = Night(10000, variableSigma, sigmas, 7);
   settings_.ComparisonChannel = 2;
-  const WeightOutcome outcome = DetermineWeights(table, settings_, solution_, 4);
+  const WeightOutcome outcome = DetermineWeights(table, settings_, solution_, {4});
   ASSERT_EQ(outcome.Status, WeightStatus::Done) << outcome.Message;
   EXPECT_EQ(solution_.ComparisonCount, 5);
   EXPECT_EQ(solution_.CompleteRowCount, 10000);
@@ -83,7 +83,7 @@ TEST_F(WeightDeterminationTest, WeightsConvergeToInverseVariancesOnASyntheticNig
   EXPECT_EQ(table.Channels[2].Value[1], Night(1, variableSigma, sigmas, 7).Channels[2].Value[1])
       << "the table is not changed";
 
-  ASSERT_FALSE(LightCurve(table, settings_, solution_).Refusal);
+  ASSERT_FALSE(LightCurve(table, settings_, solution_, {1}).Refusal);
   const long double expectedScatter =
       std::sqrt(variableSigma * variableSigma + artificialSigma * artificialSigma);
   const long double corrected = Scatter(table, 1);
@@ -94,7 +94,7 @@ TEST_F(WeightDeterminationTest, WeightsConvergeToInverseVariancesOnASyntheticNig
 
 TEST_F(WeightDeterminationTest, ThreeStarsOfKnownScatterGetTheirShares) {
   table::ObservationTable table = Night(20000, 0.01L, {0.01L, 0.02L, 0.04L}, 11);
-  ASSERT_EQ(DetermineWeights(table, settings_, solution_).Status, WeightStatus::Done);
+  ASSERT_EQ(DetermineWeights(table, settings_, solution_, {1}).Status, WeightStatus::Done);
   EXPECT_TRUE(Near(solution_.Weight[2], 0.76L, 0.02L));
   EXPECT_TRUE(Near(solution_.Weight[3], 0.19L, 0.02L));
   EXPECT_TRUE(Near(solution_.Weight[4], 0.05L, 0.01L));
@@ -106,12 +106,12 @@ TEST_F(WeightDeterminationTest, ThreeStarsOfKnownScatterGetTheirShares) {
 TEST_F(WeightDeterminationTest, TheNumbersDoNotDependOnTheThreadCount) {
   table::ObservationTable table = Night(30000, 0.01L, {0.01L, 0.02L, 0.03L}, 5);
   ComparisonSolution one, many;
-  const WeightOutcome first = DetermineWeights(table, settings_, one, 1);
+  const WeightOutcome first = DetermineWeights(table, settings_, one, {1});
   ASSERT_EQ(first.Status, WeightStatus::Done);
   const std::string lcOne = Written("star_lc.dat", [&](base::ReplacingFile& file) {
-    WriteLightCurveReport(file, first.Rows, one, settings_, 1);
+    WriteLightCurveReport(file, first.Rows, one, settings_, {1});
   });
-  const WeightOutcome second = DetermineWeights(table, settings_, many, 6);
+  const WeightOutcome second = DetermineWeights(table, settings_, many, {6});
   ASSERT_EQ(second.Status, WeightStatus::Done);
   for (int j = 1; j <= 4; ++j) {
     EXPECT_EQ(one.Weight[j], many.Weight[j]);
@@ -120,14 +120,14 @@ TEST_F(WeightDeterminationTest, TheNumbersDoNotDependOnTheThreadCount) {
   EXPECT_EQ(one.sig_0, many.sig_0);
   EXPECT_EQ(Written("star_lc.dat",
                     [&](base::ReplacingFile& file) {
-                      WriteLightCurveReport(file, second.Rows, many, settings_, 6);
+                      WriteLightCurveReport(file, second.Rows, many, settings_, {6});
                     }),
             lcOne);
 }
 
 TEST_F(WeightDeterminationTest, TwoComparisonStarsStayAtOneHalf) {
   table::ObservationTable table = Night(5000, 0.01L, {0.01L, 0.05L}, 3);
-  ASSERT_EQ(DetermineWeights(table, settings_, solution_).Status, WeightStatus::Done);
+  ASSERT_EQ(DetermineWeights(table, settings_, solution_, {1}).Status, WeightStatus::Done);
   EXPECT_TRUE(Near(solution_.Weight[2], 0.5L, 1e-15L));
   EXPECT_TRUE(Near(solution_.Weight[3], 0.5L, 1e-15L));
   EXPECT_TRUE(Near(solution_.ChannelSigma[2], solution_.ChannelSigma[3], 1e-15L));
@@ -149,11 +149,11 @@ TEST_F(WeightDeterminationTest, ReportsOfASmallNightByteForByte) {
   table::ObservationTable table = SmallNight();
   settings_.ComparisonChannel = 2;
   settings_.ComparisonMagnitude = 10;
-  const WeightOutcome outcome = DetermineWeights(table, settings_, solution_);
+  const WeightOutcome outcome = DetermineWeights(table, settings_, solution_, {1});
   ASSERT_EQ(outcome.Status, WeightStatus::Done);
   EXPECT_EQ(Written("star_lc.dat",
                     [&](base::ReplacingFile& file) {
-                      WriteLightCurveReport(file, outcome.Rows, solution_, settings_);
+                      WriteLightCurveReport(file, outcome.Rows, solution_, settings_, {1});
                     }),
             "    1.00000 12.0000 10.0000 11.0000 -0.2500  0.0000\r\n"
             "    2.00000 12.2500 10.2500 10.7500  0.0000  0.2500\r\n"
@@ -172,12 +172,12 @@ TEST_F(WeightDeterminationTest, ReportsOfASmallNightByteForByte) {
   EXPECT_EQ(solution_.ChannelSigma[2], 0.25L);
   EXPECT_EQ(solution_.sig_0, std::sqrt(0.125L / 4));
 
-  const LightCurveOutcome curve = LightCurve(table, settings_, solution_);
+  const LightCurveOutcome curve = LightCurve(table, settings_, solution_, {1});
   ASSERT_FALSE(curve.Refusal);
   EXPECT_EQ(
       Written("starfin.dat",
               [&](base::ReplacingFile& file) {
-                WriteFinReport(file, table, settings_, solution_, curve);
+                WriteFinReport(file, table, settings_, solution_, curve, {1});
               }),
       " 0.00000 0.50000 0.50000  4\r\n"
       "    1.00000  12.2500  10.2500  11.2500 10.0000  0.0000 10.2500  2 -0.2500  0.0000\r\n"
@@ -224,7 +224,7 @@ TEST_F(WeightDeterminationTest, CasesThatStopBeforeAnyReport) {
     ComparisonSolution solution;
     solution.Weight = {0, 0.125L, 0.25L, 0.625L};
     solution.ChannelMean[1] = 3;
-    const WeightOutcome outcome = DetermineWeights(table, settings, solution);
+    const WeightOutcome outcome = DetermineWeights(table, settings, solution, {1});
     EXPECT_EQ(outcome.Status, c.Status) << c.Name;
     if (c.Message) {
       EXPECT_EQ(outcome.Message, c.Message) << c.Name;
@@ -249,8 +249,9 @@ TEST_F(WeightDeterminationTest, CasesThatStopBeforeAnyReport) {
 TEST_F(WeightDeterminationTest, AfterOneComparisonTheLightCurveSubtractsThatStar) {
   table::ObservationTable table = SmallNight();
   table.ChannelMark[3] = true;
-  ASSERT_EQ(DetermineWeights(table, settings_, solution_).Status, WeightStatus::SingleComparison);
-  ASSERT_FALSE(LightCurve(table, settings_, solution_).Refusal);
+  ASSERT_EQ(DetermineWeights(table, settings_, solution_, {1}).Status,
+            WeightStatus::SingleComparison);
+  ASSERT_FALSE(LightCurve(table, settings_, solution_, {1}).Refusal);
   // Channel 2 deviates by -0.25, 0.25, -0.25, 0.25 from its mean 10.25.
   const long double expected[] = {12.25L, 12.25L, 13.25L, 12.25L};
   for (int r = 1; r <= 4; ++r) EXPECT_EQ(table.Channels[1].Value[r], expected[r - 1]) << r;
@@ -261,7 +262,7 @@ TEST_F(WeightDeterminationTest, ACancelledDeterminationChangesNothing) {
   solution_.Weight[2] = 0.125L;
   int asked = 0;
   const WeightOutcome outcome =
-      DetermineWeights(table, settings_, solution_, 1, [&](int done, int total) {
+      DetermineWeights(table, settings_, solution_, {1}, [&](int done, int total) {
         EXPECT_EQ(total, WeightPasses);
         ++asked;
         return done < 3;

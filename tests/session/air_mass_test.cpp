@@ -19,7 +19,7 @@ class AirMassTest : public ::testing::Test {
       text += std::to_string(55000.3 + i * 0.02) + " " + std::to_string(12 + 0.01 * (i % 5)) + " " +
               std::to_string(10 + 0.02 * (i % 3)) + "\n";
     table::OpenDocument(work_.Table, work_.Document, work_.Settings,
-                        {dir_.Write("night.dat", text)}, true);
+                        {dir_.Write("night.dat", text)}, true, work_.Threads);
   }
   zet::testing::TempDir dir_;
   Workspace work_;

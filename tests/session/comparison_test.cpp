@@ -29,7 +29,7 @@ class ComparisonTest : public ::testing::Test {
   void Load(const std::vector<std::string>& names) {
     std::vector<std::string> files;
     for (const std::string& name : names) files.push_back(dir_ / name);
-    table::OpenDocument(work_.Table, work_.Document, work_.Settings, files, true);
+    table::OpenDocument(work_.Table, work_.Document, work_.Settings, files, true, work_.Threads);
   }
   std::string Read(const std::string& name) const {
     return base::ReadFileText(dir_ / name, 1 << 20);

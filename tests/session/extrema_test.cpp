@@ -18,7 +18,8 @@ class ExtremaOperationTest : public LoadedWorkspaceTest {
 
 TEST_F(ExtremaOperationTest, TheSearchWritesItsFourFilesInTheFolder) {
   Load("star.dat", Curve(90));
-  const SearchRun run = SearchExtremum(work_, dir_.Path().string(), {2});
+  work_.Threads = {2};
+  const SearchRun run = SearchExtremum(work_, dir_.Path().string());
   ASSERT_TRUE(run.Found);
   const std::vector<std::string> names = {Path("max3.dat"), Path("min3.dat"), Path("max3cline.dat"),
                                           Path("min3cline.dat")};
@@ -33,15 +34,15 @@ TEST_F(ExtremaOperationTest, TheSearchWritesItsFourFilesInTheFolder) {
 
   // Bands of a few windows on other threads: the same bytes.
   zet::testing::TempDir other;
-  SearchExtremum(work_, other.Path().string(), {3}, {}, 40);
+  work_.Threads = {3};
+  SearchExtremum(work_, other.Path().string(), {}, 40);
   for (const char* name : {"max3.dat", "min3.dat", "max3cline.dat", "min3cline.dat"})
     EXPECT_EQ(base::ReadFileText(other / name, 1 << 24), Text(name)) << name;
 }
 
 TEST_F(ExtremaOperationTest, ACancelledSearchWritesNothing) {
   Load("star.dat", Curve(90));
-  const SearchRun run =
-      SearchExtremum(work_, dir_.Path().string(), {2}, [](int, int) { return false; });
+  const SearchRun run = SearchExtremum(work_, dir_.Path().string(), [](int, int) { return false; });
   EXPECT_FALSE(run.Found);
   EXPECT_TRUE(run.Result.FilesWritten.empty());
   for (const char* name : {"max3.dat", "min3.dat", "max3cline.dat", "min3cline.dat"})

@@ -28,7 +28,7 @@ class LoadedWorkspaceTest : public ::testing::Test {
   }
   void Load(const std::string& name = "star.dat", const std::string& text = Curve()) {
     const std::string file = dir_.Write(name, text);
-    table::OpenDocument(work_.Table, work_.Document, work_.Settings, {file}, true);
+    table::OpenDocument(work_.Table, work_.Document, work_.Settings, {file}, true, work_.Threads);
     work_.DataLoaded = true;
   }
   std::string Path(const std::string& name) const { return dir_ / name; }

@@ -78,7 +78,7 @@ TEST_F(ScanProgressTest, GoingOnGivesThePlainScanAndCountsEveryPiece) {
   EXPECT_EQ(base::ReadFileText(reportedFile, 1 << 24),
             base::ReadFileText(plain.Outcome.FilesWritten.at(1), 1 << 24));
   const PeriodogramResult computed =
-      ComputePeriodogram(Curve(), {1, 400}, 1, FitSettings{}, settings_, 1);
+      ComputePeriodogram(Curve(), {1, 400}, 1, FitSettings{}, settings_, {1});
   const std::string written = base::ReadFileText(reportedFile, 1 << 24);
   for (int k : {0, 1234, 3000}) {
     const std::string line = base::ExponentialText(computed.Frequency[k]) + " " +

@@ -73,7 +73,7 @@ TEST_F(PeriodogramFilesTest, TheStemsFilesAndTheirContents) {
   const auto lines = Lines("cep.obsp0t1.dat");
   ASSERT_EQ(lines.size(), 51u);
   // The scan writes theta as it goes and keeps none; the same computation in memory gives it.
-  const PeriodogramResult computed = ComputePeriodogram(table, {1, 300}, 2, fit, grid, 1);
+  const PeriodogramResult computed = ComputePeriodogram(table, {1, 300}, 2, fit, grid, {1});
   EXPECT_EQ(lines[0], ExponentialText(1) + " " + ExponentialText(computed.Theta[0][0]) + " " +
                           ExponentialText(computed.Theta[1][0]));
   EXPECT_EQ(lines[50].substr(0, 23), ExponentialText(5));
@@ -135,7 +135,7 @@ TEST_F(PeriodogramFilesTest, BatchSummaryOverTheNights) {
   table::ObservationTable table;
   table::LoadReport report;
   table::ReadNight(Path("n2.dat"), table, report);
-  PeriodogramResult night = ComputePeriodogram(table, {1, 200}, 1, fit, grid, 1);
+  PeriodogramResult night = ComputePeriodogram(table, {1, 200}, 1, fit, grid, {1});
   const Real theta = night.Theta[0][7];
   // d = trunc(log10(d omega) + 1) is not positive here; the column gets 1 - floor(log10) decimals.
   const int decimals = 1 - static_cast<int>(std::floor(std::log10(night.DeltaOmega)));
@@ -196,7 +196,7 @@ TEST_F(PeriodogramFilesTest, AChannelWhoseTrendFitFailsIsNamedAndWrittenAbsent) 
   EXPECT_EQ(scan.Outcome.Messages[0].rfind(result.NotComputed[0] + "\n", 0), 0u);
   const auto lines = Lines("twop0t1.dat");
   ASSERT_EQ(lines.size(), 51u);
-  const PeriodogramResult computed = ComputePeriodogram(table, {1, 300}, 2, fit, grid, 1);
+  const PeriodogramResult computed = ComputePeriodogram(table, {1, 300}, 2, fit, grid, {1});
   EXPECT_EQ(lines[3], base::ExponentialText(computed.Frequency[3]) + " " +
                           base::ExponentialText(computed.Theta[0][3]) + " r");
 

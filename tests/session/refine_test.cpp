@@ -91,7 +91,8 @@ TEST(RefineRequestOf, TheFlagsAsTypedOrWhyNot) {
 TEST(CorrectFitPeriods, WritesTheReportInTheFolderAndTellsWhatWasNotRefined) {
   zet::testing::TempDir dir;
   Workspace work;
-  table::OpenDocument(work.Table, work.Document, work.Settings, {WriteCurve(dir)}, true);
+  table::OpenDocument(work.Table, work.Document, work.Settings, {WriteCurve(dir)}, true,
+                      work.Threads);
   work.Fit = Periods({0.41L, 1.28L, 7}, {1, 1, 0}, {true, true, false});
   const PeriodCorrection done = CorrectFitPeriods(work, dir.Path().string());
   EXPECT_EQ(done.Refined, 2);
@@ -121,7 +122,7 @@ TEST(CorrectFitPeriods, NeverReplacesAFileTheDocumentWasLoadedFrom) {
   zet::testing::TempDir dir;
   Workspace work;
   const std::string report = dir.Write("periods_corrections.info", "2455000 1\n2455001 2\n");
-  table::OpenDocument(work.Table, work.Document, work.Settings, {report}, true);
+  table::OpenDocument(work.Table, work.Document, work.Settings, {report}, true, work.Threads);
   work.Fit = Periods({0.4L, 3, 7}, {1, 0, 0}, {true, false, false});
   EXPECT_THROW(CorrectFitPeriods(work, dir.Path().string()), base::IoError);
   EXPECT_EQ(base::ReadFileText(report, 4096), "2455000 1\n2455001 2\n");
@@ -140,7 +141,7 @@ TEST(RefinePeriods, TheTrendIsTheGivenOneElseThatOfTheSettingsFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Degree);
     Workspace work;
-    table::OpenDocument(work.Table, work.Document, work.Settings, {data}, true);
+    table::OpenDocument(work.Table, work.Document, work.Settings, {data}, true, work.Threads);
     RefineRequest request{Periods({0.41L, 1.28L, 1}, {1, 1, 0}, {true, true, false}), c.Given,
                           false, dir.Path().string()};
     request.Model.PolynomialDegree = c.Given ? c.Degree : 0;

@@ -89,7 +89,7 @@ TEST_F(ReaderTest, LineFormatThroughAddchanel) {
     ObservationTable table;
     LoadReport report;
     std::string file = Write("line.dat", c.Line + "\r\n");
-    addchanel(table, file, report);
+    addchanel(table, file, report, {1});
     ASSERT_EQ(table.RowCount, 1) << c.Line;
     EXPECT_EQ(table.ChannelCount, c.Channels) << c.Line;
     EXPECT_EQ(table.ShownChannels, c.Channels) << c.Line;
@@ -101,7 +101,7 @@ TEST_F(ReaderTest, TabEndsTheLineForReadRowFileOnly) {
   std::string file = Write("comma.dat", "2455000,5\t12,25\n2455001,5\t13,25\n");
   ObservationTable columns;
   LoadReport report;
-  addchanel(columns, file, report);
+  addchanel(columns, file, report, {1});
   ASSERT_EQ(columns.RowCount, 2);
   ExpectRow(columns, 2, 2455001.5L, {13.25L}, "addchanel");
 
@@ -128,7 +128,7 @@ TEST_F(ReaderTest, HeaderAndEndLinesAreSkippedAndMarkTheCaptions) {
     ObservationTable table;
     LoadReport report;
     std::string file = Write("night.dat", c.Text);
-    addchanel(table, file, report);
+    addchanel(table, file, report, {1});
     ASSERT_EQ(table.RowCount, 2) << c.Text;
     ExpectRow(table, 2, 2, {11, 21}, c.Text);
     ASSERT_EQ(table.ChannelCaption.size(), 2u);
@@ -163,7 +163,7 @@ TEST_F(ReaderTest, HeaderWordsNameTheChannelsWhenTheyMatchTheColumns) {
     SCOPED_TRACE(c.Name);
     ObservationTable table;
     LoadReport report;
-    addchanel(table, Write("h.dat", c.Text), report);
+    addchanel(table, Write("h.dat", c.Text), report, {1});
     ASSERT_EQ(table.ChannelCount, static_cast<int>(c.Words.size()));
     for (int ch = 1; ch <= table.ChannelCount; ++ch)
       EXPECT_EQ(table.Word(ch), c.Words[ch - 1]) << ch;
@@ -176,9 +176,9 @@ TEST_F(ReaderTest, HeaderWordsNameTheChannelsWhenTheyMatchTheColumns) {
 TEST_F(ReaderTest, HeaderWordsOfJoinedFilesAndDeletedChannels) {
   ObservationTable table;
   LoadReport report;
-  addchanel(table, Write("a.dat", "JD V C1\n1 10 11\n2 10 11\n"), report);
-  addchanel(table, Write("b.dat", "1 20 21\n2 20 21\n"), report);
-  addchanel(table, Write("c.dat", "HJD K\n1 30\n2 30\n"), report);
+  addchanel(table, Write("a.dat", "JD V C1\n1 10 11\n2 10 11\n"), report, {1});
+  addchanel(table, Write("b.dat", "1 20 21\n2 20 21\n"), report, {1});
+  addchanel(table, Write("c.dat", "HJD K\n1 30\n2 30\n"), report, {1});
   ASSERT_EQ(table.ChannelCount, 5);
   const std::vector<std::string> words{"V", "C1", "", "", "K"};
   for (int ch = 1; ch <= 5; ++ch) EXPECT_EQ(table.Word(ch), words[ch - 1]) << ch;
@@ -188,14 +188,14 @@ TEST_F(ReaderTest, HeaderWordsOfJoinedFilesAndDeletedChannels) {
   EXPECT_EQ(table.Word(2), "");
   EXPECT_EQ(table.Word(4), "K");
   // A new document starts without the old words.
-  addchanel(table = ObservationTable(), Write("d.dat", "1 1 2\n"), report);
+  addchanel(table = ObservationTable(), Write("d.dat", "1 1 2\n"), report, {1});
   EXPECT_EQ(table.Word(1), "");
 }
 
 TEST_F(ReaderTest, LineBeginningWithTabIsSkipped) {
   ObservationTable table;
   LoadReport report;
-  addchanel(table, Write("tab.dat", "\t5 50 60\n1 10 20\n"), report);
+  addchanel(table, Write("tab.dat", "\t5 50 60\n1 10 20\n"), report, {1});
   ASSERT_EQ(table.RowCount, 1);
   ExpectRow(table, 1, 1, {10, 20}, "tab");
 }
@@ -204,7 +204,7 @@ TEST_F(ReaderTest, RowsAreSortedAndMarksSetForTheFirstFile) {
   ObservationTable table;
   LoadReport report;
   table.InvertY[2] = true;
-  addchanel(table, Write("unsorted.dat", "3 30 31\n1 10 11\n2 20 21\n"), report);
+  addchanel(table, Write("unsorted.dat", "3 30 31\n1 10 11\n2 20 21\n"), report, {1});
   ASSERT_EQ(table.RowCount, 3);
   for (int r = 1; r <= 3; ++r) ExpectRow(table, r, r, {10.0L * r, 10.0L * r + 1}, "sorted");
   EXPECT_TRUE(table.ChannelMark[1]);
@@ -215,7 +215,7 @@ TEST_F(ReaderTest, RowsAreSortedAndMarksSetForTheFirstFile) {
 TEST_F(ReaderTest, SingleColumnFileGivesNumberedRows) {
   ObservationTable table;
   LoadReport report;
-  addchanel(table, Write("single.dat", "5.5\n4.5\n3.5\n2.5\n1.5\n"), report);
+  addchanel(table, Write("single.dat", "5.5\n4.5\n3.5\n2.5\n1.5\n"), report, {1});
   ASSERT_EQ(table.RowCount, 5);
   EXPECT_EQ(table.ChannelCount, 1);
   const Real values[] = {5.5L, 4.5L, 3.5L, 2.5L, 1.5L};
@@ -225,8 +225,8 @@ TEST_F(ReaderTest, SingleColumnFileGivesNumberedRows) {
 TEST_F(ReaderTest, SingleColumnFileAgainstLongerTableLeavesTheRestAbsent) {
   ObservationTable table;
   LoadReport report;
-  addchanel(table, Write("three.dat", "10 1\n20 2\n30 3\n"), report);
-  addchanel(table, Write("two.dat", "7\n8\n"), report);
+  addchanel(table, Write("three.dat", "10 1\n20 2\n30 3\n"), report, {1});
+  addchanel(table, Write("two.dat", "7\n8\n"), report, {1});
   ASSERT_EQ(table.RowCount, 3);
   EXPECT_EQ(table.ChannelCount, 2);
   ExpectRow(table, 1, 10, {1, 7}, "single second");
@@ -237,8 +237,8 @@ TEST_F(ReaderTest, SingleColumnFileAgainstLongerTableLeavesTheRestAbsent) {
 TEST_F(ReaderTest, SecondFileJoinsByTime) {
   ObservationTable table;
   LoadReport report;
-  addchanel(table, Write("a.dat", "1 10 11\n2 20 21\n"), report);
-  addchanel(table, Write("b.dat", "2 200\n3 300\n"), report);
+  addchanel(table, Write("a.dat", "1 10 11\n2 20 21\n"), report, {1});
+  addchanel(table, Write("b.dat", "2 200\n3 300\n"), report, {1});
   ASSERT_EQ(table.RowCount, 3);
   EXPECT_EQ(table.ChannelCount, 3);
   ExpectRow(table, 1, 1, {10, 11, std::nullopt}, "joined");
@@ -254,10 +254,10 @@ TEST_F(ReaderTest, AddedFileCaptionsSitAtTheirChannels) {
   ObservationTable table;
   LoadReport report;
   const std::string a = Write("a.dat", "1 10 11 12\n2 20 21 22\n");
-  addchanel(table, a, report);
+  addchanel(table, a, report, {1});
   table.ShownChannels = 2;
   const std::string b = Write("b.dat", "1 100\n2 200\n");
-  addchanel(table, b, report);
+  addchanel(table, b, report, {1});
   ASSERT_EQ(table.ChannelCount, 3);
   ASSERT_EQ(table.ChannelCaption.size(), 3u);
   EXPECT_EQ(table.ChannelCaption[1], a + "  0");
@@ -290,7 +290,7 @@ TEST_F(ReaderTest, FlagFileClearsCells) {
       if (rows)
         ReadRowFile(table, file, report);
       else
-        addchanel(table, file, report);
+        addchanel(table, file, report, {1});
       ExpectRow(table, 1, 1, c.Row1, "flags");
       ExpectRow(table, 2, 2, c.Row2, "flags");
       EXPECT_EQ(!report.Notes.empty(), c.Note) << report.Text();
@@ -307,14 +307,14 @@ TEST_F(ReaderTest, FlagFileCannotMakeAMissingValuePresent) {
   Write("gap.dat.log", "11");
   ObservationTable table;
   LoadReport report;
-  addchanel(table, file, report);
+  addchanel(table, file, report, {1});
   ExpectRow(table, 1, 1, {std::nullopt, 2}, "gap");
 }
 
 TEST_F(ReaderTest, LineWithoutTimeIsLeftOut) {
   ObservationTable table;
   LoadReport report;
-  addchanel(table, Write("r.dat", "1 10 11\n r 20 21\n 3 30 31\n"), report);
+  addchanel(table, Write("r.dat", "1 10 11\n r 20 21\n 3 30 31\n"), report, {1});
   ASSERT_EQ(table.RowCount, 2);
   ExpectRow(table, 2, 3, {30, 31}, "r first");
   EXPECT_EQ(report.LinesLeftOut, 1);
@@ -327,7 +327,7 @@ TEST_F(ReaderTest, ProblemNotesAreBounded) {
   for (int i = 0; i < 100; ++i) text += "2 1e99999\n";
   ObservationTable table;
   LoadReport report;
-  addchanel(table, Write("range.dat", text), report);
+  addchanel(table, Write("range.dat", text), report, {1});
   EXPECT_EQ(table.RowCount, 1);  // the value-less rows fall away when equal times merge
   ASSERT_EQ(report.Notes.size(), 6u) << report.Text();
   EXPECT_NE(report.Notes.back().find("95 more"), std::string::npos) << report.Notes.back();
@@ -350,7 +350,7 @@ TEST_F(ReaderTest, ByteOrderMarkAndCrOnlyLineEndsReadAsTheLinesTheyHold) {
   for (const auto& c : cases) {
     ObservationTable table;
     LoadReport report;
-    addchanel(table, Write("mark.dat", c.Bytes), report);
+    addchanel(table, Write("mark.dat", c.Bytes), report, {1});
     ASSERT_EQ(table.RowCount, c.Rows) << report.Text();
     ExpectRow(table, 1, 10, {1, 2}, "first line");
     ExpectRow(table, 2, 11, {3, 4}, "second line");
@@ -375,7 +375,8 @@ TEST_F(ReaderTest, ALineThatStopsEarlyIsNamedWithItsText) {
   for (const auto& c : cases) {
     ObservationTable table;
     LoadReport report;
-    addchanel(table, Write("early.dat", std::string("2455000.4 11 12\n") + c.Line + "\n"), report);
+    addchanel(table, Write("early.dat", std::string("2455000.4 11 12\n") + c.Line + "\n"), report,
+              {1});
     ASSERT_EQ(report.Notes.size(), 1u) << c.Line << "\n" << report.Text();
     EXPECT_EQ(table.RowCount, c.Rows) << c.Line;
     EXPECT_EQ(report.LinesLeftOut, c.Line[0] == ' ' ? 1 : 0) << c.Line;
@@ -400,7 +401,7 @@ TEST_F(ReaderTest, SeparatedFilesAreRecognisedOnce) {
   for (const auto& c : cases) {
     ObservationTable table;
     LoadReport report;
-    addchanel(table, Write("table.csv", c.Text), report);
+    addchanel(table, Write("table.csv", c.Text), report, {1});
     int hints = 0;
     for (const std::string& note : report.Notes)
       hints += note.find("looks like a comma- or semicolon-separated file") != std::string::npos;
@@ -425,7 +426,7 @@ TEST_F(ReaderTest, TheSeparateWritersFlagFileNameIsReadToo) {
     if (c.Log) Write("star1.log", c.Log);
     ObservationTable table;
     LoadReport report;
-    addchanel(table, Write("star1.dat", "1 5 7\n2 6 8\n"), report);
+    addchanel(table, Write("star1.dat", "1 5 7\n2 6 8\n"), report, {1});
     ASSERT_EQ(table.RowCount, 2);
     ExpectRow(table, 1, 1, c.Row1, c.Log ? c.Log : "none");
     ExpectRow(table, 2, 2, {6, 8}, "second row");
@@ -437,9 +438,9 @@ TEST_F(ReaderTest, AFifoAsDataOrFlagFileIsRefusedWithoutWaiting) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   ObservationTable table;
   LoadReport report;
-  EXPECT_THROW(addchanel(table, fifo, report), base::IoError);
+  EXPECT_THROW(addchanel(table, fifo, report, {1}), base::IoError);
   ASSERT_EQ(::mkfifo((dir_ / "real.dat.log").c_str(), 0600), 0);
-  addchanel(table, Write("real.dat", "1 5\n2 6\n"), report);
+  addchanel(table, Write("real.dat", "1 5\n2 6\n"), report, {1});
   EXPECT_EQ(table.RowCount, 2);
   ASSERT_EQ(report.Notes.size(), 1u) << report.Text();
   EXPECT_NE(report.Notes[0].find("not a regular file"), std::string::npos) << report.Notes[0];
@@ -450,7 +451,7 @@ TEST_F(ReaderTest, ColumnsBeyondTheCapacityAreCounted) {
   for (int v = 1; v <= 60; ++v) line += " " + std::to_string(v);
   ObservationTable table;
   LoadReport report;
-  addchanel(table, Write("wide.dat", line + "\n2 1 2\n"), report);
+  addchanel(table, Write("wide.dat", line + "\n2 1 2\n"), report, {1});
   EXPECT_EQ(table.ChannelCount, MaxChannels);
   EXPECT_EQ(report.ColumnsLeftOut, 60 - MaxChannels);
   EXPECT_TRUE(Near(table.Channels[MaxChannels].Value[1], MaxChannels, 0));
@@ -458,7 +459,7 @@ TEST_F(ReaderTest, ColumnsBeyondTheCapacityAreCounted) {
 
   // With every channel taken, a further file stores nothing and says so.
   LoadReport more;
-  addchanel(table, Write("more.dat", "1 5 6\n"), more);
+  addchanel(table, Write("more.dat", "1 5 6\n"), more, {1});
   EXPECT_EQ(table.ChannelCount, MaxChannels);
   EXPECT_EQ(more.ColumnsLeftOut, 2);
   EXPECT_EQ(table.RowCount, 2);
@@ -471,7 +472,7 @@ TEST_F(ReaderTest, RowsBeyondTheCapacityAreCounted) {
   std::string big = Write("big.dat", text);
   ObservationTable table;
   LoadReport report;
-  addchanel(table, big, report);
+  addchanel(table, big, report, {1});
   EXPECT_EQ(table.RowCount, MaxRows);
   EXPECT_EQ(report.LinesLeftOut, 5);
   EXPECT_TRUE(Near(table.Time[MaxRows], MaxRows, 0));
@@ -479,7 +480,7 @@ TEST_F(ReaderTest, RowsBeyondTheCapacityAreCounted) {
 
   // A further file joined by time gets no room either, even where its times exist.
   LoadReport second;
-  addchanel(table, Write("join.dat", "1 7\n2 8\n"), second);
+  addchanel(table, Write("join.dat", "1 7\n2 8\n"), second, {1});
   EXPECT_EQ(table.RowCount, MaxRows);
   EXPECT_EQ(second.LinesLeftOut, 2);
   EXPECT_NE(second.Text().find("join.dat"), std::string::npos);
@@ -503,7 +504,7 @@ TEST_F(ReaderTest, OverlongLinesAreCutWithANote) {
   for (const auto& c : cases) {
     ObservationTable table;
     LoadReport report;
-    addchanel(table, Write("long.dat", c.Line + "\n9 9\n"), report);
+    addchanel(table, Write("long.dat", c.Line + "\n9 9\n"), report, {1});
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(table.RowCount, 2);
     EXPECT_LE(table.ChannelCount, MaxChannels);
@@ -524,7 +525,7 @@ TEST_F(ReaderTest, ArbitraryBytesKeepTheTableSound) {
     std::string file = Write("noise.dat", bytes);
     ObservationTable table;
     LoadReport report;
-    addchanel(table, file, report);
+    addchanel(table, file, report, {1});
     ReadRowFile(table, file, report);
     ASSERT_LE(table.RowCount, MaxRows);
     ASSERT_LE(table.ChannelCount, MaxChannels);
@@ -537,11 +538,11 @@ TEST_F(ReaderTest, ArbitraryBytesKeepTheTableSound) {
 TEST_F(ReaderTest, UnreadableFileThrowsAndLeavesTheTable) {
   ObservationTable table;
   LoadReport report;
-  addchanel(table, Write("ok.dat", "1 10\n2 20\n"), report);
+  addchanel(table, Write("ok.dat", "1 10\n2 20\n"), report, {1});
   std::filesystem::create_directory(dir_ / "folder.dat");
   const std::string missing = (dir_ / "missing.dat").string();
   for (const std::string& name : {(dir_ / "folder.dat").string(), missing}) {
-    EXPECT_THROW(addchanel(table, name, report), base::IoError) << name;
+    EXPECT_THROW(addchanel(table, name, report, {1}), base::IoError) << name;
     EXPECT_THROW(ReadRowFile(table, name, report), base::IoError) << name;
     EXPECT_EQ(table.RowCount, 2);
     EXPECT_EQ(table.ChannelCount, 1);
@@ -553,7 +554,7 @@ TEST_F(ReaderTest, UnreadableFileThrowsAndLeavesTheTable) {
 TEST_F(ReaderTest, ReadRowFileAppendsRowsWithoutCaptionsOrMarks) {
   ObservationTable table;
   LoadReport report;
-  addchanel(table, Write("first.dat", "1 10 11\n"), report);
+  addchanel(table, Write("first.dat", "1 10 11\n"), report, {1});
   table.ChannelMark[1] = false;
   ReadRowFile(table, Write("rows.dat", "5 50\n3 30 31 32\n"), report);
   EXPECT_EQ(table.RowCount, 3);  // no sort inside
@@ -591,7 +592,7 @@ TEST_F(ReaderTest, WrittenTableReadsBack) {
 
     ObservationTable read;
     LoadReport report;
-    addchanel(read, file, report);
+    addchanel(read, file, report, {1});
     EXPECT_TRUE(report.Empty()) << report.Text();
     ASSERT_EQ(read.RowCount, 3);
     ASSERT_EQ(read.ChannelCount, 3);

@@ -341,7 +341,7 @@ TEST(WriteSeparateFiles, ErrorPairsKeepTheirErrorColumnsAndReadBack) {
   // The pair reads back as the table had it.
   ObservationTable back;
   LoadReport report;
-  addchanel(back, dir / "e1.dat", report);
+  addchanel(back, dir / "e1.dat", report, {1});
   EXPECT_TRUE(report.Empty()) << report.Text();
   ASSERT_EQ(back.ChannelCount, 2);
   ASSERT_EQ(back.RowCount, 2);

@@ -52,11 +52,11 @@ TEST_F(DocumentTest, OpenSetsTheDocumentAndResetsTheTable) {
   settings_.Comparison.ComparisonChannel = 5;
   settings_.Comparison.ComparisonMagnitude = 3;
   LoadResult old =
-      OpenDocument(table_, document_, settings_, {Write("old.dat", "9 1 2 3 4\n")}, true);
+      OpenDocument(table_, document_, settings_, {Write("old.dat", "9 1 2 3 4\n")}, true, {1});
   ASSERT_TRUE(old.Loaded);
   ASSERT_EQ(table_.ChannelCount, 4);
 
-  LoadResult result = OpenDocument(table_, document_, settings_, {first}, true);
+  LoadResult result = OpenDocument(table_, document_, settings_, {first}, true, {1});
   EXPECT_TRUE(result.Loaded);
   EXPECT_TRUE(result.Report.Empty()) << result.Report.Text();
   EXPECT_EQ(table_.RowCount, 3);
@@ -81,7 +81,8 @@ TEST_F(DocumentTest, OpenSetsTheDocumentAndResetsTheTable) {
 }
 
 TEST_F(DocumentTest, CommandLineLoadLeavesTheDialogSwitch) {
-  LoadResult result = OpenDocument(table_, document_, settings_, {Write("a.dat", "1 10\n")}, false);
+  LoadResult result =
+      OpenDocument(table_, document_, settings_, {Write("a.dat", "1 10\n")}, false, {1});
   EXPECT_TRUE(result.Loaded);
   EXPECT_FALSE(document_.LoaderShowsDialog);
   EXPECT_TRUE(document_.Opened);
@@ -89,8 +90,8 @@ TEST_F(DocumentTest, CommandLineLoadLeavesTheDialogSwitch) {
 }
 
 TEST_F(DocumentTest, NoFilesChangesNothing) {
-  OpenDocument(table_, document_, settings_, {Write("a.dat", "1 10\n")}, true);
-  LoadResult result = OpenDocument(table_, document_, settings_, {}, true);
+  OpenDocument(table_, document_, settings_, {Write("a.dat", "1 10\n")}, true, {1});
+  LoadResult result = OpenDocument(table_, document_, settings_, {}, true, {1});
   EXPECT_FALSE(result.Loaded);
   EXPECT_EQ(table_.RowCount, 1);
   EXPECT_EQ(document_.DocumentFiles.size(), 1u);
@@ -99,7 +100,7 @@ TEST_F(DocumentTest, NoFilesChangesNothing) {
 TEST_F(DocumentTest, TwoFilesJoinByTime) {
   std::string a = Write("a.dat", "1 10 11\n2 20 21\n3 30 31\n");
   std::string b = Write("b.dat", "2 200\n4 400\n3 300\n");
-  LoadResult result = OpenDocument(table_, document_, settings_, {a, b}, true);
+  LoadResult result = OpenDocument(table_, document_, settings_, {a, b}, true, {1});
   ASSERT_EQ(table_.RowCount, 4);
   EXPECT_EQ(table_.ChannelCount, 3);
   const Real times[] = {1, 2, 3, 4};
@@ -120,7 +121,7 @@ TEST_F(DocumentTest, ReloadBeforeOpenDoesNothing) {
   document_.DocumentFiles = {Write("a.dat", "1 10\n")};
   table_.ReserveRows(1);
   table_.RowCount = 1;
-  LoadResult result = ReloadDocument(table_, document_, settings_);
+  LoadResult result = ReloadDocument(table_, document_, settings_, {1});
   EXPECT_FALSE(result.Loaded);
   EXPECT_EQ(table_.RowCount, 1);
   EXPECT_TRUE(table_.ChannelCaption.empty());
@@ -129,10 +130,10 @@ TEST_F(DocumentTest, ReloadBeforeOpenDoesNothing) {
 
 TEST_F(DocumentTest, ReloadReadsTheFilesAgainFromScratch) {
   std::string a = Write("a.dat", "1 10 11\n2 20 21\n");
-  OpenDocument(table_, document_, settings_, {a}, true);
+  OpenDocument(table_, document_, settings_, {a}, true, {1});
   Write("a.dat", "1 15\n");
   settings_.Comparison.ComparisonChannel = 4;
-  LoadResult result = ReloadDocument(table_, document_, settings_);
+  LoadResult result = ReloadDocument(table_, document_, settings_, {1});
   EXPECT_TRUE(result.Loaded);
   EXPECT_EQ(table_.RowCount, 1);
   EXPECT_EQ(table_.ChannelCount, 1);
@@ -142,10 +143,10 @@ TEST_F(DocumentTest, ReloadReadsTheFilesAgainFromScratch) {
 }
 
 TEST_F(DocumentTest, AddDataAppendsRowsAndBecomesTheFilesOfReload) {
-  OpenDocument(table_, document_, settings_, {Write("a.dat", "1 10 11\n3 30 31\n")}, true);
+  OpenDocument(table_, document_, settings_, {Write("a.dat", "1 10 11\n3 30 31\n")}, true, {1});
   std::string b = Write("b.dat", "2 20\n3 33 34 35\n");
   std::string c = Write("c.dat", "0,5 5\n");
-  LoadResult result = AddData(table_, document_, {b, c});
+  LoadResult result = AddData(table_, document_, {b, c}, {1});
   ASSERT_TRUE(result.Loaded);
   EXPECT_EQ(document_.AddedFileNames, " " + b + " " + c);
   EXPECT_EQ(document_.DocumentFiles, (std::vector<std::string>{b, c}));
@@ -163,7 +164,7 @@ TEST_F(DocumentTest, AddDataAppendsRowsAndBecomesTheFilesOfReload) {
   EXPECT_FALSE(table_.Present(5, 3));
   EXPECT_EQ(table_.ChannelCaption.size(), 2u);
 
-  ReloadDocument(table_, document_, settings_);
+  ReloadDocument(table_, document_, settings_, {1});
   EXPECT_EQ(table_.RowCount, 3);
   EXPECT_TRUE(Near(table_.Time[1], 0.5L, 0));
   EXPECT_EQ(document_.DocumentPath, b);
@@ -171,20 +172,20 @@ TEST_F(DocumentTest, AddDataAppendsRowsAndBecomesTheFilesOfReload) {
 
 TEST_F(DocumentTest, AddDataWithoutOpenKeepsReloadIdle) {
   std::string b = Write("b.dat", "2 20\n");
-  AddData(table_, document_, {b});
+  AddData(table_, document_, {b}, {1});
   EXPECT_EQ(table_.RowCount, 1);
   EXPECT_EQ(document_.DocumentFiles, std::vector<std::string>{b});
-  EXPECT_FALSE(ReloadDocument(table_, document_, settings_).Loaded);
+  EXPECT_FALSE(ReloadDocument(table_, document_, settings_, {1}).Loaded);
 }
 
 TEST_F(DocumentTest, AddNewChannelJoinsByTimeOnlyAfterOpen) {
   std::string extra = Write("extra.dat", "2 200\n5 500\n");
-  EXPECT_FALSE(AddNewChannel(table_, document_, extra).Loaded);
+  EXPECT_FALSE(AddNewChannel(table_, document_, extra, {1}).Loaded);
   EXPECT_EQ(table_.RowCount, 0);
 
-  OpenDocument(table_, document_, settings_, {Write("a.dat", "1 10 11\n2 20 21\n")}, true);
+  OpenDocument(table_, document_, settings_, {Write("a.dat", "1 10 11\n2 20 21\n")}, true, {1});
   table_.ShownChannels = 1;  // channel 2 is not shown: the new column takes its place
-  LoadResult result = AddNewChannel(table_, document_, extra);
+  LoadResult result = AddNewChannel(table_, document_, extra, {1});
   ASSERT_TRUE(result.Loaded);
   EXPECT_EQ(table_.ChannelCount, 2);
   ASSERT_EQ(table_.RowCount, 3);
@@ -200,12 +201,12 @@ TEST_F(DocumentTest, AddNewChannelJoinsByTimeOnlyAfterOpen) {
 TEST_F(DocumentTest, AddFigureAfterReloadDoublesTheChannels) {
   std::string a = Write("a.dat", "1 10 11\n2 20 21\n");
   std::string b = Write("b.dat", "1 100\n3 300\n");
-  OpenDocument(table_, document_, settings_, {a, b}, true);
-  ReloadDocument(table_, document_, settings_);
+  OpenDocument(table_, document_, settings_, {a, b}, true, {1});
+  ReloadDocument(table_, document_, settings_, {1});
   const int channels = table_.ChannelCount;
   const int rows = table_.RowCount;
   ASSERT_EQ(channels, 3);
-  LoadResult result = AddFigureChannels(table_, document_);
+  LoadResult result = AddFigureChannels(table_, document_, {1});
   ASSERT_TRUE(result.Loaded);
   EXPECT_EQ(table_.ChannelCount, 2 * channels);
   EXPECT_EQ(table_.ShownChannels, 2 * channels);
@@ -225,22 +226,23 @@ TEST_F(DocumentTest, AddFigureAfterReloadDoublesTheChannels) {
 TEST_F(DocumentTest, LoadedFilesListEveryFileOfTheTable) {
   const std::string a = Write("a.dat", "1 10\n"), b = Write("b.dat", "2 20\n"),
                     c = Write("c.dat", "1 30\n"), d = Write("d.dat", "3 40\n");
-  OpenDocument(table_, document_, settings_, {a, b}, true);
+  OpenDocument(table_, document_, settings_, {a, b}, true, {1});
   EXPECT_EQ(document_.LoadedFiles, (std::vector<std::string>{a, b}));
-  AddData(table_, document_, {c});
-  AddNewChannel(table_, document_, d);
+  AddData(table_, document_, {c}, {1});
+  AddNewChannel(table_, document_, d, {1});
   EXPECT_EQ(document_.LoadedFiles, (std::vector<std::string>{a, b, c, d}));
   // reLoad reads only the files of the last dialog: the table holds nothing else.
-  ReloadDocument(table_, document_, settings_);
+  ReloadDocument(table_, document_, settings_, {1});
   EXPECT_EQ(document_.LoadedFiles, (std::vector<std::string>{c}));
-  AddFigureChannels(table_, document_);
+  AddFigureChannels(table_, document_, {1});
   EXPECT_EQ(document_.LoadedFiles, (std::vector<std::string>{c, c}));
 }
 
 TEST_F(DocumentTest, AFifoAsSettingsFileIsANoteNotAHang) {
   // Opening a FIFO for reading waits for a writer; the settings must be refused instead.
   ASSERT_EQ(::mkfifo((dir_ / "zet.ini").c_str(), 0600), 0);
-  LoadResult result = OpenDocument(table_, document_, settings_, {Write("a.dat", "1 10\n")}, true);
+  LoadResult result =
+      OpenDocument(table_, document_, settings_, {Write("a.dat", "1 10\n")}, true, {1});
   EXPECT_EQ(table_.RowCount, 1);
   ASSERT_EQ(result.Report.Notes.size(), 1u) << result.Report.Text();
   EXPECT_NE(result.Report.Notes[0].find("not a regular file"), std::string::npos)
@@ -250,7 +252,7 @@ TEST_F(DocumentTest, AFifoAsSettingsFileIsANoteNotAHang) {
 TEST_F(DocumentTest, DamagedSettingsFileDoesNotStopTheOpen) {
   Write("zet.ini", "two 1.5\nabc\n");
   LoadResult result =
-      OpenDocument(table_, document_, settings_, {Write("a.dat", "1 10\n2 20\n")}, true);
+      OpenDocument(table_, document_, settings_, {Write("a.dat", "1 10\n2 20\n")}, true, {1});
   EXPECT_TRUE(result.Loaded);
   EXPECT_EQ(table_.RowCount, 2);
   ASSERT_FALSE(result.Report.Notes.empty());
@@ -261,7 +263,7 @@ TEST_F(DocumentTest, UnreadableFileKeepsWhatWasRead) {
   std::string a = Write("a.dat", "2 20\n1 10\n");
   std::filesystem::create_directory(dir_ / "folder.dat");
   EXPECT_THROW(
-      OpenDocument(table_, document_, settings_, {a, (dir_ / "folder.dat").string()}, true),
+      OpenDocument(table_, document_, settings_, {a, (dir_ / "folder.dat").string()}, true, {1}),
       base::IoError);
   EXPECT_EQ(table_.RowCount, 2);
   EXPECT_TRUE(Near(table_.Time[1], 1, 0));

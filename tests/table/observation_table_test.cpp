@@ -66,7 +66,7 @@ TEST(SortByTime, MatchesTheShellPassesIncludingEqualTimesAndCursor) {
     int refCursor = cursor;
     ReferenceSort(refTime, refRow, refCursor);
 
-    SortByTime(table, cursor);
+    SortByTime(table, cursor, {1});
     EXPECT_EQ(cursor, refCursor) << n;
     for (int r = 1; r <= n; ++r) {
       ASSERT_EQ(table.Time[r], refTime[r]) << n;
@@ -151,7 +151,7 @@ TEST(SortByTime, EveryPathMatchesTheShellPassesWithFlagsAndCursor) {
     ReferenceSort(refTime, refRow, refCursor);
 
     int cursor = c.Cursor;
-    SortByTime(table, cursor);
+    SortByTime(table, cursor, {1});
     EXPECT_EQ(cursor, refCursor) << c.Name;
     for (int p = 1; p <= c.Rows; ++p) {
       const int row = refRow[p];
@@ -171,13 +171,13 @@ TEST(SortByTime, SortedRowsStayAndEditMarksDoNotMove) {
   table.EditMark[1][1] = 1;
   table.Channels[1].PointFlag[2] = 0;
   int cursor = 2;  // the absent cell at time 1
-  SortByTime(table, cursor);
+  SortByTime(table, cursor, {1});
   EXPECT_EQ(cursor, 1);
   EXPECT_FALSE(table.Present(1, 1));
   EXPECT_EQ(table.EditMark[1][1], 1);
   EXPECT_EQ(table.Time[3], 3);
   ObservationTable sorted = MakeTable({1, 1, 2});
-  SortByTime(sorted, cursor);
+  SortByTime(sorted, cursor, {1});
   EXPECT_EQ(sorted.Channels[1].Value[1], 101);
 }
 

@@ -166,7 +166,7 @@ TEST(ColourChannelsTest, ColoursFromTheFitsAreTheDifferencesOfTheFittedLines) {
   settings.TrigDegree = {0, 0, 0};
   analysis::NormalSystem system;
   ASSERT_EQ(analysis::RunFit(table, {1, 6}, 3, settings, system).ChannelsFitted, 3);
-  ASSERT_FALSE(AddFittedColours(table, settings, system).Refusal);
+  ASSERT_FALSE(AddFittedColours(table, settings, system, {1}).Refusal);
   EXPECT_EQ(table.ShownChannels, 5);
   EXPECT_EQ(table.ChannelCount, 3);
   for (int r = 1; r <= 6; ++r) {
@@ -182,7 +182,7 @@ TEST(ColourChannelsTest, ColoursFromTheFitsAreTheDifferencesOfTheFittedLines) {
   for (int r = 1; r <= 3; ++r) Put(gap, r, 1, r);
   analysis::NormalSystem gapSystem;
   analysis::RunFit(gap, {1, 3}, 2, settings, gapSystem);
-  const TransformOutcome refused = AddFittedColours(gap, settings, gapSystem);
+  const TransformOutcome refused = AddFittedColours(gap, settings, gapSystem, {1});
   ASSERT_TRUE(refused.Refusal);
   EXPECT_NE(refused.Refusal->find("channel 2: no present point"), std::string::npos)
       << *refused.Refusal;
@@ -249,7 +249,7 @@ TEST(ColourChannelsTest, RefusalsChangeNothing) {
   EXPECT_EQ(wide.ShownChannels, base::MaxChannels);
   analysis::FitSettings allFitted;  // the room is checked whatever the fits
   allFitted.Status.fill(analysis::ChannelFitStatus::Fitted);
-  EXPECT_TRUE(AddFittedColours(wide, allFitted, analysis::NormalSystem()).Refusal);
+  EXPECT_TRUE(AddFittedColours(wide, allFitted, analysis::NormalSystem(), {1}).Refusal);
   EXPECT_EQ(wide.ShownChannels, base::MaxChannels);
   ObservationTable single = Empty({1}, 2);
   Put(single, 1, 1, 5);

@@ -84,13 +84,13 @@ int cursor = 1;
 const std::vector<TransformCase>& Cases() {
   static const std::vector<TransformCase> cases = {
       {"x=-x",
-       [](ObservationTable& t) { return NegateTimes(t, 1, 3, cursor); },
+       [](ObservationTable& t) { return NegateTimes(t, 1, 3, cursor, {1}); },
        {{1, 2, 4}, {{{5, true}, {6, false}, {7, true}}}},
        {{-4, -2, -1}, {{{7, true}, {6, false}, {5, true}}}},
        0,
        false},
       {"day2cycle leaves 0",
-       [](ObservationTable& t) { return ReciprocalTimes(t, 1, 3, cursor); },
+       [](ObservationTable& t) { return ReciprocalTimes(t, 1, 3, cursor, {1}); },
        {{0, 2, 4}, {{{5, true}, {6, true}, {7, true}}}},
        {{0, 0.25, 0.5}, {{{5, true}, {7, true}, {6, true}}}},
        0,
@@ -102,38 +102,38 @@ const std::vector<TransformCase>& Cases() {
        0,
        true},
       {"lg channel, absent cells counted",
-       [](ObservationTable& t) { return LgChannels(t, 1, 1); },
+       [](ObservationTable& t) { return LgChannels(t, 1, 1, {1}); },
        {{1, 2, 3}, {{{100, true}, {0, true}, {-1, true}}, {{10, true}, {10, true}, {10, true}}}},
        {{1, 2, 3}, {{{2, true}, {0, false}, {0, false}}, {{10, true}, {10, true}, {10, true}}}},
        2,
        true},
       {"lg all channels leaves absent cells absent",
-       [](ObservationTable& t) { return LgChannels(t, 1, 2); },
+       [](ObservationTable& t) { return LgChannels(t, 1, 2, {1}); },
        {{1, 2, 3}, {{{100, true}, {5, false}, {1, true}}, {{10, true}, {1000, true}, {0, true}}}},
        {{1, 2, 3}, {{{2, true}, {0, false}, {0, true}}, {{1, true}, {3, true}, {0, false}}}},
        1,
        true},
       {"10^ overflow counted, absent kept",
-       [](ObservationTable& t) { return Pow10Channels(t, 1, 1); },
+       [](ObservationTable& t) { return Pow10Channels(t, 1, 1, {1}); },
        {{1, 2, 3}, {{{2, true}, {1e6L, true}, {3, false}}}},
        {{1, 2, 3}, {{{100, true}, {0, false}, {0, false}}}},
        1,
        true},
       {"mag -> intensity on every row",
-       [](ObservationTable& t) { return MagToIntensity(t, 1); },
+       [](ObservationTable& t) { return MagToIntensity(t, 1, {1}); },
        {{1, 2, 3}, {{{0, true}, {2.5, true}, {5, false}}}},
        {{1, 2, 3}, {{{1, true}, {0.1L, true}, {0.01L, false}}}},
        0,
        false},
       {"intensity -> mag, <= 0 absent",
-       [](ObservationTable& t) { return IntensityToMag(t, 1); },
+       [](ObservationTable& t) { return IntensityToMag(t, 1, {1}); },
        {{1, 2, 3}, {{{0.1L, true}, {0, true}, {-1, true}}}},
        {{1, 2, 3}, {{{2.5, true}, {0, false}, {0, false}}}},
        2,
        true},
       {"swap x, t sorts",
        [](ObservationTable& t) {
-         return Plain([](ObservationTable& u) { SwapTimeAndFirstChannel(u, cursor); }, t);
+         return Plain([](ObservationTable& u) { SwapTimeAndFirstChannel(u, cursor, {1}); }, t);
        },
        {{1, 2, 3}, {{{30, true}, {10, true}, {20, true}}, {{4, true}, {5, false}, {6, true}}}},
        {{10, 20, 30}, {{{2, true}, {3, true}, {1, true}}, {{5, false}, {6, true}, {4, true}}}},
@@ -158,7 +158,7 @@ const std::vector<TransformCase>& Cases() {
        0,
        false},
       {"zero is bad point",
-       [](ObservationTable& t) { return ZeroIsBadPoint(t); },
+       [](ObservationTable& t) { return ZeroIsBadPoint(t, {1}); },
        {{1, 2, 3}, {{{0, true}, {1, true}, {0, false}}, {{2, true}, {0, true}, {0, true}}}},
        {{1, 2, 3}, {{{0, false}, {1, true}, {0, false}}, {{2, true}, {0, false}, {0, false}}}},
        3,
@@ -214,7 +214,7 @@ TEST(DataTransformsTest, EveryNonFiniteResultIsAbsentAndCounted) {
        0,
        "2 times are without a finite result and kept"},
       {"reciprocal of a tiny time",
-       [](ObservationTable& t) { return ReciprocalTimes(t, 1, 2, cursor); },
+       [](ObservationTable& t) { return ReciprocalTimes(t, 1, 2, cursor, {1}); },
        {{1e-4940L, 4}, {{{1, true}, {2, true}}}},
        {{1e-4940L, 0.25}, {{{1, true}, {2, true}}}},
        0,
@@ -252,7 +252,7 @@ TEST(DataTransformsTest, SwapIsRefusedWhileChannelOneHasAnAbsentCell) {
                    {{{30, true}, {10, false}, {20, true}}, {{4, true}, {5, true}, {6, true}}}};
   ObservationTable table = Build(input);
   cursor = 2;
-  const TransformOutcome outcome = SwapTimeAndFirstChannel(table, cursor);
+  const TransformOutcome outcome = SwapTimeAndFirstChannel(table, cursor, {1});
   ASSERT_TRUE(outcome.Refusal);
   EXPECT_NE(outcome.Refusal->find("1 absent cell"), std::string::npos) << *outcome.Refusal;
   EXPECT_NE(outcome.Refusal->find("nothing was changed"), std::string::npos) << *outcome.Refusal;
@@ -309,18 +309,18 @@ TEST(DataTransformsTest, RoundTripsRestoreTheTable) {
   const Trip trips[] = {
       {"mag -> intensity -> mag",
        [](ObservationTable& t) {
-         MagToIntensity(t, 1);
-         IntensityToMag(t, 1);
+         MagToIntensity(t, 1, {1});
+         IntensityToMag(t, 1, {1});
        }},
       {"x=-x twice",
        [](ObservationTable& t) {
-         NegateTimes(t, 1, 3, cursor);
-         NegateTimes(t, 1, 3, cursor);
+         NegateTimes(t, 1, 3, cursor, {1});
+         NegateTimes(t, 1, 3, cursor, {1});
        }},
       {"day2cycle twice",
        [](ObservationTable& t) {
-         ReciprocalTimes(t, 1, 3, cursor);
-         ReciprocalTimes(t, 1, 3, cursor);
+         ReciprocalTimes(t, 1, 3, cursor, {1});
+         ReciprocalTimes(t, 1, 3, cursor, {1});
        }},
       {"time to channel and back",
        [](ObservationTable& t) {
@@ -356,11 +356,13 @@ TEST(DataTransformsTest, CellTransformsOnALongTableMatchAShortOne) {
     std::function<TransformOutcome(ObservationTable&)> Run;
   };
   const CellCase cases[] = {
-      {"lg of channels 2..3", [](ObservationTable& t) { return LgChannels(t, 2, 3); }},
-      {"10^ of channels 1..2", [](ObservationTable& t) { return Pow10Channels(t, 1, 2); }},
-      {"mag -> intensity of channel 3", [](ObservationTable& t) { return MagToIntensity(t, 3); }},
-      {"intensity -> mag of channel 2", [](ObservationTable& t) { return IntensityToMag(t, 2); }},
-      {"zero is bad point", [](ObservationTable& t) { return ZeroIsBadPoint(t); }},
+      {"lg of channels 2..3", [](ObservationTable& t) { return LgChannels(t, 2, 3, {1}); }},
+      {"10^ of channels 1..2", [](ObservationTable& t) { return Pow10Channels(t, 1, 2, {1}); }},
+      {"mag -> intensity of channel 3",
+       [](ObservationTable& t) { return MagToIntensity(t, 3, {1}); }},
+      {"intensity -> mag of channel 2",
+       [](ObservationTable& t) { return IntensityToMag(t, 2, {1}); }},
+      {"zero is bad point", [](ObservationTable& t) { return ZeroIsBadPoint(t, {1}); }},
   };
   const int longRows = 13108 * Period;  // four pieces of 32768 rows and a short fifth one
   for (const CellCase& c : cases) {
@@ -385,7 +387,7 @@ TEST(DataTransformsTest, CellTransformsOnALongTableMatchAShortOne) {
 TEST(DataTransformsTest, TimeTransformsReturnTheReversedWindow) {
   ObservationTable table = Build({{1, 2, 4}, {{{1, true}, {2, true}, {3, true}}}});
   int row = 1;
-  const std::optional<TimeWindow> negated = NegateTimes(table, 2, 3, row).Window;
+  const std::optional<TimeWindow> negated = NegateTimes(table, 2, 3, row, {1}).Window;
   ASSERT_TRUE(negated);
   EXPECT_TRUE(Near(negated->Start, -4, 0));
   EXPECT_TRUE(Near(negated->End, -2, 0));
@@ -425,14 +427,14 @@ TEST(MagnitudeKeyTest, AgreesWithTheMenuConversionsToTheLastBit) {
     ObservationTable key = OneChannel({1}, {m});
     ObservationTable menu = OneChannel({1}, {m});
     ConvertMagnitudesAndIntensities(key, true);
-    MagToIntensity(menu, 1);
+    MagToIntensity(menu, 1, {1});
     EXPECT_EQ(key.Channels[1].Value[1], 100 * menu.Channels[1].Value[1]) << m;
   }
   for (Real v : {1e-30L, 0.37L, 1.0L, 100.0L, 12345.678L}) {
     ObservationTable key = OneChannel({1}, {v});
     ObservationTable menu = OneChannel({1}, {v / 100});
     ConvertMagnitudesAndIntensities(key, false);
-    IntensityToMag(menu, 1);
+    IntensityToMag(menu, 1, {1});
     EXPECT_EQ(key.Channels[1].Value[1], menu.Channels[1].Value[1]) << v;
   }
 }
