@@ -53,11 +53,10 @@ int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream
   // As "Polynomial" confirmed, then key K: a report also when no channel could be fitted.
   const session::Outcome fitted = session::SetFit(work, settings, "").Result;
   for (const std::string& note : fitted.Notes) err << note << "\n";
-  session::WriteFitReport(work, "", session::ReportWhen::AnyRun);
+  session::WriteFitReportAndApproximation(work, "", approximation.value_or(""));
   for (const std::string& line :
        analysis::CoefficientReportLines(work.Table, work.Fit, work.Normal))
     out << line << "\n";
-  if (approximation) session::SaveApproximation(work, *approximation, session::ReportWhen::AnyRun);
   return work.FitShown.On ? 0 : 1;
 }
 

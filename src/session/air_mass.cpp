@@ -32,7 +32,9 @@ Outcome FitExtinction(Workspace& work, const std::string& catalogueFile,
                       const std::string& chosenName) {
   const std::vector<astro::CatalogueStar> catalogue = astro::ReadExtinctionCatalogue(catalogueFile);
   const std::string name = astro::ExtinctionOutputName(chosenName);
-  table::RefuseLoadedFile(name, work.Document.LoadedFiles);
+  std::vector<std::string> read = work.Document.LoadedFiles;
+  read.push_back(catalogueFile);
+  table::RefuseLoadedFile(name, read);
   const astro::ExtinctionResult result =
       astro::FitExtinction(work.Table, work.AirMass, catalogue, work.Normal);
   base::ReplacingFile file(name);

@@ -14,6 +14,7 @@
 #include "base/text_file.h"
 #include "session/periodogram.h"
 #include "session/workspace.h"
+#include "table/data_file_writer.h"
 #include "table/document.h"
 
 namespace zet::session {
@@ -62,6 +63,7 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
   std::vector<std::pair<int, std::string>> files;
   for (std::size_t i = request.Shard - 1; i < request.Files.size(); i += request.Shards)
     files.emplace_back(static_cast<int>(i) + 1, request.Files[i]);
+  if (!request.SummaryFile.empty()) table::RefuseLoadedFile(request.SummaryFile, request.Files);
   ManyFilesRun run;
   run.Many = request.Files.size() > 1 || !request.SummaryFile.empty();
   run.Count = static_cast<int>(files.size());
@@ -93,6 +95,8 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
     try {
       Workspace own;
       table::OpenDocument(own.Table, own.Document, own.Settings, {file}, true);
+      // A scan's outputs must not replace any file of the run.
+      own.Document.LoadedFiles = request.Files;
       if (request.UseSigma) table::ExtractErrorChannels(own.Table);
       const analysis::PeriodogramCheck check =
           analysis::CheckPeriodogramFields(request.Fields, analysis::TableTimeSpan(own.Table), '.');
@@ -173,6 +177,7 @@ Outcome MergeSummaries(const std::string& output, const std::vector<std::string>
   std::string error;
   const auto merged = analysis::MergeSummaryLines(lines, error);
   if (!merged) return Outcome::Refuse(error);
+  table::RefuseLoadedFile(output, summaries);
   base::ReplacingFile file(output);
   file.WriteLine(analysis::SummaryHeader);
   for (const std::string& line : *merged) file.WriteLine(line);

@@ -213,7 +213,15 @@ NightsScan ScanNights(Workspace& work, const NightsRequest& request,
     return finish();
   }
   int nights = 0;
-  for (const std::string& entry : request.ListLines) nights += !table::NightStem(entry).empty();
+  // Every night's file is read by the run: no output of it may replace one.
+  std::vector<std::string> read = work.Document.LoadedFiles;
+  read.push_back(InFolder(request.Folder, NightListFile));
+  for (const std::string& entry : request.ListLines)
+    if (const std::string listed = table::NightStem(entry); !listed.empty()) {
+      ++nights;
+      read.push_back(InFolder(request.Folder, listed) + ".dat");
+    }
+  table::RefuseLoadedFile(batch.SummaryFile, read);
   // Each night is one share of the whole; within it, its pieces.
   constexpr int Share = 1000;
   const int frequencies = grid.FrequencyCount;
@@ -244,7 +252,7 @@ NightsScan ScanNights(Workspace& work, const NightsRequest& request,
     };
     const std::optional<FilesScan> scanned =
         ScanToFiles(night, {1, night.RowCount}, 1, fit, grid, stem, work.Threads.Threads, share,
-                    keep, nullptr, work.Document.LoadedFiles);
+                    keep, nullptr, read);
     if (!scanned) {
       GiveBack(work, previous);
       batch.Stopped = true;
@@ -268,7 +276,7 @@ NightsScan ScanNights(Workspace& work, const NightsRequest& request,
     work.FitShown.On = false;
   }
   if (batch.NightsComputed > 0) {
-    table::RefuseLoadedFile(batch.SummaryFile, work.Document.LoadedFiles);
+    table::RefuseLoadedFile(batch.SummaryFile, read);
     const base::Real omegaMin = analysis::TwoPi / grid.MaxPeriod;
     const int decimals = analysis::NightsSummaryDecimals(deltaOmega);
     base::ReplacingFile file(batch.SummaryFile);

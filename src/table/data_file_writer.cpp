@@ -250,12 +250,27 @@ class TableRowFormat {
 
 }  // namespace
 
-void RefuseLoadedFile(const std::string& target, const std::vector<std::string>& loadedFiles) {
-  for (const std::string& loaded : loadedFiles)
+std::vector<std::string> CompanionsOf(const std::string& dataFile) {
+  std::vector<std::string> companions = {dataFile + ".log", dataFile + ".lov"};
+  const std::size_t size = dataFile.size();
+  if (size > 4 && dataFile.compare(size - 4, 4, ".dat") == 0)
+    companions.push_back(dataFile.substr(0, size - 4) + ".log");
+  return companions;
+}
+
+void RefuseLoadedFile(const std::string& target, const std::vector<std::string>& loadedFiles,
+                      const std::string& chosen) {
+  auto refuse = [&](const std::string& loaded) {
     if (base::SameFile(target, loaded))
       throw base::IoError(target,
                           "the document was loaded from this file; it is replaced only when "
                           "chosen by its exact name");
+  };
+  for (const std::string& loaded : loadedFiles) {
+    if (!chosen.empty() && loaded == chosen) continue;
+    refuse(loaded);
+    for (const std::string& companion : CompanionsOf(loaded)) refuse(companion);
+  }
 }
 
 std::string DataFileNameOf(const std::string& chosenName) {
@@ -270,9 +285,10 @@ std::string WriteTable(ObservationTable& table, const std::string& chosenName,
                        const WriteRequest& request) {
   const std::string name = DataFileNameOf(chosenName);
   const std::string logName = name + ".log", lovName = name + ".lov";
-  if (name != chosenName) RefuseLoadedFile(name, request.LoadedFiles);
-  RefuseLoadedFile(logName, request.LoadedFiles);
-  RefuseLoadedFile(lovName, request.LoadedFiles);
+  // Only the exact name chosen may replace the loaded file of that name and its companions.
+  const std::string& chosen = name == chosenName ? chosenName : std::string();
+  for (const std::string& target : {name, logName, lovName})
+    RefuseLoadedFile(target, request.LoadedFiles, chosen);
   base::ReplacingFile log(logName), lov(lovName), data(name);
 
   ErrorPairsGuard pairs(table);

@@ -20,10 +20,18 @@ struct WriteRequest {
   std::vector<std::string> LoadedFiles;
 };
 
-// Throws base::IoError when `target` is one of the files the document was read from: a name the
-// user did not type (a companion, an appended ".dat", a caption's file, a night's file) must not
-// overwrite them.
-void RefuseLoadedFile(const std::string& target, const std::vector<std::string>& loadedFiles);
+// The files a data file brings along when it is loaded: its ".log" flag file (or the separate
+// writer's STEM.log) and its ".lov" mark file.
+std::vector<std::string> CompanionsOf(const std::string& dataFile);
+
+// The one check of every writer, before anything is written: throws base::IoError when `target`
+// is, by identity (device and inode, links followed), one of `loadedFiles` or one of their
+// companions. A name the user did not type (a companion, an appended ".dat", a derived name) and
+// a name that reaches a loaded file through a link must not overwrite them. `chosen`, when not
+// empty, is the name the user chose for a table: a loaded file of exactly that name, with its
+// companions, may be replaced.
+void RefuseLoadedFile(const std::string& target, const std::vector<std::string>& loadedFiles,
+                      const std::string& chosen = {});
 
 // The chosen name with ".dat" appended unless it ends in "dat" or "DAT".
 std::string DataFileNameOf(const std::string& chosenName);

@@ -131,6 +131,9 @@ void AppendToFile(const std::string& fileName, std::string_view text) {
     if (n < 0) {
       if (errno == EINTR) continue;
       const int saved = errno;
+      // A record cut short (a full disk) would be read as a damaged one: the file is cut back
+      // to what it held.
+      [[maybe_unused]] const int cut = ::ftruncate(fd, info.st_size);
       ::close(fd);
       errno = saved;
       base::ThrowIoError(fileName);
