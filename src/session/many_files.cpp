@@ -63,7 +63,12 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
   std::vector<std::pair<int, std::string>> files;
   for (std::size_t i = request.Shard - 1; i < request.Files.size(); i += request.Shards)
     files.emplace_back(static_cast<int>(i) + 1, request.Files[i]);
-  if (!request.SummaryFile.empty()) table::RefuseLoadedFile(request.SummaryFile, request.Files);
+  // The summary's target is checked before the first scan, so a long run cannot end without it.
+  std::optional<base::ReplacingFile> summary;
+  if (!request.SummaryFile.empty()) {
+    table::RefuseLoadedFile(request.SummaryFile, request.Files);
+    summary.emplace(request.SummaryFile);
+  }
   ManyFilesRun run;
   run.Many = request.Files.size() > 1 || !request.SummaryFile.empty();
   run.Count = static_cast<int>(files.size());
@@ -154,11 +159,10 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
     run.Failed += !scan.Computed && !scan.Notes.empty();
     if (scan.Row) rows.push_back(*scan.Row);
   }
-  if (!request.SummaryFile.empty()) {
-    base::ReplacingFile summary(request.SummaryFile);
-    summary.WriteLine(analysis::SummaryHeader);
-    for (const analysis::SummaryRow& row : rows) summary.WriteLine(analysis::SummaryLine(row));
-    summary.Commit();
+  if (summary) {
+    summary->WriteLine(analysis::SummaryHeader);
+    for (const analysis::SummaryRow& row : rows) summary->WriteLine(analysis::SummaryLine(row));
+    summary->Commit();
     run.Outcome.FilesWritten.push_back(request.SummaryFile);
   }
   run.Stopped = !goOn();

@@ -222,6 +222,8 @@ NightsScan ScanNights(Workspace& work, const NightsRequest& request,
       read.push_back(InFolder(request.Folder, listed) + ".dat");
     }
   table::RefuseLoadedFile(batch.SummaryFile, read);
+  // Checked before the first night; written only when a night was computed.
+  base::ReplacingFile summaryFile(batch.SummaryFile);
   // Each night is one share of the whole; within it, its pieces.
   constexpr int Share = 1000;
   const int frequencies = grid.FrequencyCount;
@@ -276,14 +278,12 @@ NightsScan ScanNights(Workspace& work, const NightsRequest& request,
     work.FitShown.On = false;
   }
   if (batch.NightsComputed > 0) {
-    table::RefuseLoadedFile(batch.SummaryFile, read);
     const base::Real omegaMin = analysis::TwoPi / grid.MaxPeriod;
     const int decimals = analysis::NightsSummaryDecimals(deltaOmega);
-    base::ReplacingFile file(batch.SummaryFile);
     for (int k = 0; k <= frequencies; ++k)
-      file.WriteLine(analysis::NightsSummaryLine((omegaMin + k * deltaOmega) / analysis::TwoPi,
-                                                 summary.At(k), decimals));
-    file.Commit();
+      summaryFile.WriteLine(analysis::NightsSummaryLine(
+          (omegaMin + k * deltaOmega) / analysis::TwoPi, summary.At(k), decimals));
+    summaryFile.Commit();
     batch.Outcome.FilesWritten.push_back(batch.SummaryFile);
   }
   return finish();
