@@ -4,6 +4,7 @@
 #include "app/dialogs/channel_list_window.h"
 #include "app/dialogs/line_catalogue_dialog.h"
 #include "app/main_window.h"
+#include "table/data_file_writer.h"
 #include "table/key_edits.h"
 #include "table/key_files.h"
 #include "view/pointing.h"
@@ -337,6 +338,7 @@ void KeyCommands::WritePointList(bool endsLine) {
   Workspace& work = window_.Work();
   const int row = work.View.CursorRow;
   if (row < 1 || row > work.Table.RowCount) return;
+  table::RefuseLoadedFile(work.Document.PointListPath, work.Document.LoadedFiles);
   table::AppendPointList(work.Document.PointListPath, row, work.Table.Time[row], endsLine);
 }
 
@@ -346,6 +348,8 @@ void KeyCommands::ParabolicExtremum() {
       analysis::FindParabolicExtremum(work.Table, work.View.CursorRow, work.View.CursorChannel);
   if (!vertex) return;
   window_.Ask().Inform("ZET", QString::fromStdString(analysis::ParabolicExtremumMessage(*vertex)));
+  table::RefuseLoadedFile(table::FileInDirectory("", analysis::ParabolicExtremumFile),
+                          work.Document.LoadedFiles);
   analysis::AppendExtremum("", *vertex);
 }
 
@@ -396,6 +400,9 @@ void KeyCommands::StepSelectionList(bool forward) {
 
 void KeyCommands::MeasureSelection() {
   Workspace& work = window_.Work();
+  // Both measurements are appended to the same file, never to one the table came from.
+  table::RefuseLoadedFile(table::FileInDirectory("", table::SelectionMeasurementFile),
+                          work.Document.LoadedFiles);
   if (!work.Keys.SelectionList.empty()) {
     view::MeasureSelectionWithList(work.View, work.Keys, "");
     window_.Redraw();

@@ -167,7 +167,7 @@ std::string SelectionMeasurementText(const SelectionEntry& entry, Real t1, Real 
 
 void AppendSelectionMeasurement(const std::string& directory, const SelectionEntry& entry, Real t1,
                                 Real t2, Real a, Real b) {
-  AppendToFile(FileInDirectory(directory, "ttt.dat"),
+  AppendToFile(FileInDirectory(directory, SelectionMeasurementFile),
                SelectionMeasurementText(entry, t1, t2, a, b));
 }
 
@@ -186,7 +186,7 @@ void AppendCatalogueMeasurement(const std::string& directory, int& measurementCo
                                 Real b) {
   const std::string text =
       CatalogueMeasurementText(measurementCounter + 1, catalogueLine, t1, t2, a, b);
-  AppendToFile(FileInDirectory(directory, "ttt.dat"), text);
+  AppendToFile(FileInDirectory(directory, SelectionMeasurementFile), text);
   ++measurementCounter;
 }
 
