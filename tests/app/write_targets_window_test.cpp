@@ -66,8 +66,7 @@ TEST_F(WriteTargetsWindowTest, NoWriterReplacesOrAppendsToALoadedFileOrItsCompan
        }},
       {"Insert appends its extremum to the loaded ext.dat", "ext.dat",
        [&] { key(Qt::Key_Insert); }},
-      {"key 0 appends the point list to a loaded file", "star.da!",
-       [&] { key(Qt::Key_0); }},
+      {"key 0 appends the point list to a loaded file", "star.da!", [&] { key(Qt::Key_0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

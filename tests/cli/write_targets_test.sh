@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Every zet-batch write path against every target it must not replace: a loaded file by name, by
-# another name through a link, a loaded file's companion, a file the user may not write, a folder
-# and a FIFO. Each refused run must exit non-zero and leave every file of its folder as it was
+# another name through a link, a loaded file's companion, a file the user may not write, a folder,
+# a FIFO, and a full disk (a small file system, where this user may mount one). Each refused run must exit non-zero and leave every file of its folder as it was
 # (the reports that go with the output included) and no temporary beside them.
 # Usage: write_targets_test.sh ZET_BATCH
 set -uo pipefail
 zet=$(realpath "$1")
 work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+mounted=""
+trap '[ -n "$mounted" ] && umount "$mounted"; chmod -R u+w "$work"; rm -rf "$work"' EXIT
 failures=0
 fail() {
   echo "FAIL: $*" >&2
@@ -52,7 +53,7 @@ paths=(
   "means-geometric|table|means IN --geometric -o OUT"
   "plot|named|plot IN -o OUT"
   "plot-pdf|named|plot IN -o OUT"
-  "means-running|named|means IN --running 5 0.01 -o OUT"
+  "means-running|named|means IN --running 5 1 -o OUT"
   "means-lines|named|means IN --lines 3 -o OUT"
   "means-channel|named|means IN --channel-mean -o OUT"
   "fit-approximation|named|fit IN --period 0.4 --approximation OUT"
@@ -70,6 +71,14 @@ paths=(
   "means-nightly|fixed:tab_V.dat|means IN --nightly 1"
 )
 situations=(loaded link companion protected folder fifo)
+probe="$work/probe"
+mkdir "$probe"
+if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=1m tmpfs "$probe" 2>/dev/null; then
+  umount "$probe"
+  situations+=(full)
+else
+  echo "no small file system: the full disk is not tried"
+fi
 
 # What a folder holds: every entry's type and name, every regular file's checksum.
 snapshot() {
@@ -80,7 +89,14 @@ for entry in "${paths[@]}"; do
   IFS='|' read -r name kind command <<<"$entry"
   for situation in "${situations[@]}"; do
     case_dir="$work/$name-$situation"
-    cp -a "$fixtures" "$case_dir"
+    if [ "$situation" = full ]; then
+      mkdir "$case_dir"
+      mount -t tmpfs -o size=1m tmpfs "$case_dir" || exit 1
+      mounted=$case_dir
+      cp -a "$fixtures/." "$case_dir"
+    else
+      cp -a "$fixtures" "$case_dir"
+    fi
     cd "$case_dir" || exit 1
     input=star.dat
     as=()
@@ -137,6 +153,11 @@ for entry in "${paths[@]}"; do
         ;;
       folder) rm -f "$written" && mkdir "$written" ;;
       fifo) rm -f "$written" && mkfifo "$written" ;;
+      full)
+        # An append file ten bytes short of a whole page: a record would be cut after ten bytes.
+        head -c 4086 /dev/zero | tr '\0' 'x' >star.ext
+        dd if=/dev/zero of=filler bs=4096 >/dev/null 2>&1
+        ;;
     esac
     before=$(snapshot .)
     run=${command//OUT/$target}
@@ -153,6 +174,10 @@ for entry in "${paths[@]}"; do
     [ -z "$lost" ] || fail "$what: changed $(echo "$lost" | tr '\n' ' ')"
     ! find . -name '*.zet-*' | grep -q . || fail "$what: temporaries left: $(find . -name '*.zet-*')"
     cd "$work" || exit 1
+    if [ -n "$mounted" ]; then
+      umount "$mounted"
+      mounted=""
+    fi
     chmod -R u+w "$case_dir"
     rm -rf "$case_dir"
   done
