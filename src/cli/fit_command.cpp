@@ -25,7 +25,8 @@ constexpr const char* FitUsage =
     "  --use-sigma        the even channels are the errors of the odd ones (\"even channel is\n"
     "                     error\"); points are weighted by 1/sigma^2\n"
     "  --all-channels     fit every channel, not channel 1 only\n"
-    "  --approximation OUT  also write the \"save approximation\" table to OUT\n";
+    "  --approximation OUT  also write the \"save approximation\" table to OUT, together with\n"
+    "                     koef.info (not when no channel could be fitted)\n";
 
 const std::string FitHelpText = std::string(FitUsage) + FitModelOptionsHelp;
 
