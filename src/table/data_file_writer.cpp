@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -258,6 +259,17 @@ std::vector<std::string> CompanionsOf(const std::string& dataFile) {
   return companions;
 }
 
+namespace {
+
+// The same name however it was written ("./a.dat", "a.dat", "/work/a.dat"); links stay as named.
+bool SameName(const std::string& a, const std::string& b) {
+  std::error_code ignored;
+  return std::filesystem::absolute(a, ignored).lexically_normal() ==
+         std::filesystem::absolute(b, ignored).lexically_normal();
+}
+
+}  // namespace
+
 void RefuseLoadedFile(const std::string& target, const std::vector<std::string>& loadedFiles,
                       const std::string& chosen) {
   auto refuse = [&](const std::string& loaded) {
@@ -267,7 +279,7 @@ void RefuseLoadedFile(const std::string& target, const std::vector<std::string>&
                           "chosen by its exact name");
   };
   for (const std::string& loaded : loadedFiles) {
-    if (!chosen.empty() && loaded == chosen) continue;
+    if (!chosen.empty() && SameName(loaded, chosen)) continue;
     refuse(loaded);
     for (const std::string& companion : CompanionsOf(loaded)) refuse(companion);
   }
