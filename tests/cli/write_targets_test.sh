@@ -182,5 +182,33 @@ for entry in "${paths[@]}"; do
     rm -rf "$case_dir"
   done
 done
+# A signal after the first or second rename of a set, injected by strace where there is one: the
+# process ends by it, but with the whole new set in place and no temporary or kept old file.
+if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
+  sets="$work/sets"
+  mkdir "$sets"
+  cd "$sets" || exit 1
+  cp "$fixtures/star.dat" old.dat
+  "$zet" transform old.dat --negate-time -o new.dat >/dev/null || exit 1
+  for signal in INT TERM HUP; do
+    for when in 1 2; do
+      "$zet" save old.dat -o s.dat >/dev/null || exit 1
+      # In a subshell that goes on, so that the signal's end is not reported here.
+      (
+        strace -o /dev/null -e inject=rename:signal=SIG$signal:when=$when \
+          "$zet" save new.dat -o s.dat >/dev/null 2>&1
+        true
+      ) 2>/dev/null
+      what="SIG$signal after rename $when"
+      for part in "" .log .lov; do
+        cmp -s "new.dat$part" "s.dat$part" || fail "$what: s.dat$part is not the new one"
+      done
+      ! find . -name '*.zet-*' | grep -q . || fail "$what: left $(find . -name '*.zet-*')"
+    done
+  done
+  cd "$work" || exit 1
+else
+  echo "no strace: the signal between renames is not injected"
+fi
 [ "$failures" -eq 0 ] || { echo "$failures failures" >&2; exit 1; }
 echo "write targets: ${#paths[@]} paths x ${#situations[@]} situations refused"
