@@ -64,9 +64,11 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
   for (std::size_t i = request.Shard - 1; i < request.Files.size(); i += request.Shards)
     files.emplace_back(static_cast<int>(i) + 1, request.Files[i]);
   // The summary's target is checked before the first scan, so a long run cannot end without it.
+  // No output of the run may replace one of its files: their identities are taken once.
+  const table::LoadedIdentities runFiles(request.Files);
   std::optional<base::ReplacingFile> summary;
   if (!request.SummaryFile.empty()) {
-    table::RefuseLoadedFile(request.SummaryFile, request.Files);
+    runFiles.Refuse(request.SummaryFile);
     summary.emplace(request.SummaryFile);
   }
   ManyFilesRun run;
@@ -100,8 +102,6 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
     try {
       Workspace own;
       table::OpenDocument(own.Table, own.Document, own.Settings, {file}, true);
-      // A scan's outputs must not replace any file of the run.
-      own.Document.LoadedFiles = request.Files;
       if (request.UseSigma) table::ExtractErrorChannels(own.Table);
       const analysis::PeriodogramCheck check =
           analysis::CheckPeriodogramFields(request.Fields, analysis::TableTimeSpan(own.Table), '.');
@@ -113,7 +113,7 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
       own.Threads = {inner};
       const PeriodogramScan scanned = ScanPeriodogram(
           own, {check.Values, request.UseSigma, request.AllChannels},
-          [&](int, int) { return goOn(); }, commits ? &*commits : nullptr);
+          [&](int, int) { return goOn(); }, commits ? &*commits : nullptr, &runFiles);
       if (scanned.Stopped) return false;
       scan.Done = true;
       scan.Note(named + scanned.Outcome.Messages.front());

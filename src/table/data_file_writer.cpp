@@ -270,19 +270,30 @@ bool SameName(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-void RefuseLoadedFile(const std::string& target, const std::vector<std::string>& loadedFiles,
-                      const std::string& chosen) {
-  auto refuse = [&](const std::string& loaded) {
-    if (base::SameFile(target, loaded))
-      throw base::IoError(target,
-                          "the document was loaded from this file; it is replaced only when "
-                          "chosen by its exact name");
+LoadedIdentities::LoadedIdentities(const std::vector<std::string>& loadedFiles,
+                                   const std::string& chosen) {
+  auto add = [this](const std::string& file) {
+    if (const std::optional<base::FileIdentity> identity = base::IdentityOf(file))
+      files_.insert(*identity);
   };
   for (const std::string& loaded : loadedFiles) {
     if (!chosen.empty() && SameName(loaded, chosen)) continue;
-    refuse(loaded);
-    for (const std::string& companion : CompanionsOf(loaded)) refuse(companion);
+    add(loaded);
+    for (const std::string& companion : CompanionsOf(loaded)) add(companion);
   }
+}
+
+void LoadedIdentities::Refuse(const std::string& target) const {
+  const std::optional<base::FileIdentity> identity = base::IdentityOf(target);
+  if (identity && files_.count(*identity))
+    throw base::IoError(target,
+                        "the document was loaded from this file; it is replaced only when "
+                        "chosen by its exact name");
+}
+
+void RefuseLoadedFile(const std::string& target, const std::vector<std::string>& loadedFiles,
+                      const std::string& chosen) {
+  LoadedIdentities(loadedFiles, chosen).Refuse(target);
 }
 
 std::string DataFileNameOf(const std::string& chosenName) {

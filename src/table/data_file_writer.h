@@ -2,9 +2,11 @@
 // Writing the table back as text: the data file with its ".log" flag file and ".lov" mark file,
 // the cursor channel alone, or one file per channel. The app shows the save dialog and passes
 // the chosen name.
+#include <set>
 #include <string>
 #include <vector>
 
+#include "base/line_reader.h"
 #include "table/observation_table.h"
 
 namespace zet::table {
@@ -32,6 +34,18 @@ std::vector<std::string> CompanionsOf(const std::string& dataFile);
 // companions, may be replaced.
 void RefuseLoadedFile(const std::string& target, const std::vector<std::string>& loadedFiles,
                       const std::string& chosen = {});
+
+// The same check with the loaded files' identities taken once, for runs that check many outputs
+// against many inputs.
+class LoadedIdentities {
+ public:
+  explicit LoadedIdentities(const std::vector<std::string>& loadedFiles,
+                            const std::string& chosen = {});
+  void Refuse(const std::string& target) const;  // throws base::IoError
+
+ private:
+  std::set<base::FileIdentity> files_;
+};
 
 // The chosen name with ".dat" appended unless it ends in "dat" or "DAT".
 std::string DataFileNameOf(const std::string& chosenName);
