@@ -64,7 +64,8 @@ std::string ExtremumRecord(const ParabolicVertex& vertex) {
 }
 
 void AppendExtremum(const std::string& directory, const ParabolicVertex& vertex) {
-  table::AppendToFile(table::FileInDirectory(directory, "ext.dat"), ExtremumRecord(vertex));
+  table::AppendToFile(table::FileInDirectory(directory, ParabolicExtremumFile),
+                      ExtremumRecord(vertex));
 }
 
 }  // namespace zet::analysis

@@ -26,6 +26,7 @@ std::string ParabolicExtremumMessage(const ParabolicVertex& vertex);
 
 // x_e and y_e, and 1/x_e and lg x_e when x_e > 0, in the 23-character exponential form.
 std::string ExtremumRecord(const ParabolicVertex& vertex);
+inline constexpr const char* ParabolicExtremumFile = "ext.dat";
 // Appends the record to "ext.dat" in `directory` (empty: the current one); throws base::IoError.
 void AppendExtremum(const std::string& directory, const ParabolicVertex& vertex);
 

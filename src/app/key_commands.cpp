@@ -5,6 +5,7 @@
 #include "app/dialogs/channel_list_window.h"
 #include "app/dialogs/line_catalogue_dialog.h"
 #include "app/main_window.h"
+#include "table/data_file_writer.h"
 #include "table/key_edits.h"
 #include "table/key_files.h"
 #include "view/pointing.h"
@@ -327,6 +328,7 @@ void KeyCommands::Apply(KeyEffect effect) {
 void KeyCommands::WritePointList(bool endsLine) {
   const int row = work_.View.CursorRow;
   if (row < 1 || row > work_.Table.RowCount) return;
+  table::RefuseLoadedFile(work_.Document.PointListPath, work_.Document.LoadedFiles);
   table::AppendPointList(work_.Document.PointListPath, row, work_.Table.Time[row], endsLine);
 }
 
@@ -335,6 +337,8 @@ void KeyCommands::ParabolicExtremum() {
       analysis::FindParabolicExtremum(work_.Table, work_.View.CursorRow, work_.View.CursorChannel);
   if (!vertex) return;
   window_.Ask().Inform("ZET", QString::fromStdString(analysis::ParabolicExtremumMessage(*vertex)));
+  table::RefuseLoadedFile(table::FileInDirectory("", analysis::ParabolicExtremumFile),
+                          work_.Document.LoadedFiles);
   analysis::AppendExtremum("", *vertex);
 }
 
@@ -372,6 +376,9 @@ void KeyCommands::StepSelectionList(bool forward) {
 }
 
 void KeyCommands::MeasureSelection() {
+  // Both measurements are appended to the same file, never to one the table came from.
+  table::RefuseLoadedFile(table::FileInDirectory("", table::SelectionMeasurementFile),
+                          work_.Document.LoadedFiles);
   if (!work_.Keys.SelectionList.empty()) {
     view::MeasureSelectionWithList(work_.View, work_.Keys, "");
     window_.Present(Changes(session::View));

@@ -1,7 +1,9 @@
 #pragma once
 // Reading text from regular files: bounded lines, whole small files, a file's first bytes, and
 // the questions asked before reading (can it be read, is it the same file).
+#include <compare>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +66,12 @@ bool ReadFilePrefix(const std::string& fileName, std::size_t count, std::string&
 // for reading; a FIFO or device counts, so that reading it gives the reason it is refused.
 bool FileCanBeRead(const std::string& fileName);
 
-// True when both names exist and are the same file (through links too).
-bool SameFile(const std::string& a, const std::string& b);
+// What makes a file the same one under every name: its device and inode, links followed.
+struct FileIdentity {
+  unsigned long long Device = 0, Inode = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+// nullopt when the name names nothing.
+std::optional<FileIdentity> IdentityOf(const std::string& fileName);
 
 }  // namespace zet::base

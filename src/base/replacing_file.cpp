@@ -315,11 +315,61 @@ void AddFolder(std::vector<std::string>& folders, const std::string& targetName)
 
 }  // namespace
 
+namespace {
+
+// Called after each rename of a set, inside the commit; empty but in tests.
+std::function<void(int renamed)>& CommitStep() {
+  static std::function<void(int)> step;
+  return step;
+}
+
+// An exclusive lock on every folder of a set while its files are renamed, so that two writers
+// of the same files, in this process or another, leave one writer's whole set. The folders are
+// locked in name order, so that two sets never wait for each other.
+class FolderLocks {
+ public:
+  explicit FolderLocks(const std::vector<ReplacingFile*>& files) {
+    std::vector<std::string> folders;
+    for (const ReplacingFile* file : files) AddFolder(folders, file->TargetName());
+    std::sort(folders.begin(), folders.end());
+    for (const std::string& folder : folders) {
+      // Best effort: a folder that cannot be opened or locked is committed without.
+      const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0) continue;
+      while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+      fds_.push_back(fd);
+    }
+  }
+  ~FolderLocks() {
+    for (int fd : fds_) ::close(fd);
+  }
+  FolderLocks(const FolderLocks&) = delete;
+  FolderLocks& operator=(const FolderLocks&) = delete;
+
+ private:
+  std::vector<int> fds_;
+};
+
+}  // namespace
+
+void SetCommitStepForTesting(std::function<void(int renamed)> step) {
+  CommitStep() = std::move(step);
+}
+
 void ReplacingFile::PublishSet(const std::vector<ReplacingFile*>& files,
                                std::vector<std::string>& folders) {
+  // A signal between two renames would leave the set half replaced and the kept old files
+  // beside it: it waits until the set is whole or put back.
+  const SignalHold signals;
+  const FolderLocks locks(files);
   std::size_t published = 0;
   try {
-    for (; published < files.size(); ++published) files[published]->Publish();
+    while (published < files.size()) {
+      files[published]->Publish();
+      ++published;
+      if (CommitStep()) CommitStep()(static_cast<int>(published));
+    }
   } catch (...) {
     for (std::size_t i = published; i-- > 0;) files[i]->Restore();
     throw;

@@ -121,6 +121,10 @@ class ReplacementBatch {
   std::mutex commitMutex_;  // one group at a time, in the order the sets came
 };
 
+// A test seam: `step` is called inside every commit of a set after each rename, with the count
+// renamed so far, while the commit holds its folder locks and the signals. Empty: nothing.
+void SetCommitStepForTesting(std::function<void(int renamed)> step);
+
 // The suffix pattern of the temporaries beside a target: ".zet-" and six letters or digits (a
 // kept old version adds "~").
 bool IsTemporaryNameOf(std::string_view name, std::string_view targetName);

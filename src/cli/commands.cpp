@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "base/errors.h"
@@ -58,10 +60,8 @@ void PrintUsage(std::ostream& out) {
   out << "\n`zet-batch COMMAND --help` describes one command.\n";
 }
 
-}  // namespace
-
-int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const std::vector<SubCommand>& commands) {
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const std::vector<SubCommand>& commands) {
   if (args.empty()) {
     PrintUsage(err);
     return 2;
@@ -98,6 +98,22 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   err << "zet-batch: unknown command \"" << args[0] << "\"\n";
   PrintUsage(err);
   return 2;
+}
+
+}  // namespace
+
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const std::vector<SubCommand>& commands) {
+  const int status = RunCommand(args, out, err, commands);
+  // Results that did not reach standard output (a full disk, a closed pipe) are a failure of
+  // the command, whatever it computed.
+  errno = 0;
+  out.flush();
+  if (out) return status;
+  const int reason = errno;
+  err << "zet-batch: standard output could not be written"
+      << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << "\n";
+  return status == 0 ? 1 : status;
 }
 
 }  // namespace zet::cli

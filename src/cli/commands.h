@@ -21,7 +21,8 @@ struct SubCommand {
 const std::vector<SubCommand>& SubCommands();
 
 // The whole program: dispatches to a sub-command of `commands`, prints usage and errors; returns
-// the exit code. Any failure of a sub-command is a message and status 1, never an abort.
+// the exit code. Any failure of a sub-command is a message and status 1, never an abort; so is
+// standard output that could not be written.
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              const std::vector<SubCommand>& commands = SubCommands());
 

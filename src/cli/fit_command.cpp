@@ -25,7 +25,8 @@ constexpr const char* FitUsage =
     "  --use-sigma        the even channels are the errors of the odd ones (\"even channel is\n"
     "                     error\"); points are weighted by 1/sigma^2\n"
     "  --all-channels     fit every channel, not channel 1 only\n"
-    "  --approximation OUT  also write the \"save approximation\" table to OUT\n"
+    "  --approximation OUT  also write the \"save approximation\" table to OUT, together with\n"
+    "                     koef.info (not when no channel could be fitted)\n"
     "  --threads N        threads for the sort by time, 1 to 1024 (default: every core)\n";
 
 const std::string FitHelpText = std::string(FitUsage) + FitModelOptionsHelp;
@@ -56,11 +57,10 @@ int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream
   // As "Polynomial" confirmed, then key K: a report also when no channel could be fitted.
   const session::Outcome fitted = session::SetFit(work, settings, "").Result;
   for (const std::string& note : fitted.Notes) err << note << "\n";
-  session::WriteFitReport(work, "", session::ReportWhen::AnyRun);
+  session::WriteFitReportAndApproximation(work, "", approximation.value_or(""));
   for (const std::string& line :
        analysis::CoefficientReportLines(work.Table, work.Fit, work.Normal))
     out << line << "\n";
-  if (approximation) session::SaveApproximation(work, *approximation, session::ReportWhen::AnyRun);
   return work.FitShown.On ? 0 : 1;
 }
 

@@ -9,6 +9,7 @@
 #include "analysis/periodogram_settings.h"
 #include "base/errors.h"
 #include "base/number_text.h"
+#include "base/temporary_cleanup.h"
 #include "base/text_file.h"
 #include "base/thread_pool.h"
 #include "cli/arguments.h"
@@ -56,8 +57,9 @@ const char* const PeriodogramHelp =
 
 namespace {
 
-// Ctrl+C or SIGTERM while files are scanned: the run stops after the scans under way are
-// dropped, and the summary of the files finished is written.
+// Ctrl+C, SIGTERM or SIGHUP while files are scanned, once or many times: the run stops after
+// the scans under way are dropped (their temporaries removed by their writers), and the files
+// finished and the summary of them are written.
 std::atomic<bool> StopRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
@@ -65,26 +67,27 @@ extern "C" void RequestStop(int) {
   StopRequested.store(true);
 }
 
-// The handlers are the run's own while it lasts; a second Ctrl+C ends the process at once.
+// The handlers are the run's own while it lasts; the temporaries' handlers, installed first,
+// are the ones given back.
 class StopOnSignals {
  public:
   StopOnSignals() {
+    base::InstallTemporaryCleanup();
     StopRequested = false;
     struct sigaction action {};
     action.sa_handler = RequestStop;
-    action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
-    for (int i = 0; i < 2; ++i) ::sigaction(Signals[i], &action, &old_[i]);
+    for (int i = 0; i < 3; ++i) ::sigaction(Signals[i], &action, &old_[i]);
   }
   ~StopOnSignals() {
-    for (int i = 0; i < 2; ++i) ::sigaction(Signals[i], &old_[i], nullptr);
+    for (int i = 0; i < 3; ++i) ::sigaction(Signals[i], &old_[i], nullptr);
   }
   StopOnSignals(const StopOnSignals&) = delete;
   StopOnSignals& operator=(const StopOnSignals&) = delete;
 
  private:
-  static constexpr int Signals[2] = {SIGINT, SIGTERM};
-  struct sigaction old_[2]{};
+  static constexpr int Signals[3] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction old_[3]{};
 };
 
 // "K/N" with 1 <= K <= N.

@@ -36,7 +36,9 @@ Outcome FitExtinction(Workspace& work, const std::string& catalogueFile,
           astro::CatalogueRefusal(catalogue.size(), work.Table, work.AirMass))
     return Outcome::Refuse(*refusal);
   const std::string name = astro::ExtinctionOutputName(chosenName);
-  table::RefuseLoadedFile(name, work.Document.LoadedFiles);
+  std::vector<std::string> read = work.Document.LoadedFiles;
+  read.push_back(catalogueFile);
+  table::RefuseLoadedFile(name, read);
   const astro::ExtinctionResult result =
       astro::FitExtinction(work.Table, work.AirMass, catalogue, work.Normal);
   base::ReplacingFile file(name);

@@ -97,20 +97,25 @@ SearchRun SearchExtremum(const Workspace& work, const std::string& folder,
       InFolder(folder, SearchMaximaFile), InFolder(folder, SearchMinimaFile),
       InFolder(folder, SearchCleanMaximaFile), InFolder(folder, SearchCleanMinimaFile)};
   for (const std::string& name : names) table::RefuseLoadedFile(name, loaded);
-  base::ReplacingFile maxima(names[0]), minima(names[1]);
+  // All four are checked before the search and replace their predecessors together.
+  base::ReplacingFile maxima(names[0]), minima(names[1]), cleanMaxima(names[2]),
+      cleanMinima(names[3]);
   base::ReplacingFile* candidates[2] = {&maxima, &minima};
+  base::ReplacingFile* cleaned[2] = {&cleanMaxima, &cleanMinima};
   analysis::CandidateSink sink;
   sink.Lines = [&candidates](int kind, const std::string& text) { candidates[kind]->Write(text); };
-  sink.Done = [&maxima, &minima] { base::CommitAll({&maxima, &minima}); };
+  // The candidates reach the disk while they are thinned out.
+  sink.Done = [&maxima, &minima] {
+    maxima.Finish();
+    minima.Finish();
+  };
   SearchRun run;
   run.Found = analysis::SearchExtremum(work.Table, sink, work.Threads, progress, bandWindows);
   if (!run.Found) return run;
-  for (int kind = 0; kind < 2; ++kind) {
-    base::ReplacingFile cleaned(names[2 + kind]);
+  for (int kind = 0; kind < 2; ++kind)
     for (const analysis::ExtremumCandidate& c : run.Found->Kept[kind])
-      cleaned.WriteLine(analysis::CleanedLine(c));
-    cleaned.Commit();
-  }
+      cleaned[kind]->WriteLine(analysis::CleanedLine(c));
+  base::CommitAll({&maxima, &minima, &cleanMaxima, &cleanMinima});
   for (const std::string& name : names) run.Result.FilesWritten.push_back(name);
   return run;
 }

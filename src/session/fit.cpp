@@ -113,32 +113,52 @@ bool Reported(const Workspace& work, ReportWhen when) {
   return work.FitShown.On || when == ReportWhen::AnyRun;
 }
 
+ReportPart CoefficientReport(const Workspace& work, const std::string& folder) {
+  return {InFolder(folder, CoefficientReportFile), [&work](const LinePut& put) {
+            for (const std::string& line :
+                 analysis::CoefficientReportLines(work.Table, work.Fit, work.Normal))
+              put(line);
+          }};
+}
+
+ReportPart ApproximationReport(const Workspace& work, const std::string& file) {
+  return {file.empty() ? ApproximationFile : file, [&work](const LinePut& put) {
+            const analysis::ApproximationGrid grid = analysis::ApproximationGridOf(
+                work.Table, work.PhaseRanges.Phase0To2,
+                work.PhaseRanges.PhaseMinusHalf || work.View.PhaseCurveOn);
+            analysis::ApproximationLines(work.Fit, work.Normal, FitChannels(work), grid, put);
+          }};
+}
+
 }  // namespace
 
 Outcome WriteFitReport(const Workspace& work, const std::string& folder, ReportWhen when) {
   Outcome outcome;
   if (!Reported(work, when)) return outcome;
-  const std::string file = InFolder(folder, CoefficientReportFile);
-  WriteReportFile(file, work.Document.LoadedFiles, [&](const LinePut& put) {
-    for (const std::string& line :
-         analysis::CoefficientReportLines(work.Table, work.Fit, work.Normal))
-      put(line);
-  });
-  outcome.FilesWritten.push_back(file);
+  const ReportPart report = CoefficientReport(work, folder);
+  WriteReportFiles({report}, work.Document.LoadedFiles);
+  outcome.FilesWritten.push_back(report.File);
   return outcome;
 }
 
-Outcome SaveApproximation(const Workspace& work, const std::string& file, ReportWhen when) {
+Outcome SaveApproximation(const Workspace& work, const std::string& file) {
   Outcome outcome;
-  if (!Reported(work, when)) return outcome;
-  const std::string name = file.empty() ? ApproximationFile : file;
-  const analysis::ApproximationGrid grid =
-      analysis::ApproximationGridOf(work.Table, work.PhaseRanges.Phase0To2,
-                                    work.PhaseRanges.PhaseMinusHalf || work.View.PhaseCurveOn);
-  WriteReportFile(name, work.Document.LoadedFiles, [&](const LinePut& put) {
-    analysis::ApproximationLines(work.Fit, work.Normal, FitChannels(work), grid, put);
-  });
-  outcome.FilesWritten.push_back(name);
+  if (!work.FitShown.On) return outcome;
+  const ReportPart report = ApproximationReport(work, file);
+  WriteReportFiles({report}, work.Document.LoadedFiles);
+  outcome.FilesWritten.push_back(report.File);
+  return outcome;
+}
+
+Outcome WriteFitReportAndApproximation(const Workspace& work, const std::string& folder,
+                                       const std::string& approximation) {
+  std::vector<ReportPart> parts = {CoefficientReport(work, folder)};
+  // Without a fitted channel the approximation would be a table of absent values.
+  if (!approximation.empty() && work.FitShown.On)
+    parts.push_back(ApproximationReport(work, approximation));
+  WriteReportFiles(parts, work.Document.LoadedFiles);
+  Outcome outcome;
+  for (const ReportPart& part : parts) outcome.FilesWritten.push_back(part.File);
   return outcome;
 }
 

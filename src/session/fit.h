@@ -64,9 +64,12 @@ Outcome WriteFitReport(const Workspace& work, const std::string& folder,
                        ReportWhen when = ReportWhen::Shown);
 // "save approximation" and "save original data+approximation" to `file`, or to "aproxy.dat" in
 // the current folder when it is empty.
-Outcome SaveApproximation(const Workspace& work, const std::string& file,
-                          ReportWhen when = ReportWhen::Shown);
+Outcome SaveApproximation(const Workspace& work, const std::string& file);
 Outcome SaveDataAndApproximation(const Workspace& work, const std::string& file);
+// `zet-batch fit`: "koef.info" in `folder` after any run and, when a channel was fitted, the
+// approximation to `approximation` (not empty), the two replacing their predecessors together.
+Outcome WriteFitReportAndApproximation(const Workspace& work, const std::string& folder,
+                                       const std::string& approximation);
 
 // "de-trending" (the whole fit subtracted) and "de-trending polynomial" (its trend only).
 Outcome Detrend(Workspace& work, bool trendOnly);

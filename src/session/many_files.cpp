@@ -14,6 +14,7 @@
 #include "base/text_file.h"
 #include "session/periodogram.h"
 #include "session/workspace.h"
+#include "table/data_file_writer.h"
 #include "table/document.h"
 
 namespace zet::session {
@@ -62,6 +63,14 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
   std::vector<std::pair<int, std::string>> files;
   for (std::size_t i = request.Shard - 1; i < request.Files.size(); i += request.Shards)
     files.emplace_back(static_cast<int>(i) + 1, request.Files[i]);
+  // The summary's target is checked before the first scan, so a long run cannot end without it.
+  // No output of the run may replace one of its files: their identities are taken once.
+  const table::LoadedIdentities runFiles(request.Files);
+  std::optional<base::ReplacingFile> summary;
+  if (!request.SummaryFile.empty()) {
+    runFiles.Refuse(request.SummaryFile);
+    summary.emplace(request.SummaryFile);
+  }
   ManyFilesRun run;
   run.Many = request.Files.size() > 1 || !request.SummaryFile.empty();
   run.Count = static_cast<int>(files.size());
@@ -104,7 +113,7 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
       own.Fit = request.Fit;
       const PeriodogramScan scanned = ScanPeriodogram(
           own, {check.Values, request.UseSigma, request.AllChannels},
-          [&](int, int) { return goOn(); }, commits ? &*commits : nullptr);
+          [&](int, int) { return goOn(); }, commits ? &*commits : nullptr, &runFiles);
       if (scanned.Stopped) return false;
       scan.Done = true;
       scan.Note(named + scanned.Outcome.Messages.front());
@@ -150,11 +159,10 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
     run.Failed += !scan.Computed && !scan.Notes.empty();
     if (scan.Row) rows.push_back(*scan.Row);
   }
-  if (!request.SummaryFile.empty()) {
-    base::ReplacingFile summary(request.SummaryFile);
-    summary.WriteLine(analysis::SummaryHeader);
-    for (const analysis::SummaryRow& row : rows) summary.WriteLine(analysis::SummaryLine(row));
-    summary.Commit();
+  if (summary) {
+    summary->WriteLine(analysis::SummaryHeader);
+    for (const analysis::SummaryRow& row : rows) summary->WriteLine(analysis::SummaryLine(row));
+    summary->Commit();
     run.Outcome.FilesWritten.push_back(request.SummaryFile);
   }
   run.Stopped = !goOn();
@@ -173,6 +181,7 @@ Outcome MergeSummaries(const std::string& output, const std::vector<std::string>
   std::string error;
   const auto merged = analysis::MergeSummaryLines(lines, error);
   if (!merged) return Outcome::Refuse(error);
+  table::RefuseLoadedFile(output, summaries);
   base::ReplacingFile file(output);
   file.WriteLine(analysis::SummaryHeader);
   for (const std::string& line : *merged) file.WriteLine(line);

@@ -34,7 +34,7 @@ std::optional<FilesScan> ScanToFiles(const table::ObservationTable& table, analy
                                      const analysis::ScanProgress& progress,
                                      const analysis::ThetaWindow& watch,
                                      base::ReplacementBatch* batch,
-                                     const std::vector<std::string>& loadedFiles) {
+                                     const table::LoadedIdentities& loaded) {
   const auto start = std::chrono::steady_clock::now();
   FilesScan scan;
   analysis::PeriodogramResult& result = scan.Result;
@@ -60,8 +60,8 @@ std::optional<FilesScan> ScanToFiles(const table::ObservationTable& table, analy
     if (!periodogram) {
       scan.ParameterFile = analysis::PeriodogramFileName(stem, trend, harmonics, ".p");
       scan.PeriodogramFile = analysis::PeriodogramFileName(stem, trend, harmonics, ".dat");
-      table::RefuseLoadedFile(scan.ParameterFile, loadedFiles);
-      table::RefuseLoadedFile(scan.PeriodogramFile, loadedFiles);
+      loaded.Refuse(scan.ParameterFile);
+      loaded.Refuse(scan.PeriodogramFile);
       parameters.emplace(scan.ParameterFile, batch);
       parameters->WriteLine(analysis::PeriodogramParameterLine(table, settings, result));
       periodogram.emplace(scan.PeriodogramFile, batch);
@@ -119,7 +119,8 @@ std::string SpanRefusal(const analysis::PeriodogramCheck& check) {
 
 PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& request,
                                 const analysis::ScanProgress& progress,
-                                base::ReplacementBatch* batch) {
+                                base::ReplacementBatch* batch,
+                                const table::LoadedIdentities* runFiles) {
   const TakenSettings previous = Take(work, request);
   const analysis::PeriodogramSettings& grid = request.Grid;
   const analysis::RowRange rows =
@@ -135,6 +136,8 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
                : (analysis::TwoPi / grid.MinPeriod - analysis::TwoPi / grid.MaxPeriod) /
                      grid.FrequencyCount;
   analysis::PeakTracker peaks(analysis::PeakWidthSteps(spread.Span, deltaOmega));
+  std::optional<table::LoadedIdentities> documentFiles;
+  if (!runFiles) documentFiles.emplace(work.Document.LoadedFiles);
   const std::optional<FilesScan> scanned = ScanToFiles(
       work.Table, rows, channels, fit, grid, analysis::PeriodogramStem(work.Document.DocumentPath),
       work.Threads, progress,
@@ -142,7 +145,7 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
         if (!theta.empty()) peaks.Add(first, count, theta[0].data());
         return true;
       },
-      batch, work.Document.LoadedFiles);
+      batch, runFiles ? *runFiles : *documentFiles);
   PeriodogramScan scan;
   if (!scanned) {
     GiveBack(work, previous);
@@ -220,7 +223,18 @@ NightsScan ScanNights(Workspace& work, const NightsRequest& request,
     return finish();
   }
   int nights = 0;
-  for (const std::string& entry : request.ListLines) nights += !table::NightStem(entry).empty();
+  // Every night's file is read by the run: no output of it may replace one.
+  std::vector<std::string> read = work.Document.LoadedFiles;
+  read.push_back(InFolder(request.Folder, NightListFile));
+  for (const std::string& entry : request.ListLines)
+    if (const std::string listed = table::NightStem(entry); !listed.empty()) {
+      ++nights;
+      read.push_back(InFolder(request.Folder, listed) + ".dat");
+    }
+  const table::LoadedIdentities readFiles(read);
+  readFiles.Refuse(batch.SummaryFile);
+  // Checked before the first night; written only when a night was computed.
+  base::ReplacingFile summaryFile(batch.SummaryFile);
   // Each night is one share of the whole; within it, its pieces.
   constexpr int Share = 1000;
   const int frequencies = grid.FrequencyCount;
@@ -251,7 +265,7 @@ NightsScan ScanNights(Workspace& work, const NightsRequest& request,
     };
     const std::optional<FilesScan> scanned =
         ScanToFiles(night, {1, night.RowCount}, 1, fit, grid, stem, work.Threads, share, keep,
-                    nullptr, work.Document.LoadedFiles);
+                    nullptr, readFiles);
     if (!scanned) {
       GiveBack(work, previous);
       batch.Stopped = true;
@@ -275,14 +289,12 @@ NightsScan ScanNights(Workspace& work, const NightsRequest& request,
     work.FitShown.On = false;
   }
   if (batch.NightsComputed > 0) {
-    table::RefuseLoadedFile(batch.SummaryFile, work.Document.LoadedFiles);
     const base::Real omegaMin = analysis::TwoPi / grid.MaxPeriod;
     const int decimals = analysis::NightsSummaryDecimals(deltaOmega);
-    base::ReplacingFile file(batch.SummaryFile);
     for (int k = 0; k <= frequencies; ++k)
-      file.WriteLine(analysis::NightsSummaryLine((omegaMin + k * deltaOmega) / analysis::TwoPi,
-                                                 summary.At(k), decimals));
-    file.Commit();
+      summaryFile.WriteLine(analysis::NightsSummaryLine(
+          (omegaMin + k * deltaOmega) / analysis::TwoPi, summary.At(k), decimals));
+    summaryFile.Commit();
     batch.Outcome.FilesWritten.push_back(batch.SummaryFile);
   }
   return finish();

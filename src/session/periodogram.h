@@ -12,6 +12,7 @@
 #include "session/outcome.h"
 #include "session/workspace.h"
 #include "table/data_file_reader.h"
+#include "table/data_file_writer.h"
 
 namespace zet::session {
 
@@ -45,10 +46,12 @@ struct PeriodogramScan {
 // + "p" s "t" m + ".p" and ".dat" beside the document. Takes the request's grid and switches into
 // the workspace (given back when stopped); the fit is hidden afterwards. `progress` is asked from
 // the scan's threads; `batch`, when given, takes the two files over instead of committing them.
-// Throws base::IoError.
+// The two files may not replace a loaded file, or one of `runFiles` when given (the files of a
+// many-file run). Throws base::IoError.
 PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& request,
                                 const analysis::ScanProgress& progress = {},
-                                base::ReplacementBatch* batch = nullptr);
+                                base::ReplacementBatch* batch = nullptr,
+                                const table::LoadedIdentities* runFiles = nullptr);
 
 // "Open periodogram": the ".dat" periodogram of the last scan becomes the document's file, for
 // the reload to read; false, and nothing changed, when there is none to read.

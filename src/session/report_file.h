@@ -18,4 +18,12 @@ using LinePut = std::function<void(const std::string& line)>;
 void WriteReportFile(const std::string& file, const std::vector<std::string>& loadedFiles,
                      const std::function<void(const LinePut&)>& produce);
 
+// Reports that replace their predecessors together or not at all: every name checked first.
+struct ReportPart {
+  std::string File;
+  std::function<void(const LinePut&)> Produce;
+};
+void WriteReportFiles(const std::vector<ReportPart>& parts,
+                      const std::vector<std::string>& loadedFiles);
+
 }  // namespace zet::session

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -250,12 +251,49 @@ class TableRowFormat {
 
 }  // namespace
 
-void RefuseLoadedFile(const std::string& target, const std::vector<std::string>& loadedFiles) {
-  for (const std::string& loaded : loadedFiles)
-    if (base::SameFile(target, loaded))
-      throw base::IoError(target,
-                          "the document was loaded from this file; it is replaced only when "
-                          "chosen by its exact name");
+std::vector<std::string> CompanionsOf(const std::string& dataFile) {
+  std::vector<std::string> companions = {dataFile + ".log", dataFile + ".lov"};
+  const std::size_t size = dataFile.size();
+  if (size > 4 && dataFile.compare(size - 4, 4, ".dat") == 0)
+    companions.push_back(dataFile.substr(0, size - 4) + ".log");
+  return companions;
+}
+
+namespace {
+
+// The same name however it was written ("./a.dat", "a.dat", "/work/a.dat"); links stay as named.
+bool SameName(const std::string& a, const std::string& b) {
+  std::error_code ignored;
+  return std::filesystem::absolute(a, ignored).lexically_normal() ==
+         std::filesystem::absolute(b, ignored).lexically_normal();
+}
+
+}  // namespace
+
+LoadedIdentities::LoadedIdentities(const std::vector<std::string>& loadedFiles,
+                                   const std::string& chosen) {
+  auto add = [this](const std::string& file) {
+    if (const std::optional<base::FileIdentity> identity = base::IdentityOf(file))
+      files_.insert(*identity);
+  };
+  for (const std::string& loaded : loadedFiles) {
+    if (!chosen.empty() && SameName(loaded, chosen)) continue;
+    add(loaded);
+    for (const std::string& companion : CompanionsOf(loaded)) add(companion);
+  }
+}
+
+void LoadedIdentities::Refuse(const std::string& target) const {
+  const std::optional<base::FileIdentity> identity = base::IdentityOf(target);
+  if (identity && files_.count(*identity))
+    throw base::IoError(target,
+                        "the document was loaded from this file; it is replaced only when "
+                        "chosen by its exact name");
+}
+
+void RefuseLoadedFile(const std::string& target, const std::vector<std::string>& loadedFiles,
+                      const std::string& chosen) {
+  LoadedIdentities(loadedFiles, chosen).Refuse(target);
 }
 
 std::string DataFileNameOf(const std::string& chosenName) {
@@ -270,9 +308,10 @@ std::string WriteTable(ObservationTable& table, const std::string& chosenName,
                        const WriteRequest& request) {
   const std::string name = DataFileNameOf(chosenName);
   const std::string logName = name + ".log", lovName = name + ".lov";
-  if (name != chosenName) RefuseLoadedFile(name, request.LoadedFiles);
-  RefuseLoadedFile(logName, request.LoadedFiles);
-  RefuseLoadedFile(lovName, request.LoadedFiles);
+  // Only the exact name chosen may replace the loaded file of that name and its companions.
+  const std::string& chosen = name == chosenName ? chosenName : std::string();
+  for (const std::string& target : {name, logName, lovName})
+    RefuseLoadedFile(target, request.LoadedFiles, chosen);
   base::ReplacingFile log(logName), lov(lovName), data(name);
 
   ErrorPairsGuard pairs(table);

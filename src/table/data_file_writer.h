@@ -2,9 +2,11 @@
 // Writing the table back as text: the data file with its ".log" flag file and ".lov" mark file,
 // the cursor channel alone, or one file per channel. The app shows the save dialog and passes
 // the chosen name.
+#include <set>
 #include <string>
 #include <vector>
 
+#include "base/line_reader.h"
 #include "table/observation_table.h"
 
 namespace zet::table {
@@ -22,10 +24,30 @@ struct WriteRequest {
   base::Parallelism Threads;
 };
 
-// Throws base::IoError when `target` is one of the files the document was read from: a name the
-// user did not type (a companion, an appended ".dat", a caption's file, a night's file) must not
-// overwrite them.
-void RefuseLoadedFile(const std::string& target, const std::vector<std::string>& loadedFiles);
+// The files a data file brings along when it is loaded: its ".log" flag file (or the separate
+// writer's STEM.log) and its ".lov" mark file.
+std::vector<std::string> CompanionsOf(const std::string& dataFile);
+
+// The one check of every writer, before anything is written: throws base::IoError when `target`
+// is, by identity (device and inode, links followed), one of `loadedFiles` or one of their
+// companions. A name the user did not type (a companion, an appended ".dat", a derived name) and
+// a name that reaches a loaded file through a link must not overwrite them. `chosen`, when not
+// empty, is the name the user chose for a table: a loaded file of exactly that name, with its
+// companions, may be replaced.
+void RefuseLoadedFile(const std::string& target, const std::vector<std::string>& loadedFiles,
+                      const std::string& chosen = {});
+
+// The same check with the loaded files' identities taken once, for runs that check many outputs
+// against many inputs.
+class LoadedIdentities {
+ public:
+  explicit LoadedIdentities(const std::vector<std::string>& loadedFiles,
+                            const std::string& chosen = {});
+  void Refuse(const std::string& target) const;  // throws base::IoError
+
+ private:
+  std::set<base::FileIdentity> files_;
+};
 
 // The chosen name with ".dat" appended unless it ends in "dat" or "DAT".
 std::string DataFileNameOf(const std::string& chosenName);

@@ -131,6 +131,9 @@ void AppendToFile(const std::string& fileName, std::string_view text) {
     if (n < 0) {
       if (errno == EINTR) continue;
       const int saved = errno;
+      // A record cut short (a full disk) would be read as a damaged one: the file is cut back
+      // to what it held.
+      [[maybe_unused]] const int cut = ::ftruncate(fd, info.st_size);
       ::close(fd);
       errno = saved;
       base::ThrowIoError(fileName);
@@ -164,7 +167,7 @@ std::string SelectionMeasurementText(const SelectionEntry& entry, Real t1, Real 
 
 void AppendSelectionMeasurement(const std::string& directory, const SelectionEntry& entry, Real t1,
                                 Real t2, Real a, Real b) {
-  AppendToFile(FileInDirectory(directory, "ttt.dat"),
+  AppendToFile(FileInDirectory(directory, SelectionMeasurementFile),
                SelectionMeasurementText(entry, t1, t2, a, b));
 }
 
@@ -183,7 +186,7 @@ void AppendCatalogueMeasurement(const std::string& directory, int& measurementCo
                                 Real b) {
   const std::string text =
       CatalogueMeasurementText(measurementCounter + 1, catalogueLine, t1, t2, a, b);
-  AppendToFile(FileInDirectory(directory, "ttt.dat"), text);
+  AppendToFile(FileInDirectory(directory, SelectionMeasurementFile), text);
   ++measurementCounter;
 }
 

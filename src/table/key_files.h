@@ -32,6 +32,9 @@ struct KeyOnlyState {
   Real MouseValue = 0;  // the value under the pointer, for U
 };
 
+// Where Alt+S appends its measurements.
+inline constexpr const char* SelectionMeasurementFile = "ttt.dat";
+
 // "name" in `directory`.
 std::string FileInDirectory(const std::string& directory, const std::string& name);
 

@@ -378,14 +378,16 @@ TEST_F(TextFileTest, ABatchListsEachFolderOnceForLeftovers) {
                                                   "y.dat.zet-later1"}));
 }
 
-TEST_F(TextFileTest, SameFileFollowsLinks) {
+TEST_F(TextFileTest, AFileIsTheSameOneUnderEveryNameThroughLinks) {
   Put("a.dat", "1");
   Put("b.dat", "1");
   fs::create_symlink("a.dat", dir_ / "c.dat");
-  EXPECT_TRUE(SameFile(Path("a.dat"), Path("c.dat")));
-  EXPECT_TRUE(SameFile(Path("a.dat"), dir_.string() + "/./a.dat"));
-  EXPECT_FALSE(SameFile(Path("a.dat"), Path("b.dat")));
-  EXPECT_FALSE(SameFile(Path("a.dat"), Path("missing.dat")));
+  const std::optional<FileIdentity> a = IdentityOf(Path("a.dat"));
+  ASSERT_TRUE(a);
+  EXPECT_EQ(IdentityOf(Path("c.dat")), a);
+  EXPECT_EQ(IdentityOf(dir_.string() + "/./a.dat"), a);
+  EXPECT_NE(IdentityOf(Path("b.dat")), a);
+  EXPECT_FALSE(IdentityOf(Path("missing.dat")));
 }
 
 TEST_F(TextFileTest, UnwritableFolderIsAnIoError) {

@@ -31,33 +31,47 @@ cmp merged.txt whole.txt || fail "the merged shards differ from the one-run summ
 [ "$(grep -c '^[0-9]' merged.txt)" -eq 8 ] || fail "merged.txt does not hold 8 files"
 [ "$(grep -c '^[0-9]' shard1.txt)" -eq 4 ] || fail "shard 1 does not hold 4 files"
 
-# Ctrl+C in a long run: exit code 130, the summary holds the files finished and only those.
+# Signals in a long run, one or many, of any of the three kinds: exit code 130, the summary
+# holds the files finished and only those, and no temporary is left.
 many=()
 for i in $(seq 1 400); do
   cp star1.dat "many$i.dat"
   many+=("many$i.dat")
 done
-"$zet" periodogram "${many[@]}" --pmin 0.2 --pmax 1 --frequencies 400000 --threads 2 \
-  --progress 0 --summary stopped.txt >/dev/null 2>err.txt &
-pid=$!
-# A sanitizer build on a busy machine takes a while for its first file.
-for _ in $(seq 1 1200); do
-  grep -q ' files, ' err.txt && break
-  sleep 0.05
-done
-grep -q ' files, ' err.txt || fail "no progress on stderr"
-kill -INT "$pid"
-code=0
-wait "$pid" || code=$?
-[ "$code" -eq 130 ] || fail "exit code $code after Ctrl+C, not 130"
-grep -q '^stopped: ' err.txt || fail "no stop message"
-rows=$(grep -c '^[0-9]' stopped.txt || true)
-[ "$rows" -ge 1 ] && [ "$rows" -lt 400 ] || fail "$rows files in the stopped summary"
-while read -r index _ _ _ _ _ _ file; do
-  [ -s "${file%.dat}p0t1.dat" ] || fail "$file is in the summary without its periodogram"
-done < <(grep '^[0-9]' stopped.txt | tr -d '\r')
-written=$(ls many*p0t1.dat | wc -l)
-[ "$written" -eq "$rows" ] || fail "$written periodograms written, $rows in the summary"
-# The scans under way were dropped with their temporaries.
-! ls ./*.zet-* >/dev/null 2>&1 || fail "temporaries left: $(ls ./*.zet-*)"
-echo "shards and Ctrl+C: ok"
+interrupt() {
+  rm -f many*p0t1.* stopped.txt
+  "$zet" periodogram "${many[@]}" --pmin 0.2 --pmax 1 --frequencies 400000 --threads 2 \
+    --progress 0 --summary stopped.txt >/dev/null 2>err.txt &
+  pid=$!
+  # A sanitizer build on a busy machine takes a while for its first file.
+  for _ in $(seq 1 1200); do
+    grep -q ' files, ' err.txt && break
+    sleep 0.05
+  done
+  grep -q ' files, ' err.txt || fail "no progress on stderr"
+  for signal in "$@"; do
+    kill -"$signal" "$pid" 2>/dev/null || true
+    sleep 0.001
+  done
+  code=0
+  wait "$pid" || code=$?
+  # A later signal of several may land after the run ended and end the process itself.
+  [ "$code" -eq 130 ] || { [ $# -gt 1 ] && [[ " 129 130 143 " == *" $code "* ]]; } ||
+    fail "exit code $code after $*, not 130"
+  grep -q '^stopped: ' err.txt || fail "no stop message after $*"
+  rows=$(grep -c '^[0-9]' stopped.txt || true)
+  [ "$rows" -ge 1 ] && [ "$rows" -lt 400 ] || fail "$rows files in the summary after $*"
+  while read -r index _ _ _ _ _ _ file; do
+    [ -s "${file%.dat}p0t1.dat" ] || fail "$file is in the summary without its periodogram"
+  done < <(grep '^[0-9]' stopped.txt | tr -d '\r')
+  written=$(ls many*p0t1.dat | wc -l)
+  [ "$written" -eq "$rows" ] || fail "$written periodograms written, $rows in the summary ($*)"
+  # The scans under way were dropped with their temporaries.
+  ! ls ./*.zet-* >/dev/null 2>&1 || fail "temporaries left after $*: $(ls ./*.zet-*)"
+}
+interrupt INT INT INT
+interrupt INT
+interrupt TERM
+interrupt HUP
+interrupt INT TERM HUP INT
+echo "shards and signals: ok"

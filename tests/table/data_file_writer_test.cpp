@@ -241,16 +241,21 @@ TEST(WriteTable, ALoadedFileIsReplacedOnlyWhenChosenByItsExactName) {
   Put(dir / "real/x.dat", "loaded");
   Put(dir / "y.dat.log", "loaded as data");
   fs::create_symlink("real/x.dat", dir.Path() / "link.dat");
+  fs::create_symlink("y.dat.log", dir.Path() / "z.dat.log");
   const struct {
     std::string Loaded;
     std::string Chosen;
     bool Written;
   } cases[] = {
-      {dir / "real/x.dat", dir / "real/x", false},  // ".dat" appended to what was typed
-      {dir / "link.dat", dir / "real/x", false},    // the same file under another name
-      {dir / "y.dat.log", dir / "y.dat", false},    // a companion would overwrite it
-      {dir / "y.dat.log", dir / "y", false},       {dir / "real/x.dat", dir / "real/x.dat", true},
+      {dir / "real/x.dat", dir / "real/x", false},    // ".dat" appended to what was typed
+      {dir / "link.dat", dir / "real/x", false},      // the same file under another name
+      {dir / "y.dat.log", dir / "y.dat", false},      // a companion would overwrite it
+      {dir / "real/x.dat", dir / "link.dat", false},  // chosen through a link to it
+      {dir / "y.dat.log", dir / "y", false},
+      {dir / "real/x.dat", dir / "real/x.dat", true},
       {dir / "link.dat", dir / "link.dat", true},
+      {dir / "real/x.dat", dir / "real/./x.dat", true},  // the same name written otherwise
+      {dir / "y.dat", dir / "z.dat", false},  // the new flag file is the loaded one's, linked
   };
   for (const auto& c : cases) {
     Put(dir / "real/x.dat", "loaded");
