@@ -1,0 +1,97 @@
+#include "analysis/method_scan.h"
+
+#include <algorithm>
+
+#include "analysis/aov.h"
+#include "analysis/periodogram.h"
+
+namespace zet::analysis {
+
+std::optional<PeriodMethod> PeriodMethodNamed(const std::string& name) {
+  if (name == "ls") return PeriodMethod::LeastSquares;
+  if (name == "pdm") return PeriodMethod::Pdm;
+  if (name == "bls") return PeriodMethod::Bls;
+  if (name == "aov") return PeriodMethod::Aov;
+  return std::nullopt;
+}
+
+std::string MethodRefusal(const MethodSettings& method, const PeriodogramSettings& settings) {
+  switch (method.Method) {
+    case PeriodMethod::Pdm:
+      return PdmRefusal(method.Pdm);
+    case PeriodMethod::Bls:
+      return BlsRefusal(method.Bls, settings.MinPeriod, settings.MaxPeriod);
+    default:
+      return "";
+  }
+}
+
+MethodScanResult RunMethodScan(const table::ObservationTable& table, RowRange rows,
+                               const FitSettings& fit, const PeriodogramSettings& settings,
+                               const MethodSettings& method, base::Parallelism parallelism) {
+  MethodScanResult result;
+  result.Method = method.Method;
+  if (std::string refusal = PeriodogramRefusal(settings); !refusal.empty()) {
+    result.NotComputed = refusal;
+    return result;
+  }
+  if (std::string refusal = MethodRefusal(method, settings); !refusal.empty()) {
+    result.NotComputed = refusal;
+    return result;
+  }
+  result.Grid = GridOf(settings);
+  rows.First = std::max(rows.First, 1);
+  rows.Last = std::min(rows.Last, table.RowCount);
+  const ChannelPoints points =
+      GatherChannelPoints(table, rows, 1, fit.UseSigma, parallelism.Threads);
+  result.Points = points.Count;
+  if (points.Count > 0) {
+    const auto [first, last] = std::minmax_element(points.Time.begin(), points.Time.end());
+    result.Span = *last - *first;
+  }
+  switch (method.Method) {
+    case PeriodMethod::Pdm:
+      result.Statistic = PdmTheta(points, result.Grid, method.Pdm, parallelism);
+      if (result.Statistic.empty()) result.NotComputed = "fewer than 2 points or no scatter";
+      break;
+    case PeriodMethod::Bls:
+      if (points.Count < 2) {
+        result.NotComputed = "fewer than 2 points";
+        break;
+      }
+      result.Bls = BoxLeastSquares(points, result.Grid, method.Bls, parallelism);
+      result.Statistic.resize(result.Bls.size());
+      for (std::size_t k = 0; k < result.Bls.size(); ++k)
+        result.Statistic[k] = result.Bls[k].Found ? result.Bls[k].Power : 0;
+      break;
+    case PeriodMethod::Aov: {
+      const PeriodogramResult scan =
+          ComputePeriodogram(table, rows, 1, fit, settings, parallelism.Threads);
+      const AovFreedom freedom =
+          AovFreedomOf(scan.N, settings.TrendDegree, settings.HarmonicDegree);
+      if (scan.ChannelsComputed == 0 || !scan.Computed[0]) {
+        result.NotComputed = scan.NotComputed.empty() ? "not computed" : scan.NotComputed[0];
+        break;
+      }
+      if (!freedom.Usable()) {
+        result.NotComputed = "F needs more points than the model has parameters";
+        break;
+      }
+      result.Points = scan.N;
+      const Real independent = IndependentFrequencies(result.Grid, result.Span);
+      result.Statistic.resize(result.Grid.Count);
+      result.FalseAlarm.resize(result.Grid.Count);
+      for (int k = 0; k < result.Grid.Count; ++k) {
+        result.Statistic[k] = AovStatistic(scan.Theta[0][k], freedom);
+        result.FalseAlarm[k] = AovFalseAlarm(result.Statistic[k], freedom, independent);
+      }
+      break;
+    }
+    case PeriodMethod::LeastSquares:
+      result.NotComputed = "the least-squares periodogram is ScanPeriodogram's";
+      break;
+  }
+  return result;
+}
+
+}  // namespace zet::analysis
