@@ -36,15 +36,13 @@ std::string BlsRefusal(const BlsSettings& settings, Real minPeriod, Real maxPeri
   }
   const Real bins = std::ceil(maxPeriod / (shortest / settings.Oversample)) + settings.Oversample;
   if (!(bins <= MaxBlsBins))
-    return "--durations: the longest period would hold more than " +
-           std::to_string(MaxBlsBins) + " phase bins of the shortest duration / " +
-           std::to_string(settings.Oversample);
+    return "--durations: the longest period would hold more than " + std::to_string(MaxBlsBins) +
+           " phase bins of the shortest duration / " + std::to_string(settings.Oversample);
   return "";
 }
 
 std::vector<BlsPeriod> BoxLeastSquares(const ChannelPoints& points, const FrequencyGrid& grid,
-                                       const BlsSettings& settings,
-                                       base::Parallelism parallelism) {
+                                       const BlsSettings& settings, base::Parallelism parallelism) {
   const int n = points.Count;
   std::vector<BlsPeriod> result(std::max(grid.Count, 0));
   if (n == 0 || settings.Durations.empty() || settings.Oversample < 1) return result;
@@ -63,8 +61,8 @@ std::vector<BlsPeriod> BoxLeastSquares(const ChannelPoints& points, const Freque
     sumY += yIvar[i];
     sumIvar += ivar[i];
   }
-  const double shortest = static_cast<double>(
-      *std::min_element(settings.Durations.begin(), settings.Durations.end()));
+  const double shortest =
+      static_cast<double>(*std::min_element(settings.Durations.begin(), settings.Durations.end()));
   const int oversample = settings.Oversample;
   const double bin = shortest / oversample;
   std::vector<int> widths;

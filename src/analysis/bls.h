@@ -38,7 +38,6 @@ struct BlsPeriod {
 
 // The best box at the period 1 / nu_k of every frequency of the grid.
 std::vector<BlsPeriod> BoxLeastSquares(const ChannelPoints& points, const FrequencyGrid& grid,
-                                       const BlsSettings& settings,
-                                       base::Parallelism parallelism);
+                                       const BlsSettings& settings, base::Parallelism parallelism);
 
 }  // namespace zet::analysis

@@ -1,5 +1,6 @@
 #include "analysis/method_report.h"
 
+#include <chrono>
 #include <vector>
 
 #include "analysis/periodogram_summary.h"
@@ -11,13 +12,6 @@ namespace {
 void Append(std::string& line, Real x) {
   line += ' ';
   base::AppendExponential(line, x);
-}
-
-void AppendOptional(std::string& line, const std::optional<Real>& x) {
-  if (x)
-    Append(line, *x);
-  else
-    line += " r";
 }
 
 }  // namespace
@@ -74,34 +68,70 @@ std::string MethodSummaryHeader(PeriodMethod method) {
   return SummaryHeader;
 }
 
-std::optional<std::string> MethodSummaryLine(int index, const std::string& file,
-                                             const MethodScanResult& result) {
+MethodPeaks PeaksOf(const MethodScanResult& result) {
   const int count = static_cast<int>(result.Statistic.size());
-  if (!result.NotComputed.empty() || count == 0) return std::nullopt;
+  if (!result.NotComputed.empty() || count == 0) return {};
   // The highest peaks, of -theta for PDM, more than a peak's width apart.
-  const bool lowest = result.Method == PeriodMethod::Pdm;
   std::vector<Real> height(result.Statistic);
-  if (lowest)
+  if (result.Method == PeriodMethod::Pdm)
     for (Real& h : height) h = -h;
   PeakTracker peaks(PeakWidthSteps(result.Span, result.Grid.DeltaOmega));
   peaks.Add(0, count, height.data());
-  const PeakTracker::Peak best = peaks.Best(), next = peaks.Next();
-  if (best.Index < 0) return std::nullopt;
+  return {peaks.Best().Index, peaks.Next().Index};
+}
+
+std::optional<std::string> MethodSummaryLine(int index, const std::string& file,
+                                             const MethodScanResult& result) {
+  const MethodPeaks peaks = PeaksOf(result);
+  if (peaks.Best < 0) return std::nullopt;
   auto period = [&](int k) { return 1 / result.Grid.Frequency(k); };
   std::string line = std::to_string(index);
-  Append(line, period(best.Index));
-  Append(line, result.Statistic[best.Index]);
+  Append(line, period(peaks.Best));
+  Append(line, result.Statistic[peaks.Best]);
   if (result.Method == PeriodMethod::Bls) {
-    const BlsPeriod& box = result.Bls[best.Index];
+    const BlsPeriod& box = result.Bls[peaks.Best];
     for (const Real x : {box.Depth, box.Duration, box.MidTime, box.DepthSnr}) Append(line, x);
+  } else if (peaks.Next >= 0) {
+    Append(line, period(peaks.Next));
+    Append(line, result.Statistic[peaks.Next]);
   } else {
-    AppendOptional(line, next.Index >= 0 ? std::optional<Real>(period(next.Index)) : std::nullopt);
-    AppendOptional(line, next.Index >= 0 ? std::optional<Real>(result.Statistic[next.Index])
-                                         : std::nullopt);
+    line += " r r";
   }
   line += ' ' + std::to_string(result.Points);
-  if (result.Method == PeriodMethod::Aov) Append(line, result.FalseAlarm[best.Index]);
+  if (result.Method == PeriodMethod::Aov) Append(line, result.FalseAlarm[peaks.Best]);
   return line + ' ' + file;
+}
+
+MethodFileResult ScanMethodFile(const table::ObservationTable& table, RowRange rows,
+                                const FitSettings& fit, const PeriodogramSettings& settings,
+                                const MethodSettings& method, const std::string& stem, int index,
+                                const std::string& name, base::Parallelism parallelism,
+                                base::ReplacementBatch* batch) {
+  const auto start = std::chrono::steady_clock::now();
+  MethodFileResult done;
+  done.Scan = RunMethodScan(table, rows, fit, settings, method, parallelism);
+  if (!done.Scan.NotComputed.empty()) {
+    done.Message = "channel 1: not computed: " + done.Scan.NotComputed + "\n";
+  } else {
+    done.File = MethodFileName(stem, method, settings);
+    base::ReplacingFile file(done.File, batch);
+    WriteMethodFile(done.Scan, file);
+    if (batch)
+      batch->Add({&file});
+    else
+      file.Commit();
+    done.SummaryLine = MethodSummaryLine(index, name, done.Scan);
+    if (const int best = PeaksOf(done.Scan).Best; best >= 0) {
+      const char* names[] = {"theta", "pdm theta", "bls log-likelihood", "aov F"};
+      done.Message = "best period " + base::GeneralText(1 / done.Scan.Grid.Frequency(best)) + ", " +
+                     names[static_cast<int>(method.Method)] + " " +
+                     base::GeneralText(done.Scan.Statistic[best]) + "\n";
+    }
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  done.Message += base::FixedText(static_cast<Real>(seconds), 0, 4) + " seconds passed";
+  return done;
 }
 
 }  // namespace zet::analysis

@@ -4,6 +4,7 @@
 
 #include "analysis/aov.h"
 #include "analysis/periodogram.h"
+#include "base/decimal_text.h"
 
 namespace zet::analysis {
 
@@ -13,6 +14,38 @@ std::optional<PeriodMethod> PeriodMethodNamed(const std::string& name) {
   if (name == "bls") return PeriodMethod::Bls;
   if (name == "aov") return PeriodMethod::Aov;
   return std::nullopt;
+}
+
+std::optional<MethodSettings> ParseMethodFields(const MethodFields& fields, std::string& refusal) {
+  MethodSettings method;
+  const std::optional<PeriodMethod> named = PeriodMethodNamed(fields.Method);
+  if (!named) {
+    refusal = "--method: ls, pdm, bls or aov";
+    return std::nullopt;
+  }
+  method.Method = *named;
+  if (!base::ParseInteger(fields.Bins, method.Pdm.Bins)) {
+    refusal = "--bins: \"" + fields.Bins + "\" is not an integer";
+    return std::nullopt;
+  }
+  if (!base::ParseInteger(fields.Covers, method.Pdm.Covers)) {
+    refusal = "--covers: \"" + fields.Covers + "\" is not an integer";
+    return std::nullopt;
+  }
+  for (std::size_t from = 0; !fields.Durations.empty();) {
+    const std::size_t comma = fields.Durations.find(',', from);
+    const std::string text = fields.Durations.substr(from, comma - from);
+    Real duration = 0;
+    if (!base::ParseDecimal(text, duration)) {
+      refusal = "--durations: \"" + text + "\" is not a number";
+      return std::nullopt;
+    }
+    method.Bls.Durations.push_back(duration);
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  method.Bls.Magnitudes = !fields.Fluxes;
+  return method;
 }
 
 std::string MethodRefusal(const MethodSettings& method, const PeriodogramSettings& settings) {

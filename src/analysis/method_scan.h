@@ -28,6 +28,17 @@ struct MethodSettings {
   BlsSettings Bls;
 };
 
+// The method's options as typed: the method's name, B, C, the durations separated by ",",
+// and whether the values are fluxes rather than magnitudes.
+struct MethodFields {
+  std::string Method = "ls";
+  std::string Bins = "10", Covers = "1", Durations;
+  bool Fluxes = false;
+};
+// The one parse of them; nullopt and `refusal` set when a field does not parse. A duration
+// takes a decimal point only, the comma separating them.
+std::optional<MethodSettings> ParseMethodFields(const MethodFields& fields, std::string& refusal);
+
 // Empty when the method's own settings fit the grid of `settings`; else why not.
 std::string MethodRefusal(const MethodSettings& method, const PeriodogramSettings& settings);
 
@@ -37,8 +48,8 @@ struct MethodScanResult {
   FrequencyGrid Grid;
   // Per frequency: theta_PDM (lower is better), the BLS log-likelihood or the AoV F.
   std::vector<Real> Statistic;
-  std::vector<BlsPeriod> Bls;      // BLS: the best box per period
-  std::vector<Real> FalseAlarm;    // AoV: over the independent frequencies of the grid
+  std::vector<BlsPeriod> Bls;    // BLS: the best box per period
+  std::vector<Real> FalseAlarm;  // AoV: over the independent frequencies of the grid
   int Points = 0;
   Real Span = 0;  // of the used times
 };

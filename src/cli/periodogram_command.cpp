@@ -11,6 +11,8 @@
 #include <ostream>
 
 #include "analysis/fit_settings.h"
+#include "analysis/method_report.h"
+#include "analysis/method_scan.h"
 #include "analysis/periodogram.h"
 #include "analysis/periodogram_settings.h"
 #include "analysis/periodogram_summary.h"
@@ -28,6 +30,8 @@ const char* const PeriodogramHelp =
     "Usage: zet-batch periodogram FILE... [--pmin A --pmax B --trend S --harmonics M\n"
     "                 --frequencies NF] [--use-sigma] [--all-channels] [--threads N]\n"
     "                 [--summary OUT] [--shard K/N] [--progress SECONDS]\n"
+    "                 [--method ls|pdm|bls|aov] [--bins B] [--covers C]\n"
+    "                 [--durations D1,D2,...] [--fluxes]\n"
     "       zet-batch periodogram --batch LIST [options as above]\n"
     "Loads FILE as \"&Open\" does and scans the trial frequencies 1/B .. 1/A in NF steps as\n"
     "\"periodogram\" does: at each one a trend of degree S plus M harmonics is fitted and\n"
@@ -56,6 +60,16 @@ const char* const PeriodogramHelp =
     "                  time and value per line; one scan each, then the summary \"period.dat\"\n"
     "                  in the current directory\n"
     "  --threads N     threads for the scan (default: every core)\n"
+    "  --method M      ls (default): the scan above; pdm: phase dispersion minimisation\n"
+    "                  (Stellingwerf), theta = s^2/sigma^2 over --bins B (default 10) phase bins\n"
+    "                  shifted --covers C times (default 1), lowest best, STEMpdmBcC.dat;\n"
+    "                  bls: box least squares as astropy's BoxLeastSquares (objective\n"
+    "                  \"likelihood\") over the --durations, in magnitudes unless --fluxes,\n"
+    "                  STEMbls.dat (frequency, log-likelihood, depth, its error, duration,\n"
+    "                  mid-time, depth/error); aov: the F of trend plus M harmonics against the\n"
+    "                  trend (Schwarzenberg-Czerny) and its false-alarm probability over the\n"
+    "                  independent frequencies, STEMaovStM.dat. Channel 1 only; the summary\n"
+    "                  keeps index, best period and the method's statistic first\n"
     "Ctrl+C stops a run of several files cleanly: the files finished keep their periodograms\n"
     "and the summary holds them (exit code 130). The elapsed time is printed on stderr.\n";
 
@@ -129,6 +143,7 @@ struct FileOutcome {
   std::vector<std::string> Written;
   std::string Notes;  // for stderr
   std::optional<analysis::SummaryRow> Row;
+  std::optional<std::string> MethodLine;  // the summary line of a method other than ls
 };
 
 }  // namespace
@@ -147,6 +162,20 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   const auto summaryFile = arguments.TakeValue("--summary");
   const auto shardText = arguments.TakeValue("--shard");
   const auto progressText = arguments.TakeValue("--progress");
+  analysis::MethodFields methodFields;
+  for (auto [option, field] : {std::pair{"--method", &methodFields.Method},
+                               {"--bins", &methodFields.Bins},
+                               {"--covers", &methodFields.Covers},
+                               {"--durations", &methodFields.Durations}})
+    if (const auto value = arguments.TakeValue(option)) *field = *value;
+  methodFields.Fluxes = arguments.TakeFlag("--fluxes");
+  std::string methodRefusal;
+  const std::optional<analysis::MethodSettings> method =
+      analysis::ParseMethodFields(methodFields, methodRefusal);
+  if (!method) throw UsageError(methodRefusal);
+  const bool leastSquares = method->Method == analysis::PeriodMethod::LeastSquares;
+  if (!leastSquares && (batch || allChannels))
+    throw UsageError("--method " + methodFields.Method + " scans channel 1 of data files only");
   const std::vector<std::string> listed = arguments.Operands();
   if (batch ? listed.size() > 1 : listed.empty())
     throw UsageError(batch ? "--batch takes at most one data file for its settings"
@@ -217,6 +246,9 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
     const analysis::PeriodogramCheck check =
         analysis::CheckPeriodogramFields(fields, analysis::TableTimeSpan(table), '.');
     Require(check, listed.size() == 1);
+    if (const std::string refusal = analysis::MethodRefusal(*method, check.Values);
+        !refusal.empty())
+      throw UsageError(refusal);
   }
 
   const bool many = listed.size() > 1 || summaryFile;
@@ -241,6 +273,20 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
       commitErrors[names.front()] = error ? error->what() : "";
     });
 
+  // A file scanned to its end counts for the progress report.
+  auto countFinished = [&] {
+    std::lock_guard<std::mutex> lock(reportMutex);
+    ++finished;
+    const auto now = std::chrono::steady_clock::now();
+    if (std::chrono::duration<double>(now - lastReport).count() >= progressSeconds ||
+        finished == count) {
+      lastReport = now;
+      const double elapsed = std::chrono::duration<double>(now - start).count();
+      err << finished << "/" << count << " files, " << Clock(elapsed) << " elapsed, about "
+          << Clock(elapsed / finished * (count - finished)) << " left\n";
+    }
+  };
+
   auto scanFile = [&](int i) {
     FileOutcome& outcome = outcomes[i];
     if (StopRequested) return;
@@ -259,6 +305,18 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
       }
       const analysis::PeriodogramSettings& grid = check.Values;
       const analysis::RowRange rows{1, own.RowCount};
+      if (!leastSquares) {
+        const analysis::MethodFileResult scanned = analysis::ScanMethodFile(
+            own, rows, fit, grid, *method, analysis::PeriodogramStem(ownDocument.DocumentPath),
+            index, file, {inner}, commits ? &*commits : nullptr);
+        outcome.Done = true;
+        outcome.Computed = !scanned.File.empty();
+        if (outcome.Computed) outcome.Written = {scanned.File};
+        outcome.MethodLine = scanned.SummaryLine;
+        outcome.Notes = (many ? file + ": " : std::string()) + scanned.Message + "\n";
+        if (many) countFinished();
+        return;
+      }
       const analysis::TimeSpread spread = analysis::TimeSpreadOf(own, rows, fit);
       const base::Real omegaMin = analysis::TwoPi / grid.MaxPeriod;
       const base::Real deltaOmega =
@@ -302,17 +360,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
       // One file that fails, for whatever reason, is named; the run goes on with the others.
       outcome.Notes = file + ": " + error.what() + "\n";
     }
-    if (!many) return;
-    std::lock_guard<std::mutex> lock(reportMutex);
-    ++finished;
-    const auto now = std::chrono::steady_clock::now();
-    if (std::chrono::duration<double>(now - lastReport).count() >= progressSeconds ||
-        finished == count) {
-      lastReport = now;
-      const double elapsed = std::chrono::duration<double>(now - start).count();
-      err << finished << "/" << count << " files, " << Clock(elapsed) << " elapsed, about "
-          << Clock(elapsed / finished * (count - finished)) << " left\n";
-    }
+    if (many) countFinished();
   };
   base::ParallelFor(count, outer, scanFile);
   // Stopped or not, the files scanned to the end are put in place.
@@ -320,6 +368,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
 
   int computed = 0, failed = 0, done = 0;
   std::vector<analysis::SummaryRow> rows;
+  std::vector<std::string> methodLines;
   for (int i = 0; i < count; ++i) {
     FileOutcome& outcome = outcomes[i];
     if (commits && outcome.Computed) {
@@ -329,6 +378,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
         outcome.Computed = false;
         outcome.Written.clear();
         outcome.Row.reset();
+        outcome.MethodLine.reset();
       }
     }
     err << outcome.Notes;
@@ -337,11 +387,13 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
     computed += outcome.Computed;
     failed += !outcome.Computed && !outcome.Notes.empty();
     if (outcome.Row) rows.push_back(*outcome.Row);
+    if (outcome.MethodLine) methodLines.push_back(*outcome.MethodLine);
   }
   if (summaryFile) {
     base::ReplacingFile summary(*summaryFile);
-    summary.WriteLine(analysis::SummaryHeader);
+    summary.WriteLine(analysis::MethodSummaryHeader(method->Method));
     for (const analysis::SummaryRow& row : rows) summary.WriteLine(analysis::SummaryLine(row));
+    for (const std::string& line : methodLines) summary.WriteLine(line);
     summary.Commit();
     out << *summaryFile << "\n";
   }

@@ -12,8 +12,9 @@ const char* const SummaryMergeHelp =
     "Usage: zet-batch summary-merge OUT SHARD...\n"
     "Joins the summaries that `zet-batch periodogram FILE... --shard K/N --summary SHARD` wrote\n"
     "into OUT, one line per file in the order of the whole file list (by the index each line\n"
-    "starts with). A line that is not a summary line, or a file that is in two summaries, is\n"
-    "refused and OUT is not written.\n";
+    "starts with), under the header they share. A line that is not a summary line, a file that\n"
+    "is in two summaries, or summaries of different methods are refused and OUT is not\n"
+    "written.\n";
 
 int RunSummaryMerge(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   const std::vector<std::string> operands = Arguments(std::move(args)).Operands();
@@ -26,12 +27,13 @@ int RunSummaryMerge(std::vector<std::string> args, std::ostream& out, std::ostre
   }
   std::string error;
   const auto merged = analysis::MergeSummaryLines(lines, error);
-  if (!merged) {
+  const auto header = merged ? analysis::MergedSummaryHeader(lines, error) : std::nullopt;
+  if (!header) {
     err << "zet-batch summary-merge: " << error << "\n";
     return 1;
   }
   base::ReplacingFile file(operands[0]);
-  file.WriteLine(analysis::SummaryHeader);
+  file.WriteLine(*header);
   for (const std::string& line : *merged) file.WriteLine(line);
   file.Commit();
   out << operands[0] << "\n" << merged->size() << " files\n";

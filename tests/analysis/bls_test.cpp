@@ -97,7 +97,7 @@ TEST(BoxLeastSquares, BoxOverTheEndOfThePeriodKeepsTheLastBin) {
     p.Weight.push_back(1);
     ++p.Count;
   };
-  add(100, 1 - Depth);                   // phase 0, the earliest time
+  add(100, 1 - Depth);  // phase 0, the earliest time
   add(100 + 3 * Period + 0.002L, 1 - Depth);
   add(100 + 5 * Period + 1.001L, 1 - Depth);  // the last bin
   for (int i = 0; i < 40; ++i) add(100 + (i % 7) * Period + 0.3L + 0.012L * i, 1);

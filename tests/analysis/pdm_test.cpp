@@ -24,7 +24,8 @@ Real BruteForceTheta(const ChannelPoints& p, Real nu, int bins, int covers) {
   }
   mean /= weights;
   Real total = 0;
-  for (int i = 0; i < p.Count; ++i) total += p.Weight[i] * (p.Value[i] - mean) * (p.Value[i] - mean);
+  for (int i = 0; i < p.Count; ++i)
+    total += p.Weight[i] * (p.Value[i] - mean) * (p.Value[i] - mean);
   Real within = 0;
   long long freedom = 0;
   for (int j = 0; j < covers; ++j)
@@ -33,7 +34,8 @@ Real BruteForceTheta(const ChannelPoints& p, Real nu, int bins, int covers) {
       for (int i = 0; i < p.Count; ++i) {
         const Real u = nu * (p.Time[i] - tFirst);
         const Real phase = u - std::floor(u);
-        long long at = static_cast<long long>(std::floor(phase * bins - static_cast<Real>(j) / covers));
+        long long at =
+            static_cast<long long>(std::floor(phase * bins - static_cast<Real>(j) / covers));
         at = ((at % bins) + bins) % bins;
         if (at == b) members.push_back(i);
       }
@@ -87,8 +89,9 @@ TEST(Pdm, AgreesWithStellingwerfsDefinitionPointByPoint) {
   grid.MaxPeriod = 2;
   grid.FrequencyCount = 150;
   for (const Case& c : Cases) {
-    SCOPED_TRACE(::testing::Message() << c.Bins << " bins, " << c.Covers << " covers"
-                                      << (c.Weighted ? ", weighted" : "") << (c.Gaps ? ", gaps" : ""));
+    SCOPED_TRACE(::testing::Message()
+                 << c.Bins << " bins, " << c.Covers << " covers" << (c.Weighted ? ", weighted" : "")
+                 << (c.Gaps ? ", gaps" : ""));
     const ChannelPoints p = Sawtooth(160, c.Weighted, c.Gaps);
     const FrequencyGrid frequencies = GridOf(grid);
     for (const int threads : {1, 4}) {
