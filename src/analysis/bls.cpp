@@ -11,6 +11,35 @@ namespace {
 
 // Periods per task of the pool; a task keeps its own bins.
 constexpr int BlsPiece = 64;
+// The weighted value and the weight of a point or a bin, added as one.
+using Pair = double __attribute__((vector_size(16)));
+using Quad = double __attribute__((vector_size(32)));
+using Slots = int __attribute__((vector_size(16)));
+constexpr int Copies = 4;
+
+// The copy of the bin (from 1) of each of `count` times, a multiple of 4, at the phase
+// time / period, as Copies slots per bin: the times are not negative, so a truncation is the
+// floor. Where the processor has them, in vectors of 4 doubles: the same numbers either way.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void QuadSlots(const double* time, int count, double perCycle, double binsPerCycle, int full,
+               int* slot) {
+  const Quad cycles = {perCycle, perCycle, perCycle, perCycle};
+  const Quad scale = {binsPerCycle, binsPerCycle, binsPerCycle, binsPerCycle};
+  const Slots last = {full - 1, full - 1, full - 1, full - 1};
+  const Slots lanes = {Copies, Copies + 1, Copies + 2, Copies + 3};
+  for (int i = 0; i < count; i += 4) {
+    Quad u;
+    __builtin_memcpy(&u, time + i, sizeof u);
+    u *= cycles;
+    const Quad phase = u - __builtin_convertvector(__builtin_convertvector(u, Slots), Quad);
+    Slots b = __builtin_convertvector(phase * scale, Slots);
+    b += b > last;  // a phase rounded up to a whole period
+    const Slots at = b * Copies + lanes;
+    __builtin_memcpy(slot + i, &at, sizeof at);
+  }
+}
 
 double Median(std::vector<double> values) {
   const std::size_t half = values.size() / 2;
@@ -68,61 +97,89 @@ std::vector<BlsPeriod> BoxLeastSquares(const ChannelPoints& points, const Freque
   std::vector<int> widths;
   for (const Real d : settings.Durations)
     widths.push_back(static_cast<int>(std::round(static_cast<double>(d) / bin)));
+  std::vector<Pair> point(n);
+  for (int i = 0; i < n; ++i) point[i] = Pair{yIvar[i], ivar[i]};
+  // Four points at a time below: the last one again up to a multiple of 4.
+  const int padded = (n + 3) / 4 * 4;
+  t.resize(padded, t[n - 1]);
+  // Phases are counted in int32, which holds the cycles of the latest time at the highest
+  // frequency only below 2^31; beyond that one point at a time.
+  const double latest = *std::max_element(t.begin(), t.end());
+  const bool quads = latest * static_cast<double>(grid.Frequency(grid.Count - 1)) < 0x1p30;
   const int pieces = (grid.Count + BlsPiece - 1) / BlsPiece;
   base::ParallelFor(pieces, parallelism.Threads, [&](int piece) {
-    std::vector<double> sy, si;
+    const double* const time = t.data();
+    const Pair* const value = point.data();
+    std::vector<int> slots(padded);
+    int* const slot = slots.data();
+    std::vector<Pair> copies, sums;
     const int last = std::min(grid.Count, (piece + 1) * BlsPiece);
     for (int k = piece * BlsPiece; k < last; ++k) {
       const double period = static_cast<double>(1 / grid.Frequency(k));
       const int full = static_cast<int>(std::ceil(period / bin));
       const int bins = full + oversample;
-      sy.assign(bins + 1, 0.0);
-      si.assign(bins + 1, 0.0);
-      for (int i = 0; i < n; ++i) {
-        const double phase = t[i] - period * std::floor(t[i] / period);
-        int at = static_cast<int>(phase / bin) + 1;
-        if (at > full) at = full;
-        sy[at] += yIvar[i];
-        si[at] += ivar[i];
+      // The bin of each point from 1 by its phase; the times are not negative, so a
+      // truncation is the floor. Neighbouring points go to different copies of the bins: a
+      // point then never waits for the sum its predecessor in the same bin has just stored.
+      const double perCycle = 1 / period, binsPerCycle = period / bin;
+      if (quads) {
+        QuadSlots(time, padded, perCycle, binsPerCycle, full, slot);
+      } else {
+        for (int i = 0; i < n; ++i) {
+          const double u = time[i] * perCycle;
+          const int b = static_cast<int>((u - static_cast<double>(static_cast<long long>(u))) *
+                                         binsPerCycle) +
+                        1;
+          slot[i] = (b < full ? b : full) * Copies + (i & (Copies - 1));
+        }
       }
-      // The first bins again after the last, so that a box may run over the end of the period.
-      // (astropy's fast method lays them over the last bin instead, dropping its points.)
-      for (int b = 1; b <= oversample; ++b) {
-        sy[full + b] = sy[b];
-        si[full + b] = si[b];
+      copies.assign(static_cast<std::size_t>(full + 1) * Copies, Pair{0, 0});
+      Pair* const binned = copies.data();
+      int i = 0;
+      for (; i + 4 <= n; i += 4) {
+        binned[slot[i]] += value[i];
+        binned[slot[i + 1]] += value[i + 1];
+        binned[slot[i + 2]] += value[i + 2];
+        binned[slot[i + 3]] += value[i + 3];
       }
+      for (; i < n; ++i) binned[slot[i]] += value[i];
+      // Cumulative sums over the bins and, so that a box may run over the end of the period,
+      // the first bins again after the last (astropy's fast method lays them over the last bin
+      // instead, dropping its points).
+      sums.resize(bins + 1);
+      sums[0] = Pair{0, 0};
       for (int b = 1; b <= bins; ++b) {
-        sy[b] += sy[b - 1];
-        si[b] += si[b - 1];
+        const Pair* c = &copies[(b <= full ? b : b - full) * Copies];
+        sums[b] = sums[b - 1] + ((c[0] + c[1]) + (c[2] + c[3]));
       }
-      BlsPeriod& best = result[k];
-      double bestPower = -INFINITY;
-      int bestStart = 0, bestWidth = 0;
-      double bestIn = 0, bestOut = 0, bestIvarIn = 0, bestIvarOut = 0;
+      // The best box by 0.5 ivar_in depth^2 = 0.5 (Y w_in - y_in W)^2 / (w_in (W - w_in)^2),
+      // compared without a division.
+      double bestNumerator = -1, bestDenominator = 1;
+      int bestStart = -1, bestWidth = 0;
       for (const int width : widths)
         for (int start = 0; start <= bins - width; ++start) {
-          const double ivarIn = si[start + width] - si[start];
-          const double ivarOut = sumIvar - ivarIn;
+          const Pair in = sums[start + width] - sums[start];
+          const double ivarIn = in[1], ivarOut = sumIvar - ivarIn;
           if (ivarIn < DBL_EPSILON || ivarOut < DBL_EPSILON) continue;
-          const double yIn = (sy[start + width] - sy[start]) / ivarIn;
-          const double yOut = (sumY - (sy[start + width] - sy[start])) / ivarOut;
-          const double depth = yOut - yIn;
-          const double power = 0.5 * ivarIn * depth * depth;
-          if (yOut >= yIn && power > bestPower) {
-            bestPower = power;
+          const double excess = sumY * ivarIn - in[0] * sumIvar;
+          if (excess < 0) continue;  // no dip
+          const double numerator = excess * excess, denominator = ivarIn * ivarOut * ivarOut;
+          if (numerator * bestDenominator > bestNumerator * denominator) {
+            bestNumerator = numerator;
+            bestDenominator = denominator;
             bestStart = start;
             bestWidth = width;
-            bestIn = yIn;
-            bestOut = yOut;
-            bestIvarIn = ivarIn;
-            bestIvarOut = ivarOut;
           }
         }
-      if (bestPower == -INFINITY) continue;
+      if (bestStart < 0) continue;
+      const Pair in = sums[bestStart + bestWidth] - sums[bestStart];
+      const double ivarIn = in[1], ivarOut = sumIvar - ivarIn;
+      const double yIn = in[0] / ivarIn, yOut = (sumY - in[0]) / ivarOut;
+      BlsPeriod& best = result[k];
       best.Found = true;
-      best.Power = bestPower;
-      best.Depth = bestOut - bestIn;
-      best.DepthError = std::sqrt(1.0 / bestIvarIn + 1.0 / bestIvarOut);
+      best.Depth = yOut - yIn;
+      best.Power = 0.5 * ivarIn * (yOut - yIn) * (yOut - yIn);
+      best.DepthError = std::sqrt(1.0 / ivarIn + 1.0 / ivarOut);
       best.DepthSnr = best.Depth / best.DepthError;
       best.Duration = bestWidth * bin;
       best.MidTime =

@@ -88,30 +88,38 @@ TEST(BoxLeastSquares, AgreesWithAstropyAtEveryPeriod) {
 // One period of 1.005 with bins of 0.01: the last bin of the period is [1.0, 1.005). A box
 // running over the end of the period holds the points of that bin too (astropy's fast method
 // loses them), so three dips, one of them in the last bin, are found as one box of three.
+// A last case adds a flat point 2e9 periods later, beyond the cycles that four points at a time
+// can count: the same box is found one point at a time.
 TEST(BoxLeastSquares, BoxOverTheEndOfThePeriodKeepsTheLastBin) {
   constexpr Real Period = 1.005L, Depth = 0.5L;
-  ChannelPoints p;
-  auto add = [&](Real t, Real v) {
-    p.Time.push_back(t);
-    p.Value.push_back(v);
-    p.Weight.push_back(1);
-    ++p.Count;
-  };
-  add(100, 1 - Depth);  // phase 0, the earliest time
-  add(100 + 3 * Period + 0.002L, 1 - Depth);
-  add(100 + 5 * Period + 1.001L, 1 - Depth);  // the last bin
-  for (int i = 0; i < 40; ++i) add(100 + (i % 7) * Period + 0.3L + 0.012L * i, 1);
-  BlsSettings settings;
-  settings.Durations = {0.1L};
-  settings.Magnitudes = false;
-  const FrequencyGrid grid{TwoPi / Period, 0, 1};
-  const std::vector<BlsPeriod> boxes = BoxLeastSquares(p, grid, settings, {1});
-  ASSERT_EQ(boxes.size(), 1u);
-  ASSERT_TRUE(boxes[0].Found);
-  EXPECT_TRUE(Near(boxes[0].Depth, Depth, 1e-15L));
-  // 0.5 ivar_in depth^2 with all three dips in the box.
-  EXPECT_TRUE(Near(boxes[0].Power, 0.5L * 3 * Depth * Depth, 1e-14L));
-  EXPECT_TRUE(Near(boxes[0].Duration, 0.1L, 1e-15L));
+  for (const bool far : {false, true}) {
+    SCOPED_TRACE(far ? "a point 2e9 periods later" : "");
+    ChannelPoints p;
+    auto add = [&](Real t, Real v) {
+      p.Time.push_back(t);
+      p.Value.push_back(v);
+      p.Weight.push_back(1);
+      ++p.Count;
+    };
+    add(100, 1 - Depth);  // phase 0, the earliest time
+    add(100 + 3 * Period + 0.002L, 1 - Depth);
+    add(100 + 5 * Period + 1.001L, 1 - Depth);  // the last bin
+    for (int i = 0; i < 40; ++i) add(100 + (i % 7) * Period + 0.3L + 0.012L * i, 1);
+    if (far) add(100 + 2e9L * Period + 0.5L, 1);
+    BlsSettings settings;
+    settings.Durations = {0.1L};
+    settings.Magnitudes = false;
+    const FrequencyGrid grid{TwoPi / Period, 0, 1};
+    const std::vector<BlsPeriod> boxes = BoxLeastSquares(p, grid, settings, {1});
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_TRUE(boxes[0].Found);
+    EXPECT_TRUE(Near(boxes[0].Depth, Depth, 1e-15L));
+    // 0.5 ivar_in depth^2 with all three dips in the box.
+    EXPECT_TRUE(Near(boxes[0].Power, 0.5L * 3 * Depth * Depth, 1e-14L));
+    EXPECT_TRUE(Near(boxes[0].Duration, 0.1L, 1e-15L));
+    // The first box that holds all three: bins 93 to 101 and the first again, from 0.92.
+    EXPECT_TRUE(Near(boxes[0].MidTime, 100 + 0.97L, 1e-9L));
+  }
 }
 
 TEST(BoxLeastSquares, RefusesDurationsThatDoNotFitTheGrid) {
