@@ -18,8 +18,8 @@ using Slots = int __attribute__((vector_size(16)));
 constexpr int Copies = 4;
 
 // The copy of the bin (from 1) of each of `count` times, a multiple of 4, at the phase
-// time / period, as Copies slots per bin: the times are not negative, so a truncation is the
-// floor. Where the processor has them, in vectors of 4 doubles: the same numbers either way.
+// time / period, as Copies slots per bin; the times are not negative. Where the processor has
+// them, in vectors of 4 doubles: the same numbers either way.
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("avx2", "default")))
 #endif
@@ -29,11 +29,15 @@ void QuadSlots(const double* time, int count, double perCycle, double binsPerCyc
   const Quad scale = {binsPerCycle, binsPerCycle, binsPerCycle, binsPerCycle};
   const Slots last = {full - 1, full - 1, full - 1, full - 1};
   const Slots lanes = {Copies, Copies + 1, Copies + 2, Copies + 3};
+  const Quad Big = {0x1p52, 0x1p52, 0x1p52, 0x1p52}, One = {1, 1, 1, 1};
   for (int i = 0; i < count; i += 4) {
     Quad u;
     __builtin_memcpy(&u, time + i, sizeof u);
     u *= cycles;
-    const Quad phase = u - __builtin_convertvector(__builtin_convertvector(u, Slots), Quad);
+    // The floor by rounding at 2^52 (exact below 2^51 cycles) rather than through integers.
+    Quad whole = (u + Big) - Big;
+    whole = whole > u ? whole - One : whole;
+    const Quad phase = u - whole;
     Slots b = __builtin_convertvector(phase * scale, Slots);
     b += b > last;  // a phase rounded up to a whole period
     const Slots at = b * Copies + lanes;
