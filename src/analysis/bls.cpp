@@ -106,10 +106,6 @@ std::vector<BlsPeriod> BoxLeastSquares(const ChannelPoints& points, const Freque
   // Four points at a time below: the last one again up to a multiple of 4.
   const int padded = (n + 3) / 4 * 4;
   t.resize(padded, t[n - 1]);
-  // Phases are counted in int32, which holds the cycles of the latest time at the highest
-  // frequency only below 2^31; beyond that one point at a time.
-  const double latest = *std::max_element(t.begin(), t.end());
-  const bool quads = latest * static_cast<double>(grid.Frequency(grid.Count - 1)) < 0x1p30;
   const int pieces = (grid.Count + BlsPiece - 1) / BlsPiece;
   base::ParallelFor(pieces, parallelism.Threads, [&](int piece) {
     const double* const time = t.data();
@@ -122,21 +118,10 @@ std::vector<BlsPeriod> BoxLeastSquares(const ChannelPoints& points, const Freque
       const double period = static_cast<double>(1 / grid.Frequency(k));
       const int full = static_cast<int>(std::ceil(period / bin));
       const int bins = full + oversample;
-      // The bin of each point from 1 by its phase; the times are not negative, so a
-      // truncation is the floor. Neighbouring points go to different copies of the bins: a
-      // point then never waits for the sum its predecessor in the same bin has just stored.
+      // Neighbouring points go to different copies of the bins: a point then never waits for
+      // the sum its predecessor in the same bin has just stored.
       const double perCycle = 1 / period, binsPerCycle = period / bin;
-      if (quads) {
-        QuadSlots(time, padded, perCycle, binsPerCycle, full, slot);
-      } else {
-        for (int i = 0; i < n; ++i) {
-          const double u = time[i] * perCycle;
-          const int b = static_cast<int>((u - static_cast<double>(static_cast<long long>(u))) *
-                                         binsPerCycle) +
-                        1;
-          slot[i] = (b < full ? b : full) * Copies + (i & (Copies - 1));
-        }
-      }
+      QuadSlots(time, padded, perCycle, binsPerCycle, full, slot);
       copies.assign(static_cast<std::size_t>(full + 1) * Copies, Pair{0, 0});
       Pair* const binned = copies.data();
       int i = 0;

@@ -88,8 +88,7 @@ TEST(BoxLeastSquares, AgreesWithAstropyAtEveryPeriod) {
 // One period of 1.005 with bins of 0.01: the last bin of the period is [1.0, 1.005). A box
 // running over the end of the period holds the points of that bin too (astropy's fast method
 // loses them), so three dips, one of them in the last bin, are found as one box of three.
-// A last case adds a flat point 2e9 periods later, beyond the cycles that four points at a time
-// can count: the same box is found one point at a time.
+// A last case adds a flat point 2e9 periods later, more cycles than an int holds: the same box.
 TEST(BoxLeastSquares, BoxOverTheEndOfThePeriodKeepsTheLastBin) {
   constexpr Real Period = 1.005L, Depth = 0.5L;
   for (const bool far : {false, true}) {
