@@ -75,7 +75,8 @@ std::string BlsRefusal(const BlsSettings& settings, Real minPeriod, Real maxPeri
 }
 
 std::vector<BlsPeriod> BoxLeastSquares(const ChannelPoints& points, const FrequencyGrid& grid,
-                                       const BlsSettings& settings, base::Parallelism parallelism) {
+                                       const BlsSettings& settings, base::Parallelism parallelism,
+                                       const GridProgress& progress) {
   const int n = points.Count;
   std::vector<BlsPeriod> result(std::max(grid.Count, 0));
   if (n == 0 || settings.Durations.empty() || settings.Oversample < 1) return result;
@@ -107,7 +108,7 @@ std::vector<BlsPeriod> BoxLeastSquares(const ChannelPoints& points, const Freque
   const int padded = (n + 3) / 4 * 4;
   t.resize(padded, t[n - 1]);
   const int pieces = (grid.Count + BlsPiece - 1) / BlsPiece;
-  base::ParallelFor(pieces, parallelism.Threads, [&](int piece) {
+  const bool finished = RunPieces(pieces, parallelism, progress, [&](int piece) {
     const double* const time = t.data();
     const Pair* const value = point.data();
     std::vector<int> slots(padded);
@@ -175,6 +176,7 @@ std::vector<BlsPeriod> BoxLeastSquares(const ChannelPoints& points, const Freque
           tRef + std::fmod(bestStart * bin + 0.5 * static_cast<double>(best.Duration), period);
     }
   });
+  if (!finished) return {};
   return result;
 }
 

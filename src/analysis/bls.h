@@ -36,8 +36,10 @@ struct BlsPeriod {
   Real MidTime = 0;  // a mid-transit time, between the earliest time and one period later
 };
 
-// The best box at the period 1 / nu_k of every frequency of the grid.
+// The best box at the period 1 / nu_k of every frequency of the grid; empty when `progress`
+// stopped it.
 std::vector<BlsPeriod> BoxLeastSquares(const ChannelPoints& points, const FrequencyGrid& grid,
-                                       const BlsSettings& settings, base::Parallelism parallelism);
+                                       const BlsSettings& settings, base::Parallelism parallelism,
+                                       const GridProgress& progress = {});
 
 }  // namespace zet::analysis

@@ -106,10 +106,11 @@ MethodFileResult ScanMethodFile(const table::ObservationTable& table, RowRange r
                                 const FitSettings& fit, const PeriodogramSettings& settings,
                                 const MethodSettings& method, const std::string& stem, int index,
                                 const std::string& name, base::Parallelism parallelism,
-                                base::ReplacementBatch* batch) {
+                                const GridProgress& progress, base::ReplacementBatch* batch) {
   const auto start = std::chrono::steady_clock::now();
   MethodFileResult done;
-  done.Scan = RunMethodScan(table, rows, fit, settings, method, parallelism);
+  done.Scan = RunMethodScan(table, rows, fit, settings, method, parallelism, progress);
+  if (done.Scan.Stopped) return done;
   if (!done.Scan.NotComputed.empty()) {
     done.Message = "channel 1: not computed: " + done.Scan.NotComputed + "\n";
   } else {

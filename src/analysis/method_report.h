@@ -32,7 +32,8 @@ std::optional<std::string> MethodSummaryLine(int index, const std::string& file,
                                              const MethodScanResult& result);
 
 // One light curve searched by a method and its file written (committed, or handed to `batch`
-// when given); nothing is written when nothing was computed. Throws base::IoError.
+// when given); nothing is written when nothing was computed or `progress` stopped the search.
+// Throws base::IoError.
 struct MethodFileResult {
   MethodScanResult Scan;
   std::string File;  // empty when not written
@@ -44,6 +45,7 @@ MethodFileResult ScanMethodFile(const table::ObservationTable& table, RowRange r
                                 const FitSettings& fit, const PeriodogramSettings& settings,
                                 const MethodSettings& method, const std::string& stem, int index,
                                 const std::string& name, base::Parallelism parallelism,
+                                const GridProgress& progress = {},
                                 base::ReplacementBatch* batch = nullptr);
 
 }  // namespace zet::analysis

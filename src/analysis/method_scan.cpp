@@ -1,6 +1,7 @@
 #include "analysis/method_scan.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "analysis/aov.h"
 #include "analysis/periodogram.h"
@@ -61,8 +62,17 @@ std::string MethodRefusal(const MethodSettings& method, const PeriodogramSetting
 
 MethodScanResult RunMethodScan(const table::ObservationTable& table, RowRange rows,
                                const FitSettings& fit, const PeriodogramSettings& settings,
-                               const MethodSettings& method, base::Parallelism parallelism) {
+                               const MethodSettings& method, base::Parallelism parallelism,
+                               const GridProgress& progress) {
   MethodScanResult result;
+  std::atomic<bool> stopped{false};
+  GridProgress watched;
+  if (progress)
+    watched = [&](int done, int total) {
+      if (progress(done, total)) return true;
+      stopped = true;
+      return false;
+    };
   result.Method = method.Method;
   if (std::string refusal = PeriodogramRefusal(settings); !refusal.empty()) {
     result.NotComputed = refusal;
@@ -84,7 +94,7 @@ MethodScanResult RunMethodScan(const table::ObservationTable& table, RowRange ro
   }
   switch (method.Method) {
     case PeriodMethod::Pdm:
-      result.Statistic = PdmTheta(points, result.Grid, method.Pdm, parallelism);
+      result.Statistic = PdmTheta(points, result.Grid, method.Pdm, parallelism, watched);
       if (result.Statistic.empty()) result.NotComputed = "fewer than 2 points or no scatter";
       break;
     case PeriodMethod::Bls:
@@ -92,7 +102,7 @@ MethodScanResult RunMethodScan(const table::ObservationTable& table, RowRange ro
         result.NotComputed = "fewer than 2 points";
         break;
       }
-      result.Bls = BoxLeastSquares(points, result.Grid, method.Bls, parallelism);
+      result.Bls = BoxLeastSquares(points, result.Grid, method.Bls, parallelism, watched);
       result.Statistic.resize(result.Bls.size());
       for (std::size_t k = 0; k < result.Bls.size(); ++k)
         result.Statistic[k] = result.Bls[k].Found ? result.Bls[k].Power : 0;
@@ -123,6 +133,10 @@ MethodScanResult RunMethodScan(const table::ObservationTable& table, RowRange ro
     case PeriodMethod::LeastSquares:
       result.NotComputed = "the least-squares periodogram is ScanPeriodogram's";
       break;
+  }
+  if (stopped) {
+    result.Stopped = true;
+    result.NotComputed = "stopped";
   }
   return result;
 }

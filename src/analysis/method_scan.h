@@ -51,14 +51,17 @@ struct MethodScanResult {
   std::vector<BlsPeriod> Bls;    // BLS: the best box per period
   std::vector<Real> FalseAlarm;  // AoV: over the independent frequencies of the grid
   int Points = 0;
-  Real Span = 0;  // of the used times
+  Real Span = 0;         // of the used times
+  bool Stopped = false;  // by `progress`: nothing else is meaningful
 };
 
 // Channel 1 of `rows` searched by `method` (any but LeastSquares, which is ScanPeriodogram's)
 // over the grid of `settings`; `fit` gives the weights (UseSigma) and, for AoV, the fit's
-// switches as the periodogram has them.
+// switches as the periodogram has them. `progress` is told of PDM and BLS as they go; AoV is
+// the periodogram's scan in one go.
 MethodScanResult RunMethodScan(const table::ObservationTable& table, RowRange rows,
                                const FitSettings& fit, const PeriodogramSettings& settings,
-                               const MethodSettings& method, base::Parallelism parallelism);
+                               const MethodSettings& method, base::Parallelism parallelism,
+                               const GridProgress& progress = {});
 
 }  // namespace zet::analysis

@@ -18,7 +18,8 @@ std::string PdmRefusal(const PdmSettings& settings) {
 }
 
 std::vector<Real> PdmTheta(const ChannelPoints& points, const FrequencyGrid& grid,
-                           const PdmSettings& settings, base::Parallelism parallelism) {
+                           const PdmSettings& settings, base::Parallelism parallelism,
+                           const GridProgress& progress) {
   const int n = points.Count;
   if (n < 2 || !PdmRefusal(settings).empty() || grid.Count <= 0) return {};
   Real weights = 0, mean = 0;
@@ -45,7 +46,7 @@ std::vector<Real> PdmTheta(const ChannelPoints& points, const FrequencyGrid& gri
   const double sigma2 = static_cast<double>(total / (n - 1));
   std::vector<Real> theta(grid.Count);
   const int pieces = (grid.Count + PdmPiece - 1) / PdmPiece;
-  base::ParallelFor(pieces, parallelism.Threads, [&](int piece) {
+  const bool finished = RunPieces(pieces, parallelism, progress, [&](int piece) {
     // The sums of the B C fine bins; a bin of cover j is C neighbouring fine bins from j on.
     std::vector<int> count(fine);
     std::vector<double> sw(fine), swx(fine), swxx(fine);
@@ -86,6 +87,7 @@ std::vector<Real> PdmTheta(const ChannelPoints& points, const FrequencyGrid& gri
       theta[k] = freedom > 0 ? static_cast<Real>(within / freedom / sigma2) : 1;
     }
   });
+  if (!finished) return {};
   return theta;
 }
 

@@ -24,8 +24,9 @@ std::string PdmRefusal(const PdmSettings& settings);
 //   s^2 = sum over bins of sum w (x - bin mean)^2 / (C N - bins holding points),
 //   sigma^2 = sum w (x - mean)^2 / (N - 1),
 // Stellingwerf's definition when every w is 1. Where no bin holds two points theta is 1: the
-// bins tell nothing. Empty when fewer than 2 points or no scatter.
+// bins tell nothing. Empty when fewer than 2 points or no scatter, or when `progress` stopped it.
 std::vector<Real> PdmTheta(const ChannelPoints& points, const FrequencyGrid& grid,
-                           const PdmSettings& settings, base::Parallelism parallelism);
+                           const PdmSettings& settings, base::Parallelism parallelism,
+                           const GridProgress& progress = {});
 
 }  // namespace zet::analysis

@@ -308,7 +308,9 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
       if (!leastSquares) {
         const analysis::MethodFileResult scanned = analysis::ScanMethodFile(
             own, rows, fit, grid, *method, analysis::PeriodogramStem(ownDocument.DocumentPath),
-            index, file, {inner}, commits ? &*commits : nullptr);
+            index, file, {inner}, [](int, int) { return !StopRequested; },
+            commits ? &*commits : nullptr);
+        if (scanned.Scan.Stopped) return;
         outcome.Done = true;
         outcome.Computed = !scanned.File.empty();
         if (outcome.Computed) outcome.Written = {scanned.File};

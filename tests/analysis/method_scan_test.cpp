@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+
 #include "analysis/method_report.h"
 #include "analysis/periodogram_summary.h"
 
@@ -49,6 +52,48 @@ TEST(MethodScan, JoinedSummariesKeepTheirSharedHeader) {
   EXPECT_FALSE(MergedSummaryHeader({pdm, "1 a", aov, "2 b"}, error));
   EXPECT_EQ(error.rfind("the summaries are of different methods: ", 0), 0u) << error;
   EXPECT_EQ(MethodSummaryHeader(PeriodMethod::LeastSquares), SummaryHeader);
+}
+
+// Told of every piece of the grid, a search gives the numbers it gives untold; stopped, it says so.
+TEST(MethodScan, ProgressSeesEveryPieceAndStops) {
+  constexpr int Rows = 300;
+  table::ObservationTable table;
+  table.ReserveRows(Rows);
+  table.UseChannel(1);
+  table.RowCount = Rows;
+  table.ChannelCount = table.ShownChannels = 1;
+  for (int r = 1; r <= Rows; ++r) {
+    table.Time[r] = 2455000 + 20.0L * r / Rows;
+    table.Channels[1].Value[r] = 12 + std::fmod(20.0L * r / Rows / 0.7L, 1.0L);
+    table.Channels[1].PointFlag[r] = 1;
+  }
+  PeriodogramSettings settings;
+  settings.MinPeriod = 0.3L;
+  settings.MaxPeriod = 2;
+  settings.FrequencyCount = 3000;
+  for (const PeriodMethod m : {PeriodMethod::Pdm, PeriodMethod::Bls}) {
+    MethodSettings method;
+    method.Method = m;
+    method.Bls.Durations = {0.05L, 0.1L};
+    const MethodScanResult untold =
+        RunMethodScan(table, {1, Rows}, FitSettings{}, settings, method, {3});
+    std::atomic<int> calls{0}, last{-1};
+    const MethodScanResult told = RunMethodScan(table, {1, Rows}, FitSettings{}, settings, method,
+                                                {3}, [&](int done, int total) {
+                                                  ++calls;
+                                                  if (done == total) last = total;
+                                                  return true;
+                                                });
+    ASSERT_FALSE(told.Stopped);
+    EXPECT_EQ(told.Statistic, untold.Statistic);
+    EXPECT_GT(last, 0);
+    EXPECT_EQ(calls, last + 1);
+    const MethodScanResult stopped =
+        RunMethodScan(table, {1, Rows}, FitSettings{}, settings, method, {3},
+                      [](int done, int) { return done < 2; });
+    EXPECT_TRUE(stopped.Stopped);
+    EXPECT_EQ(stopped.NotComputed, "stopped");
+  }
 }
 
 }  // namespace
