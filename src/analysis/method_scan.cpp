@@ -106,6 +106,9 @@ MethodScanResult RunMethodScan(const table::ObservationTable& table, RowRange ro
       result.Statistic.resize(result.Bls.size());
       for (std::size_t k = 0; k < result.Bls.size(); ++k)
         result.Statistic[k] = result.Bls[k].Found ? result.Bls[k].Power : 0;
+      if (std::none_of(result.Bls.begin(), result.Bls.end(),
+                       [](const BlsPeriod& box) { return box.Found; }))
+        result.NotComputed = "no box has points both in it and out of it";
       break;
     case PeriodMethod::Aov: {
       const PeriodogramResult scan =

@@ -88,6 +88,25 @@ TEST(MethodScan, ProgressSeesEveryPieceAndStops) {
     EXPECT_EQ(told.Statistic, untold.Statistic);
     EXPECT_GT(last, 0);
     EXPECT_EQ(calls, last + 1);
+    if (m == PeriodMethod::Bls) {
+      // Two points, one dip: at the period of their distance no box holds only one of them.
+      table::ObservationTable two;
+      two.ReserveRows(2);
+      two.UseChannel(1);
+      two.RowCount = 2;
+      two.ChannelCount = two.ShownChannels = 1;
+      for (int r = 1; r <= 2; ++r) {
+        two.Time[r] = 2455000 + r;
+        two.Channels[1].Value[r] = 10 + r;
+        two.Channels[1].PointFlag[r] = 1;
+      }
+      PeriodogramSettings one = settings;
+      one.MinPeriod = 0.9999999L;
+      one.MaxPeriod = 1;
+      one.FrequencyCount = 1;
+      EXPECT_EQ(RunMethodScan(two, {1, 2}, FitSettings{}, one, method, {1}).NotComputed,
+                "no box has points both in it and out of it");
+    }
     const MethodScanResult stopped =
         RunMethodScan(table, {1, Rows}, FitSettings{}, settings, method, {3},
                       [](int done, int) { return done < 2; });
