@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "analysis/method_report.h"
 #include "analysis/periodogram.h"
 #include "analysis/polynomial_fit.h"
 #include "app/approximation_commands.h"
@@ -10,6 +11,7 @@
 #include "base/number_text.h"
 #include "base/text_file.h"
 #include "base/thread_pool.h"
+#include "view/key_moves.h"
 
 namespace zet::app {
 
@@ -43,6 +45,7 @@ void PeriodCommands::Periodogram() {
   context.ErrorPairsOn = work.Table.ErrorPairsOn;
   context.FitAllChannels = work.Fit.AllChannels;
   context.NightList = ReadNightList();
+  context.ValuesAreFluxes = !view::ValuesAreMagnitudes(work.View);
   const std::optional<PeriodogramDialog::Confirmed> confirmed =
       window_.PeriodogramParameters().Ask(context, work.DialogSwitches, window_.Ask());
   if (!confirmed) return;
@@ -55,7 +58,10 @@ void PeriodCommands::Periodogram() {
 
   bool completed = false;
   try {
-    completed = work.Periodogram.BatchMode ? ScanNights(confirmed->Nights) : ScanDocument();
+    completed = work.Periodogram.BatchMode ? ScanNights(confirmed->Nights)
+                : confirmed->Method.Method == analysis::PeriodMethod::LeastSquares
+                    ? ScanDocument()
+                    : ScanMethod(confirmed->Method);
   } catch (...) {
     // A scan that failed on a file still ran with these settings: they are kept.
     window_.Approximation().SaveSessionSettings();
@@ -117,6 +123,22 @@ bool PeriodCommands::ScanNights(const std::vector<std::string>& nights) {
   finishedMessage_ = SecondsPassed(batch->Seconds);
   if (!batch->Report.Empty())
     finishedMessage_ += "\n" + QString::fromStdString(batch->Report.Text());
+  return true;
+}
+
+bool PeriodCommands::ScanMethod(const analysis::MethodSettings& method) {
+  Workspace& work = window_.Work();
+  const analysis::RowRange rows =
+      analysis::FitRows(work.Table, work.Fit, work.View.FirstRow, work.View.LastRow);
+  std::optional<analysis::MethodFileResult> result;
+  window_.LongWork().Run("period search", [&](const LongTask::Progress& goOn) {
+    result = analysis::ScanMethodFile(work.Table, rows, work.Fit, work.Periodogram, method,
+                                      analysis::PeriodogramStem(work.Document.DocumentPath), 1,
+                                      work.Document.DocumentPath, {base::CoreCount()}, goOn);
+  });
+  if (!result || result->Scan.Stopped) return false;
+  if (!result->File.empty()) work.LastPeriodogramFile = result->File;
+  finishedMessage_ = QString::fromStdString(result->Message);
   return true;
 }
 

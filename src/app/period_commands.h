@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/method_scan.h"
 #include "analysis/periodogram_settings.h"
 
 namespace zet::app {
@@ -28,6 +29,7 @@ class PeriodCommands {
   // Each scan: true when it ran to its end, then `finishedMessage_` holds its time.
   bool ScanDocument();
   bool ScanNights(const std::vector<std::string>& nights);
+  bool ScanMethod(const analysis::MethodSettings& method);
 
   MainWindow& window_;
   QString finishedMessage_;

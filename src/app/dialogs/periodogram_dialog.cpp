@@ -38,6 +38,14 @@ PeriodogramDialog::PeriodogramDialog(QWidget* parent) : QDialog(parent) {
   trendDegree_ = field("degree of the polynomial trend", "0", 2);
   harmonicDegree_ = field("degree of the trigonometric polynomial", "1", 3);
   frequencyCount_ = field("Number of test frequences", "1000", 4);
+  grid->addWidget(new QLabel("method", this), 5, 0);
+  method_ = new QComboBox(this);
+  method_->setAccessibleName("method");
+  for (const char* name : {"ls", "pdm", "bls", "aov"}) method_->addItem(name);
+  grid->addWidget(method_, 5, 1);
+  bins_ = field("PDM bins", "10", 6);
+  covers_ = field("PDM covers", "1", 7);
+  durations_ = field("BLS durations", "", 8);
 
   batchMode_ = new QCheckBox("Batch mode", this);
   usedSigma_ = new QCheckBox("used sigma", this);
@@ -74,9 +82,12 @@ PeriodogramDialog::PeriodogramDialog(QWidget* parent) : QDialog(parent) {
   list_->setMinimumWidth(180);
   layout->addWidget(list_);
 
-  for (QLineEdit* edit : {minPeriod_, maxPeriod_, trendDegree_, harmonicDegree_, frequencyCount_})
+  for (QLineEdit* edit : {minPeriod_, maxPeriod_, trendDegree_, harmonicDegree_, frequencyCount_,
+                          bins_, covers_, durations_})
     connect(edit, &QLineEdit::textChanged, this, [this] { Changed(false); });
+  connect(method_, &QComboBox::currentIndexChanged, this, [this] { Changed(false); });
   connect(batchMode_, &QCheckBox::toggled, this, [this] { Changed(true); });
+  connect(allChannels_, &QCheckBox::toggled, this, [this] { Changed(false); });
   connect(laflerKinmanKholopov_, &QCheckBox::clicked, this, [this](bool checked) {
     if (prompter_) prompter_->Inform("ZET", checked ? "true" : "false");
   });
@@ -99,13 +110,16 @@ std::optional<PeriodogramDialog::Confirmed> PeriodogramDialog::Ask(const Context
   std::optional<Confirmed> confirmed;
   if (result == QDialog::Accepted) {
     const analysis::PeriodogramCheck check = Check(false);
-    if (check.Stored && check.OkEnabled) {
+    std::string refusal;
+    const std::optional<analysis::MethodSettings> method = Method(check, refusal);
+    if (check.Stored && check.OkEnabled && method) {
       confirmed.emplace();
       confirmed->Settings = check.Values;
       confirmed->Settings.BatchMode = batchMode_->isChecked();
       confirmed->UseSigma = usedSigma_->isChecked();
       confirmed->AllChannels = allChannels_->isChecked();
       confirmed->Nights = ListLines();
+      confirmed->Method = *method;
     }
   } else {
     // Nothing the dialog showed is kept: the fields show the settings in force again.
@@ -138,10 +152,34 @@ analysis::PeriodogramCheck PeriodogramDialog::Check(bool showMessages) {
   dPhi_->setText(Text(check.DPhiText));
   hint_->setText(Text(check.Hint));
   ok_->setEnabled(check.OkEnabled);
+  std::string refusal;
+  if (check.OkEnabled && !Method(check, refusal)) {
+    hint_->setText(Text(refusal));
+    ok_->setEnabled(false);
+  }
   if (showMessages)
     for (const std::string& message : messages)
       prompter_->Inform("ZET", QString::fromStdString(message));
   return check;
+}
+
+std::optional<analysis::MethodSettings> PeriodogramDialog::Method(
+    const analysis::PeriodogramCheck& check, std::string& refusal) const {
+  // The least-squares scan takes none of the other methods' fields.
+  if (method_->currentText() == "ls") return analysis::MethodSettings{};
+  const analysis::MethodFields fields{method_->currentText().toStdString(),
+                                      bins_->text().toStdString(), covers_->text().toStdString(),
+                                      durations_->text().toStdString(),
+                                      context_ && context_->ValuesAreFluxes};
+  std::optional<analysis::MethodSettings> method = analysis::ParseMethodFields(fields, refusal);
+  if (!method) return std::nullopt;
+  if (batchMode_->isChecked() || allChannels_->isChecked()) {
+    refusal = fields.Method + " searches channel 1 of the document only";
+    return std::nullopt;
+  }
+  refusal = analysis::MethodRefusal(*method, check.Values);
+  if (!refusal.empty()) return std::nullopt;
+  return method;
 }
 
 void PeriodogramDialog::Changed(bool batchToggled) {
