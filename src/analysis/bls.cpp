@@ -45,6 +45,67 @@ void QuadSlots(const double* time, int count, double perCycle, double binsPerCyc
   }
 }
 
+// The best box so far: 0.5 ivar_in depth^2 = 0.5 (Y w_in - y_in W)^2 / (w_in (W - w_in)^2) as
+// Numerator / Denominator, compared without a division.
+struct Box {
+  double Numerator = -1, Denominator = 1;
+  int Start = -1, Width = 0;
+};
+
+// Whether the box from `start` (bins start + 1 .. start + width of the cumulative sums) holds
+// points on both sides and a dip; then its numerator and denominator.
+inline bool Dip(const double* y, const double* w, int start, int width, double sumY, double sumIvar,
+                double& numerator, double& denominator) {
+  const double ivarIn = w[start + width] - w[start], ivarOut = sumIvar - ivarIn;
+  if (ivarIn < DBL_EPSILON || ivarOut < DBL_EPSILON) return false;
+  const double excess = sumY * ivarIn - (y[start + width] - y[start]) * sumIvar;
+  if (excess < 0) return false;
+  numerator = excess * excess;
+  denominator = ivarIn * ivarOut * ivarOut;
+  return true;
+}
+
+// Every box of `width` bins over the cumulative sums y, w[0..bins] into `best`, the first of
+// equal ones kept. Four boxes are tried at once against the best before them; only where one
+// of them may be better are they taken one by one, so the outcome is the sequential one.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void BestBox(const double* y, const double* w, int bins, int width, double sumY, double sumIvar,
+             Box& best) {
+  const int last = bins - width;
+  const Quad totalY = {sumY, sumY, sumY, sumY}, totalW = {sumIvar, sumIvar, sumIvar, sumIvar};
+  const Quad epsilon = {DBL_EPSILON, DBL_EPSILON, DBL_EPSILON, DBL_EPSILON}, zero = {0, 0, 0, 0};
+  int start = 0;
+  for (; start + 3 <= last; start += 4) {
+    Quad yLow, yHigh, wLow, wHigh;
+    __builtin_memcpy(&yLow, y + start, sizeof yLow);
+    __builtin_memcpy(&yHigh, y + start + width, sizeof yHigh);
+    __builtin_memcpy(&wLow, w + start, sizeof wLow);
+    __builtin_memcpy(&wHigh, w + start + width, sizeof wHigh);
+    const Quad ivarIn = wHigh - wLow, ivarOut = totalW - ivarIn;
+    const Quad excess = totalY * ivarIn - (yHigh - yLow) * totalW;
+    const Quad numerator = excess * excess, denominator = ivarIn * ivarOut * ivarOut;
+    const Quad bestNumerator = {best.Numerator, best.Numerator, best.Numerator, best.Numerator};
+    const Quad bestDenominator = {best.Denominator, best.Denominator, best.Denominator,
+                                  best.Denominator};
+    const auto better = (ivarIn >= epsilon) & (ivarOut >= epsilon) & (excess >= zero) &
+                        (numerator * bestDenominator > bestNumerator * denominator);
+    if (!(better[0] | better[1] | better[2] | better[3])) [[likely]]
+      continue;
+    for (int s = start; s < start + 4; ++s) {
+      double n = 0, d = 1;
+      if (Dip(y, w, s, width, sumY, sumIvar, n, d) && n * best.Denominator > best.Numerator * d)
+        best = {n, d, s, width};
+    }
+  }
+  for (; start <= last; ++start) {
+    double n = 0, d = 1;
+    if (Dip(y, w, start, width, sumY, sumIvar, n, d) && n * best.Denominator > best.Numerator * d)
+      best = {n, d, start, width};
+  }
+}
+
 double Median(std::vector<double> values) {
   const std::size_t half = values.size() / 2;
   std::nth_element(values.begin(), values.begin() + half, values.end());
@@ -113,7 +174,8 @@ std::vector<BlsPeriod> BoxLeastSquares(const ChannelPoints& points, const Freque
     const Pair* const value = point.data();
     std::vector<int> slots(padded);
     int* const slot = slots.data();
-    std::vector<Pair> copies, sums;
+    std::vector<Pair> copies;
+    std::vector<double> cumulativeY, cumulativeW;
     const int last = std::min(grid.Count, (piece + 1) * BlsPiece);
     for (int k = piece * BlsPiece; k < last; ++k) {
       const double period = static_cast<double>(1 / grid.Frequency(k));
@@ -136,35 +198,24 @@ std::vector<BlsPeriod> BoxLeastSquares(const ChannelPoints& points, const Freque
       // Cumulative sums over the bins and, so that a box may run over the end of the period,
       // the first bins again after the last (astropy's fast method lays them over the last bin
       // instead, dropping its points).
-      sums.resize(bins + 1);
-      sums[0] = Pair{0, 0};
+      cumulativeY.resize(bins + 1);
+      cumulativeW.resize(bins + 1);
+      cumulativeY[0] = cumulativeW[0] = 0;
       for (int b = 1; b <= bins; ++b) {
         const Pair* c = &copies[(b <= full ? b : b - full) * Copies];
-        sums[b] = sums[b - 1] + ((c[0] + c[1]) + (c[2] + c[3]));
+        const Pair bin = (c[0] + c[1]) + (c[2] + c[3]);
+        cumulativeY[b] = cumulativeY[b - 1] + bin[0];
+        cumulativeW[b] = cumulativeW[b - 1] + bin[1];
       }
-      // The best box by 0.5 ivar_in depth^2 = 0.5 (Y w_in - y_in W)^2 / (w_in (W - w_in)^2),
-      // compared without a division.
-      double bestNumerator = -1, bestDenominator = 1;
-      int bestStart = -1, bestWidth = 0;
+      Box box;
       for (const int width : widths)
-        for (int start = 0; start <= bins - width; ++start) {
-          const Pair in = sums[start + width] - sums[start];
-          const double ivarIn = in[1], ivarOut = sumIvar - ivarIn;
-          if (ivarIn < DBL_EPSILON || ivarOut < DBL_EPSILON) continue;
-          const double excess = sumY * ivarIn - in[0] * sumIvar;
-          if (excess < 0) continue;  // no dip
-          const double numerator = excess * excess, denominator = ivarIn * ivarOut * ivarOut;
-          if (numerator * bestDenominator > bestNumerator * denominator) {
-            bestNumerator = numerator;
-            bestDenominator = denominator;
-            bestStart = start;
-            bestWidth = width;
-          }
-        }
+        BestBox(cumulativeY.data(), cumulativeW.data(), bins, width, sumY, sumIvar, box);
+      const int bestStart = box.Start, bestWidth = box.Width;
       if (bestStart < 0) continue;
-      const Pair in = sums[bestStart + bestWidth] - sums[bestStart];
-      const double ivarIn = in[1], ivarOut = sumIvar - ivarIn;
-      const double yIn = in[0] / ivarIn, yOut = (sumY - in[0]) / ivarOut;
+      const double yInSum = cumulativeY[bestStart + bestWidth] - cumulativeY[bestStart];
+      const double ivarIn = cumulativeW[bestStart + bestWidth] - cumulativeW[bestStart];
+      const double ivarOut = sumIvar - ivarIn;
+      const double yIn = yInSum / ivarIn, yOut = (sumY - yInSum) / ivarOut;
       BlsPeriod& best = result[k];
       best.Found = true;
       best.Depth = yOut - yIn;
