@@ -203,9 +203,9 @@ std::vector<BlsPeriod> BoxLeastSquares(const ChannelPoints& points, const Freque
       cumulativeY[0] = cumulativeW[0] = 0;
       for (int b = 1; b <= bins; ++b) {
         const Pair* c = &copies[(b <= full ? b : b - full) * Copies];
-        const Pair bin = (c[0] + c[1]) + (c[2] + c[3]);
-        cumulativeY[b] = cumulativeY[b - 1] + bin[0];
-        cumulativeW[b] = cumulativeW[b - 1] + bin[1];
+        const Pair sum = (c[0] + c[1]) + (c[2] + c[3]);
+        cumulativeY[b] = cumulativeY[b - 1] + sum[0];
+        cumulativeW[b] = cumulativeW[b - 1] + sum[1];
       }
       Box box;
       for (const int width : widths)
