@@ -3,6 +3,7 @@
 #include "app/approximation_commands.h"
 #include "app/dialogs/periodogram_dialog.h"
 #include "app/main_window.h"
+#include "view/key_moves.h"
 
 namespace zet::app {
 
@@ -17,13 +18,14 @@ void PeriodCommands::Periodogram() {
   context.ErrorPairsOn = work.Table.ErrorPairsOn;
   context.FitAllChannels = work.Fit.AllChannels;
   context.NightList = session::ReadNightList("");
+  context.ValuesAreFluxes = !view::ValuesAreMagnitudes(work.View);
   const std::optional<PeriodogramDialog::Confirmed> confirmed =
       window_.PeriodogramParameters().Ask(context, work.DialogSwitches, window_.Ask());
   if (!confirmed) return;
 
   const analysis::PeriodogramSettings previous = work.Periodogram;
   const session::PeriodogramRequest request{confirmed->Settings, confirmed->UseSigma,
-                                            confirmed->AllChannels};
+                                            confirmed->AllChannels, confirmed->Method};
   std::optional<session::Outcome> outcome;
   try {
     outcome = request.Grid.BatchMode ? ScanNights({request, confirmed->Nights, ""})
