@@ -184,4 +184,18 @@ std::optional<std::vector<std::string>> MergeSummaryLines(const std::vector<std:
   return merged;
 }
 
+std::optional<std::string> MergedSummaryHeader(const std::vector<std::string>& lines,
+                                               std::string& error) {
+  std::optional<std::string> header;
+  for (const std::string& line : lines) {
+    if (line.empty() || line[0] != '#') continue;
+    if (header && line != *header) {
+      error = "the summaries are of different methods: " + line.substr(0, 80);
+      return std::nullopt;
+    }
+    header = line;
+  }
+  return header ? *header : std::string(SummaryHeader);
+}
+
 }  // namespace zet::analysis

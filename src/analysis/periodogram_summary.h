@@ -81,4 +81,9 @@ std::string SummaryLine(const SummaryRow& row);
 std::optional<std::vector<std::string>> MergeSummaryLines(const std::vector<std::string>& lines,
                                                           std::string& error);
 
+// The header of the joined summary: the one the summaries share (each method has its own),
+// SummaryHeader when they have none; nullopt and `error` set when they differ.
+std::optional<std::string> MergedSummaryHeader(const std::vector<std::string>& lines,
+                                               std::string& error);
+
 }  // namespace zet::analysis

@@ -5,6 +5,7 @@
 #include "app/dialogs/periodogram_dialog.h"
 #include "app/long_task.h"
 #include "app/prompter.h"
+#include "view/key_moves.h"
 
 namespace zet::app {
 
@@ -18,13 +19,14 @@ void PeriodCommands::Periodogram() {
   context.ErrorPairsOn = work_.Table.ErrorPairsOn;
   context.FitAllChannels = work_.Fit.AllChannels;
   context.NightList = session::ReadNightList("");
+  context.ValuesAreFluxes = !view::ValuesAreMagnitudes(work_.View);
   const std::optional<PeriodogramDialog::Confirmed> confirmed =
       context_.Dialog().PeriodogramParameters.Ask(context, work_.DialogSwitches, context_.Ask());
   if (!confirmed) return;
 
   const analysis::PeriodogramSettings previous = work_.Periodogram;
   const session::PeriodogramRequest request{confirmed->Settings, confirmed->UseSigma,
-                                            confirmed->AllChannels};
+                                            confirmed->AllChannels, confirmed->Method};
   std::optional<session::Outcome> outcome;
   try {
     outcome = request.Grid.BatchMode ? ScanNights({request, confirmed->Nights, ""})

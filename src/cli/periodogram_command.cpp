@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "analysis/fit_settings.h"
+#include "analysis/method_scan.h"
 #include "analysis/periodogram_settings.h"
 #include "base/errors.h"
 #include "base/number_text.h"
@@ -24,6 +25,8 @@ const char* const PeriodogramHelp =
     "Usage: zet-batch periodogram FILE... [--pmin A --pmax B --trend S --harmonics M\n"
     "                 --frequencies NF] [--use-sigma] [--all-channels] [--threads N]\n"
     "                 [--summary OUT] [--shard K/N] [--progress SECONDS]\n"
+    "                 [--method ls|pdm|bls|aov] [--bins B] [--covers C]\n"
+    "                 [--durations D1,D2,...] [--fluxes]\n"
     "       zet-batch periodogram --batch LIST [options as above]\n"
     "Loads FILE as \"&Open\" does and scans the trial frequencies 1/B .. 1/A in NF steps as\n"
     "\"periodogram\" does: at each one a trend of degree S plus M harmonics is fitted and\n"
@@ -52,6 +55,16 @@ const char* const PeriodogramHelp =
     "                  time and value per line; one scan each, then the summary \"period.dat\"\n"
     "                  in the current directory\n"
     "  --threads N     threads for the sort and the scan, 1 to 1024 (default: every core)\n"
+    "  --method M      ls (default): the scan above; pdm: phase dispersion minimisation\n"
+    "                  (Stellingwerf), theta = s^2/sigma^2 over --bins B (default 10) phase bins\n"
+    "                  shifted --covers C times (default 1), lowest best, STEMpdmBcC.dat;\n"
+    "                  bls: box least squares as astropy's BoxLeastSquares (objective\n"
+    "                  \"likelihood\") over the --durations, in magnitudes unless --fluxes,\n"
+    "                  STEMbls.dat (frequency, log-likelihood, depth, its error, duration,\n"
+    "                  mid-time, depth/error); aov: the F of trend plus M harmonics against the\n"
+    "                  trend (Schwarzenberg-Czerny) and its false-alarm probability over the\n"
+    "                  independent frequencies, STEMaovStM.dat. Channel 1 only; the summary\n"
+    "                  keeps index, best period and the method's statistic first\n"
     "Ctrl+C stops a run of several files cleanly: the files finished keep their periodograms\n"
     "and the summary holds them (exit code 130). The elapsed time is printed on stderr.\n";
 
@@ -126,6 +139,21 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   const auto summaryFile = arguments.TakeValue("--summary");
   const auto shardText = arguments.TakeValue("--shard");
   const auto progressText = arguments.TakeValue("--progress");
+  analysis::MethodFields methodFields;
+  for (auto [option, field] : {std::pair{"--method", &methodFields.Method},
+                               {"--bins", &methodFields.Bins},
+                               {"--covers", &methodFields.Covers},
+                               {"--durations", &methodFields.Durations}})
+    if (const auto value = arguments.TakeValue(option)) *field = *value;
+  methodFields.Fluxes = arguments.TakeFlag("--fluxes");
+  // The method's options are refused as the dialog holds "OK" back for its fields.
+  auto methodOf = [&](const analysis::PeriodogramSettings& grid) {
+    std::string refusal;
+    const std::optional<analysis::MethodSettings> method =
+        analysis::CheckMethodFields(methodFields, grid, batch.has_value(), allChannels, refusal);
+    if (!method) throw UsageError(refusal);
+    return *method;
+  };
   const std::vector<std::string> listed = arguments.Operands();
   if (batch ? listed.size() > 1 : listed.empty())
     throw UsageError(batch ? "--batch takes at most one data file for its settings"
@@ -175,6 +203,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
     for (const std::string& message : messages) err << message << "\n";
     const analysis::PeriodogramCheck check = analysis::CheckPeriodogramFields(fields, deltaT, '.');
     Require(check, true);
+    methodOf(check.Values);
     session::Workspace work;
     work.Fit = fit;
     work.Threads = threads;
@@ -188,13 +217,12 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   }
 
   // The fields that do not parse are refused for the whole run; D_phi is checked per file.
-  {
-    const analysis::PeriodogramCheck check =
-        analysis::CheckPeriodogramFields(fields, analysis::TableTimeSpan(table), '.');
-    Require(check, listed.size() == 1);
-  }
+  const analysis::PeriodogramCheck check =
+      analysis::CheckPeriodogramFields(fields, analysis::TableTimeSpan(table), '.');
+  Require(check, listed.size() == 1);
 
   session::ManyFilesRequest request;
+  request.Method = methodOf(check.Values);
   request.Files = listed;
   request.Shard = shard;
   request.Shards = shards;

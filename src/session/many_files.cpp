@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 
+#include "analysis/method_report.h"
 #include "analysis/periodogram_summary.h"
 #include "base/errors.h"
 #include "base/number_text.h"
@@ -33,7 +34,7 @@ struct FileScan {
   bool Computed = false;
   std::vector<std::string> Written;
   std::string Notes;  // lines joined by line feeds
-  std::optional<analysis::SummaryRow> Row;
+  std::optional<std::string> SummaryLine;
 
   void Note(const std::string& text) { Notes += (Notes.empty() ? "" : "\n") + text; }
 };
@@ -112,7 +113,7 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
       }
       own.Fit = request.Fit;
       const PeriodogramScan scanned = ScanPeriodogram(
-          own, {check.Values, request.UseSigma, request.AllChannels},
+          own, {check.Values, request.UseSigma, request.AllChannels, request.Method},
           [&](int, int) { return goOn(); }, commits ? &*commits : nullptr, &runFiles);
       if (scanned.Stopped) return false;
       scan.Done = true;
@@ -120,11 +121,16 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
       if (scanned.Outcome.FilesWritten.empty()) return true;
       scan.Computed = true;
       scan.Written = scanned.Outcome.FilesWritten;
+      if (scanned.Method) {
+        scan.SummaryLine = analysis::MethodSummaryLine(index, file, *scanned.Method);
+        return true;
+      }
       if (!scanned.Peaks) return true;
-      scan.Row = scanned.Peaks;
-      scan.Row->Index = index;
-      scan.Row->File = file;
-      scan.Note(named + PeakText(*scan.Row));
+      analysis::SummaryRow row = *scanned.Peaks;
+      row.Index = index;
+      row.File = file;
+      scan.SummaryLine = analysis::SummaryLine(row);
+      scan.Note(named + PeakText(row));
     } catch (const std::exception& error) {
       // One file that fails, for whatever reason, is named; the run goes on with the others.
       scan.Notes = file + ": " + error.what();
@@ -141,7 +147,7 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
   // Stopped or not, the files scanned to the end are put in place.
   if (commits) commits->Commit();
 
-  std::vector<analysis::SummaryRow> rows;
+  std::vector<std::string> lines;
   for (FileScan& scan : scans) {
     if (commits && scan.Computed) {
       const std::string& error = commitErrors[scan.Written.front()];
@@ -149,7 +155,7 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
         scan.Note(error);
         scan.Computed = false;
         scan.Written.clear();
-        scan.Row.reset();
+        scan.SummaryLine.reset();
       }
     }
     if (!scan.Notes.empty()) run.Outcome.Notes.push_back(scan.Notes);
@@ -157,11 +163,11 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
     run.Done += scan.Done;
     run.Computed += scan.Computed;
     run.Failed += !scan.Computed && !scan.Notes.empty();
-    if (scan.Row) rows.push_back(*scan.Row);
+    if (scan.SummaryLine) lines.push_back(*scan.SummaryLine);
   }
   if (summary) {
-    summary->WriteLine(analysis::SummaryHeader);
-    for (const analysis::SummaryRow& row : rows) summary->WriteLine(analysis::SummaryLine(row));
+    summary->WriteLine(analysis::MethodSummaryHeader(request.Method.Method));
+    for (const std::string& line : lines) summary->WriteLine(line);
     summary->Commit();
     run.Outcome.FilesWritten.push_back(request.SummaryFile);
   }
@@ -180,10 +186,11 @@ Outcome MergeSummaries(const std::string& output, const std::vector<std::string>
   }
   std::string error;
   const auto merged = analysis::MergeSummaryLines(lines, error);
-  if (!merged) return Outcome::Refuse(error);
+  const auto header = merged ? analysis::MergedSummaryHeader(lines, error) : std::nullopt;
+  if (!header) return Outcome::Refuse(error);
   table::RefuseLoadedFile(output, summaries);
   base::ReplacingFile file(output);
-  file.WriteLine(analysis::SummaryHeader);
+  file.WriteLine(*header);
   for (const std::string& line : *merged) file.WriteLine(line);
   file.Commit();
   Outcome outcome;

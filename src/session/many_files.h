@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/fit_settings.h"
+#include "analysis/method_scan.h"
 #include "analysis/periodogram_settings.h"
 #include "base/thread_pool.h"
 #include "session/outcome.h"
@@ -22,7 +23,9 @@ struct ManyFilesRequest {
   analysis::FitSettings Fit;  // the model's switches
   bool UseSigma = false;      // the even channels are the errors of the odd ones
   bool AllChannels = false;
-  std::string SummaryFile;  // empty: no summary
+  // The search, as analysis::CheckMethodFields accepted it; least squares unless another.
+  analysis::MethodSettings Method{};
+  std::string SummaryFile;  // empty: no summary, else the method's header and columns
   base::Parallelism Threads;
 };
 
@@ -61,7 +64,8 @@ std::string FilesProgressText(int finished, int count, double seconds);
 std::string ManyFilesEndText(const ManyFilesRun& run);
 
 // The summaries of the shards joined into `output` in list order, by the index each line starts
-// with. A line that is no summary line, or a file in two summaries, refuses and writes nothing.
+// with, under the header they share. A line that is no summary line, a file in two summaries, or
+// summaries of different methods refuse and write nothing.
 Outcome MergeSummaries(const std::string& output, const std::vector<std::string>& summaries);
 
 }  // namespace zet::session

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "analysis/method_report.h"
 #include "analysis/periodogram_report.h"
 #include "analysis/polynomial_fit.h"
 #include "base/number_text.h"
@@ -111,6 +112,52 @@ void GiveBack(Workspace& work, const TakenSettings& previous) {
   work.Fit.AllChannels = previous.AllChannels;
 }
 
+// Another method than least squares on channel 1 of the fit rows: its file is written only when
+// it was computed, committed or handed to `batch`; the fit stays shown.
+PeriodogramScan ScanByMethod(Workspace& work, const PeriodogramRequest& request,
+                             const analysis::ScanProgress& progress, base::ReplacementBatch* batch,
+                             const table::LoadedIdentities* runFiles) {
+  const auto start = std::chrono::steady_clock::now();
+  const TakenSettings previous = Take(work, request);
+  const analysis::RowRange rows =
+      analysis::FitRows(work.Table, work.Fit, work.View.FirstRow, work.View.LastRow);
+  PeriodogramScan scan;
+  analysis::MethodScanResult result = analysis::RunMethodScan(
+      work.Table, rows, work.Fit, request.Grid, request.Method, work.Threads, progress);
+  if (result.Stopped) {
+    GiveBack(work, previous);
+    scan.Stopped = true;
+    return scan;
+  }
+  std::string message;
+  if (!result.NotComputed.empty()) {
+    message = "channel 1: not computed: " + result.NotComputed + "\n";
+  } else {
+    const std::string name = analysis::MethodFileName(
+        analysis::PeriodogramStem(work.Document.DocumentPath), request.Method, request.Grid);
+    if (runFiles)
+      runFiles->Refuse(name);
+    else
+      table::RefuseLoadedFile(name, work.Document.LoadedFiles);
+    base::ReplacingFile file(name, batch);
+    analysis::WriteMethodFile(result, file);
+    if (batch)
+      batch->Add({&file});
+    else
+      file.Commit();
+    scan.Outcome.FilesWritten = {name};
+    work.LastPeriodogramFile = name;
+    if (const std::string peak = analysis::MethodPeakText(result); !peak.empty())
+      message = peak + "\n";
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  scan.Outcome.Messages.push_back(
+      message + base::FixedText(static_cast<base::Real>(seconds), 0, 4) + " seconds passed");
+  scan.Method = std::move(result);
+  return scan;
+}
+
 }  // namespace
 
 std::string SpanRefusal(const analysis::PeriodogramCheck& check) {
@@ -121,6 +168,8 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
                                 const analysis::ScanProgress& progress,
                                 base::ReplacementBatch* batch,
                                 const table::LoadedIdentities* runFiles) {
+  if (request.Method.Method != analysis::PeriodMethod::LeastSquares)
+    return ScanByMethod(work, request, progress, batch, runFiles);
   const TakenSettings previous = Take(work, request);
   const analysis::PeriodogramSettings& grid = request.Grid;
   const analysis::RowRange rows =

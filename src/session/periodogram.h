@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/method_scan.h"
 #include "analysis/periodogram.h"
 #include "analysis/periodogram_summary.h"
 #include "base/text_file.h"
@@ -27,6 +28,8 @@ struct PeriodogramRequest {
   analysis::PeriodogramSettings Grid;  // as the dialog's check accepted it
   bool UseSigma = false;
   bool AllChannels = false;
+  // The search, as analysis::CheckMethodFields accepted it; least squares unless another.
+  analysis::MethodSettings Method{};
 };
 
 // What a scan of the document left.
@@ -40,14 +43,19 @@ struct PeriodogramScan {
   // Channel 1's highest peaks with the false-alarm probability (Index 0, File the document),
   // when channel 1 was computed.
   std::optional<analysis::SummaryRow> Peaks;
+  // The search of another method than least squares, whether computed or not (then Result and
+  // Peaks are empty).
+  std::optional<analysis::MethodScanResult> Method;
 };
 
 // The scan of the document's fit rows and channels with the workspace's fit switches, as stem
-// + "p" s "t" m + ".p" and ".dat" beside the document. Takes the request's grid and switches into
-// the workspace (given back when stopped); the fit is hidden afterwards. `progress` is asked from
-// the scan's threads; `batch`, when given, takes the two files over instead of committing them.
-// The two files may not replace a loaded file, or one of `runFiles` when given (the files of a
-// many-file run). Throws base::IoError.
+// + "p" s "t" m + ".p" and ".dat" beside the document. Another method searches channel 1 into its
+// own file (analysis::MethodFileName), its message naming the best period, and leaves the fit
+// shown. Takes the request's grid and switches into the workspace (given back when stopped); the
+// least-squares scan hides the fit afterwards. `progress` is asked from the scan's threads;
+// `batch`, when given, takes the files over instead of committing them. The files may not replace
+// a loaded file, or one of `runFiles` when given (the files of a many-file run). Throws
+// base::IoError.
 PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& request,
                                 const analysis::ScanProgress& progress = {},
                                 base::ReplacementBatch* batch = nullptr,

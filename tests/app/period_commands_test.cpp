@@ -1,5 +1,6 @@
 // The periodogram through the real window: its dialog and check, the scan of the document and of
 // the nights of the list, cancelling, and "Open periodogram".
+#include <QComboBox>
 #include <QFile>
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -113,6 +114,31 @@ TEST_F(PeriodWindowTest, AScanWritesItsFilesShowsItsTimeAndOpensAsATable) {
   EXPECT_EQ(Work().Table.ChannelCount, 1);
   EXPECT_TRUE(Near(Work().Table.Time[1], 1, 1e-12));
   EXPECT_TRUE(Near(Work().Table.Time[201], 5, 1e-12));
+}
+
+// Another method writes its own file, which opens as the least-squares one does; its fields
+// hold "OK" back while they do not fit.
+TEST_F(PeriodWindowTest, AnotherMethodWritesItsOwnFileAndOpensAsATable) {
+  OpenStar();
+  bool heldBack = false;
+  RunPeriodogram([&](PeriodogramDialog& dialog) {
+    Field(dialog, "Minimal period")->setText("0,2");
+    Field(dialog, "Number of test frequences")->setText("200");
+    dialog.findChild<QComboBox*>()->setCurrentText("bls");
+    heldBack = !Button(dialog, "OK")->isEnabled();  // no durations yet
+    Field(dialog, "BLS durations")->setText("0.02,0.05");
+  });
+  EXPECT_TRUE(heldBack);
+  EXPECT_EQ(prompter_.Count("error"), 0);
+  ASSERT_TRUE(prompter_.Last("inform"));
+  EXPECT_TRUE(prompter_.Last("inform")->Text.startsWith("best period "))
+      << prompter_.Last("inform")->Text.toStdString();
+  const QByteArray boxes = ReadAll(Path("starbls.dat"));
+  ASSERT_EQ(Lines(boxes), 201);
+  EXPECT_FALSE(QFile::exists(Path("starp0t1.dat")));
+  Trigger(ActionId::OpenPeriodogram);
+  EXPECT_EQ(Work().Table.RowCount, 201);
+  EXPECT_EQ(Work().Table.ChannelCount, 6);
 }
 
 TEST_F(PeriodWindowTest, ACancelledScanWritesNothingAndKeepsTheSettings) {

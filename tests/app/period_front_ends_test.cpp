@@ -1,5 +1,6 @@
-// The periodogram and the period refinement through both front ends: the same input through the
-// real window and through zet-batch writes the same files, byte for byte.
+// The periodogram, its other methods and the period refinement through both front ends: the same
+// input through the real window and through zet-batch writes the same files, byte for byte.
+#include <QComboBox>
 #include <QFile>
 #include <QTimer>
 #include <cmath>
@@ -48,6 +49,11 @@ struct Case {
   bool AllChannels;
   bool Batch;
   std::vector<std::string> Files;  // written by both, compared
+  // The method and its fields (the dialog's) or options (zet-batch's).
+  const char* Method = "ls";
+  const char* Bins = "10";
+  const char* Covers = "1";
+  const char* Durations = "";
 };
 
 class PeriodFrontEndsTest : public KeyWindowTest {
@@ -62,6 +68,10 @@ class PeriodFrontEndsTest : public KeyWindowTest {
       for (int f = 0; f < 5; ++f) Field(dialog, names[f])->setText(c.Fields[f]);
       Box(dialog, "for all channels")->setChecked(c.AllChannels);
       Box(dialog, "Batch mode")->setChecked(c.Batch);
+      dialog.findChild<QComboBox*>()->setCurrentText(c.Method);
+      Field(dialog, "PDM bins")->setText(c.Bins);
+      Field(dialog, "PDM covers")->setText(c.Covers);
+      Field(dialog, "BLS durations")->setText(c.Durations);
       if (Button(dialog, "OK")->isEnabled()) {
         Button(dialog, "OK")->click();
       } else {
@@ -106,6 +116,23 @@ TEST_F(PeriodFrontEndsTest, TheScansWriteTheSameFiles) {
        false,
        true,
        {"n1p0t2.p", "n1p0t2.dat", "n2p0t2.dat", "period.dat"}},
+      {"phase dispersion minimisation",
+       {"0.2", "2", "0", "1", "3000"},
+       false,
+       false,
+       {"curvepdm8c2.dat"},
+       "pdm",
+       "8",
+       "2"},
+      {"box least squares",
+       {"0.2", "2", "0", "1", "3000"},
+       false,
+       false,
+       {"curvebls.dat"},
+       "bls",
+       "10",
+       "1",
+       "0.02,0.05"},
   };
   Write("n1.dat", Night(100, 0.3));
   Write("n2.dat", Night(101, 0.5));
@@ -127,6 +154,8 @@ TEST_F(PeriodFrontEndsTest, TheScansWriteTheSameFiles) {
     const char* flags[5] = {"--pmin", "--pmax", "--trend", "--harmonics", "--frequencies"};
     for (int f = 0; f < 5; ++f) args.insert(args.end(), {flags[f], c.Fields[f]});
     if (c.AllChannels) args.push_back("--all-channels");
+    args.insert(args.end(), {"--method", c.Method, "--bins", c.Bins, "--covers", c.Covers});
+    if (*c.Durations) args.insert(args.end(), {"--durations", c.Durations});
     EXPECT_EQ(Batch(args), 0);
     const std::vector<QByteArray> batch = Take(c.Files);
     for (std::size_t f = 0; f < c.Files.size(); ++f) {

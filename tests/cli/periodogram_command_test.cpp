@@ -246,5 +246,102 @@ TEST_F(PeriodogramCommandTest, SettingsFileValuesOutOfRangeAreNotedAndTheDefault
   EXPECT_EQ(out.str(), "cep.obsp0t1.p\ncep.obsp0t1.dat\n");  // the default m = 1
 }
 
+// The other methods: each writes its own file, the same on one thread or many, and a summary
+// that keeps the index, best period and statistic first; shards of one method join, of two not.
+TEST_F(PeriodogramCommandTest, OtherMethodsWriteTheirOwnFilesAndSummaries) {
+  const struct {
+    std::vector<std::string> Options;
+    const char* File;
+    const char* Header;
+    int Columns;  // of the periodogram file
+  } methods[] = {
+      {{"--method", "pdm", "--bins", "8", "--covers", "2"},
+       "n1pdm8c2.dat",
+       "# index best_period pdm_theta next_period next_pdm_theta points file",
+       2},
+      {{"--method", "aov", "--harmonics", "2"},
+       "n1aov0t2.dat",
+       "# index best_period aov_f next_period next_aov_f points false_alarm file",
+       3},
+      {{"--method", "bls", "--durations", "0.02,0.05"},
+       "n1bls.dat",
+       "# index best_period bls_power depth duration mid_time depth_snr points file",
+       7},
+  };
+  for (const auto& m : methods) {
+    SCOPED_TRACE(m.File);
+    std::string first;
+    for (const char* threads : {"1", "5"}) {
+      std::vector<std::string> args = {
+          "periodogram",   "n1.dat", "n2.dat",    "--pmin", "0.2",       "--pmax", "1",
+          "--frequencies", "2000",   "--threads", threads,  "--summary", "sum.txt"};
+      args.insert(args.end(), m.Options.begin(), m.Options.end());
+      std::ostringstream out, err;
+      ASSERT_EQ(RunBatch(args, out, err), 0) << err.str();
+      EXPECT_NE(out.str().find(m.File), std::string::npos) << out.str();
+      const std::string dat = Read(m.File);
+      EXPECT_EQ(std::count(dat.begin(), dat.end(), '\n'), 2001);
+      const std::string line = dat.substr(0, dat.find('\r'));
+      EXPECT_EQ(std::count(line.begin(), line.end(), 'E'), m.Columns) << line;
+      if (first.empty())
+        first = dat;
+      else
+        EXPECT_EQ(dat, first);
+      const std::string summary = Read("sum.txt");
+      EXPECT_EQ(summary.substr(0, summary.find('\r')), m.Header);
+      // Both light curves have the period 0.41 (a peak is 0.41^2 / 5 days = 0.034 wide).
+      for (const char* row : {"\r\n1 ", "\r\n2 "}) {
+        const std::size_t at = summary.find(row);
+        ASSERT_NE(at, std::string::npos) << summary;
+        EXPECT_NEAR(std::stod(summary.substr(at + 4, 24)), 0.41, 0.01) << summary;
+      }
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "n1p0t1.dat"));
+  }
+  std::ostringstream out, err;
+  ASSERT_EQ(RunBatch({"periodogram", "n1.dat", "n2.dat", "--pmin", "0.2", "--pmax", "1",
+                      "--frequencies", "2000", "--method", "pdm", "--summary", "whole"},
+                     out, err),
+            0);
+  for (const char* shard : {"1/2", "2/2"})
+    ASSERT_EQ(RunBatch({"periodogram", "n1.dat", "n2.dat", "--pmin", "0.2", "--pmax", "1",
+                        "--frequencies", "2000", "--method", "pdm", "--shard", shard, "--summary",
+                        std::string("s") + shard[0]},
+                       out, err),
+              0);
+  ASSERT_EQ(RunBatch({"summary-merge", "joined", "s1", "s2"}, out, err), 0) << err.str();
+  EXPECT_EQ(Read("joined"), Read("whole"));
+  ASSERT_EQ(RunBatch({"periodogram", "n1.dat", "--pmin", "0.2", "--pmax", "1", "--frequencies",
+                      "2000", "--method", "aov", "--summary", "s3"},
+                     out, err),
+            0);
+  EXPECT_EQ(RunBatch({"summary-merge", "mixed", "s2", "s3"}, out, err), 1);
+  EXPECT_NE(err.str().find("different methods"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(dir_ / "mixed"));
+}
+
+TEST_F(PeriodogramCommandTest, RefusesMethodOptionsThatDoNotFit) {
+  const struct {
+    std::vector<std::string> Args;
+    const char* Message;
+  } cases[] = {
+      {{"--method", "lomb"}, "--method: ls, pdm, bls or aov"},
+      {{"--method", "pdm", "--bins", "1"}, "--bins: 2 to 1000"},
+      {{"--method", "pdm", "--covers", "x"}, "--covers: \"x\" is not an integer"},
+      {{"--method", "bls"}, "--durations: at least one"},
+      {{"--method", "bls", "--durations", "0.05,0.5"}, "exceed the shortest period"},
+      {{"--method", "bls", "--durations", "0.05,,0.1"}, "--durations: \"\" is not a number"},
+      {{"--method", "aov", "--all-channels"}, "aov searches channel 1 only"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"periodogram", "cep.obs.txt", "--pmin",        "0.2",
+                                     "--pmax",      "1",           "--frequencies", "2000"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatch(args, out, err), 2);
+    EXPECT_NE(err.str().find(c.Message), std::string::npos) << err.str();
+  }
+}
+
 }  // namespace
 }  // namespace zet::cli

@@ -28,13 +28,23 @@ PeriodogramDialog::PeriodogramDialog(QWidget* parent) : QDialog(parent) {
   left->addLayout(grid);
   analysis::PeriodogramFields initial = analysis::FieldsOf(analysis::PeriodogramSettings{});
   int row = 0;
-  for (const table::PeriodogramField& field : table::PeriodogramFieldTable()) {
-    grid->addWidget(new QLabel(field.Label, this), row, 0);
-    auto* edit = new QLineEdit(Text(field.Text(initial)), this);
-    edit->setAccessibleName(field.Label);
+  auto field = [this, grid, &row](const char* caption, const QString& text) {
+    grid->addWidget(new QLabel(caption, this), row, 0);
+    auto* edit = new QLineEdit(text, this);
+    edit->setAccessibleName(caption);
     grid->addWidget(edit, row++, 1);
-    edits_.push_back(edit);
-  }
+    return edit;
+  };
+  for (const table::PeriodogramField& entry : table::PeriodogramFieldTable())
+    edits_.push_back(field(entry.Label, Text(entry.Text(initial))));
+  grid->addWidget(new QLabel("method", this), row, 0);
+  method_ = new QComboBox(this);
+  method_->setAccessibleName("method");
+  for (const char* name : {"ls", "pdm", "bls", "aov"}) method_->addItem(name);
+  grid->addWidget(method_, row++, 1);
+  bins_ = field("PDM bins", "10");
+  covers_ = field("PDM covers", "1");
+  durations_ = field("BLS durations", "");
 
   batchMode_ = new QCheckBox("Batch mode", this);
   usedSigma_ = new QCheckBox("used sigma", this);
@@ -73,7 +83,11 @@ PeriodogramDialog::PeriodogramDialog(QWidget* parent) : QDialog(parent) {
 
   for (QLineEdit* edit : edits_)
     connect(edit, &QLineEdit::textChanged, this, [this] { Changed(false); });
+  for (QLineEdit* edit : {bins_, covers_, durations_})
+    connect(edit, &QLineEdit::textChanged, this, [this] { Changed(false); });
+  connect(method_, &QComboBox::currentIndexChanged, this, [this] { Changed(false); });
   connect(batchMode_, &QCheckBox::toggled, this, [this] { Changed(true); });
+  connect(allChannels_, &QCheckBox::toggled, this, [this] { Changed(false); });
   connect(laflerKinmanKholopov_, &QCheckBox::clicked, this, [this](bool checked) {
     if (prompter_) prompter_->Inform("ZET", checked ? "true" : "false");
   });
@@ -96,13 +110,16 @@ std::optional<PeriodogramDialog::Confirmed> PeriodogramDialog::Ask(const Context
   std::optional<Confirmed> confirmed;
   if (result == QDialog::Accepted) {
     const analysis::PeriodogramCheck check = Check(false);
-    if (check.Stored && check.OkEnabled) {
+    std::string refusal;
+    const std::optional<analysis::MethodSettings> method = Method(check, refusal);
+    if (check.Stored && check.OkEnabled && method) {
       confirmed.emplace();
       confirmed->Settings = check.Values;
       confirmed->Settings.BatchMode = batchMode_->isChecked();
       confirmed->UseSigma = usedSigma_->isChecked();
       confirmed->AllChannels = allChannels_->isChecked();
       confirmed->Nights = ListLines();
+      confirmed->Method = *method;
     }
   } else {
     // Nothing the dialog showed is kept: the fields show the settings in force again.
@@ -132,10 +149,25 @@ analysis::PeriodogramCheck PeriodogramDialog::Check(bool showMessages) {
   dPhi_->setText(Text(check.DPhiText));
   hint_->setText(Text(check.Hint));
   ok_->setEnabled(check.OkEnabled);
+  std::string refusal;
+  if (check.OkEnabled && !Method(check, refusal)) {
+    hint_->setText(Text(refusal));
+    ok_->setEnabled(false);
+  }
   if (showMessages)
     for (const std::string& message : messages)
       prompter_->Inform("ZET", QString::fromStdString(message));
   return check;
+}
+
+std::optional<analysis::MethodSettings> PeriodogramDialog::Method(
+    const analysis::PeriodogramCheck& check, std::string& refusal) const {
+  const analysis::MethodFields fields{method_->currentText().toStdString(),
+                                      bins_->text().toStdString(), covers_->text().toStdString(),
+                                      durations_->text().toStdString(),
+                                      context_ && context_->ValuesAreFluxes};
+  return analysis::CheckMethodFields(fields, check.Values, batchMode_->isChecked(),
+                                     allChannels_->isChecked(), refusal);
 }
 
 void PeriodogramDialog::Changed(bool batchToggled) {

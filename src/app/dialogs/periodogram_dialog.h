@@ -1,9 +1,11 @@
 #pragma once
 // "ZET: Periodogram parameters": the scan's fields, the time span and the D_phi line with its red
 // hint, "for all channels" shared with the Polynomial dialog, and the list of nights for the
-// batch mode. Every change runs analysis::CheckPeriodogramFields and shows its outcome.
+// batch mode, and the method of the search with its own fields (analysis/method_scan). Every change
+// runs analysis::CheckPeriodogramFields and analysis::CheckMethodFields and shows the outcome.
 // The computation is analysis/periodogram; the shell's counterpart cli/periodogram_command.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/method_scan.h"
 #include "analysis/periodogram_settings.h"
 #include "app/dialogs/shared_switches.h"
 #include "app/prompter.h"
@@ -30,12 +33,14 @@ class PeriodogramDialog : public QDialog {
     bool ErrorPairsOn = false;  // "used sigma" is offered, and checked, only then
     bool FitAllChannels = false;
     std::optional<std::vector<std::string>> NightList;  // "table.obs" when there is one
+    bool ValuesAreFluxes = false;                       // for the dips of box least squares
   };
   struct Confirmed {
     analysis::PeriodogramSettings Settings;
     bool UseSigma = false;
     bool AllChannels = false;
     std::vector<std::string> Nights;  // the list as shown
+    analysis::MethodSettings Method;  // the search; least squares unless another is chosen
   };
 
   explicit PeriodogramDialog(QWidget* parent);
@@ -54,10 +59,17 @@ class PeriodogramDialog : public QDialog {
   std::vector<std::string> ListLines() const;
   // The check of the fields as they stand, shown; its messages only with `showMessages`.
   analysis::PeriodogramCheck Check(bool showMessages);
+  // The method chosen, nullopt and `refusal` set when its fields do not fit the grid.
+  std::optional<analysis::MethodSettings> Method(const analysis::PeriodogramCheck& check,
+                                                 std::string& refusal) const;
   void Changed(bool batchToggled);
 
   // One per row of table::PeriodogramFieldTable, in its order.
   std::vector<QLineEdit*> edits_;
+  QComboBox* method_ = nullptr;
+  QLineEdit* bins_ = nullptr;
+  QLineEdit* covers_ = nullptr;
+  QLineEdit* durations_ = nullptr;
   QCheckBox* batchMode_ = nullptr;
   QCheckBox* usedSigma_ = nullptr;
   QCheckBox* allChannels_ = nullptr;
