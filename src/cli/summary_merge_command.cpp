@@ -11,8 +11,9 @@ const char* const SummaryMergeHelp =
     "Usage: zet-batch summary-merge OUT SHARD...\n"
     "Joins the summaries that `zet-batch periodogram FILE... --shard K/N --summary SHARD` wrote\n"
     "into OUT, one line per file in the order of the whole file list (by the index each line\n"
-    "starts with). A line that is not a summary line, or a file that is in two summaries, is\n"
-    "refused and OUT is not written.\n";
+    "starts with). The summaries must be the shards 1..N of one list, each once: shards of\n"
+    "different lists, a shard given twice or missing, a line that is not a summary line of its\n"
+    "shard, or a file under two indexes are refused, naming which, and OUT is not written.\n";
 
 int RunSummaryMerge(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   const std::vector<std::string> operands = Arguments(std::move(args)).Operands();

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "analysis/periodogram_summary.h"
 #include "base/errors.h"
@@ -19,6 +21,8 @@
 namespace zet::session {
 namespace {
 
+namespace fs = std::filesystem;
+
 // H:MM:SS.
 std::string Clock(double seconds) {
   const long long s = std::llround(seconds);
@@ -30,11 +34,64 @@ std::string Clock(double seconds) {
 struct FileScan {
   bool Done = false;
   bool Computed = false;
+  bool Skipped = false;
   std::vector<std::string> Written;
   std::string Notes;  // lines joined by line feeds
   std::optional<analysis::SummaryRow> Row;
 
   void Note(const std::string& text) { Notes += (Notes.empty() ? "" : "\n") + text; }
+};
+
+// A file's name as the file system resolves it, whether or not it exists yet.
+std::string Resolved(const std::string& name) {
+  std::error_code error;
+  const fs::path path = fs::weakly_canonical(fs::absolute(name, error), error);
+  return error ? fs::path(name).lexically_normal().string() : path.string();
+}
+
+// Why the run leaves out file `i` of the list, or empty. A run reads none of its own outputs:
+// neither a file it writes, nor one named as it names them in their folder, so that a rerun over
+// the same glob does not take the last run's periodograms for light curves.
+class OwnOutputs {
+ public:
+  explicit OwnOutputs(const ManyFilesRequest& request) {
+    const analysis::PeriodogramCheck check =
+        analysis::CheckPeriodogramFields(request.Fields, 0, '.');
+    if (!check.Stored) return;  // every file is refused for its fields
+    const std::string tag = "p" + std::to_string(check.Values.TrendDegree) + "t" +
+                            std::to_string(check.Values.HarmonicDegree);
+    suffixes_ = {tag + ".dat", tag + ".p"};
+    for (std::size_t i = 0; i < request.Files.size(); ++i) {
+      inputs_.push_back(Resolved(request.Files[i]));
+      stems_.push_back(Resolved(PeriodogramStemIn(request.OutputFolder, request.Files[i])));
+      folders_.insert(fs::path(stems_.back()).parent_path().string());
+      for (const std::string& suffix : suffixes_) outputs_.emplace(stems_.back() + suffix, i);
+      firstInput_.emplace(inputs_.back(), i);
+      firstStem_.emplace(stems_.back(), i);
+    }
+  }
+  std::string Reason(std::size_t i) const {
+    if (inputs_.empty()) return "";
+    const std::string& file = inputs_[i];
+    if (const auto at = outputs_.find(file); at != outputs_.end())
+      return "skipped: an output of this run (of file " + std::to_string(at->second + 1) + ")";
+    const fs::path path(file);
+    const std::string name = path.filename().string();
+    for (const std::string& suffix : suffixes_)
+      if (name.size() > suffix.size() && name.ends_with(suffix) &&
+          folders_.count(path.parent_path().string()))
+        return "skipped: named as this run names its outputs";
+    if (const std::size_t j = firstInput_.at(file); j != i)
+      return "skipped: listed before as file " + std::to_string(j + 1);
+    if (const std::size_t j = firstStem_.at(stems_[i]); j != i)
+      return "skipped: its periodogram would replace that of file " + std::to_string(j + 1);
+    return "";
+  }
+
+ private:
+  std::vector<std::string> suffixes_, inputs_, stems_;
+  std::set<std::string> folders_;
+  std::map<std::string, std::size_t> outputs_, firstInput_, firstStem_;
 };
 
 }  // namespace
@@ -47,7 +104,7 @@ std::string FilesProgressText(int finished, int count, double seconds) {
 std::string ManyFilesEndText(const ManyFilesRun& run) {
   return (run.Stopped ? "stopped: " : "") + std::to_string(run.Done) + " of " +
          std::to_string(run.Count) + " files scanned, " + std::to_string(run.Computed) +
-         " computed, " + base::FixedText(static_cast<base::Real>(run.Seconds), 0, 4) +
+         " computed, " + (run.Skipped ? std::to_string(run.Skipped) + " skipped, " : "") + base::FixedText(static_cast<base::Real>(run.Seconds), 0, 4) +
          " seconds passed";
 }
 
@@ -59,12 +116,26 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
     return refused;
   }
   // The files of this run with their places in the whole list.
+  if (!request.OutputFolder.empty()) {
+    std::error_code error;
+    if (!fs::is_directory(request.OutputFolder, error)) {
+      ManyFilesRun refused;
+      refused.Outcome.Refusal = "the output folder " + request.OutputFolder + " is not a folder";
+      return refused;
+    }
+  }
   std::vector<std::pair<int, std::string>> files;
   for (std::size_t i = request.Shard - 1; i < request.Files.size(); i += request.Shards)
     files.emplace_back(static_cast<int>(i) + 1, request.Files[i]);
   ManyFilesRun run;
   run.Many = request.Files.size() > 1 || !request.SummaryFile.empty();
   run.Count = static_cast<int>(files.size());
+  // The summary's place is taken first: a target that cannot be written stops the run before a
+  // scan, not after all of them.
+  std::optional<base::ReplacingFile> summary;
+  if (!request.SummaryFile.empty()) summary.emplace(request.SummaryFile);
+  std::optional<OwnOutputs> own;
+  if (run.Many) own.emplace(request);
   const int count = run.Count, threads = std::max(1, request.Threads.Threads);
   const bool many = run.Many;
   const int outer = count > threads ? threads : 1;
@@ -90,20 +161,25 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
     FileScan& scan = scans[i];
     const auto& [index, file] = files[i];
     const std::string named = many ? file + ": " : std::string();
+    if (const std::string reason = own ? own->Reason(index - 1) : ""; !reason.empty()) {
+      scan.Note(file + ": " + reason);
+      scan.Skipped = true;
+      return true;
+    }
     try {
-      Workspace own;
-      table::OpenDocument(own.Table, own.Document, own.Settings, {file}, true);
-      if (request.UseSigma) table::ExtractErrorChannels(own.Table);
+      Workspace work;
+      table::OpenDocument(work.Table, work.Document, work.Settings, {file}, true);
+      if (request.UseSigma) table::ExtractErrorChannels(work.Table);
       const analysis::PeriodogramCheck check =
-          analysis::CheckPeriodogramFields(request.Fields, analysis::TableTimeSpan(own.Table), '.');
+          analysis::CheckPeriodogramFields(request.Fields, analysis::TableTimeSpan(work.Table), '.');
       if (!check.OkEnabled) {
         scan.Note(file + ": " + SpanRefusal(check));
         return true;
       }
-      own.Fit = request.Fit;
-      own.Threads = {inner};
+      work.Fit = request.Fit;
+      work.Threads = {inner};
       const PeriodogramScan scanned = ScanPeriodogram(
-          own, {check.Values, request.UseSigma, request.AllChannels},
+          work, {check.Values, request.UseSigma, request.AllChannels, request.OutputFolder},
           [&](int, int) { return goOn(); }, commits ? &*commits : nullptr);
       if (scanned.Stopped) return false;
       scan.Done = true;
@@ -147,14 +223,16 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
     for (const std::string& name : scan.Written) run.Outcome.FilesWritten.push_back(name);
     run.Done += scan.Done;
     run.Computed += scan.Computed;
-    run.Failed += !scan.Computed && !scan.Notes.empty();
+    run.Skipped += scan.Skipped;
+    run.Failed += !scan.Computed && !scan.Skipped && !scan.Notes.empty();
     if (scan.Row) rows.push_back(*scan.Row);
   }
-  if (!request.SummaryFile.empty()) {
-    base::ReplacingFile summary(request.SummaryFile);
-    summary.WriteLine(analysis::SummaryHeader);
-    for (const analysis::SummaryRow& row : rows) summary.WriteLine(analysis::SummaryLine(row));
-    summary.Commit();
+  if (summary) {
+    summary->WriteLine(analysis::SummaryHeader);
+    summary->WriteLine(analysis::SummaryListLine(
+        analysis::SummaryListOf(request.Files, request.Shard, request.Shards)));
+    for (const analysis::SummaryRow& row : rows) summary->WriteLine(analysis::SummaryLine(row));
+    summary->Commit();
     run.Outcome.FilesWritten.push_back(request.SummaryFile);
   }
   run.Stopped = !goOn();
@@ -164,17 +242,34 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
 }
 
 Outcome MergeSummaries(const std::string& output, const std::vector<std::string>& summaries) {
+  std::vector<analysis::SummaryShard> shards;
   std::vector<std::string> lines;
   for (const std::string& summary : summaries) {
+    analysis::SummaryShard& shard = shards.emplace_back();
+    shard.Name = summary;
     base::LineReader reader(summary);
     std::string_view line;
-    while (reader.Next(line)) lines.emplace_back(line);
+    while (reader.Next(line)) shard.Lines.emplace_back(line);
+    lines.insert(lines.end(), shard.Lines.begin(), shard.Lines.end());
   }
   std::string error;
+  const std::optional<analysis::SummaryList> list = analysis::CheckSummaryShards(shards, error);
+  if (!list) return Outcome::Refuse(error);
   const auto merged = analysis::MergeSummaryLines(lines, error);
   if (!merged) return Outcome::Refuse(error);
+  // One file under two indexes: the list held it twice, or a run read its own outputs.
+  std::map<std::string, std::string> byFile;
+  for (const std::string& line : *merged) {
+    std::size_t at = 0;
+    for (int field = 0; field < 7 && at != std::string::npos; ++field) at = line.find(' ', at + 1);
+    if (at == std::string::npos) continue;
+    const std::string file = line.substr(at + 1), index = line.substr(0, line.find(' '));
+    if (const auto [seen, added] = byFile.emplace(file, index); !added)
+      return Outcome::Refuse(file + " is file " + seen->second + " and file " + index);
+  }
   base::ReplacingFile file(output);
   file.WriteLine(analysis::SummaryHeader);
+  file.WriteLine(analysis::SummaryListLine(*list));
   for (const std::string& line : *merged) file.WriteLine(line);
   file.Commit();
   Outcome outcome;

@@ -26,7 +26,11 @@ struct PeriodogramRequest {
   analysis::PeriodogramSettings Grid;  // as the dialog's check accepted it
   bool UseSigma = false;
   bool AllChannels = false;
+  std::string OutputFolder = {};  // where the two files go; empty: beside the document
 };
+
+// The stem of the periodogram's files of `documentPath`: beside it, or in `folder` when given.
+std::string PeriodogramStemIn(const std::string& folder, const std::string& documentPath);
 
 // What a scan of the document left.
 struct PeriodogramScan {
