@@ -38,6 +38,16 @@ std::vector<std::string> Words(std::string_view line) {
   return words;
 }
 
+// A UTF-16 (or UTF-32) byte-order mark in the first line, or a NUL in every other byte of it
+// (a lone NUL only ends a value, as in any line).
+bool LooksWide(std::string_view line) {
+  if (line.substr(0, 2) == "\xFF\xFE" || line.substr(0, 2) == "\xFE\xFF") return true;
+  if (line.size() < 3) return false;
+  bool evenNul = true, oddNul = true;
+  for (std::size_t i = 0; i < line.size(); ++i) (i % 2 ? oddNul : evenNul) &= line[i] == '\0';
+  return evenNul || oddNul;
+}
+
 // One pass over one data file, appending rows to the table.
 class FileReading {
  public:
@@ -57,6 +67,13 @@ class FileReading {
     std::string_view line;
     while (lines_.Next(line)) {
       bytesSeen_ += static_cast<long long>(line.size()) + 1;
+      // Wide text reads as no numbers at all; say what it is rather than "0 rows".
+      if (lines_.LineNumber() == 1 && LooksWide(line)) {
+        report_.Notes.push_back(fileName_ +
+                                ": looks like UTF-16 text (a byte-order mark or NUL bytes); data "
+                                "files are 8-bit text, so nothing was read.");
+        return;
+      }
       if (lines_.Truncated())
         LineNote("the line is longer than " + Count(base::LineReader::MaxLineLength) +
                  " characters; the rest of it was ignored.");
