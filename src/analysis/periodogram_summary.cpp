@@ -191,6 +191,7 @@ bool TakeWord(std::string_view& text, std::string_view word) {
 }  // namespace
 
 std::optional<SummaryList> ParseSummaryListLine(std::string_view line) {
+  const std::string_view whole = line;
   long long count = 0, shard = 0, shards = 0;
   if (!TakeWord(line, "# list ") || !TakeCount(line, count) || !TakeWord(line, " files, names ") ||
       line.size() < 16)
@@ -201,8 +202,11 @@ std::optional<SummaryList> ParseSummaryListLine(std::string_view line) {
       !TakeWord(line, ", shard ") || !TakeCount(line, shard) || !TakeWord(line, "/") ||
       !TakeCount(line, shards) || !line.empty() || shard < 1 || shard > shards)
     return std::nullopt;
-  return SummaryList{static_cast<int>(count), digest, static_cast<int>(shard),
-                     static_cast<int>(shards)};
+  const SummaryList list{static_cast<int>(count), digest, static_cast<int>(shard),
+                         static_cast<int>(shards)};
+  // Only the form the runs write ("007" files is another list line).
+  if (SummaryListLine(list) != whole) return std::nullopt;
+  return list;
 }
 
 std::optional<SummaryList> CheckSummaryShards(const std::vector<SummaryShard>& shards,

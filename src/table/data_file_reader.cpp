@@ -38,16 +38,6 @@ std::vector<std::string> Words(std::string_view line) {
   return words;
 }
 
-// A UTF-16 (or UTF-32) byte-order mark in the first line, or a NUL in every other byte of it
-// (a lone NUL only ends a value, as in any line).
-bool LooksWide(std::string_view line) {
-  if (line.substr(0, 2) == "\xFF\xFE" || line.substr(0, 2) == "\xFE\xFF") return true;
-  if (line.size() < 3) return false;
-  bool evenNul = true, oddNul = true;
-  for (std::size_t i = 0; i < line.size(); ++i) (i % 2 ? oddNul : evenNul) &= line[i] == '\0';
-  return evenNul || oddNul;
-}
-
 // One pass over one data file, appending rows to the table.
 class FileReading {
  public:
@@ -379,6 +369,15 @@ std::string LoadReport::Text() const {
   if (LinesLeftOut > 0) line("Data lines left out: " + Count(LinesLeftOut));
   if (ColumnsLeftOut > 0) line("Columns left out: " + Count(ColumnsLeftOut));
   return text;
+}
+
+bool LooksWide(std::string_view line) {
+  if (line.substr(0, 2) == "\xFF\xFE" || line.substr(0, 2) == "\xFE\xFF") return true;
+  // A lone NUL only ends a value, as in any line.
+  if (line.size() < 3) return false;
+  bool evenNul = true, oddNul = true;
+  for (std::size_t i = 0; i < line.size(); ++i) (i % 2 ? oddNul : evenNul) &= line[i] == '\0';
+  return evenNul || oddNul;
 }
 
 bool IsDataLine(std::string_view line) {

@@ -173,7 +173,9 @@ TEST(SummaryList, RecordsTheListAndTheShardAndReadsBackOnlyThatLine) {
                           "# list 2 files, names adb8b5716b35193, shard 1/3",
                           "# list -2 files, names adb8b5716b351930, shard 1/3",
                           "# list 2 files, names ADB8B5716B351930, shard 1/3",
-                          "# list 2 files, names adb8b5716b351930, shard 1/3 ", SummaryHeader})
+                          "# list 2 files, names adb8b5716b351930, shard 1/3 ",
+                          "# list 02 files, names adb8b5716b351930, shard 1/3",
+                          "# list 2 files, names adb8b5716b351930, shard 01/3", SummaryHeader})
     EXPECT_FALSE(ParseSummaryListLine(bad)) << bad;
 }
 
