@@ -196,6 +196,8 @@ const char* NotFittedReason(ChannelFitStatus status) {
       return "non-finite result";
     case ChannelFitStatus::ModelRefused:
       return "a negative degree or more than 52 parameters";
+    case ChannelFitStatus::TimesOutOfRange:
+      return "times beyond 1E12 in size, or phases beyond 1E13 radians for the periods";
     default:
       return "no fit was run";
   }

@@ -23,7 +23,13 @@ enum class ChannelFitStatus {
   NoDegreesOfFreedom,
   NonFinite,
   ModelRefused,
+  TimesOutOfRange,  // a time beyond MaxFitTime, or a phase beyond MaxFitPhase
 };
+
+// What the fit's sines and the times' 64-bit mantissa can honour: times of size up to 1E12
+// (days or seconds, resolved to 1E-7), and trigonometric arguments j w |t - T_mean| up to 1E13
+// radians (resolved to 1E-6 rad). A channel beyond them is not fitted.
+inline constexpr Real MaxFitTime = 1e12L, MaxFitPhase = 1e13L;
 
 // Why a channel has no fit, for messages and "koef.info".
 const char* NotFittedReason(ChannelFitStatus status);
