@@ -160,7 +160,8 @@ SummaryList SummaryListOf(const std::vector<std::string>& names, int shard, int 
   // FNV-1a over the names, each ended by a line feed.
   std::uint64_t hash = 14695981039346656037ull;
   for (const std::string& name : names)
-    for (const char c : name + '\n') hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    for (const char c : name + '\n')
+      hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   static const char* const hex = "0123456789abcdef";
   std::string digest(16, '0');
   for (int i = 15; i >= 0; --i, hash >>= 4) digest[i] = hex[hash & 15];

@@ -31,11 +31,13 @@ bool TimesWithinRange(const FitSettings& settings, const Real* time, int count, 
   if (!(std::fabs(tMean) <= MaxFitTime)) return false;
   Real frequency = 0;  // the largest j w of the model
   for (int p = 0; p < 3; ++p)
-    frequency = std::max(frequency, settings.TrigDegree[p] * std::fabs(settings.AngularFrequency[p]));
+    frequency =
+        std::max(frequency, settings.TrigDegree[p] * std::fabs(settings.AngularFrequency[p]));
   for (int i = 0; i < count; ++i) {
     if (!(std::fabs(time[i]) <= MaxFitTime)) return false;
     // The symmetric first period's argument is t itself, not t - T_mean.
-    const Real span = std::max(std::fabs(time[i] - tMean), settings.Symmetric ? std::fabs(time[i]) : 0);
+    const Real span =
+        std::max(std::fabs(time[i] - tMean), settings.Symmetric ? std::fabs(time[i]) : 0);
     if (!(frequency * span <= MaxFitPhase)) return false;
   }
   return true;

@@ -44,7 +44,7 @@ bool UsableCoordinateText(std::string_view text);
 ReplyOutcome ParseResolverReply(std::string_view page, std::string_view typedName);
 
 struct FetchOptions {
-  int TimeoutMs = 10000;  // the whole fetch, from the connection to the last byte
+  int TimeoutMs = 10000;           // the whole fetch, from the connection to the last byte
   std::size_t MaxBytes = 4 << 20;  // a longer reply is cut and counts as a wrong one
 };
 

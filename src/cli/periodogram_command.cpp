@@ -23,7 +23,7 @@ namespace zet::cli {
 const char* const PeriodogramHelp =
     "Usage: zet-batch periodogram FILE... [--pmin A --pmax B --trend S --harmonics M\n"
     "                 --frequencies NF] [--use-sigma] [--all-channels] [--threads N]\n"
-    "                 [--summary OUT] [--shard K/N] [--output-dir DIR] [--progress SECONDS]\n"
+    "                 [--summary OUT] [--shard K/N] [--output-dir D] [--progress SECONDS]\n"
     "       zet-batch periodogram --batch LIST [options as above]\n"
     "Loads FILE as \"&Open\" does and scans the trial frequencies 1/B .. 1/A in NF steps as\n"
     "\"periodogram\" does: at each one a trend of degree S plus M harmonics is fitted and\n"
@@ -50,7 +50,8 @@ const char* const PeriodogramHelp =
     "                  probability of the best peak, the file name; \"r\" where there is none\n"
     "  --shard K/N     only the files K, K + N, K + 2N, ... of the list (1 <= K <= N), so that\n"
     "                  N runs share a survey; join their summaries with `zet-batch summary-merge`\n"
-    "  --output-dir DIR  the periodograms of many files go to the folder DIR, not beside each file\n"
+    "  --output-dir D  the periodograms go to the folder D (which must exist), not beside each\n"
+    "                  file\n"
     "  --progress S    files done, elapsed and remaining time on stderr every S seconds\n"
     "                  (default 10) when several files are scanned\n"
     "  --batch LIST    every line of LIST names a night: its first word STEM, STEM.dat holding\n"

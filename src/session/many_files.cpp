@@ -104,8 +104,8 @@ std::string FilesProgressText(int finished, int count, double seconds) {
 std::string ManyFilesEndText(const ManyFilesRun& run) {
   return (run.Stopped ? "stopped: " : "") + std::to_string(run.Done) + " of " +
          std::to_string(run.Count) + " files scanned, " + std::to_string(run.Computed) +
-         " computed, " + (run.Skipped ? std::to_string(run.Skipped) + " skipped, " : "") + base::FixedText(static_cast<base::Real>(run.Seconds), 0, 4) +
-         " seconds passed";
+         " computed, " + (run.Skipped ? std::to_string(run.Skipped) + " skipped, " : "") +
+         base::FixedText(static_cast<base::Real>(run.Seconds), 0, 4) + " seconds passed";
 }
 
 ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch& watch) {
@@ -170,8 +170,8 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
       Workspace work;
       table::OpenDocument(work.Table, work.Document, work.Settings, {file}, true);
       if (request.UseSigma) table::ExtractErrorChannels(work.Table);
-      const analysis::PeriodogramCheck check =
-          analysis::CheckPeriodogramFields(request.Fields, analysis::TableTimeSpan(work.Table), '.');
+      const analysis::PeriodogramCheck check = analysis::CheckPeriodogramFields(
+          request.Fields, analysis::TableTimeSpan(work.Table), '.');
       if (!check.OkEnabled) {
         scan.Note(file + ": " + SpanRefusal(check));
         return true;

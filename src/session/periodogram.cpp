@@ -145,8 +145,8 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
   analysis::PeakTracker peaks(analysis::PeakWidthSteps(spread.Span, deltaOmega));
   const std::optional<FilesScan> scanned = ScanToFiles(
       work.Table, rows, channels, fit, grid,
-      PeriodogramStemIn(request.OutputFolder, work.Document.DocumentPath),
-      work.Threads.Threads, progress,
+      PeriodogramStemIn(request.OutputFolder, work.Document.DocumentPath), work.Threads.Threads,
+      progress,
       [&](int first, int count, const std::vector<std::vector<base::Real>>& theta) {
         if (!theta.empty()) peaks.Add(first, count, theta[0].data());
         return true;

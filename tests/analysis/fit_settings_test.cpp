@@ -226,7 +226,8 @@ TEST(PeriodRefusal, TheRangeOnEveryPath) {
       EXPECT_EQ(loaded.Period, FitSettings{}.Period);
     }
   }
-  EXPECT_EQ(PeriodRefusal(1e-4000L), "a period must be 0 or of size 1E-6 to 1000000000, not 1E-4000");
+  EXPECT_EQ(PeriodRefusal(1e-4000L),
+            "a period must be 0 or of size 1E-6 to 1000000000, not 1E-4000");
 }
 
 TEST(LoadPeriodogramSettings, ValuesTheCheckWouldRefuseAreANoteAndStay) {

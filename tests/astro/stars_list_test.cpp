@@ -62,8 +62,8 @@ TEST(StarsList, ALongListIsReadWholeAndOneTooLongIsNotReplaced) {
   temp.Write("zet_stars.ini", text);
   std::vector<std::string> items = ReadStarsList(list);
   ASSERT_FALSE(items.empty());
-  EXPECT_EQ(items.back(), "Star " + std::to_string(1000000 + items.size() - 1) +
-                              "\t01 02 03.4+05 06 07.8");
+  EXPECT_EQ(items.back(),
+            "Star " + std::to_string(1000000 + items.size() - 1) + "\t01 02 03.4+05 06 07.8");
   WriteStarsList(list, items);
   EXPECT_EQ(FileText(list), text);
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "analysis/periodogram_summary.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
-#include "analysis/periodogram_summary.h"
 #include "cli/commands.h"
 #include "support/temp_dir.h"
 #include "table/settings_file.h"
@@ -235,13 +235,19 @@ TEST_F(PeriodogramCommandTest, ManyFilesNameEachBadFileAndAnEmptyShardSucceeds) 
     std::vector<std::string> Written;
   } cases[] = {
       {{"missing.dat", "s1.dat"}, 1, {"missing.dat: missing.dat: No such file"}, {"s1p0t1.dat"}},
-      {{"folder.dat", "s1.dat", "--summary", "f.txt"}, 1, {"folder.dat: "}, {"s1p0t1.dat", "f.txt"}},
-      {{"fifo.dat", "s2.dat", "--shard", "1/1"}, 1, {"fifo.dat: fifo.dat: not a regular file"},
+      {{"folder.dat", "s1.dat", "--summary", "f.txt"},
+       1,
+       {"folder.dat: "},
+       {"s1p0t1.dat", "f.txt"}},
+      {{"fifo.dat", "s2.dat", "--shard", "1/1"},
+       1,
+       {"fifo.dat: fifo.dat: not a regular file"},
        {"s2p0t1.dat"}},
       {{"s1.dat", "s2.dat", "--shard", "3/4", "--summary", "empty.txt"}, 0, {}, {"empty.txt"}},
   };
   for (const auto& c : cases) {
-    for (const char* name : {"s1p0t1.dat", "s2p0t1.dat", "f.txt", "empty.txt"}) fs::remove(dir_ / name);
+    for (const char* name : {"s1p0t1.dat", "s2p0t1.dat", "f.txt", "empty.txt"})
+      fs::remove(dir_ / name);
     std::vector<std::string> args = {"periodogram"};
     args.insert(args.end(), c.Args.begin(), c.Args.end());
     args.insert(args.end(), grid.begin(), grid.end());
@@ -256,8 +262,8 @@ TEST_F(PeriodogramCommandTest, ManyFilesNameEachBadFileAndAnEmptyShardSucceeds) 
 
   // An unwritable summary stops the run before any scan.
   std::ostringstream out, err;
-  EXPECT_NE(RunBatch({"periodogram", "s1.dat", "s2.dat", "--summary", "no/such/summary.txt", "--pmin",
-                      "0.2", "--frequencies", "1000"},
+  EXPECT_NE(RunBatch({"periodogram", "s1.dat", "s2.dat", "--summary", "no/such/summary.txt",
+                      "--pmin", "0.2", "--frequencies", "1000"},
                      out, err),
             0);
   EXPECT_NE(err.str().find("no/such/summary.txt"), std::string::npos) << err.str();
@@ -281,9 +287,10 @@ TEST_F(PeriodogramCommandTest, ManyFilesSkipTheirOwnOutputsAndWriteIntoTheOutput
   std::string err;
   ASSERT_EQ(run({"s1.dat", "s2.dat", "--summary", "first.txt"}, err), 0) << err;
   // What a rerun's glob "*.dat" gives now.
-  ASSERT_EQ(run({"s1.dat", "s1p0t1.dat", "s2.dat", "s2p0t1.dat", "s1.dat", "--summary", "again.txt"},
-                err),
-            0)
+  ASSERT_EQ(
+      run({"s1.dat", "s1p0t1.dat", "s2.dat", "s2p0t1.dat", "s1.dat", "--summary", "again.txt"},
+          err),
+      0)
       << err;
   EXPECT_NE(err.find("s1p0t1.dat: skipped: an output of this run (of file 1)"), std::string::npos)
       << err;

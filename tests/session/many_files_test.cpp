@@ -226,11 +226,10 @@ TEST_F(ManyFilesTest, TheSummaryIsCheckedBeforeTheFirstScanAndRecordsTheList) {
   const ManyFilesRun run = ScanManyFiles(request, {});
   EXPECT_EQ(run.Count, 0);
   EXPECT_EQ(run.Outcome.FilesWritten, std::vector<std::string>{In("empty.txt")});
-  EXPECT_EQ(Text("empty.txt"),
-            std::string(analysis::SummaryHeader) + "\r\n" +
-                analysis::SummaryListLine(analysis::SummaryListOf(
-                    {In("s1.dat"), In("s2.dat")}, 3, 3)) +
-                "\r\n");
+  EXPECT_EQ(Text("empty.txt"), std::string(analysis::SummaryHeader) + "\r\n" +
+                                   analysis::SummaryListLine(analysis::SummaryListOf(
+                                       {In("s1.dat"), In("s2.dat")}, 3, 3)) +
+                                   "\r\n");
 }
 
 }  // namespace

@@ -533,8 +533,9 @@ TEST_F(ReaderTest, Utf16TextIsNamedAndNothingIsRead) {
         addchanel(table, file, report);
       EXPECT_EQ(table.RowCount, 0);
       ASSERT_EQ(report.Notes.size(), 1u) << report.Text();
-      EXPECT_EQ(report.Notes[0], file + ": looks like UTF-16 text (a byte-order mark or NUL "
-                                        "bytes); data files are 8-bit text, so nothing was read.");
+      EXPECT_EQ(report.Notes[0], file +
+                                     ": looks like UTF-16 text (a byte-order mark or NUL "
+                                     "bytes); data files are 8-bit text, so nothing was read.");
     }
   }
 }
