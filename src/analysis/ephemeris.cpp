@@ -102,6 +102,9 @@ std::optional<PhaseElements> AcceptLightElements(Real p, Real t0, Real q) {
   if (p < 0) p = -1 / p;
   if (!std::isfinite(static_cast<double>(p)) || !std::isfinite(static_cast<double>(q)))
     return std::nullopt;
+  // The fit's range of periods: phases of a period beyond it are no more than noise.
+  // P is a double here, so are the bounds.
+  if (p < static_cast<double>(MinPeriod) || p > static_cast<double>(MaxPeriod)) return std::nullopt;
   return MakePhaseElements(p, t0, q);
 }
 

@@ -44,7 +44,8 @@ Real CycleOf(const PhaseElements& elements, Real t);
 Real PhaseOf(const PhaseElements& elements, Real t);
 
 // The elements read from outside, on every path: P and Q to double precision, T0 extended; a
-// negative P is a frequency (P = -1/P). nullopt for P = 0 or a P or Q that is not finite.
+// negative P is a frequency (P = -1/P). nullopt for P = 0, a P or Q that is not finite, or a
+// P outside the fit's range MinPeriod..MaxPeriod.
 std::optional<PhaseElements> AcceptLightElements(Real p, Real t0, Real q);
 
 // "Light elements": the three fields as typed.

@@ -29,11 +29,18 @@ std::string ModelRefusal(int trendDegree, const std::array<int, 3>& harmonics) {
   return std::string();
 }
 
+std::string PeriodRefusal(Real period) {
+  if (!std::isfinite(period)) return "a period that is not a finite number";
+  if (period == 0 || (std::fabs(period) >= MinPeriod && std::fabs(period) <= MaxPeriod)) return "";
+  return "a period must be 0 or of size " + base::GeneralText(MinPeriod) + " to " +
+         base::GeneralText(MaxPeriod) + ", not " + base::GeneralText(period);
+}
+
 std::variant<FitSettings, std::string> FitModelOf(const FitSettings& current, int degree,
                                                   std::array<Real, 3> periods,
                                                   std::array<int, 3> harmonics) {
   for (int p = 0; p < 3; ++p) {
-    if (!std::isfinite(periods[p])) return std::string("a period that is not a finite number");
+    if (std::string refusal = PeriodRefusal(periods[p]); !refusal.empty()) return refusal;
     if (periods[p] == 0) {
       periods[p] = 1;
       harmonics[p] = 0;
@@ -150,6 +157,10 @@ std::vector<std::string> LoadFitSettings(const table::SessionSettings& session,
             " with harmonics " + std::to_string(m[0]) + ", " + std::to_string(m[1]) + ", " +
             std::to_string(m[2]) + " was not taken (" + refusal + "); the fit stays as it was."};
   }
+  for (int p = 0; p < 3; ++p)
+    if (const std::string period = PeriodRefusal(session.Fit.Period[p]); !period.empty())
+      return {"zet.ini: the fit's period " + std::to_string(p + 1) + " was not taken (" + period +
+              "); the fit stays as it was."};
   static_cast<table::SessionSettings::FitValues&>(settings) = session.Fit;
   return {};
 }
@@ -177,6 +188,8 @@ const char* NotFittedReason(ChannelFitStatus status) {
       return "non-finite result";
     case ChannelFitStatus::ModelRefused:
       return "a negative degree or more than 52 parameters";
+    case ChannelFitStatus::TimesOutOfRange:
+      return "times beyond 1E12 in size, or phases beyond 1E13 radians for the periods";
     default:
       return "no fit was run";
   }

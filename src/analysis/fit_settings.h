@@ -24,7 +24,13 @@ enum class ChannelFitStatus {
   NoDegreesOfFreedom,
   NonFinite,
   ModelRefused,
+  TimesOutOfRange,  // a time beyond MaxFitTime, or a phase beyond MaxFitPhase
 };
+
+// What the fit's sines and the times' 64-bit mantissa can honour: times of size up to 1E12
+// (days or seconds, resolved to 1E-7), and trigonometric arguments j w |t - T_mean| up to 1E13
+// radians (resolved to 1E-6 rad). A channel beyond them is not fitted.
+inline constexpr Real MaxFitTime = 1e12L, MaxFitPhase = 1e13L;
 
 // Why a channel has no fit, for messages and "koef.info".
 const char* NotFittedReason(ChannelFitStatus status);
@@ -63,8 +69,14 @@ int ParameterCount(const FitSettings& settings);
 // parameters the dialog's caption "Decrease the number of parameters from N to <=52".
 std::string ModelRefusal(int trendDegree, const std::array<int, 3>& harmonics);
 
+// The fit's periods lie in MinPeriod <= |P| <= MaxPeriod (days), or are 0 (no period): the
+// sines stay resolved in the 64-bit mantissa over any time span the table holds, and the reports'
+// fixed forms stay short. Empty when `period` is such a period; else why not.
+inline constexpr Real MinPeriod = 1e-6L, MaxPeriod = 1e9L;
+std::string PeriodRefusal(Real period);
+
 // The model with degree s and the three periods with their harmonic degrees, when ModelRefusal
-// accepts it and the periods are finite: a period 0 becomes 1 with degree 0; w_p = 2 pi / P_p.
+// and PeriodRefusal accept them: a period 0 becomes 1 with degree 0; w_p = 2 pi / P_p.
 // The other fields are those of `current`. Else why not.
 std::variant<FitSettings, std::string> FitModelOf(const FitSettings& current, int degree,
                                                   std::array<Real, 3> periods,
@@ -127,9 +139,9 @@ PolynomialFields PreparePolynomialFields(PolynomialFields fields);
 std::variant<PolynomialAccepted, PolynomialRefused> ParsePolynomialFields(
     const PolynomialFields& fields, const FitSettings& current, char decimalSeparator);
 
-// The model as the settings file keeps it. Values that ModelRefusal refuses are not taken:
-// `settings` keeps its model and the note returned says why. The store leaves nothing of the fit
-// to take: it clears the fit's change mark.
+// The model as the settings file keeps it. Values that ModelRefusal or PeriodRefusal refuse are
+// not taken: `settings` keeps its model and the note returned says why. The store leaves nothing
+// of the fit to take: it clears the fit's change mark.
 std::vector<std::string> LoadFitSettings(const table::SessionSettings& session,
                                          FitSettings& settings);
 void StoreFitSettings(const FitSettings& settings, table::SessionSettings& session);

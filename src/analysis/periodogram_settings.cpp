@@ -41,6 +41,10 @@ std::string PeriodogramRefusal(const PeriodogramSettings& settings) {
   if (!(settings.MinPeriod > 0) || !(settings.MaxPeriod > settings.MinPeriod) ||
       !std::isfinite(settings.MaxPeriod) || !std::isfinite(TwoPi / settings.MinPeriod))
     return "the periods must be numbers with 0 < minimal period < maximal period";
+  // The fit's range of periods: the scan fits the same sines.
+  if (settings.MinPeriod < MinPeriod || settings.MaxPeriod > MaxPeriod)
+    return "the periods must lie within " + base::GeneralText(MinPeriod) + " and " +
+           base::GeneralText(MaxPeriod);
   if (std::string refusal = ModelRefusal(settings.TrendDegree, {settings.HarmonicDegree, 0, 0});
       !refusal.empty())
     return refusal;

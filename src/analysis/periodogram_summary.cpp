@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <map>
 #include <utility>
 
 #include "base/number_text.h"
@@ -157,6 +159,111 @@ std::string SummaryLine(const SummaryRow& row) {
   return line;
 }
 
+SummaryList SummaryListOf(const std::vector<std::string>& names, int shard, int shards) {
+  // FNV-1a over the names, each ended by a line feed.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::string& name : names)
+    for (const char c : name + '\n')
+      hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  static const char* const hex = "0123456789abcdef";
+  std::string digest(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4) digest[i] = hex[hash & 15];
+  return {static_cast<int>(names.size()), digest, shard, shards};
+}
+
+std::string SummaryListLine(const SummaryList& list) {
+  return "# list " + std::to_string(list.Count) + " files, names " + list.Digest + ", shard " +
+         std::to_string(list.Shard) + "/" + std::to_string(list.Shards);
+}
+
+namespace {
+
+// The number at the front of `text`, which then starts after it.
+bool TakeCount(std::string_view& text, long long& value) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || value < 0 || value > std::numeric_limits<int>::max()) return false;
+  text.remove_prefix(end - text.data());
+  return true;
+}
+
+bool TakeWord(std::string_view& text, std::string_view word) {
+  if (text.substr(0, word.size()) != word) return false;
+  text.remove_prefix(word.size());
+  return true;
+}
+
+}  // namespace
+
+std::optional<SummaryList> ParseSummaryListLine(std::string_view line) {
+  const std::string_view whole = line;
+  long long count = 0, shard = 0, shards = 0;
+  if (!TakeWord(line, "# list ") || !TakeCount(line, count) || !TakeWord(line, " files, names ") ||
+      line.size() < 16)
+    return std::nullopt;
+  const std::string digest(line.substr(0, 16));
+  line.remove_prefix(16);
+  if (digest.find_first_not_of("0123456789abcdef") != std::string::npos ||
+      !TakeWord(line, ", shard ") || !TakeCount(line, shard) || !TakeWord(line, "/") ||
+      !TakeCount(line, shards) || !line.empty() || shard < 1 || shard > shards)
+    return std::nullopt;
+  const SummaryList list{static_cast<int>(count), digest, static_cast<int>(shard),
+                         static_cast<int>(shards)};
+  // Only the form the runs write ("007" files is another list line).
+  if (SummaryListLine(list) != whole) return std::nullopt;
+  return list;
+}
+
+std::optional<SummaryList> CheckSummaryShards(const std::vector<SummaryShard>& shards,
+                                              std::string& error) {
+  std::optional<SummaryList> first;
+  std::string firstName;
+  std::map<int, std::string> given;  // shard -> summary
+  for (const SummaryShard& shard : shards) {
+    std::optional<SummaryList> list;
+    for (const std::string& line : shard.Lines)
+      if ((list = ParseSummaryListLine(line))) break;
+    if (!list) {
+      error = shard.Name + " does not say which list and shard it is of";
+      return std::nullopt;
+    }
+    if (!first) {
+      first = list;
+      firstName = shard.Name;
+    } else if (list->Count != first->Count || list->Digest != first->Digest ||
+               list->Shards != first->Shards) {
+      error = shard.Name + " is a shard of another list than " + firstName;
+      return std::nullopt;
+    }
+    const std::string shardText = std::to_string(list->Shard) + "/" + std::to_string(list->Shards);
+    if (const auto [at, added] = given.emplace(list->Shard, shard.Name); !added) {
+      error = "shard " + shardText + " is given twice: " + at->second + " and " + shard.Name;
+      return std::nullopt;
+    }
+    for (const std::string& line : shard.Lines) {
+      long long index = 0;
+      if (line.empty() || line[0] == '#' ||
+          std::from_chars(line.data(), line.data() + line.size(), index).ec != std::errc())
+        continue;
+      if (index < 1 || index > list->Count || (index - list->Shard) % list->Shards != 0) {
+        error = shard.Name + ": file " + std::to_string(index) + " is not of shard " + shardText +
+                " of " + std::to_string(list->Count) + " files";
+        return std::nullopt;
+      }
+    }
+  }
+  if (!first) {
+    error = "no summary";
+    return std::nullopt;
+  }
+  for (int k = 1; k <= first->Shards; ++k)
+    if (!given.count(k)) {
+      error = "shard " + std::to_string(k) + "/" + std::to_string(first->Shards) + " is missing";
+      return std::nullopt;
+    }
+  first->Shard = first->Shards = 1;
+  return first;
+}
+
 std::optional<std::vector<std::string>> MergeSummaryLines(const std::vector<std::string>& lines,
                                                           std::string& error) {
   std::vector<std::pair<long long, std::string>> rows;
@@ -188,7 +295,7 @@ std::optional<std::string> MergedSummaryHeader(const std::vector<std::string>& l
                                                std::string& error) {
   std::optional<std::string> header;
   for (const std::string& line : lines) {
-    if (line.empty() || line[0] != '#') continue;
+    if (line.empty() || line[0] != '#' || ParseSummaryListLine(line)) continue;
     if (header && line != *header) {
       error = "the summaries are of different methods: " + line.substr(0, 80);
       return std::nullopt;

@@ -4,6 +4,7 @@
 // per file; and the joining of the summaries of several shards.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/channel_points.h"
@@ -76,13 +77,36 @@ SummaryRow SummaryOf(int index, const std::string& file, const PeakTracker& peak
 extern const char* const SummaryHeader;
 std::string SummaryLine(const SummaryRow& row);
 
+// The summary's second line records the run's whole list, so that shards of different lists or
+// of one list twice are not joined: "# list N files, names DIGEST, shard K/M" (DIGEST: 16 hex
+// digits of the names in order).
+struct SummaryList {
+  int Count = 0;
+  std::string Digest;
+  int Shard = 1, Shards = 1;
+};
+SummaryList SummaryListOf(const std::vector<std::string>& names, int shard, int shards);
+std::string SummaryListLine(const SummaryList& list);
+std::optional<SummaryList> ParseSummaryListLine(std::string_view line);
+
+// One shard's summary as read: its name and lines.
+struct SummaryShard {
+  std::string Name;
+  std::vector<std::string> Lines;
+};
+// The list the shards share, when they are the shards 1..M of one list, each once, and every row
+// lies in its shard and the list; nullopt and `error` naming the shard otherwise.
+std::optional<SummaryList> CheckSummaryShards(const std::vector<SummaryShard>& shards,
+                                              std::string& error);
+
 // The rows of several summaries in file order (by index); nullopt and `error` set when a line
 // does not start with an index or an index repeats.
 std::optional<std::vector<std::string>> MergeSummaryLines(const std::vector<std::string>& lines,
                                                           std::string& error);
 
 // The header of the joined summary: the one the summaries share (each method has its own),
-// SummaryHeader when they have none; nullopt and `error` set when they differ.
+// SummaryHeader when they have none (the list lines are not headers); nullopt and `error` set
+// when they differ.
 std::optional<std::string> MergedSummaryHeader(const std::vector<std::string>& lines,
                                                std::string& error);
 

@@ -23,6 +23,28 @@ int DistinctPointCount(const table::ObservationTable& table, int channel) {
   return h;
 }
 
+namespace {
+
+// Whether the times and the phases lie where the sines and the mantissa honour them: beyond,
+// the sines lose their digits and their argument reduction takes thousands of times longer.
+bool TimesWithinRange(const FitSettings& settings, const Real* time, int count, Real tMean) {
+  if (!(std::fabs(tMean) <= MaxFitTime)) return false;
+  Real frequency = 0;  // the largest j w of the model
+  for (int p = 0; p < 3; ++p)
+    frequency =
+        std::max(frequency, settings.TrigDegree[p] * std::fabs(settings.AngularFrequency[p]));
+  for (int i = 0; i < count; ++i) {
+    if (!(std::fabs(time[i]) <= MaxFitTime)) return false;
+    // The symmetric first period's argument is t itself, not t - T_mean.
+    const Real span =
+        std::max(std::fabs(time[i] - tMean), settings.Symmetric ? std::fabs(time[i]) : 0);
+    if (!(frequency * span <= MaxFitPhase)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int channels,
                   FitSettings& settings, NormalSystem& system) {
   FitOutcome outcome;
@@ -67,6 +89,9 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
           points.WithoutWeight > 0 ? ChannelFitStatus::NoUsableErrors : ChannelFitStatus::NoPoints;
     } else if (points.Count <= n) {
       status = ChannelFitStatus::NoDegreesOfFreedom;
+    } else if (!TimesWithinRange(settings, time, points.Count,
+                                 settings.AutoMeanTime ? timeSum / points.Count : 0)) {
+      status = ChannelFitStatus::TimesOutOfRange;
     } else {
       if (settings.AutoMeanTime) tMean = timeSum / points.Count;
       if (settings.RoundMeanTime) tMean = std::nearbyint(tMean);

@@ -48,7 +48,7 @@ astro::LookupResult AstroCommands::Lookup(const std::string& name) {
   if (!result.RedirectUrl.empty()) {
     // Today's service answers the plain query with a redirect to its https address.
     const std::optional<std::string> page = FetchHttpsPage(
-        QString::fromStdString(result.RedirectUrl), options.ReceiveTimeoutMs, options.MaxBytes);
+        QString::fromStdString(result.RedirectUrl), options.TimeoutMs, options.MaxBytes);
     result.Outcome = page ? astro::ParseResolverReply(*page, name)
                           : astro::ReplyOutcome{astro::WrongReplyText, {}, {}};
   }

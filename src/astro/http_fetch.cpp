@@ -3,12 +3,16 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "astro/http_reply.h"
@@ -72,12 +76,24 @@ std::string ResolveHostAddress(const std::string& hostName) {
 FetchedText FetchHttpText(const std::string& host, const std::string& path, bool stripHeaders,
                           const FetchOptions& options) {
   FetchedText result;
+  // One deadline for the connection, the request and every receive: a server that drips bytes
+  // cannot keep the lookup going.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, options.TimeoutMs));
+  auto leftMs = [&] {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<long long>(0, left.count()));
+  };
+  const auto cannotConnect = [&](const std::string& reason) {
+    result.Failure = "cannot connect to " + host + ": " + reason;
+    return result;
+  };
   Socket socket;
-  if (socket.Fd() < 0) return result;
+  if (socket.Fd() < 0) return cannotConnect(std::strerror(errno));
   timeval timeout{};
-  timeout.tv_sec = options.ReceiveTimeoutMs / 1000;
-  timeout.tv_usec = (options.ReceiveTimeoutMs % 1000) * 1000;
-  ::setsockopt(socket.Fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  timeout.tv_sec = options.TimeoutMs / 1000;
+  timeout.tv_usec = (options.TimeoutMs % 1000) * 1000;
   ::setsockopt(socket.Fd(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
 
   std::string name;
@@ -88,9 +104,16 @@ FetchedText FetchHttpText(const std::string& host, const std::string& path, bool
   sockaddr_in peer{};
   peer.sin_family = AF_INET;
   peer.sin_port = htons(static_cast<uint16_t>(port));
-  if (::inet_pton(AF_INET, address.c_str(), &peer.sin_addr) != 1) return result;
-  if (::connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0)
-    return result;
+  if (::inet_pton(AF_INET, address.c_str(), &peer.sin_addr) != 1)
+    return cannotConnect("no address for " + name);
+  if (::connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
+    // SO_SNDTIMEO ends a connection attempt with EINPROGRESS.
+    if (errno == EINPROGRESS || errno == EAGAIN || errno == ETIMEDOUT) {
+      result.Failure = "timed out";
+      return result;
+    }
+    return cannotConnect(std::strerror(errno));
+  }
 
   // The Host header carries the text passed in, not the address.
   const std::string request = "GET " + path + " HTTP/1.0\r\nHost: " + host + "\r\n\r\n";
@@ -99,8 +122,16 @@ FetchedText FetchHttpText(const std::string& host, const std::string& path, bool
   std::string received;
   std::vector<char> buffer(32000);
   while (true) {
-    const ssize_t count = ::recv(socket.Fd(), buffer.data(), buffer.size(), 0);
+    pollfd ready{socket.Fd(), POLLIN, 0};
+    const int polled = ::poll(&ready, 1, leftMs());
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled == 0) {
+      result.Failure = "timed out";
+      break;
+    }
+    const ssize_t count = polled < 0 ? -1 : ::recv(socket.Fd(), buffer.data(), buffer.size(), 0);
     if (count < 0 && errno == EINTR) continue;
+    if (count < 0) result.Failure = std::string("receive failed: ") + std::strerror(errno);
     if (count <= 0) break;
     const std::size_t room = options.MaxBytes - received.size();
     if (static_cast<std::size_t>(count) > room) {

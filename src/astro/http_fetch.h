@@ -10,11 +10,14 @@ namespace zet::astro {
 struct FetchedText {
   std::string Text;
   bool Cut = false;  // the reply was longer than FetchOptions::MaxBytes
+  // "timed out" or "cannot connect to HOST: reason" when the reply is not whole; else empty.
+  std::string Failure;
 };
 
 // GET `path` from `host` ("name" or "name:port", port 80 by default; a name ending in a digit
-// is a dotted IPv4 address). Each receive waits at most options.ReceiveTimeoutMs; the reply is
-// read until the server closes, a receive fails or times out, or MaxBytes are in. A chunked
+// is a dotted IPv4 address). The whole fetch takes at most options.TimeoutMs, however slowly the
+// server sends; the reply is read until the server closes, a receive fails, the time is up, or
+// MaxBytes are in. A chunked
 // reply is decoded; `stripHeaders` leaves the body alone. Empty when no connection was made.
 FetchedText FetchHttpText(const std::string& host, const std::string& path, bool stripHeaders,
                           const FetchOptions& options = {});

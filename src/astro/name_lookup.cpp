@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "astro/coordinates.h"
 #include "astro/http_fetch.h"
 #include "astro/http_reply.h"
 
@@ -67,6 +68,13 @@ std::string ResolverQueryPath(std::string_view name) {
          "&NbIdent=1&Radius=2&Radius.unit=arcmin&submit=submit+id";
 }
 
+bool UsableCoordinateText(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  // The one coordinate parser refuses what lies out of range.
+  return std::holds_alternative<StarCoordinates>(ParseCoordinateFields(SplitCoordinates(text)));
+}
+
 ReplyOutcome ParseResolverReply(std::string_view page, std::string_view typedName) {
   ReplyOutcome outcome;
   bool markerFound = false;
@@ -80,6 +88,12 @@ ReplyOutcome ParseResolverReply(std::string_view page, std::string_view typedNam
     return outcome;
   }
   outcome.CoordinateText = WithoutLineBreaks(*coordinates);
+  if (!UsableCoordinateText(outcome.CoordinateText)) {
+    outcome.Status = WrongReplyText;
+    outcome.Detail = "the reply's coordinates are unusable (R.A. 0..24 h, Dec. -90..90 degrees)";
+    outcome.CoordinateText.clear();
+    return outcome;
+  }
   outcome.Name = WithoutLineBreaks(typedName);
   std::optional<std::string_view> ident = FieldValue(page, IdentMarker, markerFound);
   if (ident && ident->substr(0, 3) == "V* ") ident->remove_prefix(3);
@@ -101,6 +115,7 @@ LookupResult LookUpName(std::string_view typedName, const std::string& host,
     return result;
   }
   result.ReplyReceived = true;
+  result.Failure = fetched.Failure;
   if (fetched.Cut) {
     result.Outcome.Status = WrongReplyText;
     return result;

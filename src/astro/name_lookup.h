@@ -30,15 +30,21 @@ struct ReplyOutcome {
   std::string Status;          // blank when found
   std::string Name;            // the main identifier ("V* " removed), else the typed name
   std::string CoordinateText;  // as the service wrote it, less TAB, CR and LF
+  std::string Detail = {};     // why a reply that held coordinates was refused, for a shell
   bool Found() const { return Status.empty(); }
 };
 
+// Whether a coordinate text may be kept in the stars list: printable bytes only, read by the
+// dialog's rule as R.A. 0 <= h < 24 and Dec. -90..90 degrees.
+bool UsableCoordinateText(std::string_view text);
+
 // Reads the reply page (headers removed): the text between the hidden "Coord" field's marker
-// and the closing `" />`, and likewise the "ident" field's.
+// and the closing `" />`, and likewise the "ident" field's. Coordinates that are not usable
+// make a "Wrong reply" with the reason in Detail.
 ReplyOutcome ParseResolverReply(std::string_view page, std::string_view typedName);
 
 struct FetchOptions {
-  int ReceiveTimeoutMs = 10000;
+  int TimeoutMs = 10000;           // the whole fetch, from the connection to the last byte
   std::size_t MaxBytes = 4 << 20;  // a longer reply is cut and counts as a wrong one
 };
 
@@ -46,6 +52,9 @@ struct LookupResult {
   ReplyOutcome Outcome;
   bool ReplyReceived = false;  // the fetch returned without an error, whatever it held
   std::string RedirectUrl;     // an https address the service sent instead of the page
+  // Why the reply is missing or incomplete, for a shell to say ("timed out", "cannot connect to
+  // HOST: reason"); the window's status stays that of the reply. Empty when the server closed.
+  std::string Failure;
 };
 
 // Fetches the query for a name NameRefusal let pass from `host` ("name" or "name:port") and

@@ -13,7 +13,14 @@
 namespace zet::astro {
 namespace {
 
-constexpr std::size_t MaxListBytes = 16 << 20;
+// A list is read whole: one this large is not read, and not replaced by a list without it.
+constexpr long long MaxListBytes = 1LL << 30;
+
+long long FileSize(const std::string& fileName) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(fileName, error);
+  return error ? -1 : static_cast<long long>(size);
+}
 
 std::string InFolder(const std::string& folder, const char* name) {
   return (std::filesystem::path(folder) / name).string();
@@ -47,6 +54,7 @@ std::vector<std::string> ReadStarsList(const std::string& fileName) {
   std::vector<std::string> items;
   if (fileName.empty() || !base::FileCanBeRead(fileName)) return items;
   std::string text;
+  if (FileSize(fileName) > MaxListBytes) return items;
   try {
     text = base::ReadFileText(fileName, MaxListBytes);
   } catch (const base::IoError&) {
@@ -67,6 +75,8 @@ std::vector<std::string> ReadStarsList(const std::string& fileName) {
 
 void WriteStarsList(const std::string& fileName, std::vector<std::string> items) {
   SortStarsList(items);
+  if (FileSize(fileName) > MaxListBytes)
+    throw base::IoError(fileName, "the list is too large to be read whole; it is left as it is");
   const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
   std::error_code ignored;
   if (!folder.empty()) std::filesystem::create_directories(folder, ignored);

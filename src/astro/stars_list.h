@@ -18,11 +18,12 @@ std::optional<std::string> StoredCoordinateText(std::string_view item);
 // Case-insensitive order, as a sorted combo box shows it; equal items keep their order.
 void SortStarsList(std::vector<std::string>& items);
 
-// The items of the file, sorted; empty when it is missing or cannot be read. Empty lines are
-// no items.
+// The items of the whole file, sorted; empty when it is missing, cannot be read or is over
+// 1 GiB. Empty lines are no items.
 std::vector<std::string> ReadStarsList(const std::string& fileName);
 
-// Replaces the file with the sorted items, lines ended by CR LF; throws base::IoError.
+// Replaces the file with the sorted items, lines ended by CR LF; throws base::IoError, also for
+// a file over 1 GiB, which was not read and so is not replaced.
 void WriteStarsList(const std::string& fileName, std::vector<std::string> items);
 
 struct StarsListPlace {

@@ -14,6 +14,12 @@ UsageError GivenTwice(const std::string& name) {
 
 }  // namespace
 
+Arguments::Arguments(std::vector<std::string> words) {
+  const auto end = std::find(words.begin(), words.end(), "--");
+  words_.assign(words.begin(), end);
+  if (end != words.end()) afterOptions_.assign(end + 1, words.end());
+}
+
 bool Arguments::TakeFlag(const std::string& name) {
   auto it = std::find(words_.begin(), words_.end(), name);
   if (it == words_.end()) return false;
@@ -57,7 +63,9 @@ std::vector<std::string> Arguments::Operands() const {
   for (const std::string& word : words_)
     if (word.size() > 1 && word[0] == '-' && !(word[1] >= '0' && word[1] <= '9') && word[1] != '.')
       throw UsageError("unknown option " + word);
-  return words_;
+  std::vector<std::string> operands = words_;
+  operands.insert(operands.end(), afterOptions_.begin(), afterOptions_.end());
+  return operands;
 }
 
 long double NumberArgument(const std::string& option, const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
-// A small command-line parser: options are taken by name, what remains are the operands.
+// A small command-line parser: options are taken by name, what remains are the operands; "--"
+// ends the options, so that every word after it is an operand ("-x.dat" too).
 #include <limits>
 #include <optional>
 #include <string>
@@ -11,7 +12,7 @@ namespace zet::cli {
 
 class Arguments {
  public:
-  explicit Arguments(std::vector<std::string> words) : words_(std::move(words)) {}
+  explicit Arguments(std::vector<std::string> words);
 
   // These throw UsageError when the option is given more than once.
   bool TakeFlag(const std::string& name);
@@ -20,13 +21,15 @@ class Arguments {
   std::vector<std::string> TakeValues(const std::string& name, int count);  // empty when absent
   // Every occurrence of an option with one value, in order.
   std::vector<std::string> TakeRepeated(const std::string& name);
-  // The remaining words; throws UsageError on a word that looks like an unknown option.
+  // The remaining words, then those after "--"; throws UsageError on a word before "--" that
+  // looks like an unknown option.
   std::vector<std::string> Operands() const;
 
  private:
   std::vector<std::string> TakeOnce(const std::string& name, int count);
 
   std::vector<std::string> words_;
+  std::vector<std::string> afterOptions_;
 };
 
 class UsageError : public std::exception {

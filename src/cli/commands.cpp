@@ -73,11 +73,14 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   for (const SubCommand& command : commands) {
     if (args[0] != command.Name) continue;
     std::vector<std::string> rest(args.begin() + 1, args.end());
-    for (const std::string& word : rest)
+    // After "--" every word is an operand, "--help" too.
+    for (const std::string& word : rest) {
+      if (word == "--") break;
       if (word == "--help" || word == "-h") {
         out << command.Help;
         return 0;
       }
+    }
     try {
       return command.Run(rest, out, err);
     } catch (const UsageError& error) {

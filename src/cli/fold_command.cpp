@@ -37,7 +37,9 @@ int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
   const std::optional<analysis::PhaseElements> elements = analysis::AcceptLightElements(
       NumberArgument("--period", *period), NumberArgument("--epoch", *epoch),
       quadratic ? NumberArgument("--quadratic", *quadratic) : 0);
-  if (!elements) throw UsageError("the period must be a finite number other than 0");
+  if (!elements)
+    throw UsageError(
+        "the period must be a number of size 1E-6 to 1E9 (a negative one is a frequency)");
 
   session::Workspace work;
   work.Threads = threads;

@@ -14,6 +14,7 @@
 #include "base/text_file.h"
 #include "base/thread_pool.h"
 #include "cli/arguments.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/many_files.h"
 #include "session/periodogram.h"
@@ -24,7 +25,7 @@ namespace zet::cli {
 const char* const PeriodogramHelp =
     "Usage: zet-batch periodogram FILE... [--pmin A --pmax B --trend S --harmonics M\n"
     "                 --frequencies NF] [--use-sigma] [--all-channels] [--threads N]\n"
-    "                 [--summary OUT] [--shard K/N] [--progress SECONDS]\n"
+    "                 [--summary OUT] [--shard K/N] [--output-dir D] [--progress SECONDS]\n"
     "                 [--method ls|pdm|bls|aov] [--bins B] [--covers C]\n"
     "                 [--durations D1,D2,...] [--fluxes]\n"
     "       zet-batch periodogram --batch LIST [options as above]\n"
@@ -40,7 +41,11 @@ const char* const PeriodogramHelp =
     "(Baluev 2008, for trend 0 and one harmonic only: the chance that noise alone gives a peak\n"
     "so high somewhere below the frequency 1/A).\n"
     "Many files are scanned with the same settings, spread over the cores (one thread each when\n"
-    "there are more files than threads).\n"
+    "there are more files than threads). A file that cannot be read is named with the reason and\n"
+    "the run goes on; a file that is an output of the run, or is named as the run names its\n"
+    "outputs in their folder, or is listed twice, is skipped with a note. The summary records the\n"
+    "whole list (its count and a digest of the names) and the shard. A shard without files writes\n"
+    "a summary without lines.\n"
     "  --use-sigma     the even channels are the errors of the odd ones; weights 1/sigma^2\n"
     "  --all-channels  one theta column per channel, not channel 1 only\n"
     "  --summary OUT   one line per file computed, in file order: its index in the list, the\n"
@@ -49,6 +54,8 @@ const char* const PeriodogramHelp =
     "                  probability of the best peak, the file name; \"r\" where there is none\n"
     "  --shard K/N     only the files K, K + N, K + 2N, ... of the list (1 <= K <= N), so that\n"
     "                  N runs share a survey; join their summaries with `zet-batch summary-merge`\n"
+    "  --output-dir D  the periodograms go to the folder D (which must exist), not beside each\n"
+    "                  file\n"
     "  --progress S    files done, elapsed and remaining time on stderr every S seconds\n"
     "                  (default 10) when several files are scanned\n"
     "  --batch LIST    every line of LIST names a night: its first word STEM, STEM.dat holding\n"
@@ -139,6 +146,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   const auto summaryFile = arguments.TakeValue("--summary");
   const auto shardText = arguments.TakeValue("--shard");
   const auto progressText = arguments.TakeValue("--progress");
+  const auto outputDir = arguments.TakeValue("--output-dir");
   analysis::MethodFields methodFields;
   for (auto [option, field] : {std::pair{"--method", &methodFields.Method},
                                {"--bins", &methodFields.Bins},
@@ -158,8 +166,10 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   if (batch ? listed.size() > 1 : listed.empty())
     throw UsageError(batch ? "--batch takes at most one data file for its settings"
                            : "at least one data file is needed");
-  if (batch && (summaryFile || shardText))
-    throw UsageError("--summary and --shard are for data files, not --batch");
+  if (batch && (summaryFile || shardText || outputDir))
+    throw UsageError("--summary, --shard and --output-dir are for data files, not --batch");
+  // A run of many files loads each file on its own: the first one gives only its zet.ini.
+  const bool many = listed.size() > 1 || summaryFile || shardText || outputDir;
   const double progressSeconds =
       progressText ? static_cast<double>(NumberArgument("--progress", *progressText)) : 10;
   if (!(progressSeconds >= 0)) throw UsageError("--progress: seconds, at least 0");
@@ -169,13 +179,24 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   table::ObservationTable table;
   table::DocumentState document;
   table::SessionSettings session;
-  if (!listed.empty()) {
+  if (!listed.empty() && !many) {
     table::OpenDocument(table, document, session, {listed[0]}, true, threads);
+  } else if (!listed.empty()) {
+    document.SessionSettingsFile = table::SettingsPathOf(listed[0]);
+    if (base::FileCanBeRead(document.SessionSettingsFile)) {
+      // As the loader takes a damaged settings file: what it held before the fault applies.
+      try {
+        table::loadini(document.SessionSettingsFile, session);
+      } catch (const base::ConversionError& error) {
+        err << error.what() << "; the settings after it were not read.\n";
+      }
+    }
   } else {
+    document.SessionSettingsFile = "zet.ini";
     table::loadini("zet.ini", session);
   }
   // Without a "zet.ini" the dialogs' defaults stand.
-  const bool saved = base::FileCanBeRead(listed.empty() ? "zet.ini" : document.SessionSettingsFile);
+  const bool saved = base::FileCanBeRead(document.SessionSettingsFile);
   analysis::FitSettings fit;
   analysis::PeriodogramSettings settings;
   if (saved) {
@@ -219,7 +240,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   // The fields that do not parse are refused for the whole run; D_phi is checked per file.
   const analysis::PeriodogramCheck check =
       analysis::CheckPeriodogramFields(fields, analysis::TableTimeSpan(table), '.');
-  Require(check, listed.size() == 1);
+  Require(check, !many);
 
   session::ManyFilesRequest request;
   request.Method = methodOf(check.Values);
@@ -231,9 +252,10 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   request.UseSigma = useSigma;
   request.AllChannels = allChannels;
   request.SummaryFile = summaryFile.value_or("");
+  request.OutputFolder = outputDir.value_or("");
   request.Threads = threads;
   std::optional<StopOnSignals> signals;
-  if (listed.size() > 1 || summaryFile) signals.emplace();
+  if (many) signals.emplace();
   double lastShown = 0;
   const session::ManyFilesRun run = session::ScanManyFiles(
       request, {[] { return !StopRequested; },
@@ -242,11 +264,13 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
                   lastShown = seconds;
                   err << session::FilesProgressText(finished, count, seconds) << "\n";
                 }});
+  if (run.Outcome.Refused()) return Present(run.Outcome, "periodogram", out, err);
   for (const std::string& note : run.Outcome.Notes) err << note << "\n";
   for (const std::string& file : run.Outcome.FilesWritten) out << file << "\n";
   StopRequested = false;
   if (run.Stopped) return 130;
-  return run.Failed > 0 || run.Computed == 0 ? 1 : 0;
+  // A shard without files (more shards than files) did its part.
+  return run.Failed > 0 || (run.Computed == 0 && run.Count > run.Skipped) ? 1 : 0;
 }
 
 }  // namespace zet::cli

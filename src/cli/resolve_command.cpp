@@ -23,7 +23,7 @@ const char* const ResolveHelp =
     "identifier and the coordinate text. The list is the program's: \"zet_stars.ini\" beside\n"
     "zet-batch when that folder can be written, else in the per-user data folder (zet).\n"
     "  --stars-list FILE  read and update FILE instead\n"
-    "  --timeout-ms MS    wait at most MS milliseconds for each receive (default 10000)\n";
+    "  --timeout-ms MS    the lookup takes at most MS milliseconds in all (default 10000)\n";
 
 namespace {
 
@@ -54,7 +54,7 @@ int RunResolve(std::vector<std::string> args, std::ostream& out, std::ostream& e
   const std::string& name = operands[0];
   astro::FetchOptions options;
   if (timeout) {
-    options.ReceiveTimeoutMs = IntegerArgument("--timeout-ms", *timeout, {1, MaxInteger, ""});
+    options.TimeoutMs = IntegerArgument("--timeout-ms", *timeout, {1, MaxInteger, ""});
   }
 
   astro::StarsListPlace place;
@@ -73,7 +73,8 @@ int RunResolve(std::vector<std::string> args, std::ostream& out, std::ostream& e
     return 1;
   }
   if (!lookup.Reply.Found()) {
-    err << "zet-batch resolve: " << lookup.Reply.Status << "\n";
+    err << "zet-batch resolve: " << (lookup.Failure.empty() ? lookup.Reply.Status : lookup.Failure)
+        << "\n";
     return 1;
   }
   if (lookup.Added) {

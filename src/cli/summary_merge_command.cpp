@@ -11,9 +11,10 @@ const char* const SummaryMergeHelp =
     "Usage: zet-batch summary-merge OUT SHARD...\n"
     "Joins the summaries that `zet-batch periodogram FILE... --shard K/N --summary SHARD` wrote\n"
     "into OUT, one line per file in the order of the whole file list (by the index each line\n"
-    "starts with), under the header they share. A line that is not a summary line, a file that\n"
-    "is in two summaries, or summaries of different methods are refused and OUT is not\n"
-    "written.\n";
+    "starts with), under the header they share. The summaries must be the shards 1..N of one\n"
+    "list, each once: shards of different lists, a shard given twice or missing, a line that is\n"
+    "not a summary line of its shard, a file under two indexes, or summaries of different\n"
+    "methods are refused, naming which, and OUT is not written.\n";
 
 int RunSummaryMerge(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   const std::vector<std::string> operands = Arguments(std::move(args)).Operands();

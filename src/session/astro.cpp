@@ -62,6 +62,8 @@ StarLookup ResolveStar(std::vector<std::string>& list, const std::string& typed,
   lookup.Reply = result.Outcome;
   lookup.ReplyReceived = result.ReplyReceived;
   lookup.RedirectUrl = result.RedirectUrl;
+  if (!lookup.Reply.Found())
+    lookup.Failure = result.Failure.empty() ? lookup.Reply.Detail : result.Failure;
   if (lookup.Reply.Found()) {
     list.push_back(astro::StarsListItem(lookup.Reply.Name, lookup.Reply.CoordinateText));
     lookup.Added = true;

@@ -42,6 +42,8 @@ struct StarLookup {
   bool ReplyReceived = false;  // the service answered, whatever it said
   bool Added = false;          // the star went to the end of the list
   std::string RedirectUrl;     // an https address the service sent instead of the page
+  // Why nothing was found, for a shell: the fetch's failure, or the reply's fault; else empty.
+  std::string Failure;
 };
 
 // "Resolve": a typed text that is an item of `list`, or the name of one, gives that item's

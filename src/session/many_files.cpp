@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "analysis/method_report.h"
 #include "analysis/periodogram_summary.h"
@@ -21,6 +23,8 @@
 namespace zet::session {
 namespace {
 
+namespace fs = std::filesystem;
+
 // H:MM:SS.
 std::string Clock(double seconds) {
   const long long s = std::llround(seconds);
@@ -32,11 +36,64 @@ std::string Clock(double seconds) {
 struct FileScan {
   bool Done = false;
   bool Computed = false;
+  bool Skipped = false;
   std::vector<std::string> Written;
   std::string Notes;  // lines joined by line feeds
   std::optional<std::string> SummaryLine;
 
   void Note(const std::string& text) { Notes += (Notes.empty() ? "" : "\n") + text; }
+};
+
+// A file's name as the file system resolves it, whether or not it exists yet.
+std::string Resolved(const std::string& name) {
+  std::error_code error;
+  const fs::path path = fs::weakly_canonical(fs::absolute(name, error), error);
+  return error ? fs::path(name).lexically_normal().string() : path.string();
+}
+
+// Why the run leaves out file `i` of the list, or empty. A run reads none of its own outputs:
+// neither a file it writes, nor one named as it names them in their folder, so that a rerun over
+// the same glob does not take the last run's periodograms for light curves.
+class OwnOutputs {
+ public:
+  explicit OwnOutputs(const ManyFilesRequest& request) {
+    const analysis::PeriodogramCheck check =
+        analysis::CheckPeriodogramFields(request.Fields, 0, '.');
+    if (!check.Stored) return;  // every file is refused for its fields
+    const std::string tag = "p" + std::to_string(check.Values.TrendDegree) + "t" +
+                            std::to_string(check.Values.HarmonicDegree);
+    suffixes_ = {tag + ".dat", tag + ".p"};
+    for (std::size_t i = 0; i < request.Files.size(); ++i) {
+      inputs_.push_back(Resolved(request.Files[i]));
+      stems_.push_back(Resolved(PeriodogramStemIn(request.OutputFolder, request.Files[i])));
+      folders_.insert(fs::path(stems_.back()).parent_path().string());
+      for (const std::string& suffix : suffixes_) outputs_.emplace(stems_.back() + suffix, i);
+      firstInput_.emplace(inputs_.back(), i);
+      firstStem_.emplace(stems_.back(), i);
+    }
+  }
+  std::string Reason(std::size_t i) const {
+    if (inputs_.empty()) return "";
+    const std::string& file = inputs_[i];
+    if (const auto at = outputs_.find(file); at != outputs_.end())
+      return "skipped: an output of this run (of file " + std::to_string(at->second + 1) + ")";
+    const fs::path path(file);
+    const std::string name = path.filename().string();
+    for (const std::string& suffix : suffixes_)
+      if (name.size() > suffix.size() && name.ends_with(suffix) &&
+          folders_.count(path.parent_path().string()))
+        return "skipped: named as this run names its outputs";
+    if (const std::size_t j = firstInput_.at(file); j != i)
+      return "skipped: listed before as file " + std::to_string(j + 1);
+    if (const std::size_t j = firstStem_.at(stems_[i]); j != i)
+      return "skipped: its periodogram would replace that of file " + std::to_string(j + 1);
+    return "";
+  }
+
+ private:
+  std::vector<std::string> suffixes_, inputs_, stems_;
+  std::set<std::string> folders_;
+  std::map<std::string, std::size_t> outputs_, firstInput_, firstStem_;
 };
 
 }  // namespace
@@ -49,8 +106,8 @@ std::string FilesProgressText(int finished, int count, double seconds) {
 std::string ManyFilesEndText(const ManyFilesRun& run) {
   return (run.Stopped ? "stopped: " : "") + std::to_string(run.Done) + " of " +
          std::to_string(run.Count) + " files scanned, " + std::to_string(run.Computed) +
-         " computed, " + base::FixedText(static_cast<base::Real>(run.Seconds), 0, 4) +
-         " seconds passed";
+         " computed, " + (run.Skipped ? std::to_string(run.Skipped) + " skipped, " : "") +
+         base::FixedText(static_cast<base::Real>(run.Seconds), 0, 4) + " seconds passed";
 }
 
 ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch& watch) {
@@ -61,20 +118,31 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
     return refused;
   }
   // The files of this run with their places in the whole list.
+  if (!request.OutputFolder.empty()) {
+    std::error_code error;
+    if (!fs::is_directory(request.OutputFolder, error)) {
+      ManyFilesRun refused;
+      refused.Outcome.Refusal = "the output folder " + request.OutputFolder + " is not a folder";
+      return refused;
+    }
+  }
   std::vector<std::pair<int, std::string>> files;
   for (std::size_t i = request.Shard - 1; i < request.Files.size(); i += request.Shards)
     files.emplace_back(static_cast<int>(i) + 1, request.Files[i]);
-  // The summary's target is checked before the first scan, so a long run cannot end without it.
-  // No output of the run may replace one of its files: their identities are taken once.
+  ManyFilesRun run;
+  run.Many = request.Files.size() > 1 || !request.SummaryFile.empty();
+  run.Count = static_cast<int>(files.size());
+  std::optional<OwnOutputs> own;
+  if (run.Many) own.emplace(request);
+  // No output of the run may replace one of its listed files, not even one it skips as an output
+  // of its own (it may be data named like one): their identities are taken once.
   const table::LoadedIdentities runFiles(request.Files);
+  // The summary's target is checked before the first scan, so a long run cannot end without it.
   std::optional<base::ReplacingFile> summary;
   if (!request.SummaryFile.empty()) {
     runFiles.Refuse(request.SummaryFile);
     summary.emplace(request.SummaryFile);
   }
-  ManyFilesRun run;
-  run.Many = request.Files.size() > 1 || !request.SummaryFile.empty();
-  run.Count = static_cast<int>(files.size());
   const int count = run.Count, threads = std::max(1, request.Threads.Threads);
   const bool many = run.Many;
   const int outer = count > threads ? threads : 1;
@@ -100,6 +168,11 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
     FileScan& scan = scans[i];
     const auto& [index, file] = files[i];
     const std::string named = many ? file + ": " : std::string();
+    if (const std::string reason = own ? own->Reason(index - 1) : ""; !reason.empty()) {
+      scan.Note(file + ": " + reason);
+      scan.Skipped = true;
+      return true;
+    }
     try {
       Workspace own;
       own.Threads = {inner};
@@ -113,7 +186,9 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
       }
       own.Fit = request.Fit;
       const PeriodogramScan scanned = ScanPeriodogram(
-          own, {check.Values, request.UseSigma, request.AllChannels, request.Method},
+          own,
+          {check.Values, request.UseSigma, request.AllChannels, request.Method,
+           request.OutputFolder},
           [&](int, int) { return goOn(); }, commits ? &*commits : nullptr, &runFiles);
       if (scanned.Stopped) return false;
       scan.Done = true;
@@ -162,11 +237,14 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
     for (const std::string& name : scan.Written) run.Outcome.FilesWritten.push_back(name);
     run.Done += scan.Done;
     run.Computed += scan.Computed;
-    run.Failed += !scan.Computed && !scan.Notes.empty();
+    run.Skipped += scan.Skipped;
+    run.Failed += !scan.Computed && !scan.Skipped && !scan.Notes.empty();
     if (scan.SummaryLine) lines.push_back(*scan.SummaryLine);
   }
   if (summary) {
     summary->WriteLine(analysis::MethodSummaryHeader(request.Method.Method));
+    summary->WriteLine(analysis::SummaryListLine(
+        analysis::SummaryListOf(request.Files, request.Shard, request.Shards)));
     for (const std::string& line : lines) summary->WriteLine(line);
     summary->Commit();
     run.Outcome.FilesWritten.push_back(request.SummaryFile);
@@ -178,19 +256,40 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
 }
 
 Outcome MergeSummaries(const std::string& output, const std::vector<std::string>& summaries) {
+  std::vector<analysis::SummaryShard> shards;
   std::vector<std::string> lines;
   for (const std::string& summary : summaries) {
+    analysis::SummaryShard& shard = shards.emplace_back();
+    shard.Name = summary;
     base::LineReader reader(summary);
     std::string_view line;
-    while (reader.Next(line)) lines.emplace_back(line);
+    while (reader.Next(line)) shard.Lines.emplace_back(line);
+    lines.insert(lines.end(), shard.Lines.begin(), shard.Lines.end());
   }
   std::string error;
+  const std::optional<analysis::SummaryList> list = analysis::CheckSummaryShards(shards, error);
+  if (!list) return Outcome::Refuse(error);
   const auto merged = analysis::MergeSummaryLines(lines, error);
-  const auto header = merged ? analysis::MergedSummaryHeader(lines, error) : std::nullopt;
+  if (!merged) return Outcome::Refuse(error);
+  const auto header = analysis::MergedSummaryHeader(lines, error);
   if (!header) return Outcome::Refuse(error);
   table::RefuseLoadedFile(output, summaries);
+  // One file under two indexes: the list held it twice, or a run read its own outputs. The file
+  // name comes after as many fields as the header names before it.
+  const long long before = std::count(header->begin(), header->end(), ' ') - 1;
+  std::map<std::string, std::string> byFile;
+  for (const std::string& line : *merged) {
+    std::size_t at = 0;
+    for (long long field = 0; field < before && at != std::string::npos; ++field)
+      at = line.find(' ', at + 1);
+    if (at == std::string::npos) continue;
+    const std::string file = line.substr(at + 1), index = line.substr(0, line.find(' '));
+    if (const auto [seen, added] = byFile.emplace(file, index); !added)
+      return Outcome::Refuse(file + " is file " + seen->second + " and file " + index);
+  }
   base::ReplacingFile file(output);
   file.WriteLine(*header);
+  file.WriteLine(analysis::SummaryListLine(*list));
   for (const std::string& line : *merged) file.WriteLine(line);
   file.Commit();
   Outcome outcome;

@@ -25,7 +25,8 @@ struct ManyFilesRequest {
   bool AllChannels = false;
   // The search, as analysis::CheckMethodFields accepted it; least squares unless another.
   analysis::MethodSettings Method{};
-  std::string SummaryFile;  // empty: no summary, else the method's header and columns
+  std::string SummaryFile;   // empty: no summary, else the method's header and columns
+  std::string OutputFolder;  // where the periodograms go; empty: beside each file
   base::Parallelism Threads;
 };
 
@@ -47,6 +48,7 @@ struct ManyFilesRun {
   int Done = 0;          // scanned (not stopped, not refused, not failed)
   int Computed = 0;      // with files written
   int Failed = 0;        // named with a reason and not computed
+  int Skipped = 0;       // named and left out: an output of this run, or listed before
   double Seconds = 0;
 };
 
@@ -54,18 +56,22 @@ struct ManyFilesRun {
 // threads give one thread per file, so that small files pay no piece overhead. Many files are
 // committed in groups, and a file counts as computed once its files are in place. A file that
 // fails for any reason is named and the run goes on. The summary is written in any case, with the
-// files computed, in list order. A shard outside 1 <= K <= N is refused. Throws base::IoError for
-// the summary only.
+// files computed, in list order, after a line that records the whole list and the shard. A run
+// never reads its own outputs: a file that is one, or is named as they are in their folder, or
+// was listed before, is skipped with a note. The output folder and the summary are checked before
+// the first scan. A shard outside 1 <= K <= N, or an output folder that is none, is refused.
+// Throws base::IoError for the summary only.
 ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch& watch);
 
 // "F/N files, H:MM:SS elapsed, about H:MM:SS left".
 std::string FilesProgressText(int finished, int count, double seconds);
-// "[stopped: ]D of N files scanned, C computed, S seconds passed".
+// "[stopped: ]D of N files scanned, C computed[, K skipped], S seconds passed".
 std::string ManyFilesEndText(const ManyFilesRun& run);
 
 // The summaries of the shards joined into `output` in list order, by the index each line starts
-// with, under the header they share. A line that is no summary line, a file in two summaries, or
-// summaries of different methods refuse and write nothing.
+// with, under the header they share. Refuses, and writes nothing, unless the summaries are the
+// shards 1..N of one list, each once, with every line a summary line of its shard, no file under
+// two indexes, and one method.
 Outcome MergeSummaries(const std::string& output, const std::vector<std::string>& summaries);
 
 }  // namespace zet::session

@@ -164,6 +164,14 @@ std::string SpanRefusal(const analysis::PeriodogramCheck& check) {
   return check.DeltaTText + " " + check.DPhiText + ": " + check.Hint;
 }
 
+std::string PeriodogramStemIn(const std::string& folder, const std::string& documentPath) {
+  const std::string stem = analysis::PeriodogramStem(documentPath);
+  if (folder.empty()) return stem;
+  const std::size_t slash = stem.find_last_of('/');
+  return (folder.back() == '/' ? folder : folder + "/") +
+         (slash == std::string::npos ? stem : stem.substr(slash + 1));
+}
+
 PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& request,
                                 const analysis::ScanProgress& progress,
                                 base::ReplacementBatch* batch,
@@ -188,8 +196,8 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
   std::optional<table::LoadedIdentities> documentFiles;
   if (!runFiles) documentFiles.emplace(work.Document.LoadedFiles);
   const std::optional<FilesScan> scanned = ScanToFiles(
-      work.Table, rows, channels, fit, grid, analysis::PeriodogramStem(work.Document.DocumentPath),
-      work.Threads, progress,
+      work.Table, rows, channels, fit, grid,
+      PeriodogramStemIn(request.OutputFolder, work.Document.DocumentPath), work.Threads, progress,
       [&](int first, int count, const std::vector<std::vector<base::Real>>& theta) {
         if (!theta.empty()) peaks.Add(first, count, theta[0].data());
         return true;

@@ -30,7 +30,11 @@ struct PeriodogramRequest {
   bool AllChannels = false;
   // The search, as analysis::CheckMethodFields accepted it; least squares unless another.
   analysis::MethodSettings Method{};
+  std::string OutputFolder = {};  // where the two files go; empty: beside the document
 };
+
+// The stem of the periodogram's files of `documentPath`: beside it, or in `folder` when given.
+std::string PeriodogramStemIn(const std::string& folder, const std::string& documentPath);
 
 // What a scan of the document left.
 struct PeriodogramScan {

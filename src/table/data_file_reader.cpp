@@ -57,6 +57,13 @@ class FileReading {
     std::string_view line;
     while (lines_.Next(line)) {
       bytesSeen_ += static_cast<long long>(line.size()) + 1;
+      // Wide text reads as no numbers at all; say what it is rather than "0 rows".
+      if (lines_.LineNumber() == 1 && LooksWide(line)) {
+        report_.Notes.push_back(fileName_ +
+                                ": looks like UTF-16 text (a byte-order mark or NUL bytes); data "
+                                "files are 8-bit text, so nothing was read.");
+        return;
+      }
       if (lines_.Truncated())
         LineNote("the line is longer than " + Count(base::LineReader::MaxLineLength) +
                  " characters; the rest of it was ignored.");
@@ -362,6 +369,15 @@ std::string LoadReport::Text() const {
   if (LinesLeftOut > 0) line("Data lines left out: " + Count(LinesLeftOut));
   if (ColumnsLeftOut > 0) line("Columns left out: " + Count(ColumnsLeftOut));
   return text;
+}
+
+bool LooksWide(std::string_view line) {
+  if (line.substr(0, 2) == "\xFF\xFE" || line.substr(0, 2) == "\xFE\xFF") return true;
+  // A lone NUL only ends a value, as in any line.
+  if (line.size() < 3) return false;
+  bool evenNul = true, oddNul = true;
+  for (std::size_t i = 0; i < line.size(); ++i) (i % 2 ? oddNul : evenNul) &= line[i] == '\0';
+  return evenNul || oddNul;
 }
 
 bool IsDataLine(std::string_view line) {

@@ -20,6 +20,10 @@ struct LoadReport {
   std::string Text() const;  // the notes and counts as one message, lines separated by "\n"
 };
 
+// Whether the first line of a file is UTF-16 (or UTF-32) text: a byte-order mark, or a NUL in
+// every other byte. The readers read nothing of such a file and say so.
+bool LooksWide(std::string_view firstLine);
+
 // Whether a line is a data line: its first character is a digit, "+", "-", ".", "," or a blank.
 bool IsDataLine(std::string_view line);
 

@@ -392,6 +392,11 @@ std::vector<std::string> HeaderOf(const std::string& sourceFile) {
     if (bytes > HeaderLimit) break;
     if (line.substr(0, 3) == "END") {
       lines.emplace_back(line);
+      // Lines that hold a CR or LF of their own (the source's lines may end otherwise), or a
+      // first line that reads as wide text, would make the new file read as other lines or none.
+      for (const std::string& kept : lines)
+        if (kept.find_first_of("\r\n") != std::string::npos) return {};
+      if (LooksWide(lines.front())) return {};
       return lines;
     }
     if (!IsDataLine(line)) lines.emplace_back(line);

@@ -92,6 +92,12 @@ const FieldCase FieldCases[] = {
     {{"abc", "1", "0"}, false, 0, 0, 0, "", "1"},
     {{"1", "1", "q"}, false, 0, 0, 0, "1", "1"},
     {{"1-2", "1", "0"}, true, 12, 1, 0, "12", "1"},
+    // Periods within the fit's range only, a frequency's period too.
+    {{"0.000001", "1", "0"}, true, 1e-6L, 1, 0, "0.000001", "1"},
+    {{"1000000000", "1", "0"}, true, 1e9L, 1, 0, "1000000000", "1"},
+    {{"0.0000009", "1", "0"}, false, 0, 0, 0, "0.0000009", "1"},
+    {{"1000000001", "1", "0"}, false, 0, 0, 0, "1000000001", "1"},
+    {{"-0.0000000001", "1", "0"}, false, 0, 0, 0, "-0.0000000001", "1"},
 };
 
 TEST(ParseLightElementFields, NormalisesAndReadsTheFields) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "analysis/periodogram_settings.h"
 #include "support/near.h"
 #include "support/temp_dir.h"
@@ -191,6 +193,54 @@ TEST(LoadFitSettings, AModelTheDialogWouldRefuseIsANoteAndTheFitStays) {
   fine.Fit.PolynomialDegree = 3;
   EXPECT_TRUE(LoadFitSettings(fine, s).empty());
   EXPECT_EQ(s.PolynomialDegree, 3);
+}
+
+// The fit's periods on every path: the model's builder (dialog, keys, shell) refuses what the
+// computations cannot honour, and "zet.ini" leaves such a period with a note.
+TEST(PeriodRefusal, TheRangeOnEveryPath) {
+  const struct {
+    Real Period;
+    bool Taken;
+  } cases[] = {
+      {0, true},
+      {1e-6L, true},
+      {-1e-6L, true},
+      {1e9L, true},
+      {-1e9L, true},
+      {0.3L, true},
+      {9.99e-7L, false},
+      {1.0001e9L, false},
+      {1e-4000L, false},
+      {7e-4555L, false},
+      {-1e300L, false},
+      {std::numeric_limits<Real>::infinity(), false},
+      {std::numeric_limits<Real>::quiet_NaN(), false},
+      {std::numeric_limits<Real>::denorm_min(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.Period));
+    EXPECT_EQ(PeriodRefusal(c.Period).empty(), c.Taken);
+    const auto model = FitModelOf(FitSettings{}, 1, {1, c.Period, 3}, {1, 1, 1});
+    EXPECT_EQ(std::holds_alternative<FitSettings>(model), c.Taken);
+    if (!c.Taken) {
+      EXPECT_EQ(std::get<std::string>(model), PeriodRefusal(c.Period));
+    }
+    table::SessionSettings session;
+    session.Fit.PolynomialDegree = 1;
+    session.Fit.TrigDegree = {1, 1, 1};
+    session.Fit.Period = {2, 3, c.Period};
+    FitSettings loaded;
+    const std::vector<std::string> notes = LoadFitSettings(session, loaded);
+    EXPECT_EQ(notes.empty(), c.Taken);
+    if (!c.Taken) {
+      ASSERT_EQ(notes.size(), 1u);
+      EXPECT_EQ(notes[0], "zet.ini: the fit's period 3 was not taken (" + PeriodRefusal(c.Period) +
+                              "); the fit stays as it was.");
+      EXPECT_EQ(loaded.Period, FitSettings{}.Period);
+    }
+  }
+  EXPECT_EQ(PeriodRefusal(1e-4000L),
+            "a period must be 0 or of size 1E-6 to 1000000000, not 1E-4000");
 }
 
 TEST(LoadPeriodogramSettings, ValuesTheCheckWouldRefuseAreANoteAndStay) {

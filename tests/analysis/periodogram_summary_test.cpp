@@ -158,5 +158,26 @@ TEST(Summary, LinesAndTheirMerge) {
   }
 }
 
+TEST(SummaryList, RecordsTheListAndTheShardAndReadsBackOnlyThatLine) {
+  // FNV-1a 64 of "s1.dat\ns2.dat\n", computed apart with Python.
+  const SummaryList list = SummaryListOf({"s1.dat", "s2.dat"}, 2, 3);
+  EXPECT_EQ(SummaryListLine(list), "# list 2 files, names adb8b5716b351930, shard 2/3");
+  const auto back = ParseSummaryListLine(SummaryListLine(list));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Count, 2);
+  EXPECT_EQ(back->Digest, list.Digest);
+  EXPECT_EQ(back->Shard, 2);
+  EXPECT_EQ(back->Shards, 3);
+  EXPECT_NE(SummaryListOf({"s2.dat", "s1.dat"}, 1, 1).Digest, list.Digest);
+  for (const char* bad : {"# list 2 files, names adb8b5716b351930, shard 4/3",
+                          "# list 2 files, names adb8b5716b35193, shard 1/3",
+                          "# list -2 files, names adb8b5716b351930, shard 1/3",
+                          "# list 2 files, names ADB8B5716B351930, shard 1/3",
+                          "# list 2 files, names adb8b5716b351930, shard 1/3 ",
+                          "# list 02 files, names adb8b5716b351930, shard 1/3",
+                          "# list 2 files, names adb8b5716b351930, shard 01/3", SummaryHeader})
+    EXPECT_FALSE(ParseSummaryListLine(bad)) << bad;
+}
+
 }  // namespace
 }  // namespace zet::analysis

@@ -309,6 +309,41 @@ TEST(RunFit, AModelBeyondTheEngineFromAnyPathIsNotFitted) {
   }
 }
 
+// Times and phases beyond what the sines and the mantissa honour are not fitted ("not fitted"
+// here means only this reason); at the edges they are.
+TEST(RunFit, TimesAndPhasesBeyondTheirRangeAreNotFitted) {
+  const struct {
+    Real Start, Step, Period;
+    int Harmonics;
+    bool Symmetric, AutoMeanTime, Fitted;
+  } cases[] = {
+      {0, 0.1L, 1, 1, false, true, true},
+      {1e12L - 30, 0.1L, 1, 1, false, true, true},
+      {1e12L - 10, 0.1L, 1, 1, false, true, false},   // the last times pass 1E12
+      {-1e100L, 1e97L, 1, 1, false, true, false},     // plot --fit's slow case
+      {0, 1e9L, 1e-6L, 1, false, true, false},        // w |t - T_mean| near 6E17
+      {0, 0.1L, 1e-6L, 1, false, true, true},         // 20 days at w = 6.3E6: 6E7 rad
+      {2.4e6L, 0.1L, 1e-6L, 2, false, false, false},  // from t = 0: 2 w t near 3E13 rad ...
+      {2.4e6L, 0.1L, 1e-6L, 2, false, true, true},    // ... from the mean time: 1.3E8 rad
+      {1e9L, 0.1L, 1e-4L, 1, true, true, false},      // the symmetric period's argument is t
+      {1e9L, 0.1L, 1e-4L, 1, false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.Start));
+    auto table = MakeTable(EvenTimes(200, c.Start, c.Step), {[](Real t) { return std::sin(t); }});
+    NormalSystem system;
+    FitSettings s = Model(1, {c.Period, 3, 7}, {c.Harmonics, 0, 0});
+    s.Symmetric = c.Symmetric;
+    s.AutoMeanTime = c.AutoMeanTime;
+    const FitOutcome outcome = RunFit(table, {1, 200}, 1, s, system);
+    EXPECT_EQ(s.Status[1] == ChannelFitStatus::TimesOutOfRange, !c.Fitted) << outcome.Message;
+    if (!c.Fitted) {
+      EXPECT_EQ(outcome.Message, std::string("channel 1 not fitted: ") +
+                                     NotFittedReason(ChannelFitStatus::TimesOutOfRange));
+    }
+  }
+}
+
 TEST(RunFit, NonFiniteResultIsNotFittedAndKeepsThePreviousFit) {
   auto table = MakeTable(EvenTimes(100, 0, 0.1L), {[](Real t) { return 2 + std::sin(t); }});
   NormalSystem system;

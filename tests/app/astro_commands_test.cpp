@@ -221,6 +221,34 @@ TEST_F(BarycentricWindowTest, TheListIsReadSortedAndNewItemsGoToItsEnd) {
             "Alpha\t6 5 4-3 2 1\r\nR Leo\t09 47 33.48 +11 25 43.6\r\nzeta\t1 2 3+4 5 6\r\n");
 }
 
+// The list is 8-bit text (Windows-1251, Latin-1): a lookup adds its line and leaves every other
+// byte as it was, and an 8-bit item chosen from the list answers from the list.
+TEST_F(BarycentricWindowTest, EightBitNamesStayByteForByte) {
+  const QByteArray cyrillic = "\xC0\xEB\xFC\xF4\xE0 \xCB\xE5\xE2\t1 2 3+4 5 6\r\n";
+  const QByteArray latin = "\xC9ta Car\t10 45 03.6-59 41 04\r\n";
+  Write("zet_stars.ini", cyrillic + latin);
+  window_->Astro().LoadStarsList({List().toStdString(), List().toStdString()});
+  LoopbackServer server(Page);
+  UseHost(server.Host());
+  RunCorrection([this](BarycentricDialog& dialog) {
+    Object()->setEditText("R Leo");
+    Button(dialog, "Resolve")->click();
+    EXPECT_TRUE(Status().isEmpty()) << Status().toStdString();
+  });
+  EXPECT_EQ(ReadAll(List()), "R Leo\t09 47 33.48 +11 25 43.6\r\n" + cyrillic + latin);
+
+  UseHost("127.0.0.1:1");
+  RunCorrection([&](BarycentricDialog& dialog) {
+    const int item = Object()->findData(latin.chopped(2));
+    ASSERT_GE(item, 0);
+    Object()->setCurrentIndex(item);
+    Button(dialog, "Resolve")->click();
+    EXPECT_EQ(Field(dialog, "Coordinates:")->text(), "10 45 03.6-59 41 04");
+    EXPECT_TRUE(Status().isEmpty()) << Status().toStdString();
+  });
+  EXPECT_EQ(ReadAll(List()), "R Leo\t09 47 33.48 +11 25 43.6\r\n" + cyrillic + latin);
+}
+
 TEST_F(BarycentricWindowTest, TheBusyStateIsShownWhileTheLookupBlocks) {
   QString statusDuring;
   bool resolveEnabledDuring = true;

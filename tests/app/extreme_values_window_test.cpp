@@ -36,7 +36,8 @@ const ExtremeFile ExtremeFiles[] = {
      "0.1 1e-4940 0\n0.35 0 0\n0.6 1e-4945 0\n0.85 0 0\n1.2 0 0\n1.45 1e-4941 0\n", "", ""},
     {"times at both ends of the range",
      "-1.1e4932 1 2\n-1e4931 2 3\n0 1 2\n1 3 2\n1e4931 2 3\n1.1e4932 3 4\n", "",
-     "channel 1 not fitted: the normal system is singular"},
+     "channel 1 not fitted: times beyond 1E12 in size, or phases beyond 1E13 radians for the "
+     "periods"},
 };
 
 class ExtremeValuesWindow : public KeyWindowTest,

@@ -73,8 +73,8 @@ TEST(ParseResolverReply, CoordinatesAndTheMainIdentifier) {
        "1 2 3+4 5 6"},
       {"an empty identifier keeps the typed name", Page("", "1 2 3+4 5 6"), "", "typed name",
        "1 2 3+4 5 6"},
-      {"line breaks and TABs are removed", Page("HD\t1\r\n", "1 2\t3\r\n+4 5 6"), "", "HD1",
-       "1 23+4 5 6"},
+      {"line breaks and TABs are removed", Page("HD\t1\r\n", "1 2 \t3\r\n+4 5 6"), "", "HD1",
+       "1 2 3+4 5 6"},
       {"no marker", "<html>No object found</html>", WrongReplyText, "", ""},
       {"a marker in lower case is none",
        "type=\"hidden\" name=\"Coord\" id=\"Coord\" value=\"1 2 3" + Close, WrongReplyText, "", ""},
@@ -92,7 +92,7 @@ TEST(ParseResolverReply, CoordinatesAndTheMainIdentifier) {
 
 FetchOptions Quick() {
   FetchOptions options;
-  options.ReceiveTimeoutMs = 300;
+  options.TimeoutMs = 300;
   return options;
 }
 
@@ -156,6 +156,63 @@ TEST(LookUpName, RepliesThatHoldNoCoordinates) {
     EXPECT_EQ(result.Outcome.Status, c.Status) << c.Name;
     if (c.Status.empty()) {
       EXPECT_EQ(result.Outcome.CoordinateText, "1 2 3+4 5 6") << c.Name;
+    }
+  }
+}
+
+// The timeout bounds the whole lookup, and a shell is told why nothing came: the reply's
+// status stays "Wrong reply" as the window shows it.
+TEST(LookUpName, TheTimeoutBoundsTheWholeLookupAndTheFailureIsNamed) {
+  // The page at one byte per 20 ms takes seconds; the lookup may take 300 ms.
+  LoopbackServer drip(Reply(Page("HD 1", "1 2 3+4 5 6")), LoopbackServer::Behaviour::Drip);
+  const LookupResult dripped = LookUpName("HD 1 typed", drip.Host(), Quick());
+  EXPECT_EQ(dripped.Failure, "timed out");
+  EXPECT_EQ(dripped.Outcome.Status, WrongReplyText);
+
+  LoopbackServer silent("", LoopbackServer::Behaviour::NeverAnswer);
+  EXPECT_EQ(LookUpName("HD 1 typed", silent.Host(), Quick()).Failure, "timed out");
+
+  int port = 0;
+  {
+    LoopbackServer gone("");
+    port = gone.Port();
+    FetchHttpText(gone.Host(), "/", true, Quick());
+  }
+  const std::string host = "127.0.0.1:" + std::to_string(port);
+  EXPECT_EQ(LookUpName("R Leo", host, Quick()).Failure,
+            "cannot connect to " + host + ": Connection refused");
+
+  LoopbackServer answered(Reply(Page("HD 1", "1 2 3+4 5 6")));
+  EXPECT_EQ(LookUpName("HD 1 typed", answered.Host(), Quick()).Failure, "");
+}
+
+// Only coordinates that the dialog reads, in range and printable, are taken from a reply.
+TEST(ParseResolverReply, CoordinatesOutOfRangeOrNotPrintableAreAWrongReply) {
+  const struct {
+    std::string Coordinates;
+    bool Usable;
+  } cases[] = {
+      {"09 47 33.48 +11 25 43.6", true},
+      {"00 00 00.00 -90 00 00.0", true},
+      {"23 59 59.99 +90 00 00.0", true},
+      {"24 00 00.00 +11 25 43.6", false},
+      {"-01 00 00.00 +11 25 43.6", false},
+      {"09 47 33.48 +90 00 00.1", false},
+      {"09 47 33.48 -91 00 00", false},
+      {"no coordinates here", false},
+      {"", false},
+      {std::string("09 47 33.48 +11 25 43.6") + '\x1b', false},
+      {std::string("09 47 33\0.48 +11 25 43.6", 23), false},
+      {"1e5000 00 00 +11 25 43.6", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UsableCoordinateText(c.Coordinates), c.Usable) << c.Coordinates;
+    const ReplyOutcome outcome = ParseResolverReply(Page("R Leo", c.Coordinates), "R Leo");
+    EXPECT_EQ(outcome.Found(), c.Usable) << c.Coordinates;
+    if (!c.Usable) {
+      EXPECT_EQ(outcome.Status, WrongReplyText);
+      EXPECT_EQ(outcome.CoordinateText, "");
+      EXPECT_NE(outcome.Detail.find("unusable"), std::string::npos);
     }
   }
 }

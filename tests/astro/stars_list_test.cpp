@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "base/errors.h"
 #include "support/temp_dir.h"
 
 namespace zet::astro {
@@ -47,6 +49,33 @@ TEST(StarsList, ReadingSortsAndSkipsEmptyLinesMissingFilesAreEmpty) {
   EXPECT_TRUE(ReadStarsList(dir / "missing").empty());
   EXPECT_TRUE(ReadStarsList("").empty());
   EXPECT_TRUE(ReadStarsList(dir.Path().string()).empty());  // a folder
+}
+
+// A long list is read whole, so that the next lookup writes all of it back; one too long to be
+// read is left as it is.
+TEST(StarsList, ALongListIsReadWholeAndOneTooLongIsNotReplaced) {
+  TempDir temp;
+  const std::string list = temp / "zet_stars.ini";
+  std::string text;
+  for (int i = 0; text.size() < (17u << 20); ++i)
+    text += "Star " + std::to_string(1000000 + i) + "\t01 02 03.4+05 06 07.8\r\n";
+  temp.Write("zet_stars.ini", text);
+  std::vector<std::string> items = ReadStarsList(list);
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items.back(),
+            "Star " + std::to_string(1000000 + items.size() - 1) + "\t01 02 03.4+05 06 07.8");
+  WriteStarsList(list, items);
+  EXPECT_EQ(FileText(list), text);
+
+  {
+    std::ofstream huge(list, std::ios::binary | std::ios::trunc);
+    huge << "Star\t1 2 3+4 5 6\r\n";
+    huge.seekp((1LL << 30) + 1);
+    huge << "\r\n";
+  }
+  EXPECT_TRUE(ReadStarsList(list).empty());
+  EXPECT_THROW(WriteStarsList(list, {"New\t1 2 3+4 5 6"}), base::IoError);
+  EXPECT_GT(std::filesystem::file_size(list), 1ull << 30);
 }
 
 TEST(LocateStarsList, TheProgramFolderWhenWritableElseTheUserFolder) {

@@ -30,6 +30,19 @@ TEST(Arguments, MissingValueAndUnknownOptionAreUsageErrors) {
   EXPECT_EQ(negative.Operands().size(), 1u);
 }
 
+TEST(Arguments, DoubleDashEndsTheOptions) {
+  Arguments args({"a.dat", "-o", "out.dat", "--", "-x.dat", "-o", "--help", "--"});
+  EXPECT_EQ(args.TakeValue("-o"), "out.dat");  // the "-o" after "--" is no second one
+  EXPECT_EQ(args.TakeValue("--help"), std::nullopt);
+  EXPECT_EQ(args.Operands(), (std::vector<std::string>{"a.dat", "-x.dat", "-o", "--help", "--"}));
+  EXPECT_THROW(Arguments({"-x.dat"}).Operands(), UsageError);
+
+  // A file whose name starts with "-" is read, and a "--help" after "--" is a file name.
+  std::ostringstream out, err;
+  EXPECT_EQ(RunBatch({"info", "--", "--help"}, out, err), 1);
+  EXPECT_NE(err.str().find("--help: No such file"), std::string::npos) << err.str();
+}
+
 TEST(RunBatch, UnknownCommandAndNoCommandFail) {
   std::ostringstream out, err;
   EXPECT_NE(RunBatch({}, out, err), 0);

@@ -77,6 +77,8 @@ TEST_F(FitCommandTest, RefusesTooManyParametersAndBadNumbers) {
       {{"fit", "night.dat", "--degree", "-1"}, "integers >= 0"},
       {{"fit", "night.dat", "--period", "1", "--harmonics", "1", "--harmonics", "2"},
        "--harmonics"},
+      {{"fit", "night.dat", "--period", "1e-4000"}, "a period must be 0 or of size 1E-6 to"},
+      {{"fit", "night.dat", "--period", "2e9"}, "a period must be 0 or of size 1E-6 to"},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -6,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "analysis/periodogram_summary.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
 #include "cli/commands.h"
@@ -152,6 +154,8 @@ TEST_F(PeriodogramCommandTest, ManyFilesGiveOneSummaryInFileOrder) {
   std::string line;
   std::getline(lines, line);
   EXPECT_EQ(line, "# index best_period theta next_period next_theta points false_alarm file\r");
+  std::getline(lines, line);
+  EXPECT_EQ(line.rfind("# list 5 files, names ", 0), 0u) << line;
   for (int s = 1; s <= 5; ++s) {
     ASSERT_TRUE(std::getline(lines, line));
     std::istringstream fields(line);
@@ -200,12 +204,13 @@ TEST_F(PeriodogramCommandTest, ShardsMergeToTheSummaryOfTheWholeList) {
   EXPECT_EQ(out.str(), "merged.txt\n5 files\n");
   const std::string merged = Read("merged.txt");
   EXPECT_EQ(merged, Read("whole.txt"));
-  EXPECT_EQ(std::count(merged.begin(), merged.end(), '\n'), 6);
+  EXPECT_EQ(std::count(merged.begin(), merged.end(), '\n'), 7);  // the header, the list, 5 files
 
   // The same shard twice is refused, and nothing is written.
   std::ostringstream twiceOut, twiceErr;
   EXPECT_EQ(RunBatch({"summary-merge", "twice.txt", "a.txt", "a.txt"}, twiceOut, twiceErr), 1);
-  EXPECT_NE(twiceErr.str().find("file 1 is in more than one summary"), std::string::npos);
+  EXPECT_NE(twiceErr.str().find("shard 1/2 is given twice: a.txt and a.txt"), std::string::npos)
+      << twiceErr.str();
   EXPECT_FALSE(fs::exists(dir_ / "twice.txt"));
 
   for (const char* bad : {"0/2", "3/2", "2", "a/b"}) {
@@ -213,6 +218,105 @@ TEST_F(PeriodogramCommandTest, ShardsMergeToTheSummaryOfTheWholeList) {
     EXPECT_EQ(RunBatch({"periodogram", "s1.dat", "--shard", bad}, badOut, badErr), 2) << bad;
     EXPECT_NE(badErr.str().find("--shard"), std::string::npos) << bad;
   }
+}
+
+// Every file of a many-file run, the first one too, is named with its reason, and the others go
+// on; the summary's target is checked before the first scan; a shard without files writes its
+// empty summary and succeeds.
+TEST_F(PeriodogramCommandTest, ManyFilesNameEachBadFileAndAnEmptyShardSucceeds) {
+  WriteStars(dir_, 2);
+  fs::create_directory(dir_ / "folder.dat");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo.dat").c_str(), 0600), 0);
+  const std::vector<std::string> grid = {"--pmin", "0.2", "--pmax", "1", "--frequencies", "1000"};
+  const struct {
+    std::vector<std::string> Args;
+    int Code;
+    std::vector<std::string> Err;  // lines that must be on stderr
+    std::vector<std::string> Written;
+  } cases[] = {
+      {{"missing.dat", "s1.dat"}, 1, {"missing.dat: missing.dat: No such file"}, {"s1p0t1.dat"}},
+      {{"folder.dat", "s1.dat", "--summary", "f.txt"},
+       1,
+       {"folder.dat: "},
+       {"s1p0t1.dat", "f.txt"}},
+      {{"fifo.dat", "s2.dat", "--shard", "1/1"},
+       1,
+       {"fifo.dat: fifo.dat: not a regular file"},
+       {"s2p0t1.dat"}},
+      {{"s1.dat", "s2.dat", "--shard", "3/4", "--summary", "empty.txt"}, 0, {}, {"empty.txt"}},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"s1p0t1.dat", "s2p0t1.dat", "f.txt", "empty.txt"})
+      fs::remove(dir_ / name);
+    std::vector<std::string> args = {"periodogram"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    args.insert(args.end(), grid.begin(), grid.end());
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatch(args, out, err), c.Code) << c.Args[0] << "\n" << err.str();
+    for (const std::string& line : c.Err)
+      EXPECT_NE(err.str().find(line), std::string::npos) << c.Args[0] << "\n" << err.str();
+    for (const std::string& name : c.Written) EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+  }
+  EXPECT_EQ(Read("empty.txt"), std::string(analysis::SummaryHeader) +
+                                   "\r\n# list 2 files, names adb8b5716b351930, shard 3/4\r\n");
+
+  // An unwritable summary stops the run before any scan.
+  std::ostringstream out, err;
+  EXPECT_NE(RunBatch({"periodogram", "s1.dat", "s2.dat", "--summary", "no/such/summary.txt",
+                      "--pmin", "0.2", "--frequencies", "1000"},
+                     out, err),
+            0);
+  EXPECT_NE(err.str().find("no/such/summary.txt"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(dir_ / "s1p0t1.dat"));
+}
+
+// A rerun over the same glob, or a later shard of a job array, never reads the run's outputs;
+// --output-dir keeps them out of the stars' folder.
+TEST_F(PeriodogramCommandTest, ManyFilesSkipTheirOwnOutputsAndWriteIntoTheOutputFolder) {
+  WriteStars(dir_, 2);
+  fs::remove(dir_ / "long.dat");
+  const std::vector<std::string> grid = {"--pmin", "0.2", "--pmax", "1", "--frequencies", "1000"};
+  auto run = [&](std::vector<std::string> args, std::string& errText) {
+    args.insert(args.begin(), "periodogram");
+    args.insert(args.end(), grid.begin(), grid.end());
+    std::ostringstream out, err;
+    const int code = RunBatch(args, out, err);
+    errText = err.str();
+    return code;
+  };
+  std::string err;
+  ASSERT_EQ(run({"s1.dat", "s2.dat", "--summary", "first.txt"}, err), 0) << err;
+  // What a rerun's glob "*.dat" gives now: the periodograms are skipped as inputs, and as listed
+  // files (they may be data named like them) they are not replaced either: each star says why.
+  const std::string before = Read("s1p0t1.dat");
+  EXPECT_EQ(
+      run({"s1.dat", "s1p0t1.dat", "s2.dat", "s2p0t1.dat", "s1.dat", "--summary", "again.txt"},
+          err),
+      1)
+      << err;
+  EXPECT_NE(err.find("s1p0t1.dat: skipped: an output of this run (of file 1)"), std::string::npos)
+      << err;
+  EXPECT_NE(err.find("s1.dat: skipped: listed before as file 1"), std::string::npos) << err;
+  EXPECT_NE(err.find("s1.dat: s1p0t1.dat: the document was loaded from this file"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(Read("s1p0t1.dat"), before);
+  const std::string again = Read("again.txt");
+  EXPECT_EQ(std::count(again.begin(), again.end(), '\n'), 2);  // header and list only
+
+  fs::create_directory(dir_ / "out");
+  ASSERT_EQ(run({"s1.dat", "s2.dat", "--output-dir", "out"}, err), 0) << err;
+  EXPECT_TRUE(fs::exists(dir_ / "out/s1p0t1.dat"));
+  EXPECT_TRUE(fs::exists(dir_ / "out/s2p0t1.p"));
+  // Named as the run names its outputs, in the output folder.
+  fs::copy_file(dir_ / "s1.dat", dir_ / "out/s9p0t1.dat");
+  ASSERT_EQ(run({"s1.dat", "out/s9p0t1.dat", "--output-dir", "out"}, err), 0) << err;
+  EXPECT_NE(err.find("out/s9p0t1.dat: skipped: named as this run names its outputs"),
+            std::string::npos)
+      << err;
+  EXPECT_FALSE(fs::exists(dir_ / "out/s9p0t1p0t1.dat"));
+  EXPECT_EQ(run({"s1.dat", "s2.dat", "--output-dir", "nowhere"}, err), 1);
+  EXPECT_NE(err.find("the output folder nowhere is not a folder"), std::string::npos) << err;
 }
 
 TEST_F(PeriodogramCommandTest, NoChannelComputedIsNamedAndFails) {
@@ -311,8 +415,10 @@ TEST_F(PeriodogramCommandTest, OtherMethodsWriteTheirOwnFilesAndSummaries) {
               0);
   ASSERT_EQ(RunBatch({"summary-merge", "joined", "s1", "s2"}, out, err), 0) << err.str();
   EXPECT_EQ(Read("joined"), Read("whole"));
-  ASSERT_EQ(RunBatch({"periodogram", "n1.dat", "--pmin", "0.2", "--pmax", "1", "--frequencies",
-                      "2000", "--method", "aov", "--summary", "s3"},
+  // The first shard of the same list by another method.
+  ASSERT_EQ(RunBatch({"periodogram", "n1.dat", "n2.dat", "--pmin", "0.2", "--pmax", "1",
+                      "--frequencies", "2000", "--method", "aov", "--shard", "1/2", "--summary",
+                      "s3"},
                      out, err),
             0);
   EXPECT_EQ(RunBatch({"summary-merge", "mixed", "s2", "s3"}, out, err), 1);

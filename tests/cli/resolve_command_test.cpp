@@ -55,8 +55,11 @@ TEST_F(ResolveCommandTest, FailuresSayWhyAndKeepTheList) {
     std::string Reply;
     const char* Says;
   };
+  std::string unusable = Page;
+  unusable.replace(unusable.find("09 47"), 2, "99");
   const Case cases[] = {
       {"R Leo", "HTTP/1.0 200 OK\r\n\r\nnothing", "Wrong reply"},
+      {"R Leo", unusable, "the reply's coordinates are unusable"},
       {"R Leo", "HTTP/1.0 301 Moved\r\nLocation: https://x.example/\r\n\r\n",
        "redirect to https://x.example/"},
       {"R Le", Page, "Name is too short"},
@@ -68,6 +71,20 @@ TEST_F(ResolveCommandTest, FailuresSayWhyAndKeepTheList) {
     EXPECT_NE(err_.str().find(c.Says), std::string::npos) << err_.str();
     EXPECT_FALSE(base::FileCanBeRead(List())) << c.Says;
   }
+
+  LoopbackServer silent("", LoopbackServer::Behaviour::NeverAnswer);
+  EXPECT_EQ(Run({"R Leo", "--host", silent.Host()}), 1);
+  EXPECT_EQ(err_.str(), "zet-batch resolve: timed out\n");
+  int port = 0;
+  {
+    LoopbackServer gone("");
+    port = gone.Port();
+    Run({"R Leo", "--host", gone.Host()});
+  }
+  const std::string host = "127.0.0.1:" + std::to_string(port);
+  EXPECT_EQ(Run({"R Leo", "--host", host}), 1);
+  EXPECT_EQ(err_.str(), "zet-batch resolve: cannot connect to " + host + ": Connection refused\n");
+  EXPECT_FALSE(base::FileCanBeRead(List()));
 }
 
 }  // namespace

@@ -31,6 +31,24 @@ cmp merged.txt whole.txt || fail "the merged shards differ from the one-run summ
 [ "$(grep -c '^[0-9]' merged.txt)" -eq 8 ] || fail "merged.txt does not hold 8 files"
 [ "$(grep -c '^[0-9]' shard1.txt)" -eq 4 ] || fail "shard 1 does not hold 4 files"
 
+# A rerun over the glob finds the first run's periodograms: it neither reads them nor replaces
+# them (they are files it was given) and says why; with --output-dir they are kept apart, and
+# shards of other lists are not joined.
+before=$(cat ./*p0t1.dat | md5sum)
+! "$zet" periodogram ./*.dat "${grid[@]}" --summary again.txt >/dev/null 2>again.err ||
+  fail "the rerun over its own periodograms ended as a success"
+grep -q 'skipped: an output of this run' again.err || fail "the rerun read its own outputs"
+[ "$(cat ./*p0t1.dat | md5sum)" = "$before" ] || fail "the rerun replaced files it was given"
+[ "$(grep -c '^[0-9]' again.txt)" -eq 0 ] || fail "the rerun summarised its own outputs"
+mkdir out
+"$zet" periodogram "${files[@]}" "${grid[@]}" --output-dir out --shard 1/2 --summary o1.txt \
+  >/dev/null 2>&1 || fail "the first shard into the output folder"
+[ -s out/star1p0t1.dat ] && [ ! -e out/star2p0t1.dat ] || fail "--output-dir"
+"$zet" periodogram star1.dat star2.dat "${grid[@]}" --output-dir out --shard 2/2 \
+  --summary o2.txt >/dev/null 2>&1 || fail "the second shard"
+! "$zet" summary-merge o.txt o1.txt o2.txt >/dev/null 2>&1 || fail "shards of two lists joined"
+[ ! -e o.txt ] || fail "a refused merge wrote its output"
+
 # Signals in a long run, one or many, of any of the three kinds: exit code 130, the summary
 # holds the files finished and only those, and no temporary is left.
 many=()

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "analysis/periodogram_summary.h"
+#include "base/errors.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
 #include "support/temp_dir.h"
@@ -166,19 +168,71 @@ TEST(FilesProgressText, ElapsedAndLeft) {
 TEST(MergeSummaries, JoinsInListOrderOrRefusesAndWritesNothing) {
   zet::testing::TempDir temp;
   const std::string a = temp / "a.txt", b = temp / "b.txt", merged = temp / "merged.txt";
-  temp.Write("a.txt", "# header\r\n1 x\r\n3 z\r\n");
-  temp.Write("b.txt", "# header\r\n2 y\r\n");
+  const std::string list = "# list 3 files, names 0123456789abcdef, shard ";
+  temp.Write("a.txt", "# header\r\n" + list + "1/2\r\n1 x\r\n3 z\r\n");
+  temp.Write("b.txt", "# header\r\n" + list + "2/2\r\n2 y\r\n");
   const Outcome outcome = MergeSummaries(merged, {b, a});
   ASSERT_FALSE(outcome.Refused()) << outcome.Refusal;
   EXPECT_EQ(outcome.FilesWritten, std::vector<std::string>{merged});
   EXPECT_EQ(outcome.Messages, std::vector<std::string>{"3 files"});
   EXPECT_EQ(base::ReadFileText(merged, 4096).substr(0, 1), "#");
-  EXPECT_NE(base::ReadFileText(merged, 4096).find("\r\n1 x\r\n2 y\r\n3 z\r\n"), std::string::npos);
+  EXPECT_NE(base::ReadFileText(merged, 4096).find(list + "1/1\r\n1 x\r\n2 y\r\n3 z\r\n"),
+            std::string::npos);
 
-  const std::string twice = temp / "twice.txt";
-  const Outcome refused = MergeSummaries(twice, {a, a});
-  EXPECT_EQ(refused.Refusal, "file 1 is in more than one summary");
-  EXPECT_FALSE(fs::exists(twice));
+  // Shards that are not the shards 1..N of one list, each once, are refused by name.
+  const struct {
+    const char* Second;  // the summary given after a.txt
+    const char* Refusal;
+  } refused[] = {
+      {"# list 4 files, names 0123456789abcdef, shard 2/2\r\n2 y\r\n",
+       "c.txt is a shard of another list than a.txt"},
+      {"# list 3 files, names 0123456789abcdeg, shard 2/2\r\n", "c.txt does not say which list"},
+      {"# list 3 files, names 1123456789abcdef, shard 2/2\r\n2 y\r\n",
+       "c.txt is a shard of another list than a.txt"},
+      {"# list 3 files, names 0123456789abcdef, shard 1/2\r\n",
+       "shard 1/2 is given twice: a.txt and c.txt"},
+      {"# list 3 files, names 0123456789abcdef, shard 2/2\r\n3 y\r\n",
+       "c.txt: file 3 is not of shard 2/2 of 3 files"},
+      {"# list 3 files, names 0123456789abcdef, shard 2/2\r\n4 y\r\n",
+       "c.txt: file 4 is not of shard 2/2 of 3 files"},
+      {"# index best_period theta next_period next_theta points false_alarm file\r\n"
+       "# list 3 files, names 0123456789abcdef, shard 2/2\r\n2 a b c d e f x\r\n",
+       "x is file 1 and file 2"},
+      {"# header\r\n2 y\r\n", "c.txt does not say which list and shard it is of"},
+      {nullptr, "shard 2/2 is missing"},
+  };
+  // A summary's own header: the file name after the seven fields it names before it.
+  const std::string header = std::string(analysis::SummaryHeader) + "\r\n";
+  temp.Write("a.txt", header + list + "1/2\r\n1 a b c d e f x\r\n3 z\r\n");
+  for (const auto& c : refused) {
+    std::vector<std::string> shards = {a};
+    if (c.Second) shards.push_back(temp.Write("c.txt", c.Second));
+    std::string refusal = MergeSummaries(temp / "refused.txt", shards).Refusal;
+    const std::string folder = temp.Path().string() + "/";
+    for (std::size_t at; (at = refusal.find(folder)) != std::string::npos;)
+      refusal.erase(at, folder.size());
+    EXPECT_EQ(refusal.rfind(c.Refusal, 0), 0u) << refusal;
+    EXPECT_FALSE(fs::exists(temp / "refused.txt")) << c.Refusal;
+  }
+}
+
+TEST_F(ManyFilesTest, TheSummaryIsCheckedBeforeTheFirstScanAndRecordsTheList) {
+  ManyFilesRequest request = Request({"s1.dat", "s2.dat"}, "");
+  request.SummaryFile = In("no/such/folder/summary.txt");
+  EXPECT_THROW(ScanManyFiles(request, {}), base::IoError);
+  EXPECT_FALSE(fs::exists(In("s1p0t1.dat")));
+
+  // An empty shard still says which list and shard it is of.
+  request = Request({"s1.dat", "s2.dat"}, "empty.txt");
+  request.Shard = 3;
+  request.Shards = 3;
+  const ManyFilesRun run = ScanManyFiles(request, {});
+  EXPECT_EQ(run.Count, 0);
+  EXPECT_EQ(run.Outcome.FilesWritten, std::vector<std::string>{In("empty.txt")});
+  EXPECT_EQ(Text("empty.txt"), std::string(analysis::SummaryHeader) + "\r\n" +
+                                   analysis::SummaryListLine(analysis::SummaryListOf(
+                                       {In("s1.dat"), In("s2.dat")}, 3, 3)) +
+                                   "\r\n");
 }
 
 }  // namespace

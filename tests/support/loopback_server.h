@@ -17,7 +17,8 @@ namespace zet::testing {
 
 class LoopbackServer {
  public:
-  enum class Behaviour { Answer, CloseAtOnce, NeverAnswer };
+  // Drip: the reply one byte every 20 ms, until it is sent or the server stops.
+  enum class Behaviour { Answer, CloseAtOnce, NeverAnswer, Drip };
 
   LoopbackServer(std::string reply, Behaviour behaviour = Behaviour::Answer)
       : reply_(std::move(reply)), behaviour_(behaviour) {
@@ -83,6 +84,11 @@ class LoopbackServer {
             if (n <= 0) break;
             sent += static_cast<std::size_t>(n);
           }
+        }
+        for (std::size_t sent = 0; behaviour_ == Behaviour::Drip && sent < reply_.size() && !stop_;
+             ++sent) {
+          if (::send(client, reply_.data() + sent, 1, MSG_NOSIGNAL) != 1) break;
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         served_ = true;
         if (behaviour_ == Behaviour::NeverAnswer)

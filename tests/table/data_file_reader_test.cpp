@@ -513,6 +513,34 @@ TEST_F(ReaderTest, OverlongLinesAreCutWithANote) {
   }
 }
 
+// Wide text is named for what it is, by both readers, instead of giving "0 rows".
+TEST_F(ReaderTest, Utf16TextIsNamedAndNothingIsRead) {
+  auto wide = [](const std::string& text, bool bigEndian) {
+    std::string bytes;
+    for (char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+  };
+  const std::string lines = "10 1 2\r\n11 3 4\r\n";
+  const std::string cases[] = {"\xFF\xFE" + wide(lines, false), "\xFE\xFF" + wide(lines, true),
+                               wide(lines, false), wide(lines, true)};
+  for (const std::string& bytes : cases) {
+    for (const bool rows : {false, true}) {
+      ObservationTable table;
+      LoadReport report;
+      const std::string file = Write("wide.dat", bytes);
+      if (rows)
+        ReadRowFile(table, file, report);
+      else
+        addchanel(table, file, report, {1});
+      EXPECT_EQ(table.RowCount, 0);
+      ASSERT_EQ(report.Notes.size(), 1u) << report.Text();
+      EXPECT_EQ(report.Notes[0], file +
+                                     ": looks like UTF-16 text (a byte-order mark or NUL "
+                                     "bytes); data files are 8-bit text, so nothing was read.");
+    }
+  }
+}
+
 TEST_F(ReaderTest, ArbitraryBytesKeepTheTableSound) {
   std::mt19937 random(7);
   for (int round = 0; round < 20; ++round) {

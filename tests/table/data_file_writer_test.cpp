@@ -414,6 +414,22 @@ TEST(WriteSeparateFiles, CopiesNoHeaderWhenTheSourceHasNoEndLineAnyMore) {
   EXPECT_EQ(Text(dir / "s1.dat"), "    0.50000  1.50000 \r\n");
 }
 
+// A header that would read otherwise in the new file is not copied: UTF-16 text, or lines with a
+// CR or LF of their own, which change where the new file's lines end.
+TEST(WriteSeparateFiles, CopiesNoHeaderThatWouldReadOtherwise) {
+  TempDir dir;
+  std::string source = dir / "s.dat";
+  ObservationTable table = MakeTable({0.5}, 1, {{1, 1, 1.5L}});
+  table.ChannelCaption = {source + "  1"};
+  for (const std::string& header :
+       {std::string("\xFE\xFFJ co\nEND\r\n"), std::string("1 2\n\0\0\0\0\nEND\n", 13),
+        std::string("1 2\nJD\r\r0.5 4\nEND\n"), std::string(" \r#\n\n10.1 13.1\rEND\r")}) {
+    Put(source, header);
+    WriteSeparateFiles(table, {});
+    EXPECT_EQ(Text(dir / "s1.dat"), "    0.50000  1.50000 \r\n");
+  }
+}
+
 TEST(WriteSeparateFiles, AnUnreadableSourceThrows) {
   TempDir dir;
   ObservationTable table = MakeTable({0.5}, 1, {{1, 1, 1.5L}});

@@ -104,15 +104,29 @@ void BarycentricDialog::SetStarsList(const std::vector<std::string>& items) {
   object_->clear();
   std::vector<std::string> sorted = items;
   astro::SortStarsList(sorted);
-  for (const std::string& item : sorted) object_->addItem(QString::fromStdString(item));
+  for (const std::string& item : sorted) AddItem(item);
   object_->setCurrentIndex(-1);
   object_->setEditText(QString());
 }
 
 std::vector<std::string> BarycentricDialog::StarsList() const {
   std::vector<std::string> items;
-  for (int i = 0; i < object_->count(); ++i) items.push_back(object_->itemText(i).toStdString());
+  for (int i = 0; i < object_->count(); ++i)
+    items.push_back(object_->itemData(i).toByteArray().toStdString());
   return items;
+}
+
+void BarycentricDialog::AddItem(const std::string& item) {
+  // The list is 8-bit text: the item keeps its bytes, the shown text is only for the eye.
+  object_->addItem(QString::fromStdString(item), QByteArray(item.data(), item.size()));
+}
+
+std::string BarycentricDialog::TypedText() const {
+  // An item chosen from the list is its own bytes; only a typed name goes through the text.
+  const int chosen = object_->currentIndex();
+  if (chosen >= 0 && object_->itemText(chosen) == object_->currentText())
+    return object_->itemData(chosen).toByteArray().toStdString();
+  return object_->currentText().toStdString();
 }
 
 void BarycentricDialog::Split() {
@@ -123,7 +137,7 @@ void BarycentricDialog::Split() {
 
 void BarycentricDialog::Resolve() {
   if (resolver_ == nullptr) return;
-  const std::string typed = object_->currentText().toStdString();
+  const std::string typed = TypedText();
   std::vector<std::string> items = StarsList();
   const session::StarLookup lookup =
       session::ResolveStar(items, typed, [this](const std::string& name) {
@@ -146,7 +160,7 @@ void BarycentricDialog::Resolve() {
   status_->clear();
   coordinates_->setText(QString::fromStdString(lookup.Reply.CoordinateText));
   if (lookup.Added) {
-    object_->addItem(QString::fromStdString(items.back()));
+    AddItem(items.back());
     object_->setCurrentIndex(object_->count() - 1);
   }
   Split();

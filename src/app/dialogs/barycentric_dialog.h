@@ -42,6 +42,8 @@ class BarycentricDialog : public QDialog {
 
  private:
   void Resolve();
+  void AddItem(const std::string& item);
+  std::string TypedText() const;
   void Split();  // ">>"
   void PressOk();
 
