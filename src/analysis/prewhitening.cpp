@@ -98,7 +98,7 @@ std::string ParsePrewhiteningFields(const PrewhiteningFields& fields,
                    refusal) ||
       !TakeNumber(fields.Snr, "--snr", false, settings.SnrLimit, refusal) ||
       !TakeNumber(fields.FMin, "--fmin", false, settings.FMin, refusal) ||
-      !TakeNumber(fields.FMax, "--fmax", true, settings.FMax, refusal) ||
+      !TakeNumber(fields.FMax, "--fmax", false, settings.FMax, refusal) ||
       !TakeNumber(fields.Oversample, "--oversample", true, settings.Oversample, refusal) ||
       !TakeNumber(fields.Box, "--box", true, settings.NoiseBox, refusal) ||
       !TakeInteger(fields.Degree, "--degree", 0, 10, settings.TrendDegree, refusal) ||

@@ -1,5 +1,7 @@
 #include "session/frequencies.h"
 
+#include <sstream>
+
 #include "analysis/channel_points.h"
 #include "analysis/prewhitening_report.h"
 #include "base/decimal_text.h"
@@ -39,6 +41,23 @@ std::variant<FrequencyRequest, std::string> FrequencyRequestOf(
   request.ResidualFile = residualFile;
   request.WindowFile = windowFile;
   return request;
+}
+
+analysis::PrewhiteningFields PrewhiteningFieldsOfLine(const std::string& line) {
+  analysis::PrewhiteningFields fields;
+  std::string* const order[] = {&fields.Max, &fields.Snr, &fields.FMin, &fields.FMax, &fields.Box};
+  std::istringstream words(line);
+  std::string word;
+  for (std::string* field : order)
+    if (words >> word) *field = word;
+  return fields;
+}
+
+std::string ResidualFileOf(const std::string& tableFile) {
+  const std::size_t dot = tableFile.find_last_of('.');
+  const std::size_t slash = tableFile.find_last_of('/');
+  const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (extension ? tableFile.substr(0, dot) : tableFile) + "_residuals.dat";
 }
 
 FrequencySearch FindFrequencies(Workspace& work, const FrequencyRequest& request,

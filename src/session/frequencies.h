@@ -24,6 +24,13 @@ std::variant<FrequencyRequest, std::string> FrequencyRequestOf(
     const std::string& tableFile, const std::string& residualFile,
     const std::string& windowFile);
 
+// The window's one line of fields: most frequencies, S/N limit, lowest and highest frequency,
+// noise box, separated by blanks; fewer words leave the rest at their defaults.
+analysis::PrewhiteningFields PrewhiteningFieldsOfLine(const std::string& line);
+// The residuals written beside a frequency table: its name without the extension, then
+// "_residuals.dat".
+std::string ResidualFileOf(const std::string& tableFile);
+
 struct FrequencySearch {
   // Messages: the report as one text; FilesWritten: the table, residuals and window asked.
   session::Outcome Outcome;

@@ -290,7 +290,7 @@ TEST(PrewhiteningFieldsTest, RefusesWhatCannotBeSearched) {
   const Case cases[] = {
       {[](auto& f) { f.Max = "201"; }, "--max: \"201\" is not an integer from 1 to 200"},
       {[](auto& f) { f.Snr = "-1"; }, "--snr: \"-1\" is not a number of at least 0"},
-      {[](auto& f) { f.FMax = "0"; }, "--fmax: \"0\" is not a positive number"},
+      {[](auto& f) { f.FMax = "-1"; }, "--fmax: \"-1\" is not a number of at least 0"},
       {[](auto& f) { f.FMin = "5", f.FMax = "4"; }, "--fmax must exceed --fmin"},
       {[](auto& f) { f.Box = "x"; }, "--box: \"x\" is not a positive number"},
       {[](auto& f) { f.Bootstrap = "10", f.MonteCarlo = "10"; },
