@@ -330,16 +330,39 @@ std::vector<double> AmplitudeSpectrum(const std::vector<double>& time,
     const int first = piece * Piece, size = std::min(Piece, count - first);
     std::vector<double> re(size, 0.0), im(size, 0.0);
     const double f0 = fMin + first * df;
-    for (int i = 0; i < points; ++i) {
-      const double t = time[i], v = value[i];
-      double c = std::cos(Tau * f0 * t), s = std::sin(Tau * f0 * t);
-      const double dc = std::cos(Tau * df * t), ds = std::sin(Tau * df * t);
+    // Blocks of points small enough to stay in the cache while every frequency of the piece
+    // passes over them; the points rotate independently, which keeps the units busy.
+    constexpr int Block = 1024;
+    std::vector<double> c(Block), s(Block), dc(Block), ds(Block), v(Block);
+    for (int from = 0; from < points; from += Block) {
+      const int n = std::min(Block, points - from);
+      for (int i = 0; i < n; ++i) {
+        const double t = time[from + i];
+        c[i] = std::cos(Tau * f0 * t);
+        s[i] = std::sin(Tau * f0 * t);
+        dc[i] = std::cos(Tau * df * t);
+        ds[i] = std::sin(Tau * df * t);
+        v[i] = value[from + i];
+      }
       for (int k = 0; k < size; ++k) {
-        re[k] += v * c;
-        im[k] += v * s;
-        const double next = c * dc - s * ds;
-        s = s * dc + c * ds;
-        c = next;
+        double r[4] = {}, m[4] = {};
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+          for (int q = 0; q < 4; ++q) {
+            r[q] += v[i + q] * c[i + q];
+            m[q] += v[i + q] * s[i + q];
+          }
+        for (; i < n; ++i) {
+          r[0] += v[i] * c[i];
+          m[0] += v[i] * s[i];
+        }
+        re[k] += (r[0] + r[1]) + (r[2] + r[3]);
+        im[k] += (m[0] + m[1]) + (m[2] + m[3]);
+        for (int j = 0; j < n; ++j) {
+          const double next = c[j] * dc[j] - s[j] * ds[j];
+          s[j] = s[j] * dc[j] + c[j] * ds[j];
+          c[j] = next;
+        }
       }
     }
     for (int k = 0; k < size; ++k) spectrum[first + k] = 2 * std::hypot(re[k], im[k]) / points;
