@@ -64,6 +64,9 @@ struct SummaryRow {
   std::optional<Real> NextPeriod, NextTheta;
   int Points = 0;
   std::optional<Real> FalseAlarm;
+  // Where FalseAlarm comes from the F test of the model (trend above 0 or several harmonics)
+  // rather than Baluev's form: the independent frequencies it was taken over.
+  std::optional<Real> FTestFrequencies;
   // The best peak on the first or last frequency of the grid: the true one may lie outside.
   enum class Edge { None, First, Last } BestEdge = Edge::None;
 };

@@ -310,6 +310,8 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       // Period
       {A::Periodogram, "&Period", "periodogram", {}, {}, Check::None, document,
        [&period] { period.Periodogram(); }},
+      {A::Frequencies, "&Period", "frequencies (prewhitening)", {}, {}, Check::None, data,
+       [&period] { period.Frequencies(); }},
       {A::PeriodCorrection, "&Period", "period correction", {}, {}, Check::None, always,
        [&extrema] { extrema.PeriodCorrection(); }},
       {A::GeometricMean, "&Period", "geometric mean", {}, {}, Check::None, data,

@@ -125,6 +125,7 @@ enum class ActionId {
   Ex1,
   // Period
   Periodogram,
+  Frequencies,
   PeriodCorrection,
   GeometricMean,
   ComputeEphemeris,

@@ -64,6 +64,31 @@ std::optional<session::Outcome> PeriodCommands::ScanNights(const session::Nights
   return scan->Outcome;
 }
 
+void PeriodCommands::Frequencies() {
+  const std::optional<QString> line = context_.Ask().AskText(
+      "frequencies (prewhitening)",
+      "most frequencies, S/N limit, lowest and highest frequency in c/d (0: from the data), "
+      "noise box in c/d",
+      "200 4 0 0 1");
+  if (!line) return;
+  const std::optional<QString> table =
+      context_.Ask().ChooseFileToSave({"Frequency table", "ECSV (*.ecsv);;CSV (*.csv)", 1, {}});
+  if (!table) return;
+  const std::string name = table->toStdString();
+  auto request = session::FrequencyRequestOf(session::PrewhiteningFieldsOfLine(line->toStdString()),
+                                             "", work_.Table.ChannelCount, name,
+                                             session::ResidualFileOf(name), "");
+  if (const auto* refusal = std::get_if<std::string>(&request)) {
+    context_.Present(session::Outcome::Refuse(*refusal));
+    return;
+  }
+  std::optional<session::FrequencySearch> search;
+  context_.LongWork().Run("frequencies", [&](const LongTask::Progress& goOn) {
+    search = session::FindFrequencies(work_, std::get<session::FrequencyRequest>(request), goOn);
+  });
+  context_.Present(search->Outcome);
+}
+
 void PeriodCommands::OpenPeriodogram() {
   // As "reLoad" does, once a document is open.
   if (session::TakeLastPeriodogram(work_)) context_.RunAction(ActionId::Reload);

@@ -7,6 +7,7 @@
 #include "app/approximation_commands.h"
 #include "app/command_context.h"
 #include "session/outcome.h"
+#include "session/frequencies.h"
 #include "session/periodogram.h"
 
 namespace zet::app {
@@ -21,6 +22,9 @@ class PeriodCommands {
   void Periodogram();
   // "Open periodogram": the last written ".dat" periodogram becomes the document.
   void OpenPeriodogram();
+  // "frequencies (prewhitening)": the search's fields and the table's name asked, the search run
+  // as a long task that can be cancelled; the table and its residuals written.
+  void Frequencies();
 
  private:
   // Each scan: its outcome when it ran to its end, nullopt when it was cancelled.

@@ -31,6 +31,8 @@ const std::vector<SubCommand>& SubCommands() {
       {"fold", "fold into a phase table as \"Phase Curve     (F)\" does", FoldHelp, RunFoldCommand},
       {"refine", "refine periods with their errors as \"Period N corrections\" do", RefineHelp,
        RunRefineCommand},
+      {"frequencies", "prewhiten: frequencies, amplitudes, phases with errors and S/N",
+       FrequenciesHelp, RunFrequenciesCommand},
       {"extrema", "time extrema by local fits, or \"search extremum\"", ExtremaHelp,
        RunExtremaCommand},
       {"airmass", "append the air mass of every row as \"z(m)\" does", AirMassHelp, RunAirMass},

@@ -36,6 +36,9 @@ int RunResolve(std::vector<std::string> args, std::ostream& out, std::ostream& e
 extern const char* const FoldHelp;
 int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
+extern const char* const FrequenciesHelp;
+int RunFrequenciesCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 extern const char* const RefineHelp;
 int RunRefineCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 

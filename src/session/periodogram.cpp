@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "analysis/aov.h"
 #include "analysis/method_report.h"
 #include "analysis/periodogram_report.h"
 #include "analysis/polynomial_fit.h"
@@ -220,11 +221,22 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
   if (scan.Result.ChannelsComputed > 0 && scan.Result.Computed[0]) {
     std::optional<base::Real> falseAlarm;
     const analysis::PeakTracker::Peak best = peaks.Best();
-    if (analysis::FalseAlarmCovers(grid, fit))
+    std::optional<base::Real> independent;
+    const analysis::AovFreedom freedom =
+        analysis::AovFreedomOf(scan.Result.N, grid.TrendDegree, grid.HarmonicDegree);
+    if (analysis::FalseAlarmCovers(grid, fit)) {
       falseAlarm = analysis::BaluevFalseAlarm(best.Theta, scan.Result.N, 1 / grid.MinPeriod,
                                               spread.Variance);
+    } else if (!fit.Symmetric && freedom.Usable()) {
+      // Baluev's form holds for the floating-mean sinusoid only; the multi-harmonic F test over
+      // the grid's independent frequencies covers every trend and harmonic count.
+      independent = analysis::IndependentFrequencies(analysis::GridOf(grid), spread.Span);
+      falseAlarm = analysis::AovFalseAlarm(analysis::AovStatistic(best.Theta, freedom), freedom,
+                                           *independent);
+    }
     scan.Peaks = analysis::SummaryOf(0, work.Document.DocumentPath, peaks, grid,
                                      scan.Result.DeltaOmega, scan.Result.N, falseAlarm);
+    scan.Peaks->FTestFrequencies = independent;
   }
   return scan;
 }
@@ -239,7 +251,11 @@ std::string PeakText(const analysis::SummaryRow& peaks) {
   return "highest peak: period " + base::GeneralText(peaks.BestPeriod) + ", theta " +
          base::GeneralText(peaks.BestTheta) + ", false-alarm probability " +
          (peaks.FalseAlarm ? base::GeneralText(*peaks.FalseAlarm)
-                           : std::string("not computed (trend 0, one harmonic only)")) +
+                           : std::string("not computed (the symmetric model, or too few points)")) +
+         (peaks.FTestFrequencies
+              ? " (F test of the model, Schwarzenberg-Czerny 1996, over " +
+                    base::FixedText(*peaks.FTestFrequencies, 0, 1) + " independent frequencies)"
+              : std::string()) +
          (peaks.BestEdge == analysis::SummaryRow::Edge::First
               ? "; on the first frequency of the grid (the longest period): the true peak may "
                 "lie outside"

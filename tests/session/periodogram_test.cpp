@@ -113,6 +113,46 @@ TEST_F(PeriodogramFilesTest, APeakOnAnEndOfTheGridIsSaid) {
   }
 }
 
+// Every model's highest peak has a false-alarm probability: Baluev's for the floating-mean
+// sinusoid, the F test of the model for the others, saying so; a signal is significant, noise not.
+TEST_F(PeriodogramFilesTest, TheHighestPeakHasAFalseAlarmForEveryModel) {
+  struct Case {
+    int Trend, Harmonics;
+    bool WithSignal, FTest;
+  };
+  const Case cases[] = {
+      {0, 1, true, false}, {1, 2, true, true}, {2, 1, true, true},
+      {0, 3, false, true}, {1, 1, false, true},
+  };
+  // Deterministic scatter with no period in the grid.
+  const auto noise = [](Real t) {
+    const Real x = std::sin(t * 12.9898L) * 43758.5453L;
+    return x - std::floor(x) - 0.5L;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Trend) + " " + std::to_string(c.Harmonics));
+    Workspace work;
+    work.Table = c.WithSignal ? MakeTable(ScatteredTimes(300, 10), {Signal})
+                              : MakeTable(ScatteredTimes(300, 10), {noise});
+    work.Document.DocumentPath = Path("fap.txt");
+    const PeriodogramScan scan =
+        ScanPeriodogram(work, {Grid(0.2L, 1, c.Trend, c.Harmonics, 400), false, false});
+    ASSERT_TRUE(scan.Peaks);
+    ASSERT_TRUE(scan.Peaks->FalseAlarm);
+    const Real p = *scan.Peaks->FalseAlarm;
+    if (c.WithSignal) {
+      EXPECT_LT(p, 1e-10L);
+    } else {
+      EXPECT_GT(p, 0.01L);
+    }
+    const std::string text = PeakText(*scan.Peaks);
+    EXPECT_EQ(text.find(" (F test of the model, Schwarzenberg-Czerny 1996, over ") !=
+                  std::string::npos,
+              c.FTest)
+        << text;
+  }
+}
+
 TEST_F(PeriodogramFilesTest, BatchSummaryOverTheNights) {
   for (const char* name : {"n1", "n2"}) {
     std::ofstream out(Path(std::string(name) + ".dat"));
