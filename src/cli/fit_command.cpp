@@ -4,6 +4,7 @@
 
 #include "analysis/fit_report.h"
 #include "cli/arguments.h"
+#include "cli/import_options.h"
 #include "cli/fit_options.h"
 #include "cli/subcommands.h"
 #include "session/fit.h"
@@ -35,6 +36,7 @@ const char* const FitHelp = FitHelpText.c_str();
 
 int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   const FitModelOptions model = TakeFitModelOptions(arguments);
   const bool useSigma = arguments.TakeFlag("--use-sigma");
   const bool allChannels = arguments.TakeFlag("--all-channels");
@@ -43,6 +45,8 @@ int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream
   if (files.size() != 1) throw UsageError("one data file is needed");
 
   session::Workspace work;
+
+  UseImport(work, import, files);
   table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
   if (useSigma) table::ExtractErrorChannels(work.Table);
   for (const std::string& note : session::TakeReadAnalysisSettings(work).Notes) err << note << "\n";

@@ -2,6 +2,7 @@
 
 #include "analysis/ephemeris.h"
 #include "cli/arguments.h"
+#include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/files.h"
@@ -21,6 +22,7 @@ const char* const FoldHelp =
 
 int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   const std::optional<std::string> period = arguments.TakeValue("--period");
   const std::optional<std::string> epoch = arguments.TakeValue("--epoch");
   const std::optional<std::string> quadratic = arguments.TakeValue("--quadratic");
@@ -38,6 +40,8 @@ int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
   if (!elements) throw UsageError("the period must be a finite number other than 0");
 
   session::Workspace work;
+
+  UseImport(work, import, files);
   const table::LoadResult loaded =
       table::OpenDocument(work.Table, work.Document, work.Settings, files, true);
   if (!loaded.Report.Empty()) err << "zet-batch fold: " << loaded.Report.Text() << "\n";

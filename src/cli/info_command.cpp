@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/files.h"
@@ -14,10 +15,13 @@ const char* const InfoHelp =
     "channel's caption with its counts of present and absent cells, and what the load left out.\n";
 
 int RunInfo(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
-  std::vector<std::string> files = Arguments(std::move(args)).Operands();
+  Arguments arguments(std::move(args));
+  const formats::ImportRequest import = TakeImportOptions(arguments);
+  std::vector<std::string> files = arguments.Operands();
   if (files.empty()) throw UsageError("no data file given");
 
   session::Workspace work;
+  UseImport(work, import, files);
   return Present(session::Info(work, files), "info", out, err);
 }
 

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/import_options.h"
 #include "cli/fit_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
@@ -112,6 +113,8 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
   const std::optional<FitModelOptions> model =
       fromFit ? std::optional(TakeFitModelOptions(arguments)) : std::nullopt;
   const bool replaceColours = arguments.TakeFlag("--replace-with-colors");
+  // "--time" is the transform's own flag here; the time column of an import is the first.
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   const std::vector<std::string> files = arguments.Operands();
 
   if (files.empty()) throw UsageError("no data file given");
@@ -148,6 +151,8 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
   }
 
   session::Workspace work;
+
+  UseImport(work, import, files);
   if (const int status =
           Present(session::Open(work, files, session::LoadKind::Fresh), "transform", out, err))
     return status;

@@ -13,6 +13,14 @@ void SetTimeRange(const ObservationTable& table, LoadResult& result) {
   }
 }
 
+void ReadChannels(ObservationTable& table, const DocumentState& document,
+                  const std::vector<std::string>& files, LoadReport& report) {
+  if (document.ChannelReader)
+    document.ChannelReader(table, files, report);
+  else
+    for (const std::string& file : files) addchanel(table, file, report);
+}
+
 void SortAndMerge(ObservationTable& table, bool merge) {
   int cursorRow = 1;
   SortByTime(table, cursorRow);
@@ -47,7 +55,7 @@ void Load(ObservationTable& table, DocumentState& document, SessionSettings& set
   if (reset) ResetTable(table);
 
   try {
-    for (const std::string& file : files) addchanel(table, file, result.Report);
+    ReadChannels(table, document, files, result.Report);
   } catch (const base::IoError&) {
     SortAndMerge(table, files.size() > 1);
     throw;
@@ -123,7 +131,7 @@ LoadResult AddNewChannel(ObservationTable& table, DocumentState& document,
     for (int r = 1; r <= rows; ++r) flags[r] = 0;
   }
   document.LoadedFiles.push_back(file);
-  addchanel(table, file, result.Report);
+  ReadChannels(table, document, {file}, result.Report);
   SortAndMerge(table, true);
   SetTimeRange(table, result);
   return result;
@@ -136,7 +144,7 @@ LoadResult AddFigureChannels(ObservationTable& table, DocumentState& document) {
   document.LoadedFiles.insert(document.LoadedFiles.end(), document.DocumentFiles.begin(),
                               document.DocumentFiles.end());
   try {
-    for (const std::string& file : document.DocumentFiles) addchanel(table, file, result.Report);
+    ReadChannels(table, document, document.DocumentFiles, result.Report);
   } catch (const base::IoError&) {
     SortAndMerge(table, document.DocumentFiles.size() > 1);
     throw;
