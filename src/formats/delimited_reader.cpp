@@ -185,19 +185,22 @@ int ColumnIndex(const std::vector<std::string>& names, const std::string& wanted
   return -1;
 }
 
+int TimeColumnIndex(const std::vector<std::string>& names, const std::string& wanted) {
+  if (!wanted.empty()) {
+    const int time = ColumnIndex(names, wanted);
+    if (time < 0) throw base::ConversionError("no time column \"" + wanted + "\"");
+    return time;
+  }
+  const auto named = std::find_if(names.begin(), names.end(), NamedLikeTime);
+  return named == names.end() ? 0 : static_cast<int>(named - names.begin());
+}
+
 ImportedTable WideTable(const DelimitedText& text, const ImportRequest& request) {
   ImportedTable imported;
   imported.Kind = "delimited table";
   imported.RowsLeftOut = text.RowsLeftOut;
   if (text.Names.empty()) return imported;
-  int time = 0;
-  if (!request.TimeColumn.empty()) {
-    time = ColumnIndex(text.Names, request.TimeColumn);
-    if (time < 0) throw base::ConversionError("no time column \"" + request.TimeColumn + "\"");
-  } else {
-    const auto named = std::find_if(text.Names.begin(), text.Names.end(), NamedLikeTime);
-    if (named != text.Names.end()) time = static_cast<int>(named - text.Names.begin());
-  }
+  const int time = TimeColumnIndex(text.Names, request.TimeColumn);
   imported.TimeName = text.Names[time];
   if (std::optional<table::TimeScale> scale = ParseTimeScale(imported.TimeName))
     imported.Times = *scale;
@@ -212,15 +215,16 @@ ImportedTable WideTable(const DelimitedText& text, const ImportRequest& request)
     std::string textColumns;
     for (int k = 0; k < static_cast<int>(text.Names.size()); ++k) {
       if (k == time) continue;
-      bool number = false;
+      // A column of absent cells only is still a channel; one of words without numbers is not.
+      bool number = false, words = false;
       for (const auto& row : text.Rows) {
         Real value;
-        if (ReadCell(row[k], value) == CellKind::Number) {
-          number = true;
-          break;
-        }
+        const CellKind kind = ReadCell(row[k], value);
+        number = number || kind == CellKind::Number;
+        words = words || kind == CellKind::Text;
+        if (number) break;
       }
-      if (number)
+      if (number || !words)
         columns.push_back(k);
       else
         textColumns += (textColumns.empty() ? "" : ", ") + text.Names[k];

@@ -40,6 +40,10 @@ DelimitedText ParseDelimitedText(std::string_view text, char delimiter = 0);
 // The column a request names ("V" or "3"); -1 when there is none.
 int ColumnIndex(const std::vector<std::string>& names, const std::string& wanted);
 
+// The time column: the one asked for, else the first named like a time ("JD", "HJD", "mjd",
+// "time", ...), else the first. Throws base::ConversionError when the one asked for is not there.
+int TimeColumnIndex(const std::vector<std::string>& names, const std::string& wanted);
+
 // One row per time: the time column (the request's, or the first named like a time, or the
 // first) and every column that holds a number, or the request's columns.
 ImportedTable WideTable(const DelimitedText& text, const ImportRequest& request);

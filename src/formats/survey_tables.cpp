@@ -34,21 +34,22 @@ std::string Field(const DelimitedText& text, const std::vector<std::string>& row
 
 std::string AavsoRule(const DelimitedText& text, const std::vector<std::string>& row) {
   const std::string magnitude = Field(text, row, "Magnitude");
-  if (!magnitude.empty() && magnitude.front() == '<') return "fainter-than";
-  if (Field(text, row, "Fainter Than") == "1") return "fainter-than";
-  if (Field(text, row, "Validation Flag") == "T") return "discrepant";
+  if (!magnitude.empty() && magnitude.front() == '<') return "fainter-than rows";
+  if (Field(text, row, "Fainter Than") == "1") return "fainter-than rows";
+  const std::string validation = Field(text, row, "Validation Flag");
+  if (validation == "T" || validation == "D") return "discrepant rows";
   return {};
 }
 
 std::string ZtfRule(const DelimitedText& text, const std::vector<std::string>& row) {
   const std::string flags = Field(text, row, "catflags");
-  return flags.empty() || flags == "0" ? std::string() : "flagged (catflags)";
+  return flags.empty() || flags == "0" ? std::string() : "rows flagged by catflags";
 }
 
 std::string AsasSnRule(const DelimitedText& text, const std::vector<std::string>& row) {
   const std::string magnitude = Field(text, row, "mag");
-  if (!magnitude.empty() && magnitude.front() == '>') return "upper-limit";
-  if (magnitude == "99.99" || magnitude == "99.990") return "upper-limit";
+  if (!magnitude.empty() && magnitude.front() == '>') return "upper limits";
+  if (magnitude == "99.99" || magnitude == "99.990") return "upper limits";
   return {};
 }
 
@@ -56,7 +57,7 @@ std::string GaiaRule(const DelimitedText& text, const std::vector<std::string>& 
   for (const char* flag : {"rejected_by_photometry", "rejected_by_variability"}) {
     std::string value = Field(text, row, flag);
     std::transform(value.begin(), value.end(), value.begin(), ::tolower);
-    if (value == "true" || value == "1") return "rejected";
+    if (value == "true" || value == "1") return "rejected rows";
   }
   return {};
 }
@@ -67,7 +68,7 @@ const Survey Surveys[] = {
     {"AAVSO download", "JD", "", "Magnitude", "Uncertainty", "Band",
      {TimeStandard::Utc, TimeReference::Julian, 0}, AavsoRule},
     {"ZTF light curve", "hjd", "mjd", "mag", "magerr", "filtercode",
-     {TimeStandard::Utc, TimeReference::Heliocentric, 0}, ZtfRule},
+     {TimeStandard::Unknown, TimeReference::Heliocentric, 0}, ZtfRule},
     {"ASAS-SN light curve", "HJD", "", "mag", "mag_err", "Filter",
      {TimeStandard::Utc, TimeReference::Heliocentric, 0}, AsasSnRule},
     // Gaia times are barycentric TCB days from 2010-01-01T00:00 (JD 2455197.5).
@@ -105,7 +106,9 @@ std::optional<ImportedTable> SurveyTable(const DelimitedText& text, const Import
     return k;
   };
   const std::string ownTime = Has(text, survey->Time) ? survey->Time : survey->Time2;
-  const int time = column(request.TimeColumn, ownTime.c_str(), "time");
+  const int time = TimeColumnIndex(text.Names, request.TimeColumn.empty() && survey != &generic
+                                                   ? ownTime
+                                                   : request.TimeColumn);
   const int value = column(request.Columns.empty() ? std::string() : request.Columns.front(),
                            survey->Value, "value");
   const int error = column({}, survey->Error, "");
@@ -118,7 +121,9 @@ std::optional<ImportedTable> SurveyTable(const DelimitedText& text, const Import
     imported.Values = table::ValueKind::Unknown;
   } else {
     imported.Times = survey->Scale;
-    if (imported.TimeName == "mjd") imported.Times.Offset = 2400000.5L;
+    // Without "hjd" a ZTF table has the observatory's modified Julian dates (UTC).
+    if (imported.TimeName == "mjd")
+      imported.Times = {TimeStandard::Utc, TimeReference::Julian, 2400000.5L};
   }
 
   // The channels in the order of their first row; each holds a time's value once.
@@ -143,7 +148,7 @@ std::optional<ImportedTable> SurveyTable(const DelimitedText& text, const Import
       continue;
     }
     if (ReadCell(row[value], v) != CellKind::Number) {
-      ++leftOut["without a value"];
+      ++leftOut["rows without a value"];
       continue;
     }
     const bool hasError = error >= 0 && ReadCell(row[error], e) == CellKind::Number;
@@ -153,7 +158,7 @@ std::optional<ImportedTable> SurveyTable(const DelimitedText& text, const Import
     points.push_back({t, v, e, at->second, hasError});
   }
   for (const auto& [reason, count] : leftOut)
-    imported.Notes.push_back(std::to_string(count) + " " + reason + " rows left out");
+    imported.Notes.push_back(reason + ": " + std::to_string(count) + " left out");
 
   std::vector<Real> times;
   for (const Point& point : points) times.push_back(point.Time);
@@ -186,7 +191,7 @@ std::optional<ImportedTable> SurveyTable(const DelimitedText& text, const Import
     }
   }
   if (repeated > 0)
-    imported.Notes.push_back(std::to_string(repeated) + " repeated observations left out");
+    imported.Notes.push_back("repeated observations: " + std::to_string(repeated) + " left out");
   return imported;
 }
 
