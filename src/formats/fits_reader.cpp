@@ -185,8 +185,11 @@ ImportedTable ReadFitsTable(const std::string& fileName, const ImportRequest& re
     }
     imported.Time.push_back(times[i]);
     for (std::size_t k = 0; k < columns.size(); ++k) {
+      // An error is present only with its flux.
+      const bool pairedError = k > 0 && columns[k].Name == columns[k - 1].Name + "_ERR";
       imported.Columns[k].Value.push_back(columns[k].Value[i]);
-      imported.Columns[k].Present.push_back(columns[k].Present[i] && good[i]);
+      imported.Columns[k].Present.push_back(columns[k].Present[i] && good[i] &&
+                                            (!pairedError || columns[k - 1].Present[i]));
     }
   }
   return imported;
