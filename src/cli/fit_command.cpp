@@ -4,8 +4,8 @@
 
 #include "analysis/fit_report.h"
 #include "cli/arguments.h"
-#include "cli/import_options.h"
 #include "cli/fit_options.h"
+#include "cli/import_options.h"
 #include "cli/subcommands.h"
 #include "session/fit.h"
 #include "table/document.h"

@@ -5,17 +5,6 @@
 
 namespace zet::cli {
 
-const char* const ImportOptionsHelp =
-    "Files from elsewhere (\".csv\", \".tsv\", a header of names; FITS light curves):\n"
-    "  --time COL, --columns COL,...  the time and value columns, by name or number\n"
-    "  --band COL, --object COL       a long table's band and object columns\n"
-    "  --flux pdcsap|sap              the flux of a TESS or Kepler light curve\n"
-    "  --quality-mask N               QUALITY bits that make a cell absent (default: all)\n"
-    "  --errors                       each value's error as the channel after it\n"
-    "  --delimited                    a \".dat\" file read as a delimited table\n"
-    "  --time-scale SCALE             for files that do not say: JD_UTC, HJD, BJD_TDB, MJD,\n"
-    "                                 BTJD, BJD_TDB-2450000, ...\n";
-
 formats::ImportRequest TakeImportOptions(Arguments& arguments) {
   formats::ImportRequest request;
   if (auto time = arguments.TakeValue("--time")) request.TimeColumn = *time;
@@ -47,8 +36,9 @@ formats::ImportRequest TakeImportOptions(Arguments& arguments) {
   if (auto scale = arguments.TakeValue("--time-scale")) {
     request.Scale = formats::ParseTimeScale(*scale);
     if (!request.Scale)
-      throw UsageError("--time-scale: JD, HJD or BJD with _UTC, _TT or _TDB and \"-OFFSET\", "
-                       "or MJD, RJD, BTJD, BKJD");
+      throw UsageError(
+          "--time-scale: JD, HJD or BJD with _UTC, _TT or _TDB and \"-OFFSET\", "
+          "or MJD, RJD, BTJD, BKJD");
   }
   return request;
 }

@@ -9,9 +9,6 @@
 
 namespace zet::cli {
 
-// Up to the help text of each command, the same lines for all.
-extern const char* const ImportOptionsHelp;
-
 // --time COL, --columns COL,..., --band COL, --object COL, --flux pdcsap|sap, --quality-mask N,
 // --errors, --delimited, --time-scale SCALE. Throws UsageError on a bad value.
 formats::ImportRequest TakeImportOptions(Arguments& arguments);

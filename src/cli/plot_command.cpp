@@ -2,8 +2,8 @@
 #include <variant>
 
 #include "cli/arguments.h"
-#include "cli/import_options.h"
 #include "cli/fit_options.h"
+#include "cli/import_options.h"
 #include "cli/subcommands.h"
 #include "session/figures.h"
 #include "session/fit.h"

@@ -3,8 +3,8 @@
 #include <ostream>
 
 #include "cli/arguments.h"
-#include "cli/import_options.h"
 #include "cli/fit_options.h"
+#include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/files.h"

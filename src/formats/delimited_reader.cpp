@@ -231,6 +231,10 @@ ImportedTable WideTable(const DelimitedText& text, const ImportRequest& request)
     }
     if (!textColumns.empty()) imported.Notes.push_back("columns without numbers: " + textColumns);
   }
+  if (columns.size() > static_cast<std::size_t>(table::MaxChannels)) {
+    imported.ColumnsLeftOut = static_cast<long long>(columns.size()) - table::MaxChannels;
+    columns.resize(table::MaxChannels);
+  }
   for (int k : columns) imported.Columns.push_back({text.Names[k], {}, {}});
 
   long long textCells = 0;

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 #include "base/errors.h"
+#include "base/line_reader.h"
 #include "formats/time_scale_names.h"
 
 namespace zet::formats {
@@ -107,14 +109,75 @@ void ReadColumn(fitsfile* file, const std::string& fileName, int column, long ro
   }
 }
 
+constexpr std::size_t Block = 2880, Card = 80;
+
+// The integer value of a header card "NAME    =    value"; false when the card is another.
+bool CardNumber(std::string_view card, std::string_view name, long long& value) {
+  if (card.substr(0, name.size()) != name || card.substr(8, 2) != "= ") return false;
+  for (std::size_t k = name.size(); k < 8; ++k)
+    if (card[k] != ' ') return false;
+  std::size_t at = 10;
+  while (at < Card && card[at] == ' ') ++at;
+  bool negative = at < Card && card[at] == '-';
+  if (negative) ++at;
+  value = 0;
+  for (; at < Card && card[at] >= '0' && card[at] <= '9'; ++at)
+    if ((value = value * 10 + (card[at] - '0')) > (1LL << 50)) return false;
+  if (negative) value = -value;
+  return true;
+}
+
+// Every header of the file holds text cards only, and every data unit lies within the file.
+// cfitsio trusts its headers further than a damaged file deserves, so they are checked first.
+void CheckHeaders(const std::string& fileName) {
+  const std::string bytes = base::ReadFileText(fileName, std::size_t(1) << 34);
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    long long bitpix = 0, axes = 0, pcount = 0, gcount = 1, elements = 1;
+    bool ended = false;
+    while (!ended) {
+      if (at + Block > bytes.size()) throw base::IoError(fileName, "a FITS header is cut short");
+      for (std::size_t c = at; c < at + Block; c += Card) {
+        const std::string_view card(bytes.data() + c, Card);
+        for (char ch : card)
+          if (ch < ' ' || ch > '~')
+            throw base::IoError(fileName, "a FITS header holds bytes that are not text");
+        if (ended) continue;
+        long long value = 0;
+        if (card.substr(0, 8) == "END     ") ended = true;
+        if (CardNumber(card, "BITPIX", value)) bitpix = value;
+        if (CardNumber(card, "NAXIS", value)) axes = value;
+        if (CardNumber(card, "PCOUNT", value)) pcount = value;
+        if (CardNumber(card, "GCOUNT", value)) gcount = value;
+        for (long long k = 1; k <= axes && k <= 999; ++k)
+          if (CardNumber(card, "NAXIS" + std::to_string(k), value)) {
+            if (value < 0 || (value > 0 && elements > (1LL << 50) / value))
+              throw base::IoError(fileName, "a FITS header claims more data than the file holds");
+            elements *= value;
+          }
+      }
+      at += Block;
+    }
+    const long long bytesPer = (bitpix < 0 ? -bitpix : bitpix) / 8;
+    const long long data = axes == 0 ? 0 : bytesPer * gcount * (pcount + elements);
+    if (data < 0 || static_cast<unsigned long long>(data) > bytes.size() - at)
+      throw base::IoError(fileName, "a FITS header claims more data than the file holds");
+    at += (static_cast<std::size_t>(data) + Block - 1) / Block * Block;
+  }
+}
+
 }  // namespace
 
-bool LooksFits(const std::string& firstBytes) { return firstBytes.rfind("SIMPLE  =", 0) == 0; }
+bool LooksFits(const std::string& firstBytes) {
+  return firstBytes.rfind("SIMPLE  =", 0) == 0;
+}
 
 ImportedTable ReadFitsTable(const std::string& fileName, const ImportRequest& request) {
+  CheckHeaders(fileName);
   fitsfile* raw = nullptr;
   int status = 0;
-  if (fits_open_file(&raw, fileName.c_str(), READONLY, &status) != 0) Fail(fileName, status);
+  // The name as it is: cfitsio's extended syntax would read "[1]" or "-" in it as instructions.
+  if (fits_open_diskfile(&raw, fileName.c_str(), READONLY, &status) != 0) Fail(fileName, status);
   FitsFile file(raw);
   const std::string timeName = request.TimeColumn.empty() ? "TIME" : request.TimeColumn;
   int hdus = 0;
@@ -125,8 +188,8 @@ ImportedTable ReadFitsTable(const std::string& fileName, const ImportRequest& re
     if (fits_movabs_hdu(raw, hdu, &type, &status) != 0) Fail(fileName, status);
     if (type == BINARY_TBL) time = ColumnNumber(raw, timeName);
   }
-  if (time == 0) throw base::ConversionError(fileName + ": no binary table with a column \"" +
-                                             timeName + "\"");
+  if (time == 0)
+    throw base::ConversionError(fileName + ": no binary table with a column \"" + timeName + "\"");
 
   ImportedTable imported;
   const std::string telescope = Keyword(raw, "TELESCOP");
@@ -140,12 +203,18 @@ ImportedTable ReadFitsTable(const std::string& fileName, const ImportRequest& re
   if (names.empty()) {
     const std::string flux = request.Flux == FluxColumn::Sap ? "SAP_FLUX" : "PDCSAP_FLUX";
     if (ColumnNumber(raw, flux) == 0)
-      throw base::ConversionError(fileName + ": no column \"" + flux + "\"; --columns names others");
+      throw base::ConversionError(fileName + ": no column \"" + flux +
+                                  "\"; --columns names others");
     names.push_back(flux);
     if (request.Errors && ColumnNumber(raw, flux + "_ERR") != 0) names.push_back(flux + "_ERR");
   }
   long rows = 0;
   if (fits_get_num_rows(raw, &rows, &status) != 0) Fail(fileName, status);
+  // A header may claim any number of rows; the table holds no more than its capacity.
+  if (rows > base::MaxRows) {
+    imported.RowsLeftOut += rows - base::MaxRows;
+    rows = base::MaxRows;
+  }
   std::vector<Real> times;
   std::vector<std::uint8_t> timed;
   ReadColumn(raw, fileName, time, rows, times, timed);
@@ -173,10 +242,9 @@ ImportedTable ReadFitsTable(const std::string& fileName, const ImportRequest& re
     ReadColumn(raw, fileName, number, rows, column.Value, column.Present);
     columns.push_back(std::move(column));
   }
-  imported.Values = names.front().find("FLUX") != std::string::npos ? table::ValueKind::Flux
-                    : names.front().find("MAG") != std::string::npos
-                        ? table::ValueKind::Magnitude
-                        : table::ValueKind::Unknown;
+  imported.Values = names.front().find("FLUX") != std::string::npos  ? table::ValueKind::Flux
+                    : names.front().find("MAG") != std::string::npos ? table::ValueKind::Magnitude
+                                                                     : table::ValueKind::Unknown;
   for (const ImportedColumn& column : columns) imported.Columns.push_back({column.Name, {}, {}});
   for (std::size_t i = 0; i < times.size(); ++i) {
     if (!timed[i]) {

@@ -81,11 +81,9 @@ void ReadFiles(table::ObservationTable& table, const std::vector<std::string>& f
 }
 
 decltype(table::DocumentState::ChannelReader) ChannelReaderFor(ImportRequest request) {
-  return [request = std::move(request)](table::ObservationTable& table,
-                                        const std::vector<std::string>& files,
-                                        table::LoadReport& report) {
-    ReadFiles(table, files, report, request);
-  };
+  return [request = std::move(request)](
+             table::ObservationTable& table, const std::vector<std::string>& files,
+             table::LoadReport& report) { ReadFiles(table, files, report, request); };
 }
 
 bool LooksDelimitedDat(const std::string& fileName) {

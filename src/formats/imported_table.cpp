@@ -14,7 +14,8 @@ void AddChannels(table::ObservationTable& table, const ImportedTable& imported,
   const int first = table.ShownChannels + 1;
   const int wanted = static_cast<int>(std::min<std::size_t>(imported.Columns.size(), MaxChannels));
   const int taken = std::max(0, std::min(wanted, MaxChannels - first + 1));
-  report.ColumnsLeftOut += static_cast<long long>(imported.Columns.size()) - taken;
+  report.ColumnsLeftOut +=
+      static_cast<long long>(imported.Columns.size()) - taken + imported.ColumnsLeftOut;
   const int before = table.RowCount;
   const long long rows = static_cast<long long>(imported.Time.size());
   const int stored = taken == 0 ? 0 : static_cast<int>(std::min<long long>(rows, MaxRows - before));

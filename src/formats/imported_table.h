@@ -29,6 +29,7 @@ struct ImportedTable {
   table::TimeScale Times;
   table::ValueKind Values = table::ValueKind::Unknown;
   long long RowsLeftOut = 0;       // rows without a usable time
+  long long ColumnsLeftOut = 0;    // value columns beyond the channel capacity
   std::vector<std::string> Notes;  // what else was left out, one sentence each
 };
 

@@ -62,22 +62,60 @@ std::string GaiaRule(const DelimitedText& text, const std::vector<std::string>& 
   return {};
 }
 
-std::string NoRule(const DelimitedText&, const std::vector<std::string>&) { return {}; }
+std::string NoRule(const DelimitedText&, const std::vector<std::string>&) {
+  return {};
+}
 
 const Survey Surveys[] = {
-    {"AAVSO download", "JD", "", "Magnitude", "Uncertainty", "Band",
-     {TimeStandard::Utc, TimeReference::Julian, 0}, AavsoRule},
-    {"ZTF light curve", "hjd", "mjd", "mag", "magerr", "filtercode",
-     {TimeStandard::Unknown, TimeReference::Heliocentric, 0}, ZtfRule},
-    {"ASAS-SN light curve", "HJD", "", "mag", "mag_err", "Filter",
-     {TimeStandard::Utc, TimeReference::Heliocentric, 0}, AsasSnRule},
+    {"AAVSO download",
+     "JD",
+     "",
+     "Magnitude",
+     "Uncertainty",
+     "Band",
+     {TimeStandard::Utc, TimeReference::Julian, 0},
+     AavsoRule},
+    {"ZTF light curve",
+     "hjd",
+     "mjd",
+     "mag",
+     "magerr",
+     "filtercode",
+     {TimeStandard::Unknown, TimeReference::Heliocentric, 0},
+     ZtfRule},
+    {"ASAS-SN light curve",
+     "HJD",
+     "",
+     "mag",
+     "mag_err",
+     "Filter",
+     {TimeStandard::Utc, TimeReference::Heliocentric, 0},
+     AsasSnRule},
     // Gaia times are barycentric TCB days from 2010-01-01T00:00 (JD 2455197.5).
-    {"Gaia epoch photometry", "time", "", "mag", "", "band",
-     {TimeStandard::Unknown, TimeReference::Barycentric, 2455197.5L}, GaiaRule},
+    {"Gaia epoch photometry",
+     "time",
+     "",
+     "mag",
+     "",
+     "band",
+     {TimeStandard::Unknown, TimeReference::Barycentric, 2455197.5L},
+     GaiaRule},
 };
 
 bool Has(const DelimitedText& text, const char* name) {
   return *name != '\0' && ColumnIndex(text.Names, name) >= 0;
+}
+
+// A long table of no known survey: its values are in the first other column holding a number.
+int FirstNumberColumn(const DelimitedText& text, const std::vector<int>& taken) {
+  for (int k = 0; k < static_cast<int>(text.Names.size()); ++k) {
+    if (std::find(taken.begin(), taken.end(), k) != taken.end()) continue;
+    for (const auto& row : text.Rows) {
+      Real value;
+      if (ReadCell(row[k], value) == CellKind::Number) return k;
+    }
+  }
+  return -1;
 }
 
 }  // namespace
@@ -106,14 +144,16 @@ std::optional<ImportedTable> SurveyTable(const DelimitedText& text, const Import
     return k;
   };
   const std::string ownTime = Has(text, survey->Time) ? survey->Time : survey->Time2;
-  const int time = TimeColumnIndex(text.Names, request.TimeColumn.empty() && survey != &generic
-                                                   ? ownTime
-                                                   : request.TimeColumn);
-  const int value = column(request.Columns.empty() ? std::string() : request.Columns.front(),
-                           survey->Value, "value");
-  const int error = column({}, survey->Error, "");
+  const int time = TimeColumnIndex(
+      text.Names, request.TimeColumn.empty() && survey != &generic ? ownTime : request.TimeColumn);
   const int band = column(request.BandColumn, survey->Band, "band");
   const int object = request.ObjectColumn.empty() ? -1 : column(request.ObjectColumn, "", "object");
+  const int value = request.Columns.empty() && survey == &generic
+                        ? FirstNumberColumn(text, {time, band, object})
+                        : column(request.Columns.empty() ? std::string() : request.Columns.front(),
+                                 survey->Value, "value");
+  if (value < 0) throw base::ConversionError("no column of values; --columns names it");
+  const int error = column({}, survey->Error, "");
   imported.TimeName = text.Names[time];
   if (survey == &generic || !request.TimeColumn.empty()) {
     if (std::optional<table::TimeScale> scale = ParseTimeScale(imported.TimeName))
@@ -136,6 +176,7 @@ std::optional<ImportedTable> SurveyTable(const DelimitedText& text, const Import
   };
   std::vector<Point> points;
   std::map<std::string, long long> leftOut;
+  const std::size_t keyLimit = table::MaxChannels / (request.Errors && error >= 0 ? 2 : 1);
   for (const auto& row : text.Rows) {
     Real t, v, e = 0;
     if (ReadCell(row[time], t) != CellKind::Number) {
@@ -153,6 +194,11 @@ std::optional<ImportedTable> SurveyTable(const DelimitedText& text, const Import
     }
     const bool hasError = error >= 0 && ReadCell(row[error], e) == CellKind::Number;
     const std::string key = (object >= 0 ? row[object] + " " : std::string()) + row[band];
+    // Each band costs a column over every time: no more than the table can show.
+    if (!channelOf.count(key) && keys.size() >= keyLimit) {
+      ++leftOut["rows of bands beyond the channels"];
+      continue;
+    }
     auto [at, added] = channelOf.emplace(key, static_cast<int>(keys.size()));
     if (added) keys.push_back(key);
     points.push_back({t, v, e, at->second, hasError});
@@ -167,11 +213,11 @@ std::optional<ImportedTable> SurveyTable(const DelimitedText& text, const Import
   imported.Time = times;
   const bool errors = request.Errors && error >= 0;
   for (const std::string& key : keys) {
-    imported.Columns.push_back({key, std::vector<Real>(times.size()),
-                                std::vector<std::uint8_t>(times.size())});
+    imported.Columns.push_back(
+        {key, std::vector<Real>(times.size()), std::vector<std::uint8_t>(times.size())});
     if (errors)
-      imported.Columns.push_back({key + " err", std::vector<Real>(times.size()),
-                                  std::vector<std::uint8_t>(times.size())});
+      imported.Columns.push_back(
+          {key + " err", std::vector<Real>(times.size()), std::vector<std::uint8_t>(times.size())});
   }
   long long repeated = 0;
   for (const Point& point : points) {

@@ -30,7 +30,8 @@ std::optional<table::TimeScale> ParseTimeScale(std::string_view text) {
   if (word == "UNKNOWN") return table::TimeScale();
   table::TimeScale scale;
   if (word == "BTJD" || word == "BKJD") {
-    scale = {TimeStandard::Tdb, TimeReference::Barycentric, word == "BTJD" ? 2457000.0L : 2454833.0L};
+    scale = {TimeStandard::Tdb, TimeReference::Barycentric,
+             word == "BTJD" ? 2457000.0L : 2454833.0L};
     return scale;
   }
   if (TakePrefix(word, "MJD")) {
@@ -68,16 +69,30 @@ std::string TimeScaleText(const table::TimeScale& scale) {
   using table::TimeStandard;
   std::string text;
   switch (scale.Reference) {
-    case TimeReference::Unknown: return "unknown";
-    case TimeReference::Julian: text = "JD"; break;
-    case TimeReference::Heliocentric: text = "HJD"; break;
-    case TimeReference::Barycentric: text = "BJD"; break;
+    case TimeReference::Unknown:
+      return "unknown";
+    case TimeReference::Julian:
+      text = "JD";
+      break;
+    case TimeReference::Heliocentric:
+      text = "HJD";
+      break;
+    case TimeReference::Barycentric:
+      text = "BJD";
+      break;
   }
   switch (scale.Standard) {
-    case TimeStandard::Unknown: break;
-    case TimeStandard::Utc: text += "_UTC"; break;
-    case TimeStandard::Tt: text += "_TT"; break;
-    case TimeStandard::Tdb: text += "_TDB"; break;
+    case TimeStandard::Unknown:
+      break;
+    case TimeStandard::Utc:
+      text += "_UTC";
+      break;
+    case TimeStandard::Tt:
+      text += "_TT";
+      break;
+    case TimeStandard::Tdb:
+      text += "_TDB";
+      break;
   }
   if (scale.Offset != 0) text += " - " + base::GeneralText(scale.Offset);
   return text;

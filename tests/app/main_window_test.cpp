@@ -445,7 +445,8 @@ TEST_F(WindowTest, LoadReportIsShownAfterThePicture) {
 
 TEST_F(WindowTest, ADelimitedTableOpensWithItsNamesAndTheReportSaysTheColumnsAndTimeScale) {
   Start();
-  const QString file = Write("star.csv", "BJD_TDB,V,C1\n2460320.25,12.82,NaN\n2460320.26,12.81,11.45\n");
+  const QString file =
+      Write("star.csv", "BJD_TDB,V,C1\n2460320.25,12.82,NaN\n2460320.26,12.81,11.45\n");
   OpenThroughMenu(file);
   EXPECT_EQ(Work().Table.ChannelCount, 2);
   EXPECT_EQ(Work().Table.Caption(1), "V");

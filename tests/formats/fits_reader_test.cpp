@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/line_reader.h"
 #include "formats/import.h"
 #include "formats/time_scale_names.h"
 #include "support/near.h"
@@ -36,9 +37,12 @@ std::string WriteLightCurve(const zet::testing::TempDir& dir, const std::string&
   int status = 0;
   fits_create_file(&file, ("!" + path).c_str(), &status);
   fits_create_img(file, 8, 0, nullptr, &status);
-  char* types[] = {const_cast<char*>("TIME"), const_cast<char*>("SAP_FLUX"),
-                   const_cast<char*>("SAP_FLUX_ERR"), const_cast<char*>("PDCSAP_FLUX"),
-                   const_cast<char*>("PDCSAP_FLUX_ERR"), const_cast<char*>("QUALITY")};
+  char* types[] = {const_cast<char*>("TIME"),
+                   const_cast<char*>("SAP_FLUX"),
+                   const_cast<char*>("SAP_FLUX_ERR"),
+                   const_cast<char*>("PDCSAP_FLUX"),
+                   const_cast<char*>("PDCSAP_FLUX_ERR"),
+                   const_cast<char*>("QUALITY")};
   char* forms[] = {const_cast<char*>("D"), const_cast<char*>("E"), const_cast<char*>("E"),
                    const_cast<char*>("E"), const_cast<char*>("E"), const_cast<char*>("J")};
   fits_create_tbl(file, BINARY_TBL, 0, 6, types, forms, nullptr, "LIGHTCURVE", &status);
@@ -53,8 +57,7 @@ std::string WriteLightCurve(const zet::testing::TempDir& dir, const std::string&
   const long rows = static_cast<long>(curve.Time.size());
   std::vector<double> errors(curve.Time.size(), 0.5);
   auto column = [&](int number, const std::vector<double>& values) {
-    fits_write_col(file, TDOUBLE, number, 1, 1, rows, const_cast<double*>(values.data()),
-                   &status);
+    fits_write_col(file, TDOUBLE, number, 1, 1, rows, const_cast<double*>(values.data()), &status);
   };
   column(1, curve.Time);
   column(2, curve.Sap);
@@ -101,23 +104,33 @@ struct Case {
   int Rows;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.Name;
+}
 
 // One sector: a row without a time, a NaN flux and a QUALITY flag.
 const std::vector<Case> Cases = {
     {"PdcsapByDefault", {}, {"PDCSAP_FLUX"}, {2}, 2},
     {"Sap", [](ImportRequest& r) { r.Flux = FluxColumn::Sap; }, {"SAP_FLUX"}, {3}, 3},
-    {"NoMaskKeepsFlaggedCells", [](ImportRequest& r) { r.QualityMask = 0; }, {"PDCSAP_FLUX"}, {3},
+    {"NoMaskKeepsFlaggedCells",
+     [](ImportRequest& r) { r.QualityMask = 0; },
+     {"PDCSAP_FLUX"},
+     {3},
      3},
     {"MaskOfOtherBits", [](ImportRequest& r) { r.QualityMask = 1; }, {"PDCSAP_FLUX"}, {3}, 3},
-    {"Errors", [](ImportRequest& r) { r.Errors = true; }, {"PDCSAP_FLUX", "PDCSAP_FLUX_ERR"},
-     {2, 2}, 2},
+    {"Errors",
+     [](ImportRequest& r) { r.Errors = true; },
+     {"PDCSAP_FLUX", "PDCSAP_FLUX_ERR"},
+     {2, 2},
+     2},
     {"OtherColumns",
      [](ImportRequest& r) {
        r.TimeColumn = "time";
        r.Columns = {"SAP_FLUX", "QUALITY"};
      },
-     {"SAP_FLUX", "QUALITY"}, {3, 3}, 3},
+     {"SAP_FLUX", "QUALITY"},
+     {3, 3},
+     3},
 };
 
 class FitsReaderTest : public ::testing::TestWithParam<Case> {};
@@ -146,9 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Sector, FitsReaderTest, ::testing::ValuesIn(Cases),
 
 TEST(FitsReader, SectorsMergeIntoOneChannelAndValuesAreRead) {
   zet::testing::TempDir dir;
-  const Read read = Load({WriteLightCurve(dir, "s1.fits", Sector1),
-                          WriteLightCurve(dir, "s2.fits", Sector2)},
-                         {});
+  const Read read = Load(
+      {WriteLightCurve(dir, "s1.fits", Sector1), WriteLightCurve(dir, "s2.fits", Sector2)}, {});
   ASSERT_EQ(read.Table.ChannelCount, 1);
   EXPECT_EQ(read.Table.RowCount, 4);
   EXPECT_EQ(Present(read.Table, 1), 4);
@@ -167,6 +179,16 @@ TEST(FitsReader, TheFileIsKnownByItsBytesAndDamageIsAnIoError) {
   std::filesystem::copy_file(fits, dir / "tess.lc");
   EXPECT_EQ(KindOf(dir / "tess.lc", {}), FileKind::Fits);
   EXPECT_THROW(Load({dir.Write("broken.fits", "SIMPLE  = T\nnot really")}, {}), base::IoError);
+  // A header byte that is not text (cfitsio would copy past a buffer on some of these).
+  std::string bytes = base::ReadFileText(fits, 1 << 20);
+  bytes[2880 + 80 * 9 + 12] = '\xff';
+  EXPECT_THROW(Load({dir.Write("damaged.fits", bytes)}, {}), base::IoError);
+  // A table claiming more rows than the file holds.
+  bytes = base::ReadFileText(fits, 1 << 20);
+  const std::size_t rows = bytes.find("NAXIS2  =");
+  ASSERT_NE(rows, std::string::npos);
+  bytes.replace(rows + 10, 20, "            99999999");
+  EXPECT_THROW(Load({dir.Write("claims.fits", bytes)}, {}), base::IoError);
   ImportRequest missing;
   missing.Columns = {"FLUX"};
   EXPECT_THROW(Load({fits}, missing), base::ConversionError);
