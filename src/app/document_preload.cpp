@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "formats/import.h"
+
 namespace zet::app {
 
 DocumentPreload::~DocumentPreload() {
@@ -12,6 +14,8 @@ void DocumentPreload::Start(const std::string& fileName, base::Parallelism threa
   if (started_) return;
   started_ = true;
   file_ = fileName;
+  // The document handed over keeps reading files from elsewhere, as the workspace's does.
+  document_.ChannelReader = formats::ChannelReaderFor({});
   thread_ = std::thread([this, threads] {
     try {
       result_ = table::OpenDocument(table_, document_, settings_, {file_}, false, threads);

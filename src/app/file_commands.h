@@ -18,8 +18,9 @@ namespace zet::app {
 
 // The file filters of the dialogs, in the pairs form the Prompter takes.
 inline constexpr const char* DataOpenFilter =
-    "Dat File (*.dat)|*.dat|Txt File(*.txt)|*.txt|line file|*.lin|all files|*.*";
-inline constexpr int DataOpenFilterIndex = 4;
+    "Dat File (*.dat)|*.dat|Txt File(*.txt)|*.txt|line file|*.lin|"
+    "Tables (*.csv *.tsv)|*.csv;*.tsv|FITS light curves|*.fits;*.fit;*.fts|all files|*.*";
+inline constexpr int DataOpenFilterIndex = 6;
 inline constexpr const char* NewChannelFilter = "dat|*.dat|line file|*.lin|all files|*.*";
 inline constexpr const char* DataSaveFilter = "data|*.dat";
 inline constexpr const char* IniFilter = "ini|*.ini";

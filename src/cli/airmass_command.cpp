@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/air_mass.h"
@@ -53,6 +54,7 @@ astro::AirMassCoordinates TakeCoordinates(Arguments& arguments) {
 
 int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   const astro::AirMassCoordinates coordinates = TakeCoordinates(arguments);
   const std::optional<std::string> output = arguments.TakeValue("-o");
   const base::Parallelism threads = TakeThreads(arguments);
@@ -62,6 +64,7 @@ int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& e
   if (files.empty()) throw UsageError("no data file given");
   session::Workspace work;
   work.Threads = threads;
+  UseImport(work, import, files);
   if (const int status =
           Present(session::Open(work, files, session::LoadKind::Fresh), "airmass", out, err))
     return status;
@@ -74,6 +77,7 @@ int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& e
 
 int RunExtinction(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   const astro::AirMassCoordinates coordinates = TakeCoordinates(arguments);
   const std::optional<std::string> catalogueName = arguments.TakeValue("--catalogue");
   const std::optional<std::string> output = arguments.TakeValue("-o");
@@ -85,6 +89,7 @@ int RunExtinction(std::vector<std::string> args, std::ostream& out, std::ostream
   if (files.empty()) throw UsageError("no data file given");
   session::Workspace work;
   work.Threads = threads;
+  UseImport(work, import, files);
   if (const int status =
           Present(session::Open(work, files, session::LoadKind::Fresh), "extinction", out, err))
     return status;

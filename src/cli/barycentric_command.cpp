@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "base/number_text.h"
 #include "cli/arguments.h"
+#include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/astro.h"
@@ -28,6 +29,7 @@ const char* const BarycentricHelp =
 
 int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   const bool toGeocentric = arguments.TakeFlag("--to-geocentric");
   const bool precise = arguments.TakeFlag("--precise");
   const std::optional<std::string> ra = arguments.TakeValue("--ra");
@@ -47,6 +49,7 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
 
   session::Workspace work;
   work.Threads = threads;
+  UseImport(work, import, files);
   if (const int status =
           Present(session::Open(work, files, session::LoadKind::Fresh), "barycentric", out, err))
     return status;

@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "base/thread_pool.h"
 #include "cli/arguments.h"
+#include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/comparison.h"
@@ -36,6 +37,7 @@ const char* const ComparisonHelp =
 
 int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   const std::optional<std::string> channel = arguments.TakeValue("--comparison");
   const std::optional<std::string> magnitude = arguments.TakeValue("--magnitude");
   const bool reversed = arguments.TakeFlag("--reversed");
@@ -65,6 +67,7 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
 
   session::Workspace work;
   work.Threads = threads;
+  UseImport(work, import, files);
   if (const int status =
           Present(session::Open(work, files, session::LoadKind::Fresh), "comparison", out, err))
     return status;

@@ -3,6 +3,7 @@
 #include "analysis/ephemeris.h"
 #include "base/thread_pool.h"
 #include "cli/arguments.h"
+#include "cli/import_options.h"
 #include "cli/subcommands.h"
 #include "session/extrema.h"
 #include "table/document.h"
@@ -27,6 +28,7 @@ const char* const ExtremaHelp =
 
 int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   const std::optional<std::string> intervals = arguments.TakeValue("--intervals");
   const bool best = arguments.TakeFlag("--best");
   const std::optional<std::string> order = arguments.TakeValue("--order");
@@ -52,6 +54,7 @@ int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ost
 
   session::Workspace work;
   work.Threads = threads;
+  UseImport(work, import, files);
   table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);
 
   if (search) {

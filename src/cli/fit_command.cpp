@@ -5,6 +5,7 @@
 #include "analysis/fit_report.h"
 #include "cli/arguments.h"
 #include "cli/fit_options.h"
+#include "cli/import_options.h"
 #include "cli/subcommands.h"
 #include "session/fit.h"
 #include "table/document.h"
@@ -37,6 +38,7 @@ const char* const FitHelp = FitHelpText.c_str();
 
 int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   const FitModelOptions model = TakeFitModelOptions(arguments);
   const bool useSigma = arguments.TakeFlag("--use-sigma");
   const bool allChannels = arguments.TakeFlag("--all-channels");
@@ -47,6 +49,7 @@ int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream
 
   session::Workspace work;
   work.Threads = threads;
+  UseImport(work, import, files);
   table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);
   if (useSigma) table::ExtractErrorChannels(work.Table);
   for (const std::string& note : session::TakeReadAnalysisSettings(work).Notes) err << note << "\n";

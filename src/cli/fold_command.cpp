@@ -2,6 +2,7 @@
 
 #include "analysis/ephemeris.h"
 #include "cli/arguments.h"
+#include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/files.h"
@@ -22,6 +23,7 @@ const char* const FoldHelp =
 
 int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   const std::optional<std::string> period = arguments.TakeValue("--period");
   const std::optional<std::string> epoch = arguments.TakeValue("--epoch");
   const std::optional<std::string> quadratic = arguments.TakeValue("--quadratic");
@@ -43,6 +45,7 @@ int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
 
   session::Workspace work;
   work.Threads = threads;
+  UseImport(work, import, files);
   const table::LoadResult loaded =
       table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);
   if (!loaded.Report.Empty()) err << "zet-batch fold: " << loaded.Report.Text() << "\n";

@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/files.h"
@@ -17,11 +18,13 @@ const char* const InfoHelp =
 int RunInfo(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
   const base::Parallelism threads = TakeThreads(arguments);
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   std::vector<std::string> files = arguments.Operands();
   if (files.empty()) throw UsageError("no data file given");
 
   session::Workspace work;
   work.Threads = threads;
+  UseImport(work, import, files);
   return Present(session::Info(work, files), "info", out, err);
 }
 

@@ -3,6 +3,7 @@
 #include "analysis/binning.h"
 #include "analysis/nightly_means.h"
 #include "cli/arguments.h"
+#include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/files.h"
@@ -36,6 +37,7 @@ const char* const MeansHelp =
 
 int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   const std::vector<std::string> running = arguments.TakeValues("--running", 2);
   const std::optional<std::string> lines = arguments.TakeValue("--lines");
   const std::optional<std::string> nightly = arguments.TakeValue("--nightly");
@@ -73,6 +75,7 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
 
   session::Workspace work;
   work.Threads = threads;
+  UseImport(work, import, files);
   const table::LoadResult loaded =
       table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);
   if (!loaded.Report.Empty()) err << "zet-batch means: " << loaded.Report.Text() << "\n";

@@ -3,6 +3,7 @@
 
 #include "cli/arguments.h"
 #include "cli/fit_options.h"
+#include "cli/import_options.h"
 #include "cli/subcommands.h"
 #include "session/figures.h"
 #include "session/fit.h"
@@ -65,6 +66,7 @@ const char* const PlotHelp = PlotHelpText.c_str();
 
 int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& err) {
   Arguments arguments(std::move(args));
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   const std::optional<std::string> output = arguments.TakeValue("-o");
   const std::optional<std::string> size = arguments.TakeValue("--size");
   const std::optional<std::string> preset = arguments.TakeValue("--preset");
@@ -96,6 +98,7 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& e
 
   session::Workspace work;
   work.Threads = work.View.Threads = threads;
+  UseImport(work, import, files);
   table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);
   // "Save plt file" appends ".dat" to the name chosen: OUT is that name with it.
   if (output->ends_with(".plt.dat")) {

@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/import_options.h"
 #include "cli/subcommands.h"
 #include "session/refine.h"
 #include "table/document.h"
@@ -23,6 +24,7 @@ const char* const RefineHelp =
 
 int RunRefineCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   const std::vector<std::string> periods = arguments.TakeRepeated("--period");
   const std::optional<std::string> degree = arguments.TakeValue("--degree");
   const std::vector<std::string> harmonics = arguments.TakeRepeated("--harmonics");
@@ -36,6 +38,7 @@ int RunRefineCommand(std::vector<std::string> args, std::ostream& out, std::ostr
 
   session::Workspace work;
   work.Threads = threads;
+  UseImport(work, import, files);
   table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);
   const session::PeriodCorrection refined =
       session::RefinePeriods(work, std::get<session::RefineRequest>(request));

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "cli/arguments.h"
+#include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/files.h"
@@ -31,6 +32,7 @@ const char* const SaveHelp =
 
 int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   const bool separate = arguments.TakeFlag("--separate");
   const std::optional<std::string> output = arguments.TakeValue("-o");
   const std::vector<std::string> visible = arguments.TakeValues("--visible", 2);
@@ -54,6 +56,7 @@ int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err)
 
   session::Workspace work;
   work.Threads = threads;
+  UseImport(work, import, files);
   if (const int status =
           Present(session::Open(work, files, session::LoadKind::Fresh), "save", out, err))
     return status;

@@ -4,6 +4,7 @@
 
 #include "cli/arguments.h"
 #include "cli/fit_options.h"
+#include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/files.h"
@@ -115,6 +116,8 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
   const std::optional<FitModelOptions> model =
       fromFit ? std::optional(TakeFitModelOptions(arguments)) : std::nullopt;
   const bool replaceColours = arguments.TakeFlag("--replace-with-colors");
+  // "--time" is the transform's own flag here; the time column of an import is the first.
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   const std::vector<std::string> files = arguments.Operands();
 
   if (files.empty()) throw UsageError("no data file given");
@@ -152,6 +155,7 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
 
   session::Workspace work;
   work.Threads = threads;
+  UseImport(work, import, files);
   if (const int status =
           Present(session::Open(work, files, session::LoadKind::Fresh), "transform", out, err))
     return status;

@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "base/number_text.h"
+#include "formats/time_scale_names.h"
 #include "reduction/comparison_solution.h"
 #include "table/data_file_writer.h"
 #include "table/table_digest.h"
@@ -76,6 +77,7 @@ Outcome FinishLoad(Workspace& work, const table::LoadResult& result, LoadKind ki
     view::ViewAfterLoad(work.View, table);
   }
   if (kind == LoadKind::FreshFromMenu) table.ErrorPairsOn = false;
+  for (const std::string& read : result.Report.Read) outcome.Notes.push_back(read);
   if (!result.Report.Empty()) outcome.Notes.push_back(result.Report.Text());
   outcome.Add(Data | Channels | View);
   return outcome;
@@ -209,6 +211,8 @@ Outcome Info(Workspace& work, const std::vector<std::string>& files) {
   if (table.RowCount > 0)
     text += "time: " + base::GeneralText(result.FirstTime) + " .. " +
             base::GeneralText(result.LastTime) + "\n";
+  // The system's own files do not say; their report stays as it was.
+  if (table.Times.Known()) text += "time scale: " + formats::TimeScaleText(table.Times) + "\n";
   for (int c = 1; c <= table.ChannelCount; ++c) {
     long long present = 0;
     const auto& flags = table.Channels[c].PointFlag;
@@ -217,6 +221,7 @@ Outcome Info(Workspace& work, const std::vector<std::string>& files) {
             std::to_string(present) + "  absent " + std::to_string(table.RowCount - present) +
             (table.ChannelMark[c] ? "  marked" : "") + "\n";
   }
+  for (const std::string& read : result.Report.Read) text += "read: " + read + "\n";
   text += "left out: ";
   if (result.Report.Empty())
     text += "nothing";

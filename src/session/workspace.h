@@ -17,6 +17,7 @@
 #include "analysis/polynomial_fit.h"
 #include "astro/air_mass.h"
 #include "base/thread_pool.h"
+#include "formats/import.h"
 #include "reduction/comparison_solution.h"
 #include "table/document.h"
 #include "table/key_files.h"
@@ -37,6 +38,9 @@ struct WriteState {
 };
 
 struct Workspace {
+  // Loads read the files from elsewhere too, as they say they are to be read.
+  Workspace() { Document.ChannelReader = formats::ChannelReaderFor({}); }
+
   table::ObservationTable Table;
   view::ViewState View;
   table::DocumentState Document;

@@ -357,6 +357,7 @@ void LoadReport::Add(const LoadReport& other) {
   LinesLeftOut += other.LinesLeftOut;
   ColumnsLeftOut += other.ColumnsLeftOut;
   Notes.insert(Notes.end(), other.Notes.begin(), other.Notes.end());
+  Read.insert(Read.end(), other.Read.begin(), other.Read.end());
 }
 
 std::string LoadReport::Text() const {

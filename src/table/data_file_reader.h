@@ -14,6 +14,9 @@ struct LoadReport {
   long long LinesLeftOut = 0;    // data lines not stored: beyond the row capacity, or without a time
   long long ColumnsLeftOut = 0;  // values beyond channel 52
   std::vector<std::string> Notes;  // one readable sentence per problem, naming file and line
+  // What the readers of files from elsewhere took from each file (its kind, time and columns):
+  // not a problem, so apart from the notes.
+  std::vector<std::string> Read;
 
   bool Empty() const { return LinesLeftOut == 0 && ColumnsLeftOut == 0 && Notes.empty(); }
   void Add(const LoadReport& other);

@@ -13,6 +13,15 @@ void SetTimeRange(const ObservationTable& table, LoadResult& result) {
   }
 }
 
+void ReadChannels(ObservationTable& table, const DocumentState& document,
+                  const std::vector<std::string>& files, LoadReport& report,
+                  base::Parallelism threads) {
+  if (document.ChannelReader)
+    document.ChannelReader(table, files, report, threads);
+  else
+    for (const std::string& file : files) addchanel(table, file, report, threads);
+}
+
 void SortAndMerge(ObservationTable& table, bool merge, base::Parallelism threads) {
   int cursorRow = 1;
   SortByTime(table, cursorRow, threads);
@@ -48,7 +57,7 @@ void Load(ObservationTable& table, DocumentState& document, SessionSettings& set
   if (reset) ResetTable(table);
 
   try {
-    for (const std::string& file : files) addchanel(table, file, result.Report, threads);
+    ReadChannels(table, document, files, result.Report, threads);
   } catch (const base::IoError&) {
     SortAndMerge(table, files.size() > 1, threads);
     throw;
@@ -125,7 +134,7 @@ LoadResult AddNewChannel(ObservationTable& table, DocumentState& document, const
     for (int r = 1; r <= rows; ++r) flags[r] = 0;
   }
   document.LoadedFiles.push_back(file);
-  addchanel(table, file, result.Report, threads);
+  ReadChannels(table, document, {file}, result.Report, threads);
   SortAndMerge(table, true, threads);
   SetTimeRange(table, result);
   return result;
@@ -139,8 +148,7 @@ LoadResult AddFigureChannels(ObservationTable& table, DocumentState& document,
   document.LoadedFiles.insert(document.LoadedFiles.end(), document.DocumentFiles.begin(),
                               document.DocumentFiles.end());
   try {
-    for (const std::string& file : document.DocumentFiles)
-      addchanel(table, file, result.Report, threads);
+    ReadChannels(table, document, document.DocumentFiles, result.Report, threads);
   } catch (const base::IoError&) {
     SortAndMerge(table, document.DocumentFiles.size() > 1, threads);
     throw;

@@ -2,6 +2,7 @@
 // The document state and the load commands (Open, reLoad, Add Data, Add new channel, Add Fig) as
 // functions of the file names a dialog returned. The view's part of each command (window edges,
 // rescale, redraw, enabling buttons) stays with the caller, which gets the time range here.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct DocumentState {
   std::vector<std::string> LoadedFiles;    // every file read into the current table
   bool LoaderShowsDialog = false;          // the dialog switch that Add Fig follows
   bool Opened = false;                     // an Open (or command-line load) happened
+  // Reads the files of one load as channels after ShownChannels; empty: each file through the
+  // data-file reader. The layer of foreign formats above sets it to choose among its readers.
+  std::function<void(ObservationTable&, const std::vector<std::string>&, LoadReport&,
+                     base::Parallelism)>
+      ChannelReader;
 };
 
 struct LoadResult {

@@ -61,3 +61,28 @@ TEST(DocumentPreload, RethrowsTheLoadErrorOnTake) {
 
 }  // namespace
 }  // namespace zet::app
+
+namespace zet::app {
+namespace {
+
+TEST(DocumentPreload, ATableFromElsewhereIsReadAsSuchAndItsDocumentKeepsTheReader) {
+  zet::testing::TempDir temp;
+  const std::string file = temp.Write("star.csv", "HJD,V\n2.5,10.5\n1.5,NaN\n3.5,11\n");
+  DocumentPreload preload;
+  preload.Start(file, {1});
+  table::ObservationTable table;
+  table::DocumentState document;
+  table::SessionSettings settings;
+  preload.Take(table, document, settings);
+  EXPECT_EQ(table.ChannelCount, 1);
+  EXPECT_EQ(table.Caption(1), "V");
+  EXPECT_EQ(table.RowCount, 2);
+  EXPECT_TRUE(table.Times.Known());
+  // "reLoad" reads the same way.
+  EXPECT_TRUE(document.ChannelReader);
+  table::ReloadDocument(table, document, settings, {1});
+  EXPECT_EQ(table.Caption(1), "V");
+}
+
+}  // namespace
+}  // namespace zet::app

@@ -191,7 +191,7 @@ TEST_F(WindowTest, OpenShowsEveryChannelAndTheTitle) {
   const Asked* asked = prompter_.Last("open");
   ASSERT_NE(asked, nullptr);
   EXPECT_EQ(asked->Text, DataOpenFilter);
-  EXPECT_EQ(asked->File.FilterIndex, 4);
+  EXPECT_EQ(asked->File.FilterIndex, 6);
   EXPECT_TRUE(asked->Several);
 
   EXPECT_EQ(window_->windowTitle(), Title(file + "  1", "original data"));
@@ -441,6 +441,20 @@ TEST_F(WindowTest, LoadReportIsShownAfterThePicture) {
   EXPECT_FALSE(report->Text.isEmpty());
   EXPECT_EQ(Work().Table.ChannelCount, 52);
   EXPECT_EQ(titleWhenInformed, Title(file + "  0", "original data"));
+}
+
+TEST_F(WindowTest, ADelimitedTableOpensWithItsNamesAndTheReportSaysTheColumnsAndTimeScale) {
+  Start();
+  const QString file =
+      Write("star.csv", "BJD_TDB,V,C1\n2460320.25,12.82,NaN\n2460320.26,12.81,11.45\n");
+  OpenThroughMenu(file);
+  EXPECT_EQ(Work().Table.ChannelCount, 2);
+  EXPECT_EQ(Work().Table.Caption(1), "V");
+  EXPECT_EQ(Work().Table.Caption(2), "C1");
+  EXPECT_FALSE(Work().Table.Present(1, 2));
+  const Asked* report = prompter_.Last("inform");
+  ASSERT_NE(report, nullptr);
+  EXPECT_TRUE(report->Text.contains("(BJD_TDB), channels: V, C1")) << report->Text.toStdString();
 }
 
 TEST_F(WindowTest, AFileErrorIsShownAndTheWindowStaysUsable) {

@@ -16,7 +16,8 @@ struct FilterCase {
 TEST(QtFilters, PairsBecomeDialogFilters) {
   const FilterCase cases[] = {
       {DataOpenFilter,
-       {"Dat File (*.dat)", "Txt File(*.txt)", "line file (*.lin)", "all files (*.*)"}},
+       {"Dat File (*.dat)", "Txt File(*.txt)", "line file (*.lin)", "Tables (*.csv *.tsv)",
+        "FITS light curves (*.fits *.fit *.fts)", "all files (*.*)"}},
       {"ini|*.ini", {"ini (*.ini)"}},
       {"All pictures|*.bmp;*.png|all files|*.*", {"All pictures (*.bmp *.png)", "all files (*.*)"}},
       {"", {}},
