@@ -3,6 +3,7 @@
 
 #include "cli/arguments.h"
 #include "cli/present.h"
+#include "cli/table_output.h"
 #include "cli/subcommands.h"
 #include "session/air_mass.h"
 #include "session/files.h"
@@ -51,6 +52,7 @@ int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& e
   Arguments arguments(std::move(args));
   const astro::AirMassCoordinates coordinates = TakeCoordinates(arguments);
   const std::optional<std::string> output = arguments.TakeValue("-o");
+  const std::optional<formats::TableFormat> format = TakeTableFormat(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (!output || output->empty()) throw UsageError("no output file given (-o OUT)");
 
@@ -62,7 +64,7 @@ int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& e
   if (const int status = Present(session::AddAirMass(work, coordinates), "airmass", out, err))
     return status;
   return Present(
-      session::WriteTable(work.Table, work.Settings, work.Document, session::SaveRequest(*output)),
+      session::WriteTable(work.Table, work.Settings, work.Document, TableOutput(*output, format)),
       "airmass", out, err);
 }
 

@@ -5,6 +5,7 @@
 #include "base/number_text.h"
 #include "cli/arguments.h"
 #include "cli/present.h"
+#include "cli/table_output.h"
 #include "cli/subcommands.h"
 #include "session/astro.h"
 #include "session/files.h"
@@ -32,6 +33,7 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
   const std::optional<std::string> dec = arguments.TakeValue("--dec");
   const bool printTimes = arguments.TakeFlag("--print-times");
   const std::optional<std::string> output = arguments.TakeValue("-o");
+  const std::optional<formats::TableFormat> format = TakeTableFormat(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.empty()) throw UsageError("no data file given");
   if (!ra || !dec) throw UsageError("the star's --ra and --dec are both needed");
@@ -56,7 +58,7 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
     return 0;
   }
   return Present(
-      session::WriteTable(work.Table, work.Settings, work.Document, session::SaveRequest(*output)),
+      session::WriteTable(work.Table, work.Settings, work.Document, TableOutput(*output, format)),
       "barycentric", out, err);
 }
 

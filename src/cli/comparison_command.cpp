@@ -5,6 +5,7 @@
 #include "base/thread_pool.h"
 #include "cli/arguments.h"
 #include "cli/present.h"
+#include "cli/table_output.h"
 #include "cli/subcommands.h"
 #include "session/comparison.h"
 #include "session/files.h"
@@ -39,6 +40,7 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
   const bool reversed = arguments.TakeFlag("--reversed");
   const std::vector<std::string> marks = arguments.TakeRepeated("--mark");
   const std::optional<std::string> output = arguments.TakeValue("--output");
+  const std::optional<formats::TableFormat> format = TakeTableFormat(arguments);
   const bool allSimultaneous = arguments.TakeFlag("--all-simultaneous");
   const char* const commandNames[] = {"--weights", "--light-curve", "--run",
                                       "--correct", "--run2",        "--run-stars"};
@@ -104,7 +106,7 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
   if (const int status = Present(outcome, "comparison", out, err)) return status;
   if (!output || !(outcome.Changed & session::Data)) return 0;
   return Present(session::WriteTable(work.Table, work.Settings, work.Document,
-                                     session::SaveRequest(*output)),
+                                     TableOutput(*output, format)),
                  "comparison", out, err);
 }
 

@@ -3,6 +3,7 @@
 #include "analysis/ephemeris.h"
 #include "cli/arguments.h"
 #include "cli/present.h"
+#include "cli/table_output.h"
 #include "cli/subcommands.h"
 #include "session/files.h"
 #include "session/phase.h"
@@ -25,6 +26,7 @@ int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
   const std::optional<std::string> epoch = arguments.TakeValue("--epoch");
   const std::optional<std::string> quadratic = arguments.TakeValue("--quadratic");
   const std::optional<std::string> output = arguments.TakeValue("-o");
+  const std::optional<formats::TableFormat> format = TakeTableFormat(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.size() != 1) throw UsageError("one data file is needed");
   if (!period) throw UsageError("no period given (--period P)");
@@ -44,7 +46,7 @@ int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
   if (const int status = Present(session::FoldTable(work, *elements), "fold", out, err))
     return status;
   return Present(session::WriteTable(work.Table, work.Settings, work.Document,
-                                     session::SaveRequest(*output)),
+                                     TableOutput(*output, format)),
                  "fold", out, err);
 }
 

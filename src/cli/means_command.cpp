@@ -4,6 +4,7 @@
 #include "analysis/nightly_means.h"
 #include "cli/arguments.h"
 #include "cli/present.h"
+#include "cli/table_output.h"
 #include "cli/subcommands.h"
 #include "session/files.h"
 #include "session/means.h"
@@ -42,6 +43,7 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   const bool channelMean = arguments.TakeFlag("--channel-mean");
   const bool geometric = arguments.TakeFlag("--geometric");
   const std::optional<std::string> output = arguments.TakeValue("-o");
+  const std::optional<formats::TableFormat> format = TakeTableFormat(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.size() != 1) throw UsageError("one data file is needed");
   const int modes =
@@ -97,7 +99,7 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
     return Present(session::SaveChannelMeans(work, output.value_or("")), "means", out, err);
   const session::Outcome outcome = session::AddGeometricMean(work);
   if (const int status = Present(outcome, "means", out, err)) return status;
-  return Present(session::SaveTable(work, session::SaveRequest(*output)), "means", out, err);
+  return Present(session::SaveTable(work, TableOutput(*output, format)), "means", out, err);
 }
 
 }  // namespace zet::cli

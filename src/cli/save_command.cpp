@@ -4,6 +4,7 @@
 
 #include "cli/arguments.h"
 #include "cli/present.h"
+#include "cli/table_output.h"
 #include "cli/subcommands.h"
 #include "session/files.h"
 
@@ -31,13 +32,14 @@ int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err)
   Arguments arguments(std::move(args));
   const bool separate = arguments.TakeFlag("--separate");
   const std::optional<std::string> output = arguments.TakeValue("-o");
+  const std::optional<formats::TableFormat> format = TakeTableFormat(arguments);
   const std::vector<std::string> visible = arguments.TakeValues("--visible", 2);
   const std::optional<std::string> channelText = arguments.TakeValue("--channel");
   const std::optional<std::string> token = arguments.TakeValue("--token");
   const std::vector<std::string> files = arguments.Operands();
 
   if (files.empty()) throw UsageError("no data file given");
-  if (separate && (output || !visible.empty() || channelText || token))
+  if (separate && (output || !visible.empty() || channelText || token || format))
     throw UsageError("--separate writes where the captions say and takes no other option");
   if (!separate && !output) throw UsageError("no output file given (-o OUT)");
   if (output && output->empty()) throw UsageError("-o: the output name is empty");
@@ -55,7 +57,7 @@ int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err)
     return status;
   if (separate) return Present(session::SaveSeparateFiles(work), "save", out, err);
 
-  session::SaveRequest request(*output);
+  session::SaveRequest request = TableOutput(*output, format);
   request.LastRow = work.Table.RowCount;
   if (token) request.Token = *token;
   if (channelText) {

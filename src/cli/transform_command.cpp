@@ -5,6 +5,7 @@
 #include "cli/arguments.h"
 #include "cli/fit_options.h"
 #include "cli/present.h"
+#include "cli/table_output.h"
 #include "cli/subcommands.h"
 #include "session/files.h"
 #include "session/transforms.h"
@@ -86,6 +87,7 @@ const char* const TransformHelp = TransformHelpText.c_str();
 int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
   const std::optional<std::string> output = arguments.TakeValue("-o");
+  const std::optional<formats::TableFormat> format = TakeTableFormat(arguments);
   const std::vector<std::string> linear = arguments.TakeValues("--linear", 4);
   const bool linearTime = arguments.TakeFlag("--time");
   const std::optional<std::string> linearChannel = arguments.TakeValue("--channel");
@@ -211,7 +213,7 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
 
   if (const int status = Present(session::Transform(work, request), "transform", out, err))
     return status;
-  return Present(session::SaveTable(work, session::SaveRequest(*output)), "transform", out, err);
+  return Present(session::SaveTable(work, TableOutput(*output, format)), "transform", out, err);
 }
 
 }  // namespace zet::cli
