@@ -243,6 +243,7 @@ Outcome Info(Workspace& work, const std::vector<std::string>& files) {
   if (table.RowCount > 0)
     text += "time: " + base::GeneralText(result.FirstTime) + " .. " +
             base::GeneralText(result.LastTime) + "\n";
+  if (table.Times.Known()) text += "time scale: " + table::TimeScaleText(table.Times) + "\n";
   for (int c = 1; c <= table.ChannelCount; ++c) {
     long long present = 0;
     const auto& flags = table.Channels[c].PointFlag;
