@@ -3,8 +3,8 @@
 
 #include "cli/arguments.h"
 #include "cli/present.h"
-#include "cli/table_output.h"
 #include "cli/subcommands.h"
+#include "cli/table_output.h"
 #include "session/air_mass.h"
 #include "session/files.h"
 

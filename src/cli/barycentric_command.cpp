@@ -5,8 +5,8 @@
 #include "base/number_text.h"
 #include "cli/arguments.h"
 #include "cli/present.h"
-#include "cli/table_output.h"
 #include "cli/subcommands.h"
+#include "cli/table_output.h"
 #include "session/astro.h"
 #include "session/files.h"
 

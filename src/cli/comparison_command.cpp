@@ -5,8 +5,8 @@
 #include "base/thread_pool.h"
 #include "cli/arguments.h"
 #include "cli/present.h"
-#include "cli/table_output.h"
 #include "cli/subcommands.h"
+#include "cli/table_output.h"
 #include "session/comparison.h"
 #include "session/files.h"
 
@@ -105,9 +105,9 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
   }
   if (const int status = Present(outcome, "comparison", out, err)) return status;
   if (!output || !(outcome.Changed & session::Data)) return 0;
-  return Present(session::WriteTable(work.Table, work.Settings, work.Document,
-                                     TableOutput(*output, format)),
-                 "comparison", out, err);
+  return Present(
+      session::WriteTable(work.Table, work.Settings, work.Document, TableOutput(*output, format)),
+      "comparison", out, err);
 }
 
 }  // namespace zet::cli

@@ -16,7 +16,8 @@ const char* const ExportAavsoHelp =
     "                              [--transformed] [--channel C] [--time-scale S] -o OUT\n"
     "Loads the files as \"&Open\" does and writes channel C (default 1) in the AAVSO Extended\n"
     "Format: one line per present point, its uncertainty from the error channel (value and\n"
-    "error pairs) or \"na\", the air mass \"na\". The times must be JD or HJD on UTC: --time-scale\n"
+    "error pairs) or \"na\", the air mass \"na\". The times must be JD or HJD on UTC: "
+    "--time-scale\n"
     "says what they are (\"JD_UTC\", \"MJD\", \"HJD - 2400000\", ...) where the files do not.\n";
 
 int RunExportAavso(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
@@ -57,12 +58,12 @@ int RunExportAavso(std::vector<std::string> args, std::ostream& out, std::ostrea
     return status;
   if (scale) work.Table.Times = *scale;
   const int channel =
-      channelText ? IntegerArgument("--channel", *channelText,
-                                    {1, work.Table.ChannelCount,
-                                     "--channel: there is no channel " + *channelText +
-                                         "; the files give " +
-                                         std::to_string(work.Table.ChannelCount)})
-                  : 1;
+      channelText
+          ? IntegerArgument("--channel", *channelText,
+                            {1, work.Table.ChannelCount,
+                             "--channel: there is no channel " + *channelText +
+                                 "; the files give " + std::to_string(work.Table.ChannelCount)})
+          : 1;
   auto request = session::AavsoRequestOf(texts, *output, channel);
   if (const std::string* refusal = std::get_if<std::string>(&request)) throw UsageError(*refusal);
   return Present(session::ExportAavso(work, std::get<session::AavsoRequest>(request)),

@@ -3,8 +3,8 @@
 #include "analysis/ephemeris.h"
 #include "cli/arguments.h"
 #include "cli/present.h"
-#include "cli/table_output.h"
 #include "cli/subcommands.h"
+#include "cli/table_output.h"
 #include "session/files.h"
 #include "session/phase.h"
 #include "table/document.h"
@@ -45,9 +45,9 @@ int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
   if (!loaded.Report.Empty()) err << "zet-batch fold: " << loaded.Report.Text() << "\n";
   if (const int status = Present(session::FoldTable(work, *elements), "fold", out, err))
     return status;
-  return Present(session::WriteTable(work.Table, work.Settings, work.Document,
-                                     TableOutput(*output, format)),
-                 "fold", out, err);
+  return Present(
+      session::WriteTable(work.Table, work.Settings, work.Document, TableOutput(*output, format)),
+      "fold", out, err);
 }
 
 }  // namespace zet::cli

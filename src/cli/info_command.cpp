@@ -28,8 +28,8 @@ int RunInfo(std::vector<std::string> args, std::ostream& out, std::ostream& err)
   session::Workspace work;
   session::Outcome outcome = session::Info(work, files);
   if (output) {
-    session::Outcome written = session::WriteTable(work.Table, work.Settings, work.Document,
-                                                   TableOutput(*output, format));
+    session::Outcome written =
+        session::WriteTable(work.Table, work.Settings, work.Document, TableOutput(*output, format));
     for (std::string& message : written.Messages) outcome.Messages.push_back(std::move(message));
     outcome.FilesWritten = std::move(written.FilesWritten);
   }

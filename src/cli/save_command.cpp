@@ -4,8 +4,8 @@
 
 #include "cli/arguments.h"
 #include "cli/present.h"
-#include "cli/table_output.h"
 #include "cli/subcommands.h"
+#include "cli/table_output.h"
 #include "session/files.h"
 
 namespace zet::cli {

@@ -26,8 +26,7 @@ std::string Trimmed(const std::string& text) {
 std::string FieldRefusal(const std::string& label, const std::string& value, std::size_t limit) {
   if (value.find_first_of(",#\r\n") != std::string::npos)
     return label + ": \"" + value + "\" holds \",\" or \"#\"";
-  if (value.size() > limit)
-    return label + ": at most " + std::to_string(limit) + " characters";
+  if (value.size() > limit) return label + ": at most " + std::to_string(limit) + " characters";
   return {};
 }
 
@@ -45,7 +44,9 @@ std::variant<std::optional<AavsoStar>, std::string> StarOf(const std::string& la
 }
 
 // Four decimals keep what photometry gives and fit the eight characters below 100 mag.
-std::string Magnitude(base::Real value) { return base::FixedText(value, 0, 4); }
+std::string Magnitude(base::Real value) {
+  return base::FixedText(value, 0, 4);
+}
 
 // An uncertainty in at most six characters: fewer decimals for larger ones.
 std::string ErrorText(double error) {
@@ -68,9 +69,10 @@ std::variant<AavsoFields, std::string> ParseAavsoFields(const AavsoFieldTexts& t
   if (fields.Observer.empty()) return std::string("the observer code is needed");
   if (fields.Star.empty()) return std::string("the star's name is needed");
   if (fields.Filter.empty()) return std::string("the filter is needed");
-  const std::pair<const char*, const std::string*> checked[] = {
-      {"observer code", &fields.Observer}, {"star", &fields.Star}, {"filter", &fields.Filter},
-      {"chart", &fields.Chart}};
+  const std::pair<const char*, const std::string*> checked[] = {{"observer code", &fields.Observer},
+                                                                {"star", &fields.Star},
+                                                                {"filter", &fields.Filter},
+                                                                {"chart", &fields.Chart}};
   for (const auto& [label, value] : checked) {
     const std::size_t limit = value == &fields.Star ? StarLimit : ChartLimit;
     if (std::string refusal = FieldRefusal(label, *value, limit); !refusal.empty()) return refusal;
@@ -116,8 +118,9 @@ AavsoReport AavsoText(const table::ObservationTable& table, int channel, const A
   line(std::string("#DELIM=") + Delimiter);
   line(scale.Reference == table::TimeReference::Heliocentric ? "#DATE=HJD" : "#DATE=JD");
   line("#OBSTYPE=CCD");
-  line("#STARID,DATE,MAGNITUDE,MAGERR,FILTER,TRANS,MTYPE,CNAME,CMAG,KNAME,KMAG,AIRMASS,GROUP,"
-       "CHART,NOTES");
+  line(
+      "#STARID,DATE,MAGNITUDE,MAGERR,FILTER,TRANS,MTYPE,CNAME,CMAG,KNAME,KMAG,AIRMASS,GROUP,"
+      "CHART,NOTES");
   const std::string comparison =
       fields.Comparison ? fields.Comparison->Name + "," + Magnitude(fields.Comparison->Magnitude)
                         : na + "," + na;
@@ -143,9 +146,9 @@ AavsoReport AavsoText(const table::ObservationTable& table, int channel, const A
         static_cast<std::size_t>(r) < sources.AirMassPresent->size() &&
         (*sources.AirMassPresent)[r] && static_cast<std::size_t>(r) < sources.AirMass->size())
       airMass = base::FixedText((*sources.AirMass)[r], 0, 4);
-    line(fields.Star + "," + base::FixedText(scale.Offset + table.Time[r], 0, 6) + "," +
-         magnitude + "," + error + "," + fields.Filter + "," + (fields.Transformed ? "YES" : "NO") +
-         ",STD," + comparison + "," + check + "," + airMass + "," + na + "," +
+    line(fields.Star + "," + base::FixedText(scale.Offset + table.Time[r], 0, 6) + "," + magnitude +
+         "," + error + "," + fields.Filter + "," + (fields.Transformed ? "YES" : "NO") + ",STD," +
+         comparison + "," + check + "," + airMass + "," + na + "," +
          (fields.Chart.empty() ? na : fields.Chart) + "," + na);
     ++report.Lines;
   }

@@ -8,22 +8,27 @@ namespace {
 
 const char* AstropyScale(table::TimeStandard standard) {
   switch (standard) {
-    case table::TimeStandard::Utc: return "utc";
-    case table::TimeStandard::Tt: return "tt";
-    case table::TimeStandard::Tdb: return "tdb";
-    case table::TimeStandard::Unknown: break;
+    case table::TimeStandard::Utc:
+      return "utc";
+    case table::TimeStandard::Tt:
+      return "tt";
+    case table::TimeStandard::Tdb:
+      return "tdb";
+    case table::TimeStandard::Unknown:
+      break;
   }
   return nullptr;
 }
 
 // Heliocentric dates have no astropy Time scale: they stay numbers.
 bool IsAstropyTime(const table::TimeScale& scale) {
-  return AstropyScale(scale.Standard) &&
-         (scale.Reference == table::TimeReference::Julian ||
-          scale.Reference == table::TimeReference::Barycentric);
+  return AstropyScale(scale.Standard) && (scale.Reference == table::TimeReference::Julian ||
+                                          scale.Reference == table::TimeReference::Barycentric);
 }
 
-void Line(std::string& text, const std::string& line) { text += line + "\r\n"; }
+void Line(std::string& text, const std::string& line) {
+  text += line + "\r\n";
+}
 
 }  // namespace
 
@@ -40,12 +45,12 @@ std::string EcsvText(const table::ObservationTable& table, const ExportTable& co
     Line(text, "# - {name: time.jd1, datatype: float64}");
     Line(text, "# - {name: time.jd2, datatype: float64}");
   } else {
-    Line(text, "# - {name: time, unit: d, datatype: float64, description: '" + description +
-                   "'}");
+    Line(text, "# - {name: time, unit: d, datatype: float64, description: '" + description + "'}");
   }
   for (const ExportColumn& column : columns.Columns) {
     Line(text, "# - {name: " + column.Name + unit + ", datatype: float64}");
-    if (column.Errors) Line(text, "# - {name: " + column.Name + "_err" + unit + ", datatype: float64}");
+    if (column.Errors)
+      Line(text, "# - {name: " + column.Name + "_err" + unit + ", datatype: float64}");
   }
   Line(text, "# meta: !!omap");
   Line(text, "# - {time_scale: '" + description + "'}");

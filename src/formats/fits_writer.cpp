@@ -21,20 +21,28 @@ void Check(int status) {
 
 const char* TimeSystem(table::TimeStandard standard) {
   switch (standard) {
-    case table::TimeStandard::Utc: return "UTC";
-    case table::TimeStandard::Tt: return "TT";
-    case table::TimeStandard::Tdb: return "TDB";
-    case table::TimeStandard::Unknown: break;
+    case table::TimeStandard::Utc:
+      return "UTC";
+    case table::TimeStandard::Tt:
+      return "TT";
+    case table::TimeStandard::Tdb:
+      return "TDB";
+    case table::TimeStandard::Unknown:
+      break;
   }
   return nullptr;
 }
 
 const char* TimeReferencePosition(table::TimeReference reference) {
   switch (reference) {
-    case table::TimeReference::Julian: return "TOPOCENT";
-    case table::TimeReference::Heliocentric: return "HELIOCEN";
-    case table::TimeReference::Barycentric: return "SOLARSYSTEM";
-    case table::TimeReference::Unknown: break;
+    case table::TimeReference::Julian:
+      return "TOPOCENT";
+    case table::TimeReference::Heliocentric:
+      return "HELIOCEN";
+    case table::TimeReference::Barycentric:
+      return "SOLARSYSTEM";
+    case table::TimeReference::Unknown:
+      break;
   }
   return nullptr;
 }
@@ -66,8 +74,8 @@ std::string FitsBytes(const table::ObservationTable& table, const ExportTable& c
     if (column.Errors) names.push_back(column.Name + "_err");
   }
   std::vector<char*> types, forms, units;
-  std::vector<std::string> unitTexts(names.size(), columns.Unit);
-  unitTexts[0] = "d";
+  std::vector<std::string> unitTexts{"d"};
+  unitTexts.resize(names.size(), columns.Unit);
   std::string form = "D";
   for (std::size_t i = 0; i < names.size(); ++i) {
     types.push_back(names[i].data());

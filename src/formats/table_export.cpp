@@ -21,8 +21,8 @@ bool EndsWith(const std::string& text, const std::string& end) {
 std::string SafeName(const std::string& word) {
   std::string name;
   for (const char c : word)
-    name += std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' ? c
-                                                                                             : '_';
+    name +=
+        std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' ? c : '_';
   return name;
 }
 

@@ -18,7 +18,7 @@ TableFormat TableFormatOfName(const std::string& file);
 
 struct ExportColumn {
   int Channel = 0;
-  std::string Name;  // unique in the write; letters, digits, "_", "-", "." only
+  std::string Name;     // unique in the write; letters, digits, "_", "-", "." only
   bool Errors = false;  // an error column "<Name>_err" follows
 };
 

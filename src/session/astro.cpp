@@ -69,10 +69,10 @@ Outcome ConvertTimes(Workspace& work, const BarycentricRequest& request) {
                                                        request.ToGeocentric);
   if (result.Failed) return Outcome::Refuse("Error in Barycentric correction");
   if (scale.Known()) {
-    table.Times.Reference = request.ToGeocentric ? table::TimeReference::Julian
-                                                 : table::TimeReference::Barycentric;
-    table.Times.Standard =
-        request.Precise && !request.ToGeocentric ? table::TimeStandard::Tdb : table::TimeStandard::Utc;
+    table.Times.Reference =
+        request.ToGeocentric ? table::TimeReference::Julian : table::TimeReference::Barycentric;
+    table.Times.Standard = request.Precise && !request.ToGeocentric ? table::TimeStandard::Tdb
+                                                                    : table::TimeStandard::Utc;
   }
   Outcome outcome;
   // The shift is minutes at most: the picture is drawn again on the scale it has.

@@ -52,9 +52,9 @@ struct SaveRequest {
 
 // The one table write of every save form and of zet-batch's commands that end with a table: the
 // table, its ".log" and ".lov", the three names in FilesWritten; or the one ECSV, CSV or FITS
-// file under the name as chosen, times and values with every digit the table holds. A file of the document is
-// replaced only when the chosen name is exactly that file. The message tells the channels past
-// the shown ones that were left out.
+// file under the name as chosen, times and values with every digit the table holds. A file of the
+// document is replaced only when the chosen name is exactly that file. The message tells the
+// channels past the shown ones that were left out.
 Outcome WriteTable(table::ObservationTable& table, const table::SessionSettings& settings,
                    const table::DocumentState& document, const SaveRequest& request);
 // "&Save Data As" and its forms on the workspace: the file becomes the document path, and a

@@ -47,8 +47,7 @@ std::string TimeScaleText(const TimeScale& scale) {
   std::string text = References[static_cast<int>(scale.Reference)];
   for (const auto& [name, standard] : Standards)
     if (standard == scale.Standard) text += std::string("_") + name;
-  if (scale.Reference == TimeReference::Julian && scale.Offset == 2400000.5L)
-    return "M" + text;
+  if (scale.Reference == TimeReference::Julian && scale.Offset == 2400000.5L) return "M" + text;
   if (scale.Offset != 0) text += " - " + base::GeneralText(scale.Offset);
   return text;
 }

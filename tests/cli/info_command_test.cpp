@@ -40,14 +40,17 @@ TEST(InfoCommand, ReportsCountsCaptionsAndWhatWasLeftOut) {
 // The table as loaded, for other programs, beside the report; a data file is `save`'s job.
 TEST(InfoCommand, WritesTheLoadedTableAsCsvOrEcsvWithEveryDigit) {
   zet::testing::TempDir temp;
-  const std::string a = temp.Write("a.dat", "JD V C\n2460320.1234567 10.0 r\n2460320.25 10.5 11.5\n");
+  const std::string a =
+      temp.Write("a.dat", "JD V C\n2460320.1234567 10.0 r\n2460320.25 10.5 11.5\n");
   struct Case {
     std::vector<std::string> Options;
     const char* Written;
     const char* Begins;
   };
   const Case cases[] = {
-      {{"-o", temp / "t.csv"}, "t.csv", "time,V,C\r\n2460320.1234567,10,\r\n2460320.25,10.5,11.5\r\n"},
+      {{"-o", temp / "t.csv"},
+       "t.csv",
+       "time,V,C\r\n2460320.1234567,10,\r\n2460320.25,10.5,11.5\r\n"},
       {{"-o", temp / "t.txt", "--format", "ecsv"}, "t.txt", "# %ECSV 1.0\r\n"},
   };
   for (const Case& c : cases) {

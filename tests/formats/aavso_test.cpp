@@ -29,8 +29,25 @@ table::ObservationTable FixtureTable(const char* scale) {
   return table;
 }
 
-AavsoFields Fields(const AavsoFieldTexts& texts) {
-  auto fields = ParseAavsoFields(texts);
+// The fields in the dialog's order: observer, star, filter, comparison name and magnitude, check
+// name and magnitude, chart; the ones left out are empty.
+AavsoFieldTexts TextsOf(const std::vector<std::string>& words, bool transformed = false) {
+  AavsoFieldTexts texts;
+  std::string* targets[] = {&texts.Observer,
+                            &texts.Star,
+                            &texts.Filter,
+                            &texts.ComparisonName,
+                            &texts.ComparisonMagnitude,
+                            &texts.CheckName,
+                            &texts.CheckMagnitude,
+                            &texts.Chart};
+  for (std::size_t i = 0; i < words.size() && i < std::size(targets); ++i) *targets[i] = words[i];
+  texts.Transformed = transformed;
+  return texts;
+}
+
+AavsoFields Fields(const std::vector<std::string>& words, bool transformed = false) {
+  auto fields = ParseAavsoFields(TextsOf(words, transformed));
   EXPECT_TRUE(std::holds_alternative<AavsoFields>(fields)) << std::get<std::string>(fields);
   return std::get<AavsoFields>(fields);
 }
@@ -42,9 +59,9 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
-const char* const FieldNames[] = {"STARID", "DATE",  "MAGNITUDE", "MAGERR", "FILTER",
-                                  "TRANS",  "MTYPE", "CNAME",     "CMAG",   "KNAME",
-                                  "KMAG",   "AIRMASS", "GROUP",   "CHART",  "NOTES"};
+const char* const FieldNames[] = {"STARID", "DATE",    "MAGNITUDE", "MAGERR", "FILTER",
+                                  "TRANS",  "MTYPE",   "CNAME",     "CMAG",   "KNAME",
+                                  "KMAG",   "AIRMASS", "GROUP",     "CHART",  "NOTES"};
 
 TEST(AavsoText, ParametersThenFifteenFieldsPerPresentPoint) {
   table::ObservationTable table = FixtureTable("JD_UTC - 2400000");
@@ -53,11 +70,11 @@ TEST(AavsoText, ParametersThenFifteenFieldsPerPresentPoint) {
   const std::vector<base::Real> airMass{0, 1.23456L, 0, 0};
   const std::vector<std::uint8_t> airMassPresent{0, 1, 0, 0};
   AavsoSources sources{&airMass, &airMassPresent, 0.02};
-  const AavsoReport report =
-      AavsoText(table, 1,
-                Fields({"XYZ", "TT Cnc", "V", "000-BBP-713", "11,25", "000-BBP-714", "11.5",
-                        "X36483DQK", true}),
-                sources);
+  const AavsoReport report = AavsoText(
+      table, 1,
+      Fields({"XYZ", "TT Cnc", "V", "000-BBP-713", "11,25", "000-BBP-714", "11.5", "X36483DQK"},
+             true),
+      sources);
   ASSERT_EQ(report.Refusal, "");
   EXPECT_EQ(report.Lines, 2);
   std::vector<std::string> lines = Split(report.Text, '\n');
@@ -73,10 +90,10 @@ TEST(AavsoText, ParametersThenFifteenFieldsPerPresentPoint) {
   const std::vector<std::string> header = Split(lines[6].substr(1), ',');
   EXPECT_EQ(header, std::vector<std::string>(std::begin(FieldNames), std::end(FieldNames)));
   const std::vector<std::vector<std::string>> expected{
-      {"TT Cnc", "2460320.123456", "12.8204", "0.0123", "V", "YES", "STD", "000-BBP-713",
-       "11.2500", "000-BBP-714", "11.5000", "1.2346", "na", "X36483DQK", "na"},
-      {"TT Cnc", "2460320.234568", "12.8300", "0.0200", "V", "YES", "STD", "000-BBP-713",
-       "11.2500", "000-BBP-714", "11.5000", "na", "na", "X36483DQK", "na"}};
+      {"TT Cnc", "2460320.123456", "12.8204", "0.0123", "V", "YES", "STD", "000-BBP-713", "11.2500",
+       "000-BBP-714", "11.5000", "1.2346", "na", "X36483DQK", "na"},
+      {"TT Cnc", "2460320.234568", "12.8300", "0.0200", "V", "YES", "STD", "000-BBP-713", "11.2500",
+       "000-BBP-714", "11.5000", "na", "na", "X36483DQK", "na"}};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const std::vector<std::string> fields = Split(lines[7 + i], ',');
     EXPECT_EQ(fields, expected[i]);
@@ -94,8 +111,7 @@ TEST(AavsoText, UnknownFieldsAreNaAndHeliocentricDatesSaySo) {
   ASSERT_EQ(report.Refusal, "");
   const std::vector<std::string> lines = Split(report.Text, '\n');
   EXPECT_EQ(lines[4], "#DATE=HJD\r");
-  EXPECT_EQ(lines[7],
-            "RR Lyr,2460320.123456,12.8204,na,TG,NO,STD,na,na,na,na,na,na,na,na\r");
+  EXPECT_EQ(lines[7], "RR Lyr,2460320.123456,12.8204,na,TG,NO,STD,na,na,na,na,na,na,na,na\r");
 }
 
 TEST(AavsoText, RefusesWhatTheFormatCannotHold) {
@@ -131,7 +147,7 @@ TEST(AavsoText, RefusesWhatTheFormatCannotHold) {
 
 TEST(ParseAavsoFields, RefusesFieldsTheLinesCannotCarry) {
   struct Case {
-    AavsoFieldTexts Texts;
+    std::vector<std::string> Words;
     const char* Refusal;
   };
   const Case cases[] = {
@@ -145,7 +161,7 @@ TEST(ParseAavsoFields, RefusesFieldsTheLinesCannotCarry) {
       {{"XYZ", "TT Cnc", "V", "", "", "K#1", "11"}, "check: \"K#1\" holds \",\" or \"#\""},
   };
   for (const Case& c : cases) {
-    const auto fields = ParseAavsoFields(c.Texts);
+    const auto fields = ParseAavsoFields(TextsOf(c.Words));
     ASSERT_TRUE(std::holds_alternative<std::string>(fields)) << c.Refusal;
     EXPECT_EQ(std::get<std::string>(fields), c.Refusal);
   }

@@ -15,7 +15,8 @@
 //   2458437.9812345677  12.8204 0.0051 11.4535
 //      2458438.0254321 12.83011 0.0062 11.4601
 //           2458438.11       --     --   11.46
-//   >>> u = Table.read('u.ecsv'); print(u.colnames, u['time'].unit, type(u['time']), u['time'].description)
+//   >>> u = Table.read('u.ecsv'); print(u.colnames, u['time'].unit, type(u['time']),
+//   u['time'].description)
 //   ['time', 'V', 'V_err', 'C1'] d <class 'astropy.table.column.Column'> unknown
 #include <fitsio.h>
 #include <gtest/gtest.h>
@@ -146,7 +147,7 @@ TEST(EcsvWriter, TimesAstropyHasNoScaleForStayNumbersInDays) {
     EXPECT_EQ(read.Meta.count("__class__"), 0u) << scale;
     EXPECT_EQ(read.Meta["time_scale"], std::string("'") + scale + "'");
     EXPECT_EQ(read.Rows, (std::vector<std::vector<std::string>>{{"1438.0254321", "11.4601"},
-                                                                 {"1438.11", "11.46"}}));
+                                                                {"1438.11", "11.46"}}));
   }
 }
 
@@ -170,8 +171,7 @@ TEST(CsvWriter, OneHeaderRowNamedForTheScaleAndEmptyAbsentCells) {
   EXPECT_EQ(Lines(CsvText(known, ExportTableOf(known, 1, 3, {1, 2}))),
             (std::vector<std::string>{"BJD_TDB - 2457000,V,V_err,C1",
                                       "1437.98123456789,12.8204,0.0051,11.4535",
-                                      "1438.0254321,12.83011,0.0062,11.4601",
-                                      "1438.11,,,11.46"}));
+                                      "1438.0254321,12.83011,0.0062,11.4601", "1438.11,,,11.46"}));
   const table::ObservationTable unknown = FixtureTable("unknown", table::ValueKind::Unknown);
   EXPECT_EQ(Lines(CsvText(unknown, ExportTableOf(unknown, 3, 3, {2}))),
             (std::vector<std::string>{"time,C1", "1438.11,11.46"}));
@@ -221,8 +221,7 @@ TEST(FitsWriter, ABinaryTableWithTheScaleInTheHeaderAndNanForAbsentCells) {
   EXPECT_EQ(read.Key("BJDREFI"), "2457000");
   EXPECT_EQ(read.Key("BJDREFF"), "0.");
   EXPECT_EQ(read.Key("TUNIT2"), "mag");
-  EXPECT_EQ(read.Column("TIME"),
-            (std::vector<double>{1437.98123456789, 1438.0254321, 1438.11}));
+  EXPECT_EQ(read.Column("TIME"), (std::vector<double>{1437.98123456789, 1438.0254321, 1438.11}));
   const std::vector<double> v = read.Column("V");
   ASSERT_EQ(v.size(), 3u);
   EXPECT_EQ(v[0], 12.8204);

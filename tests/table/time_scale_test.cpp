@@ -37,8 +37,8 @@ TEST(TimeScale, TextsReadBackAsTheScaleTheyName) {
 }
 
 TEST(TimeScale, RefusesWhatNamesNoScale) {
-  for (const char* text : {"", "GPS", "JD_UT1", "BTJD_UTC", "MJD - 50000", "JD - ", "JD - -5",
-                           "JD - 12x", "time"})
+  for (const char* text :
+       {"", "GPS", "JD_UT1", "BTJD_UTC", "MJD - 50000", "JD - ", "JD - -5", "JD - 12x", "time"})
     EXPECT_FALSE(ParseTimeScale(text)) << text;
 }
 

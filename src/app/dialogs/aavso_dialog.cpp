@@ -10,8 +10,8 @@ namespace zet::app {
 namespace {
 
 constexpr std::array<const char*, 8> FieldCaptions{
-    "observer code", "star",         "filter", "comparison star", "comparison magnitude",
-    "check star",    "check magnitude", "chart"};
+    "observer code",        "star",       "filter",          "comparison star",
+    "comparison magnitude", "check star", "check magnitude", "chart"};
 
 }  // namespace
 
@@ -34,10 +34,14 @@ AavsoDialog::AavsoDialog(QWidget* parent) : QDialog(parent) {
 
 formats::AavsoFieldTexts AavsoDialog::Fields() const {
   formats::AavsoFieldTexts texts;
-  std::array<std::string*, 8> targets{&texts.Observer,       &texts.Star,
-                                      &texts.Filter,         &texts.ComparisonName,
-                                      &texts.ComparisonMagnitude, &texts.CheckName,
-                                      &texts.CheckMagnitude, &texts.Chart};
+  std::array<std::string*, 8> targets{&texts.Observer,
+                                      &texts.Star,
+                                      &texts.Filter,
+                                      &texts.ComparisonName,
+                                      &texts.ComparisonMagnitude,
+                                      &texts.CheckName,
+                                      &texts.CheckMagnitude,
+                                      &texts.Chart};
   for (std::size_t i = 0; i < fields_.size(); ++i) *targets[i] = fields_[i]->text().toStdString();
   texts.Transformed = transformed_->isChecked();
   return texts;
