@@ -17,7 +17,9 @@ const char* const AirMassHelp =
     "right ascension is in hours and its declination in degrees, the site's longitude in hours\n"
     "(east positive) and its latitude in degrees, each as hh:mm:ss.s, hh mm ss.s or a decimal\n"
     "number. A row with the star at or below the horizon gets no air mass (an absent cell).\n"
-    "Writes OUT as \"&Save Data As\" does and prints the names written.\n";
+    "Writes OUT as \"&Save Data As\" does and prints the names written.\n"
+    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+    "every digit kept (see the README, \"Writing\").\n";
 
 const char* const ExtinctionHelp =
     "Usage: zet-batch extinction FILE... --ra H --dec D --longitude H --latitude D\n"

@@ -23,7 +23,9 @@ const char* const BarycentricHelp =
     "--precise gives BJD_TDB (the times taken as JD_UTC; ERFA's ephemeris and time scales)\n"
     "in place of the short series in UTC, and back from BJD_TDB to JD_UTC.\n"
     "Writes OUT as \"&Save Data As\" does (times with 5 decimals) and prints the names written;\n"
-    "--print-times prints every converted time with 12 decimals instead, one per line.\n";
+    "--print-times prints every converted time with 12 decimals instead, one per line.\n"
+    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+    "every digit kept (see the README, \"Writing\").\n";
 
 int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));

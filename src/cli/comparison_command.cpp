@@ -31,7 +31,9 @@ const char* const ComparisonHelp =
     "  --mark J        mark channel J too (left out of the comparison stars)\n"
     "  --output OUT    write the changed table as \"&Save Data As\" does\n"
     "--run and --run-stars save the comparison star in \"zet.ini\", as the menu commands do.\n"
-    "Prints the files written; a command that stops prints its message (exit code 1).\n";
+    "Prints the files written; a command that stops prints its message (exit code 1).\n"
+    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+    "every digit kept (see the README, \"Writing\").\n";
 
 int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));

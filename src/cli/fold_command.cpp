@@ -18,7 +18,9 @@ const char* const FoldHelp =
     "twin at phase - 1 (phase > 0.5) or phase + 1, sorted by phase. A negative P is a frequency\n"
     "(P = -1/P). Writes the phase table as \"&Save Data As\" does: OUT (\".dat\" appended unless\n"
     "OUT ends in \"dat\" or \"DAT\") with OUT.log and OUT.lov, and prints their names.\n"
-    "A table of more than 500000 rows cannot be folded (exit code 1).\n";
+    "A table of more than 500000 rows cannot be folded (exit code 1).\n"
+    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+    "every digit kept (see the README, \"Writing\").\n";
 
 int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));

@@ -31,7 +31,9 @@ const char* const MeansHelp =
     "                  extension + \"_channel.dat\" unless OUT is given\n"
     "  --geometric     \"geometric mean\": two channels added that combine all channels row by\n"
     "                  row; the table is written to OUT as \"&Save Data As\" does\n"
-    "Prints what the desktop's message says, or the names of the files written.\n";
+    "Prints what the desktop's message says, or the names of the files written.\n"
+    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+    "every digit kept (see the README, \"Writing\").\n";
 
 int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));

@@ -26,7 +26,9 @@ const char* const SaveHelp =
     "Rows with equal times are merged first; a row without any present value is not written.\n"
     "A file the command loaded is replaced only when it is OUT exactly: never by a name with\n"
     "\".dat\" appended, by a companion, or by a separate file.\n"
-    "Prints the names of the files written.\n";
+    "Prints the names of the files written.\n"
+    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+    "every digit kept (see the README, \"Writing\").\n";
 
 int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));

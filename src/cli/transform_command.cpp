@@ -53,7 +53,9 @@ constexpr const char* TransformNotes =
     "A value without a result (lg of a value <= 0, a power that overflows) leaves its cell\n"
     "absent; the count is printed. A transform that would need more than 52 channels changes\n"
     "nothing and fails, as do the colours from a fit when a channel could not be fitted.\n"
-    "Prints the names of the files written.\n";
+    "Prints the names of the files written.\n"
+    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+    "every digit kept (see the README, \"Writing\").\n";
 
 const std::string TransformHelpText =
     std::string(TransformUsage) + FitModelOptionsHelp + TransformNotes;
