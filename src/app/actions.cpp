@@ -101,6 +101,8 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       {A::AddData, "&File", "Add Data", {}, {}, Check::None, always, [&file] { file.AddData(); }},
       {A::SaveDataAs, "&File", "&Save Data As", K(Qt::Key_F2), {}, Check::None, always,
        [&file] { file.SaveDataAs(); }},
+      {A::SaveAavsoReport, "&File", "Save AAVSO Report As", {}, {}, Check::None, data,
+       [&file] { file.SaveAavsoReport(); }},
       {A::SaveVisibleDataAs, "&File", "Save &Visible Data As", K(Qt::SHIFT | Qt::Key_F2), {},
        Check::None, always, [&file] { file.SaveVisibleDataAs(); }},
       {A::SaveCurrentChannel, "&File", "Save current channel ", {}, {}, Check::None, always,

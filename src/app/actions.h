@@ -18,6 +18,7 @@ enum class ActionId {
   Reload,
   AddData,
   SaveDataAs,
+  SaveAavsoReport,
   SaveVisibleDataAs,
   SaveCurrentChannel,
   SaveSeparateFiles,

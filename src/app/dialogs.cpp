@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 
+#include "app/dialogs/aavso_dialog.h"
 #include "app/dialogs/air_mass_dialog.h"
 #include "app/dialogs/all_in_one_settings_dialog.h"
 #include "app/dialogs/barycentric_dialog.h"
@@ -65,6 +66,7 @@ Dialogs::Dialogs(QWidget* parent, const Clock& clock, view::Captions& captions,
       AllInOneSettingsWindow(*new AllInOneSettingsDialog(parent)),
       PhaseColours(*new PhaseColourDialog(parent)),
       SizeDialog(*new PictureSizeDialog(parent)),
+      AavsoReport(*new AavsoDialog(parent)),
       SymbolSettings(*new SymbolDialog(parent)),
       CaptionTexts(
           *new CaptionsDialog(parent, captions, std::move(captionsChanged), std::move(askFont))) {}

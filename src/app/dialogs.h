@@ -11,6 +11,7 @@
 
 namespace zet::app {
 
+class AavsoDialog;
 class AirMassDialog;
 class AllInOneSettingsDialog;
 class BarycentricDialog;
@@ -77,6 +78,7 @@ struct Dialogs {
   AllInOneSettingsDialog& AllInOneSettingsWindow;
   PhaseColourDialog& PhaseColours;
   PictureSizeDialog& SizeDialog;
+  AavsoDialog& AavsoReport;
   SymbolDialog& SymbolSettings;
   CaptionsDialog& CaptionTexts;
 };

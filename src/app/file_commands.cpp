@@ -5,6 +5,7 @@
 
 #include "app/command_context.h"
 #include "app/dialogs.h"
+#include "app/dialogs/aavso_dialog.h"
 #include "app/dialogs/image_viewer.h"
 #include "app/dialogs/save_data_settings_dialog.h"
 #include "app/long_task.h"
@@ -12,6 +13,7 @@
 #include "app/prompter.h"
 #include "base/errors.h"
 #include "base/text_file.h"
+#include "session/aavso.h"
 #include "session/comparison.h"
 #include "session/files.h"
 #include "table/table_digest.h"
@@ -173,6 +175,21 @@ bool FileCommands::SaveDataAs() {
   work_.Write.SaveFirstRow = 1;
   work_.Write.SaveLastRow = work_.Table.RowCount;
   return WriteTableWithDialog();
+}
+
+void FileCommands::SaveAavsoReport() {
+  const std::optional<formats::AavsoFieldTexts> texts = context_.Dialog().AavsoReport.Ask();
+  if (!texts) return;
+  const std::optional<QString> chosen =
+      context_.Ask().ChooseFileToSave({QString(), AavsoSaveFilter, 1, LastOpenName()});
+  if (!chosen) return;
+  const auto request =
+      session::AavsoRequestOf(*texts, LocalName(*chosen), work_.View.CursorChannel);
+  if (const std::string* refusal = std::get_if<std::string>(&request)) {
+    context_.Present(session::Outcome::Refuse(*refusal));
+    return;
+  }
+  context_.Present(session::ExportAavso(work_, std::get<session::AavsoRequest>(request)));
 }
 
 bool FileCommands::SaveVisibleDataAs() {

@@ -23,6 +23,7 @@ inline constexpr const char* DataOpenFilter =
 inline constexpr int DataOpenFilterIndex = 6;
 inline constexpr const char* NewChannelFilter = "dat|*.dat|line file|*.lin|all files|*.*";
 inline constexpr const char* DataSaveFilter = "data|*.dat";
+inline constexpr const char* AavsoSaveFilter = "AAVSO report|*.txt";
 inline constexpr const char* IniFilter = "ini|*.ini";
 inline constexpr const char* PictureOpenFilter =
     "All pictures|*.bmp;*.jpg;*.jpeg;*.png|Bitmaps (*.bmp)|*.bmp|JPEG Image File|*.jpg;*.jpeg|"
@@ -52,6 +53,8 @@ class FileCommands {
 
   // True when the table was written; false when the dialog was cancelled.
   bool SaveDataAs();
+  // "Save AAVSO Report As": the cursor channel in the AAVSO Extended Format.
+  void SaveAavsoReport();
   bool SaveVisibleDataAs();
   bool SaveCurrentChannel();
   void SaveSeparateFiles();

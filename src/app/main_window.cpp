@@ -444,6 +444,7 @@ void MainWindow::EndCommand(unsigned changed) {
   }
   SyncChannelSpinner();
   SyncSwitches();
+  view::TitleTimeAxis(work_.Captions, work_.Table.Times);
   ShowCaptions();
 }
 

@@ -73,6 +73,14 @@ AirMassRun ComputeAirMass(table::ObservationTable& table, const AirMassCoordinat
   airMass.Value.assign(static_cast<std::size_t>(rows) + 1, 0);
   airMass.Present.assign(static_cast<std::size_t>(rows) + 1, 0);
   const AirMassModel model(coordinates);
+  // Times of a known scale are moved to JD - 2400000; those taken at the Earth need no way back
+  // from the barycentre. Unknown times are reduced barycentric dates, as they always were.
+  const table::TimeScale& scale = table.Times;
+  const Real shift = scale.Known() ? scale.Offset - 2400000 : 0;
+  const bool geocentric = scale.Reference == table::TimeReference::Julian;
+  auto airMassAt = [&](Real t) {
+    return geocentric ? model.AtGeocentric(t + shift) : model.At(t + shift);
+  };
   constexpr int BlockRows = 8192;
   const int blocks = (rows + BlockRows - 1) / BlockRows;
   std::atomic<int> below{0};
@@ -80,7 +88,7 @@ AirMassRun ComputeAirMass(table::ObservationTable& table, const AirMassCoordinat
     const int last = std::min(rows, (block + 1) * BlockRows);
     int blockBelow = 0;
     for (int r = block * BlockRows + 1; r <= last; ++r) {
-      const std::optional<Real> x = model.At(table.Time[r]);
+      const std::optional<Real> x = airMassAt(table.Time[r]);
       airMass.Value[r] = x.value_or(0);
       airMass.Present[r] = x ? 1 : 0;
       column.Value[r] = x.value_or(0);

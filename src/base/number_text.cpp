@@ -432,6 +432,18 @@ std::string ExponentialText(Real x) {
   return out;
 }
 
+std::string ExactText(Real x) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, x);
+  return std::string(text, result.ptr);
+}
+
+std::string ExactText(double x) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, x);
+  return std::string(text, result.ptr);
+}
+
 std::string GeneralText(Real x) {
   if (!std::isfinite(x)) return FixedRaw(x, 0);
   if (x == 0) return "0";

@@ -27,6 +27,10 @@ char* WriteExponential(char* at, const Real& x);
 // The shortest general form: at most 15 significant digits, no trailing zeros; scientific
 // ("1E-6", "1E20") below 0.00001 or beyond 15 integer digits.
 std::string GeneralText(Real x);
+// The shortest text that reads back as exactly x ("2460320.123456", "12.8204"): for files whose
+// readers keep every digit the table holds.
+std::string ExactText(Real x);
+std::string ExactText(double x);  // the digits a double holds: an error value 0.0051 is "0.0051"
 
 // Fixed with `decimals` decimals unless the number has more than `precision` digits before the
 // point, then the general scientific form.

@@ -5,6 +5,7 @@
 #include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
+#include "cli/table_output.h"
 #include "session/air_mass.h"
 #include "session/files.h"
 
@@ -20,7 +21,9 @@ const char* const AirMassHelp =
     "number. A row with the star at or below the horizon gets no air mass (an absent cell).\n"
     "Writes OUT as \"&Save Data As\" does and prints the names written.\n"
     "  --threads N  threads for the sort, the air mass and the write, 1 to 1024 (default:\n"
-    "               every core)\n";
+    "               every core)\n"
+    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+    "every digit kept (see the README, \"Writing\").\n";
 
 const char* const ExtinctionHelp =
     "Usage: zet-batch extinction FILE... --ra H --dec D --longitude H --latitude D\n"
@@ -58,6 +61,7 @@ int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& e
   const astro::AirMassCoordinates coordinates = TakeCoordinates(arguments);
   const std::optional<std::string> output = arguments.TakeValue("-o");
   const base::Parallelism threads = TakeThreads(arguments);
+  const std::optional<formats::TableFormat> format = TakeTableFormat(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (!output || output->empty()) throw UsageError("no output file given (-o OUT)");
 
@@ -71,7 +75,7 @@ int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& e
   if (const int status = Present(session::AddAirMass(work, coordinates), "airmass", out, err))
     return status;
   return Present(session::WriteTable(work.Table, work.Settings, work.Document,
-                                     session::SaveRequest(*output), work.Threads),
+                                     TableOutput(*output, format), work.Threads),
                  "airmass", out, err);
 }
 

@@ -7,6 +7,7 @@
 #include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
+#include "cli/table_output.h"
 #include "session/astro.h"
 #include "session/files.h"
 
@@ -25,7 +26,9 @@ const char* const BarycentricHelp =
     "Writes OUT as \"&Save Data As\" does (times with 5 decimals) and prints the names written;\n"
     "--print-times prints every converted time with 12 decimals instead, one per line.\n"
     "  --threads N  threads for the sort, the conversion and the write, 1 to 1024 (default:\n"
-    "               every core)\n";
+    "               every core)\n"
+    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+    "every digit kept (see the README, \"Writing\").\n";
 
 int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
@@ -37,6 +40,7 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
   const bool printTimes = arguments.TakeFlag("--print-times");
   const std::optional<std::string> output = arguments.TakeValue("-o");
   const base::Parallelism threads = TakeThreads(arguments);
+  const std::optional<formats::TableFormat> format = TakeTableFormat(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.empty()) throw UsageError("no data file given");
   if (!ra || !dec) throw UsageError("the star's --ra and --dec are both needed");
@@ -63,7 +67,7 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
     return 0;
   }
   return Present(session::WriteTable(work.Table, work.Settings, work.Document,
-                                     session::SaveRequest(*output), work.Threads),
+                                     TableOutput(*output, format), work.Threads),
                  "barycentric", out, err);
 }
 

@@ -14,6 +14,8 @@ const std::vector<SubCommand>& SubCommands() {
   static const std::vector<SubCommand> commands = {
       {"info", "print what a load of the files gives", InfoHelp, RunInfo},
       {"save", "load the files and write them as the save commands do", SaveHelp, RunSave},
+      {"export-aavso", "write one channel in the AAVSO Extended Format", ExportAavsoHelp,
+       RunExportAavso},
       {"fit", "fit a trend and periods as \"Polynomial\" does, write koef.info", FitHelp,
        RunFitCommand},
       {"periodogram", "scan trial frequencies as \"periodogram\" does", PeriodogramHelp,

@@ -7,6 +7,7 @@
 #include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
+#include "cli/table_output.h"
 #include "session/comparison.h"
 #include "session/files.h"
 
@@ -33,7 +34,9 @@ const char* const ComparisonHelp =
     "  --threads N     threads for the sort, the weights and the reports, 1 to 1024 (default:\n"
     "                  every core)\n"
     "--run and --run-stars save the comparison star in \"zet.ini\", as the menu commands do.\n"
-    "Prints the files written; a command that stops prints its message (exit code 1).\n";
+    "Prints the files written; a command that stops prints its message (exit code 1).\n"
+    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+    "every digit kept (see the README, \"Writing\").\n";
 
 int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
@@ -43,6 +46,7 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
   const bool reversed = arguments.TakeFlag("--reversed");
   const std::vector<std::string> marks = arguments.TakeRepeated("--mark");
   const std::optional<std::string> output = arguments.TakeValue("--output");
+  const std::optional<formats::TableFormat> format = TakeTableFormat(arguments);
   const bool allSimultaneous = arguments.TakeFlag("--all-simultaneous");
   const base::Parallelism threads = TakeThreads(arguments);
   const char* const commandNames[] = {"--weights", "--light-curve", "--run",
@@ -110,7 +114,7 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
   if (const int status = Present(outcome, "comparison", out, err)) return status;
   if (!output || !(outcome.Changed & session::Data)) return 0;
   return Present(session::WriteTable(work.Table, work.Settings, work.Document,
-                                     session::SaveRequest(*output), work.Threads),
+                                     TableOutput(*output, format), work.Threads),
                  "comparison", out, err);
 }
 

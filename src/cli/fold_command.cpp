@@ -5,6 +5,7 @@
 #include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
+#include "cli/table_output.h"
 #include "session/files.h"
 #include "session/phase.h"
 #include "table/document.h"
@@ -19,7 +20,9 @@ const char* const FoldHelp =
     "(P = -1/P). Writes the phase table as \"&Save Data As\" does: OUT (\".dat\" appended unless\n"
     "OUT ends in \"dat\" or \"DAT\") with OUT.log and OUT.lov, and prints their names.\n"
     "A table of more than 500000 rows cannot be folded (exit code 1).\n"
-    "  --threads N  threads for the sort and the write, 1 to 1024 (default: every core)\n";
+    "  --threads N  threads for the sort and the write, 1 to 1024 (default: every core)\n"
+    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+    "every digit kept (see the README, \"Writing\").\n";
 
 int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
@@ -29,6 +32,7 @@ int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
   const std::optional<std::string> quadratic = arguments.TakeValue("--quadratic");
   const std::optional<std::string> output = arguments.TakeValue("-o");
   const base::Parallelism threads = TakeThreads(arguments);
+  const std::optional<formats::TableFormat> format = TakeTableFormat(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.size() != 1) throw UsageError("one data file is needed");
   if (!period) throw UsageError("no period given (--period P)");
@@ -52,7 +56,7 @@ int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
   if (const int status = Present(session::FoldTable(work, *elements), "fold", out, err))
     return status;
   return Present(session::WriteTable(work.Table, work.Settings, work.Document,
-                                     session::SaveRequest(*output), work.Threads),
+                                     TableOutput(*output, format), work.Threads),
                  "fold", out, err);
 }
 

@@ -1,7 +1,7 @@
 #include "cli/import_options.h"
 
 #include "formats/import.h"
-#include "formats/time_scale_names.h"
+#include "table/time_scale.h"
 
 namespace zet::cli {
 
@@ -34,7 +34,7 @@ formats::ImportRequest TakeImportOptions(Arguments& arguments) {
   request.Errors = arguments.TakeFlag("--errors");
   request.Delimited = arguments.TakeFlag("--delimited");
   if (auto scale = arguments.TakeValue("--time-scale")) {
-    request.Scale = formats::ParseTimeScale(*scale);
+    request.Scale = table::ParseTimeScale(*scale);
     if (!request.Scale)
       throw UsageError(
           "--time-scale: JD, HJD or BJD with _UTC, _TT or _TDB and \"-OFFSET\", "

@@ -4,28 +4,42 @@
 #include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
+#include "cli/table_output.h"
 #include "session/files.h"
 
 namespace zet::cli {
 
 const char* const InfoHelp =
-    "Usage: zet-batch info FILE... [--threads N]\n"
+    "Usage: zet-batch info FILE... [-o OUT.ecsv|OUT.csv [--format ecsv|csv|fits]] [--threads N]\n"
     "Loads the files as \"&Open\" does (several files joined by time, their \".log\" flag files,\n"
     "\"zet.ini\" beside the first) and prints the row and channel counts, the time range, each\n"
-    "channel's caption with its counts of present and absent cells, and what the load left out.\n"
+    "channel's caption with its counts of present and absent cells, and what the load left out;\n"
+    "the time scale where the files say it. -o writes the table as loaded for other programs.\n"
     "  --threads N  threads for the sort by time, 1 to 1024 (default: every core)\n";
 
 int RunInfo(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
   const base::Parallelism threads = TakeThreads(arguments);
   const formats::ImportRequest import = TakeImportOptions(arguments);
+  const std::optional<std::string> output = arguments.TakeValue("-o");
+  const std::optional<formats::TableFormat> format = TakeTableFormat(arguments);
   std::vector<std::string> files = arguments.Operands();
   if (files.empty()) throw UsageError("no data file given");
+  if (format && !output) throw UsageError("--format: no output file given (-o OUT)");
+  if (output && format.value_or(formats::TableFormatOfName(*output)) == formats::TableFormat::Dat)
+    throw UsageError("-o: info writes ECSV, CSV or FITS; `save` writes data files");
 
   session::Workspace work;
   work.Threads = threads;
   UseImport(work, import, files);
-  return Present(session::Info(work, files), "info", out, err);
+  session::Outcome outcome = session::Info(work, files);
+  if (output) {
+    session::Outcome written = session::WriteTable(work.Table, work.Settings, work.Document,
+                                                   TableOutput(*output, format), work.Threads);
+    for (std::string& message : written.Messages) outcome.Messages.push_back(std::move(message));
+    outcome.FilesWritten = std::move(written.FilesWritten);
+  }
+  return Present(outcome, "info", out, err);
 }
 
 }  // namespace zet::cli

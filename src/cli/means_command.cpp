@@ -6,6 +6,7 @@
 #include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
+#include "cli/table_output.h"
 #include "session/files.h"
 #include "session/means.h"
 #include "table/document.h"
@@ -33,7 +34,9 @@ const char* const MeansHelp =
     "                  row; the table is written to OUT as \"&Save Data As\" does\n"
     "  --threads N     threads for the sort, the night files and the write, 1 to 1024\n"
     "                  (default: every core)\n"
-    "Prints what the desktop's message says, or the names of the files written.\n";
+    "Prints what the desktop's message says, or the names of the files written.\n"
+    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+    "every digit kept (see the README, \"Writing\").\n";
 
 int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
@@ -47,6 +50,7 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   const bool geometric = arguments.TakeFlag("--geometric");
   const std::optional<std::string> output = arguments.TakeValue("-o");
   const base::Parallelism threads = TakeThreads(arguments);
+  const std::optional<formats::TableFormat> format = TakeTableFormat(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.size() != 1) throw UsageError("one data file is needed");
   const int modes =
@@ -104,7 +108,7 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
     return Present(session::SaveChannelMeans(work, output.value_or("")), "means", out, err);
   const session::Outcome outcome = session::AddGeometricMean(work);
   if (const int status = Present(outcome, "means", out, err)) return status;
-  return Present(session::SaveTable(work, session::SaveRequest(*output)), "means", out, err);
+  return Present(session::SaveTable(work, TableOutput(*output, format)), "means", out, err);
 }
 
 }  // namespace zet::cli

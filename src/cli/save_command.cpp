@@ -6,6 +6,7 @@
 #include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
+#include "cli/table_output.h"
 #include "session/files.h"
 
 namespace zet::cli {
@@ -28,13 +29,16 @@ const char* const SaveHelp =
     "Rows with equal times are merged first; a row without any present value is not written.\n"
     "A file the command loaded is replaced only when it is OUT exactly: never by a name with\n"
     "\".dat\" appended, by a companion, or by a separate file.\n"
-    "Prints the names of the files written.\n";
+    "Prints the names of the files written.\n"
+    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+    "every digit kept (see the README, \"Writing\").\n";
 
 int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
   const formats::ImportRequest import = TakeImportOptions(arguments);
   const bool separate = arguments.TakeFlag("--separate");
   const std::optional<std::string> output = arguments.TakeValue("-o");
+  const std::optional<formats::TableFormat> format = TakeTableFormat(arguments);
   const std::vector<std::string> visible = arguments.TakeValues("--visible", 2);
   const std::optional<std::string> channelText = arguments.TakeValue("--channel");
   const std::optional<std::string> token = arguments.TakeValue("--token");
@@ -42,7 +46,7 @@ int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err)
   const std::vector<std::string> files = arguments.Operands();
 
   if (files.empty()) throw UsageError("no data file given");
-  if (separate && (output || !visible.empty() || channelText || token))
+  if (separate && (output || !visible.empty() || channelText || token || format))
     throw UsageError("--separate writes where the captions say and takes no other option");
   if (!separate && !output) throw UsageError("no output file given (-o OUT)");
   if (output && output->empty()) throw UsageError("-o: the output name is empty");
@@ -62,7 +66,7 @@ int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err)
     return status;
   if (separate) return Present(session::SaveSeparateFiles(work), "save", out, err);
 
-  session::SaveRequest request(*output);
+  session::SaveRequest request = TableOutput(*output, format);
   request.LastRow = work.Table.RowCount;
   if (token) request.Token = *token;
   if (channelText) {

@@ -12,6 +12,9 @@ int RunInfo(std::vector<std::string> args, std::ostream& out, std::ostream& err)
 extern const char* const SaveHelp;
 int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
+extern const char* const ExportAavsoHelp;
+int RunExportAavso(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 extern const char* const FitHelp;
 int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 

@@ -7,6 +7,7 @@
 #include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
+#include "cli/table_output.h"
 #include "session/files.h"
 #include "session/transforms.h"
 #include "transforms/colour_channels.h"
@@ -55,7 +56,9 @@ constexpr const char* TransformNotes =
     "A value without a result (lg of a value <= 0, a power that overflows) leaves its cell\n"
     "absent; the count is printed. A transform that would need more than 52 channels changes\n"
     "nothing and fails, as do the colours from a fit when a channel could not be fitted.\n"
-    "Prints the names of the files written.\n";
+    "Prints the names of the files written.\n"
+    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+    "every digit kept (see the README, \"Writing\").\n";
 
 const std::string TransformHelpText =
     std::string(TransformUsage) + FitModelOptionsHelp + TransformNotes;
@@ -90,6 +93,7 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
   Arguments arguments(std::move(args));
   const std::optional<std::string> output = arguments.TakeValue("-o");
   const base::Parallelism threads = TakeThreads(arguments);
+  const std::optional<formats::TableFormat> format = TakeTableFormat(arguments);
   const std::vector<std::string> linear = arguments.TakeValues("--linear", 4);
   const bool linearTime = arguments.TakeFlag("--time");
   const std::optional<std::string> linearChannel = arguments.TakeValue("--channel");
@@ -219,7 +223,7 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
 
   if (const int status = Present(session::Transform(work, request), "transform", out, err))
     return status;
-  return Present(session::SaveTable(work, session::SaveRequest(*output)), "transform", out, err);
+  return Present(session::SaveTable(work, TableOutput(*output, format)), "transform", out, err);
 }
 
 }  // namespace zet::cli

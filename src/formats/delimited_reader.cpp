@@ -6,7 +6,7 @@
 #include "base/decimal_text.h"
 #include "base/errors.h"
 #include "base/line_reader.h"
-#include "formats/time_scale_names.h"
+#include "table/time_scale.h"
 
 namespace zet::formats {
 namespace {
@@ -82,7 +82,7 @@ std::string Lower(std::string_view text) {
 
 bool NamedLikeTime(const std::string& name) {
   const std::string lower = Lower(name);
-  return ParseTimeScale(name).has_value() || lower == "time" || lower == "date" || lower == "t";
+  return table::ParseTimeScale(name).has_value() || lower == "time" || lower == "date" || lower == "t";
 }
 
 }  // namespace
@@ -202,7 +202,7 @@ ImportedTable WideTable(const DelimitedText& text, const ImportRequest& request)
   if (text.Names.empty()) return imported;
   const int time = TimeColumnIndex(text.Names, request.TimeColumn);
   imported.TimeName = text.Names[time];
-  if (std::optional<table::TimeScale> scale = ParseTimeScale(imported.TimeName))
+  if (std::optional<table::TimeScale> scale = table::ParseTimeScale(imported.TimeName))
     imported.Times = *scale;
 
   std::vector<int> columns;

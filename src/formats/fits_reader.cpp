@@ -8,7 +8,7 @@
 
 #include "base/errors.h"
 #include "base/line_reader.h"
-#include "formats/time_scale_names.h"
+#include "table/time_scale.h"
 
 namespace zet::formats {
 namespace {

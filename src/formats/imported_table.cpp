@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "formats/time_scale_names.h"
+#include "table/time_scale.h"
 
 namespace zet::formats {
 
@@ -23,7 +23,7 @@ void AddChannels(table::ObservationTable& table, const ImportedTable& imported,
   report.LinesLeftOut += imported.RowsLeftOut + (rows - stored);
 
   std::string said = fileName + ": " + imported.Kind + ", time from \"" + imported.TimeName +
-                     "\" (" + TimeScaleText(imported.Times) + "), channels:";
+                     "\" (" + table::TimeScaleText(imported.Times) + "), channels:";
   for (int k = 0; k < taken; ++k) said += (k == 0 ? " " : ", ") + imported.Columns[k].Name;
   if (taken == 0) said += " none";
   report.Read.push_back(said);
@@ -67,8 +67,8 @@ void AddChannels(table::ObservationTable& table, const ImportedTable& imported,
     table.Times = imported.Times;
     table.Values = imported.Values;
   } else if (!(table.Times == imported.Times)) {
-    report.Notes.push_back(fileName + ": its times are " + TimeScaleText(imported.Times) +
-                           ", the table's " + TimeScaleText(table.Times));
+    report.Notes.push_back(fileName + ": its times are " + table::TimeScaleText(imported.Times) +
+                           ", the table's " + table::TimeScaleText(table.Times));
   }
   table.ChannelCaption.resize(first - 1);
   table.HeaderWord.resize(first - 1);

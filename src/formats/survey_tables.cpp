@@ -4,7 +4,7 @@
 #include <map>
 
 #include "base/errors.h"
-#include "formats/time_scale_names.h"
+#include "table/time_scale.h"
 
 namespace zet::formats {
 namespace {
@@ -156,7 +156,7 @@ std::optional<ImportedTable> SurveyTable(const DelimitedText& text, const Import
   const int error = column({}, survey->Error, "");
   imported.TimeName = text.Names[time];
   if (survey == &generic || !request.TimeColumn.empty()) {
-    if (std::optional<table::TimeScale> scale = ParseTimeScale(imported.TimeName))
+    if (std::optional<table::TimeScale> scale = table::ParseTimeScale(imported.TimeName))
       imported.Times = *scale;
     imported.Values = table::ValueKind::Unknown;
   } else {

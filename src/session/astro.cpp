@@ -7,11 +7,34 @@ namespace zet::session {
 
 namespace {
 
+constexpr base::Real ReducedOffset = 2400000;
+
 std::variant<BarycentricRequest, std::string> RequestOf(
     const std::variant<astro::StarCoordinates, std::string>& star, bool toGeocentric,
     bool precise) {
   if (const std::string* refusal = std::get_if<std::string>(&star)) return *refusal;
   return BarycentricRequest{std::get<astro::StarCoordinates>(star), toGeocentric, precise};
+}
+
+// What a table of a known scale cannot be converted from; empty when it can.
+std::string ScaleRefusal(const table::TimeScale& scale, const BarycentricRequest& request) {
+  using table::TimeReference;
+  using table::TimeStandard;
+  const std::string given = " (" + table::TimeScaleText(scale) + ")";
+  if (!request.ToGeocentric && scale.Reference == TimeReference::Barycentric)
+    return "the times are already barycentric" + given;
+  if (!request.ToGeocentric && scale.Reference == TimeReference::Heliocentric)
+    return "heliocentric times are not converted" + given;
+  if (request.ToGeocentric && scale.Reference != TimeReference::Barycentric)
+    return "the times are not barycentric" + given;
+  // The series take JD_UTC and give BJD_UTC (short) or BJD_TDB (precise), and back.
+  const TimeStandard from = request.ToGeocentric
+                                ? (request.Precise ? TimeStandard::Tdb : TimeStandard::Utc)
+                                : TimeStandard::Utc;
+  if (scale.Standard != TimeStandard::Unknown && scale.Standard != from)
+    return std::string("the conversion takes ") + (request.ToGeocentric ? "BJD" : "JD") +
+           (from == TimeStandard::Tdb ? "_TDB" : "_UTC") + given;
+  return {};
 }
 
 }  // namespace
@@ -29,12 +52,28 @@ std::variant<BarycentricRequest, std::string> BarycentricRequestOf(
 
 Outcome ConvertTimes(Workspace& work, const BarycentricRequest& request) {
   table::ObservationTable& table = work.Table;
+  const table::TimeScale scale = table.Times;
+  if (scale.Known()) {
+    if (const std::string refusal = ScaleRefusal(scale, request); !refusal.empty())
+      return Outcome::Refuse(refusal);
+    // The series work on JD - 2400000: other offsets (MJD, BTJD, full dates) are moved there.
+    const base::Real shift = scale.Offset - ReducedOffset;
+    if (shift != 0)
+      for (int r = 1; r <= table.RowCount; ++r) table.Time[r] += shift;
+    table.Times.Offset = ReducedOffset;
+  }
   const astro::ConversionResult result =
       request.Precise ? astro::ConvertPreciseTimes(table.Time, table.RowCount, request.Star,
                                                    request.ToGeocentric, work.Threads)
                       : astro::ConvertBarycentricTimes(table.Time, table.RowCount, request.Star,
                                                        request.ToGeocentric, work.Threads);
   if (result.Failed) return Outcome::Refuse("Error in Barycentric correction");
+  if (scale.Known()) {
+    table.Times.Reference =
+        request.ToGeocentric ? table::TimeReference::Julian : table::TimeReference::Barycentric;
+    table.Times.Standard = request.Precise && !request.ToGeocentric ? table::TimeStandard::Tdb
+                                                                    : table::TimeStandard::Utc;
+  }
   Outcome outcome;
   // The shift is minutes at most: the picture is drawn again on the scale it has.
   outcome.Add(View);

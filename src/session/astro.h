@@ -31,6 +31,10 @@ std::variant<BarycentricRequest, std::string> BarycentricRequestOf(
 
 // Every time of the table converted. A time that fails stops the loop there ("Error in
 // Barycentric correction"): the rows before it keep their new times and nothing is drawn.
+// A table whose scale is known is refused when the conversion does not take it (barycentric
+// times again, heliocentric ones, TT or TDB into the series that take UTC); its times come
+// back as JD - 2400000 whatever their offset was, and the scale says BJD_TDB (precise), BJD_UTC
+// (the short series) or JD_UTC (back). Unknown times convert as they always did.
 Outcome ConvertTimes(Workspace& work, const BarycentricRequest& request);
 
 // Asks the name service about a name NameRefusal let pass; may block.

@@ -4,7 +4,10 @@
 
 #include "base/errors.h"
 #include "base/number_text.h"
-#include "formats/time_scale_names.h"
+#include "base/replacing_file.h"
+#include "formats/csv_writer.h"
+#include "formats/ecsv_writer.h"
+#include "formats/fits_writer.h"
 #include "reduction/comparison_solution.h"
 #include "table/data_file_writer.h"
 #include "table/table_digest.h"
@@ -54,6 +57,35 @@ int ChannelsLeftOut(const table::ObservationTable& table, const table::WriteRequ
 std::string SettingsFileOf(const Workspace& work) {
   return work.Document.SessionSettingsFile.empty() ? table::SettingsPathOf(std::string())
                                                    : work.Document.SessionSettingsFile;
+}
+
+// A table for another program: one file, the name as chosen, nothing merged or appended.
+Outcome WriteForeignTable(const table::ObservationTable& table, formats::TableFormat format,
+                          const table::DocumentState& document, const SaveRequest& save) {
+  table::RefuseLoadedFile(save.File, document.LoadedFiles);
+  std::vector<int> channels;
+  if (save.CurrentChannelOnly)
+    channels.push_back(save.Channel);
+  else
+    for (int c = 1; c <= std::min(table.ShownChannels, table.ChannelCount); ++c)
+      channels.push_back(c);
+  const formats::ExportTable columns =
+      formats::ExportTableOf(table, save.FirstRow, save.LastRow, channels);
+  base::ReplacingFile file(save.File);
+  file.Write(format == formats::TableFormat::Ecsv  ? formats::EcsvText(table, columns)
+             : format == formats::TableFormat::Csv ? formats::CsvText(table, columns)
+                                                   : formats::FitsBytes(table, columns));
+  file.Commit();
+  Outcome outcome;
+  table::WriteRequest covered;
+  covered.SaveFirstRow = save.FirstRow;
+  covered.SaveLastRow = save.LastRow;
+  if (!save.CurrentChannelOnly && ChannelsLeftOut(table, covered) > 0)
+    outcome.Messages.push_back(std::to_string(channels.size()) + " of " +
+                               std::to_string(table.ChannelCount) +
+                               " channels written (the shown channels)");
+  outcome.FilesWritten = {save.File};
+  return outcome;
 }
 
 }  // namespace
@@ -128,6 +160,8 @@ Outcome AddFig(Workspace& work) {
 Outcome WriteTable(table::ObservationTable& table, const table::SessionSettings& settings,
                    const table::DocumentState& document, const SaveRequest& save,
                    base::Parallelism threads) {
+  const formats::TableFormat format = save.Format.value_or(formats::TableFormatOfName(save.File));
+  if (format != formats::TableFormat::Dat) return WriteForeignTable(table, format, document, save);
   table::WriteRequest request;
   request.SaveFirstRow = save.FirstRow;
   request.SaveLastRow = save.LastRow;
@@ -154,6 +188,9 @@ Outcome WriteTable(table::ObservationTable& table, const table::SessionSettings&
 Outcome SaveTable(Workspace& work, const SaveRequest& save) {
   const int rowsBefore = work.Table.RowCount;
   Outcome outcome = WriteTable(work.Table, work.Settings, work.Document, save, work.Threads);
+  // A table for another program is an export: the document stays the data file it was.
+  if (save.Format.value_or(formats::TableFormatOfName(save.File)) != formats::TableFormat::Dat)
+    return outcome;
   work.Document.DocumentPath = outcome.FilesWritten.front();
   // Only a write of every row and every channel holding data saves the data as they are.
   const bool everyChannel = !save.CurrentChannelOnly && outcome.Messages.empty();
@@ -212,7 +249,7 @@ Outcome Info(Workspace& work, const std::vector<std::string>& files) {
     text += "time: " + base::GeneralText(result.FirstTime) + " .. " +
             base::GeneralText(result.LastTime) + "\n";
   // The system's own files do not say; their report stays as it was.
-  if (table.Times.Known()) text += "time scale: " + formats::TimeScaleText(table.Times) + "\n";
+  if (table.Times.Known()) text += "time scale: " + table::TimeScaleText(table.Times) + "\n";
   for (int c = 1; c <= table.ChannelCount; ++c) {
     long long present = 0;
     const auto& flags = table.Channels[c].PointFlag;

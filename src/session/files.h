@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/table_export.h"
 #include "session/outcome.h"
 #include "session/workspace.h"
 #include "table/document.h"
@@ -45,12 +46,16 @@ struct SaveRequest {
   int Channel = 1;  // the channel written alone
   // What an absent cell is written as; empty: the settings' token.
   std::string Token;
+  // ECSV, CSV or FITS in place of the data file; unset: as the name ends (".ecsv", ".csv").
+  std::optional<formats::TableFormat> Format;
 };
 
 // The one table write of every save form and of zet-batch's commands that end with a table: the
-// table, its ".log" and ".lov", the three names in FilesWritten. A file of the document is
-// replaced only when the chosen name is exactly that file. The message tells the channels past
-// the shown ones that were left out. The rows are formatted and written on up to `threads` threads.
+// table, its ".log" and ".lov", the three names in FilesWritten; or the one ECSV, CSV or FITS
+// file under the name as chosen, times and values with every digit the table holds. A file of the
+// document is replaced only when the chosen name is exactly that file. The message tells the
+// channels past the shown ones that were left out. The rows are formatted and written on up to
+// `threads` threads.
 Outcome WriteTable(table::ObservationTable& table, const table::SessionSettings& settings,
                    const table::DocumentState& document, const SaveRequest& request,
                    base::Parallelism threads);

@@ -1,6 +1,7 @@
 #pragma once
 // What the times of a table are and what kind of values its channels hold. The system's own data
 // files say neither: their tables start "unknown"; imports and commands set both.
+#include <optional>
 #include <string>
 
 #include "base/real.h"
@@ -22,6 +23,14 @@ struct TimeScale {
   bool Known() const { return Reference != TimeReference::Unknown; }
   bool operator==(const TimeScale&) const = default;
 };
+
+// "BJD_TDB - 2457000", "MJD_UTC" for JD_UTC - 2400000.5, "JD"; "unknown" when the reference is.
+std::string TimeScaleText(const TimeScale& scale);
+// The names of TimeScaleText and the short forms "MJD" (JD - 2400000.5), "BTJD" (BJD_TDB -
+// 2457000), "BKJD" (BJD_TDB - 2454833), "RJD" (JD - 2400000), each optionally with "_UTC", "_TT",
+// "_TDB" and " - OFFSET";
+// "unknown" gives the unknown scale. Case is ignored; nothing for any other text.
+std::optional<TimeScale> ParseTimeScale(const std::string& text);
 
 // What the values of the channels are: magnitudes grow fainter upwards, fluxes brighter.
 enum class ValueKind { Unknown, Magnitude, Flux };

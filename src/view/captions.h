@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "table/time_scale.h"
+
 namespace zet::view {
 
 struct CaptionText {
@@ -33,6 +35,15 @@ inline void ResetCaptions(Captions& captions) {
     *now = *start;
     now->Font = font;
   }
+}
+
+// The time axis names the table's scale ("BJD_TDB - 2457000") where it is known, in place of
+// "Time" or of the scale it named before; a title the user typed stays, and an unknown scale
+// leaves every title as it is.
+inline void TitleTimeAxis(Captions& captions, const table::TimeScale& scale) {
+  std::string& title = captions.Horizontal.Text;
+  if (!scale.Known() || (title != "Time" && !table::ParseTimeScale(title))) return;
+  title = table::TimeScaleText(scale);
 }
 
 }  // namespace zet::view

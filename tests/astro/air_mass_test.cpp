@@ -101,6 +101,30 @@ table::ObservationTable TableOf(int rows, int channels, Real firstTime, Real ste
   return table;
 }
 
+TEST(AirMassTest, TimesOfAKnownScaleAreTakenFromTheirOffsetAndOnlyBarycentricOnesMoved) {
+  const AirMassCoordinates star{19.2318333333L, 12.3006388889L, 0.19772L, 39.64388L};
+  const AirMassModel model(star);
+  const Real reduced = 55785.45L;  // JD 2455785.45
+  struct Case {
+    const char* Scale;
+    Real Time;
+    bool Geocentric;
+  };
+  const Case cases[] = {{"unknown", reduced, false},
+                        {"JD_UTC", 2455785.45L, true},
+                        {"MJD_UTC", 55784.95L, true},
+                        {"BJD_TDB - 2450000", 5785.45L, false},
+                        {"BTJD", -1214.55L, false}};
+  for (const Case& c : cases) {
+    table::ObservationTable table = TableOf(1, 1, c.Time, 0);
+    table.Times = *table::ParseTimeScale(c.Scale);
+    AirMass airMass;
+    ASSERT_TRUE(ComputeAirMass(table, star, airMass, {1}).Added);
+    const Real expected = c.Geocentric ? *model.AtGeocentric(reduced) : *model.At(reduced);
+    EXPECT_TRUE(Near(airMass.Value[1], expected, 1e-9L)) << c.Scale;
+  }
+}
+
 TEST(AirMassTest, AppendsAChannelWithFlagsWhereTheStarIsUp) {
   // A night and a day at the default site: part of the rows have the star below the horizon.
   table::ObservationTable table = TableOf(48, 3, 55785.0L, 1.0L / 48);

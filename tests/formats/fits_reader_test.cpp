@@ -13,7 +13,7 @@
 #include "base/errors.h"
 #include "base/line_reader.h"
 #include "formats/import.h"
-#include "formats/time_scale_names.h"
+#include "table/time_scale.h"
 #include "support/near.h"
 #include "support/temp_dir.h"
 #include "table/document.h"
@@ -150,7 +150,7 @@ TEST_P(FitsReaderTest, ColumnsFlagsAndTheHeadersTimeScale) {
   EXPECT_EQ(captions, c.Captions);
   EXPECT_EQ(present, c.Present);
   EXPECT_EQ(read.Table.RowCount, c.Rows);
-  EXPECT_EQ(TimeScaleText(read.Table.Times), "BJD_TDB - 2457000");
+  EXPECT_EQ(table::TimeScaleText(read.Table.Times), "BJD_TDB - 2457000");
   EXPECT_EQ(read.Result.Report.LinesLeftOut, 1);  // the row without a time
 }
 

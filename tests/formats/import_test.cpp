@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "formats/time_scale_names.h"
+#include "table/time_scale.h"
 #include "support/near.h"
 #include "support/temp_dir.h"
 #include "table/document.h"
@@ -131,7 +131,7 @@ const std::vector<Case> Cases = {
      {"zg"},
      {2},
      2,
-     "JD_UTC - 2400000.5",
+     "MJD_UTC",
      {"time from \"mjd\""}},
     {"AsasSnLimitsAbsent",
      "asassn.csv",
@@ -228,7 +228,7 @@ const std::vector<Case> Cases = {
     {"TimeScaleForFilesThatDoNotSay",
      "plain.csv",
      "time,V\n1,2\n",
-     [](ImportRequest& r) { r.Scale = ParseTimeScale("BJD_TDB-2450000"); },
+     [](ImportRequest& r) { r.Scale = table::ParseTimeScale("BJD_TDB-2450000"); },
      {"V"},
      {1},
      1,
@@ -237,7 +237,7 @@ const std::vector<Case> Cases = {
     {"TimeScaleDoesNotOverrideWhatTheFileSays",
      "said.csv",
      "HJD,V\n1,2\n",
-     [](ImportRequest& r) { r.Scale = ParseTimeScale("BTJD"); },
+     [](ImportRequest& r) { r.Scale = table::ParseTimeScale("BTJD"); },
      {"V"},
      {1},
      1,
@@ -256,7 +256,7 @@ TEST_P(ImportTest, ChannelsCaptionsCellsAndTimeScale) {
   EXPECT_EQ(Captions(loaded.Table), c.Captions);
   EXPECT_EQ(PresentCounts(loaded.Table), c.Present);
   EXPECT_EQ(loaded.Table.RowCount, c.Rows);
-  EXPECT_EQ(TimeScaleText(loaded.Table.Times), c.Scale);
+  EXPECT_EQ(table::TimeScaleText(loaded.Table.Times), c.Scale);
   for (const std::string& part : c.Said)
     EXPECT_TRUE(Says(loaded.Result.Report, part)) << part << "\n" << loaded.Result.Report.Text();
 }
@@ -320,7 +320,7 @@ TEST(TimeScaleNames, WordsAndTheirText) {
       {"JD", "JD"},
       {"hjd_utc", "HJD_UTC"},
       {"BJD_TDB", "BJD_TDB"},
-      {"MJD", "JD - 2400000.5"},
+      {"MJD", "MJD"},
       {"RJD", "JD - 2400000"},
       {"BTJD", "BJD_TDB - 2457000"},
       {"BKJD", "BJD_TDB - 2454833"},
@@ -328,12 +328,12 @@ TEST(TimeScaleNames, WordsAndTheirText) {
       {"BJD_TDB - 2457000", "BJD_TDB - 2457000"},
       {"unknown", "unknown"}};
   for (const auto& [word, text] : cases) {
-    const std::optional<table::TimeScale> scale = ParseTimeScale(word);
+    const std::optional<table::TimeScale> scale = table::ParseTimeScale(word);
     ASSERT_TRUE(scale) << word;
-    EXPECT_EQ(TimeScaleText(*scale), text) << word;
+    EXPECT_EQ(table::TimeScaleText(*scale), text) << word;
   }
   for (const char* word : {"", "V", "JDX", "BJD_TAI", "JD-", "JD-x", "JD--5", "flux"})
-    EXPECT_FALSE(ParseTimeScale(word)) << word;
+    EXPECT_FALSE(table::ParseTimeScale(word)) << word;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "support/near.h"
 #include "support/temp_dir.h"
 
 namespace zet::session {
@@ -123,6 +124,86 @@ TEST(KeepStarsList, WritesTheListOrSaysThereIsNoPlace) {
   const Outcome nowhere = KeepStarsList({}, list);
   EXPECT_TRUE(nowhere.FilesWritten.empty());
   EXPECT_EQ(nowhere.Notes, std::vector<std::string>{"no folder for zet_stars.ini; not kept"});
+}
+
+// The same instant, JD_UTC 2458438.48, in the offsets a table may hold it in: every form gives
+// the same reduced barycentric time, and the result says its scale.
+TEST(ConvertTimes, KnownScalesAreConvertedFromTheirOffsetAndSayWhatTheyBecame) {
+  struct Case {
+    const char* Scale;
+    long double Time;
+    bool Precise;
+    const char* Result;
+  };
+  const Case cases[] = {
+      {"JD_UTC", 2458438.48L, false, "BJD_UTC - 2400000"},
+      {"MJD_UTC", 58437.98L, false, "BJD_UTC - 2400000"},
+      {"JD_UTC - 2400000", 58438.48L, false, "BJD_UTC - 2400000"},
+      {"JD - 2450000", 8438.48L, true, "BJD_TDB - 2400000"},
+      {"JD_UTC", 2458438.48L, true, "BJD_TDB - 2400000"},
+  };
+  Workspace reference;
+  reference.Table.ReserveRows(1);
+  reference.Table.RowCount = 1;
+  for (const bool precise : {false, true}) {
+    reference.Table.Time[1] = 58438.48L;
+    ConvertTimes(reference, {{19.2L, 12.3L}, false, precise});
+    const long double expected = reference.Table.Time[1];
+    for (const Case& c : cases) {
+      if (c.Precise != precise) continue;
+      Workspace work;
+      work.Table.ReserveRows(1);
+      work.Table.RowCount = 1;
+      work.Table.Time[1] = c.Time;
+      work.Table.Times = *table::ParseTimeScale(c.Scale);
+      const Outcome outcome = ConvertTimes(work, {{19.2L, 12.3L}, false, precise});
+      ASSERT_FALSE(outcome.Refused()) << c.Scale << ": " << outcome.Refusal;
+      EXPECT_TRUE(zet::testing::Near(work.Table.Time[1], expected, 1e-9L)) << c.Scale;
+      EXPECT_EQ(table::TimeScaleText(work.Table.Times), c.Result) << c.Scale;
+    }
+  }
+}
+
+TEST(ConvertTimes, RefusesTimesTheConversionDoesNotTakeAndLeavesThemAsTheyWere) {
+  struct Case {
+    const char* Scale;
+    bool ToGeocentric;
+    bool Precise;
+    const char* Refusal;
+  };
+  const Case cases[] = {
+      {"BTJD", false, false, "the times are already barycentric (BJD_TDB - 2457000)"},
+      {"BJD_UTC - 2400000", false, true, "the times are already barycentric (BJD_UTC - 2400000)"},
+      {"HJD", false, false, "heliocentric times are not converted (HJD)"},
+      {"MJD_UTC", true, false, "the times are not barycentric (MJD_UTC)"},
+      {"JD_TDB", false, true, "the conversion takes JD_UTC (JD_TDB)"},
+      {"BTJD", true, false, "the conversion takes BJD_UTC (BJD_TDB - 2457000)"},
+      {"BJD_UTC", true, true, "the conversion takes BJD_TDB (BJD_UTC)"},
+  };
+  for (const Case& c : cases) {
+    Workspace work;
+    work.Table.ReserveRows(1);
+    work.Table.RowCount = 1;
+    work.Table.Time[1] = 1437.98L;
+    work.Table.Times = *table::ParseTimeScale(c.Scale);
+    const table::TimeScale before = work.Table.Times;
+    const Outcome outcome = ConvertTimes(work, {{19.2L, 12.3L}, c.ToGeocentric, c.Precise});
+    EXPECT_EQ(outcome.Refusal, c.Refusal) << c.Scale;
+    EXPECT_EQ(work.Table.Time[1], 1437.98L) << c.Scale;
+    EXPECT_EQ(work.Table.Times, before) << c.Scale;
+  }
+}
+
+TEST(ConvertTimes, ThereAndBackOnAKnownScaleEndsOnJulianDatesInUtc) {
+  Workspace work;
+  work.Table.ReserveRows(1);
+  work.Table.RowCount = 1;
+  work.Table.Time[1] = 58437.98L;
+  work.Table.Times = *table::ParseTimeScale("MJD_UTC");
+  ASSERT_FALSE(ConvertTimes(work, {{19.2L, 12.3L}, false, false}).Refused());
+  ASSERT_FALSE(ConvertTimes(work, {{19.2L, 12.3L}, true, false}).Refused());
+  EXPECT_EQ(table::TimeScaleText(work.Table.Times), "JD_UTC - 2400000");
+  EXPECT_TRUE(zet::testing::Near(work.Table.Time[1], 58438.48L, 1e-6L));
 }
 
 }  // namespace

@@ -93,6 +93,35 @@ TEST_F(FileOperation, SaveTableWritesThreeFilesAndTellsWhatItLeftOut) {
   EXPECT_EQ(alone.find("2.50000"), std::string::npos) << alone;
 }
 
+TEST_F(FileOperation, ATableForAnotherProgramIsOneFileAndLeavesTheDocumentAsItWas) {
+  struct Case {
+    const char* Name;
+    std::optional<formats::TableFormat> Format;
+    const char* Begins;
+  };
+  const Case cases[] = {{"out.ecsv", std::nullopt, "# %ECSV 1.0\r\n"},
+                        {"out.CSV", std::nullopt, "time,"},
+                        {"out.txt", formats::TableFormat::Csv, "time,"},
+                        {"out.dat", formats::TableFormat::Fits, "SIMPLE  ="}};
+  for (const Case& c : cases) {
+    Open(work_, {input_}, LoadKind::Fresh);
+    const std::string documentPath = work_.Document.DocumentPath;
+    work_.SavedDataDigest = 0;
+    SaveRequest request(dir_ / c.Name);
+    request.Format = c.Format;
+    const Outcome outcome = SaveTable(work_, request);
+    EXPECT_EQ(outcome.FilesWritten, std::vector<std::string>{dir_ / c.Name}) << c.Name;
+    EXPECT_EQ(base::ReadFileText(dir_ / c.Name, 1 << 16).rfind(c.Begins, 0), 0u) << c.Name;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / (std::string(c.Name) + ".log"))) << c.Name;
+    EXPECT_EQ(work_.Document.DocumentPath, documentPath) << "an export, not a Save As";
+    EXPECT_EQ(work_.SavedDataDigest, 0u) << c.Name;
+  }
+  SaveRequest overLoaded(input_);
+  overLoaded.Format = formats::TableFormat::Ecsv;
+  EXPECT_THROW(SaveTable(work_, overLoaded), base::IoError);
+  EXPECT_EQ(base::ReadFileText(input_, 1 << 10), Three);
+}
+
 TEST(RowsWithinTest, TheRunOfRowsInsideTheTimes) {
   table::ObservationTable table;
   table.ReserveRows(4);
