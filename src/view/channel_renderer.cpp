@@ -16,6 +16,7 @@
 #include "base/number_text.h"
 #include "base/thread_pool.h"
 #include "view/status_texts.h"
+#include "view/value_axis_renderer.h"
 
 namespace zet::view {
 namespace {
@@ -664,8 +665,10 @@ bool DrawChannelPicture(QPainter& painter, const PictureLayout& layout, const Vi
     Line(painter, leftFrame, y, rightFrame, y);
   }
 
-  // Range marks and labels.
-  for (int c = 1; c <= shown; ++c) {
+  // Value ticks, or range marks and labels.
+  for (int c = 1; c <= shown && inputs.Symbol.ValueTicks; ++c)
+    DrawValueAxis(painter, layout, PanelValueSpan(layout, c), BlueColour);
+  for (int c = 1; c <= shown && !inputs.Symbol.ValueTicks; ++c) {
     painter.setPen(QPen(BlueColour, 1));
     for (int y : {layout.PanelTop[c - 1], layout.PanelTop[c] - 4}) {
       Line(painter, leftFrame, y, leftFrame + tickLength - 1, y);
