@@ -143,6 +143,7 @@ void MainWindow::BuildPanels() {
   picture_->SetMouse([this](const QMouseEvent& e) { mouse_.Press(e); },
                      [this](const QMouseEvent& e) { mouse_.Move(e); },
                      [this](const QMouseEvent& e) { mouse_.Release(e); });
+  picture_->SetWheel([this](const QWheelEvent& e) { mouse_.Wheel(e); });
 
   auto* bottom = new QFrame(central);
   bottom->setFixedHeight(BottomPanelHeight);
