@@ -2,7 +2,10 @@
 
 #include "app/approximation_commands.h"
 #include "app/dialogs/periodogram_dialog.h"
+#include "app/dialogs/periodogram_window.h"
 #include "app/main_window.h"
+#include "app/phase_commands.h"
+#include "session/periodogram_view.h"
 
 namespace zet::app {
 
@@ -40,6 +43,7 @@ void PeriodCommands::Periodogram() {
   }
   window_.Approximation().SaveSessionSettings();
   window_.Present(*outcome);
+  if (!request.Grid.BatchMode && !outcome->FilesWritten.empty()) ShowPeriodogram();
 }
 
 std::optional<session::Outcome> PeriodCommands::ScanDocument(
@@ -63,7 +67,30 @@ std::optional<session::Outcome> PeriodCommands::ScanNights(const session::Nights
 
 void PeriodCommands::OpenPeriodogram() {
   // As "reLoad" does, once a document is open.
-  if (session::TakeLastPeriodogram(window_.Work())) window_.RunAction(ActionId::Reload);
+  if (!session::TakeLastPeriodogram(window_.Work())) return;
+  ShowPeriodogram();
+  window_.RunAction(ActionId::Reload);
+}
+
+void PeriodCommands::ShowPeriodogram() {
+  const std::string file = window_.Work().LastPeriodogramFile;
+  std::optional<analysis::PeriodogramCurve> curve = session::ReadPeriodogramCurve(file);
+  if (!curve) return;
+  if (view_ == nullptr)
+    view_ = new PeriodogramWindow(&window_, [this](base::Real frequency, bool phasePicture) {
+      window_.RunCommand([this, frequency, phasePicture] { TakePeak(frequency, phasePicture); });
+    });
+  view_->Show(std::move(*curve), QString::fromStdString(file));
+}
+
+void PeriodCommands::TakePeak(base::Real frequency, bool phasePicture) {
+  Workspace& work = window_.Work();
+  const session::Outcome outcome = session::TakePeakPeriod(work, frequency);
+  window_.Present(outcome);
+  if (outcome.Refused() || !phasePicture || !work.DataLoaded) return;
+  // A phase picture already shown is folded again with the new period.
+  if (work.View.PhaseCurveOn) window_.Phase().PhaseCurveKey();
+  window_.Phase().PhaseCurveKey();
 }
 
 }  // namespace zet::app
