@@ -42,10 +42,11 @@ class PeriodogramPicture : public QWidget {
   std::function<void(int)> clicked_;
 };
 
+// Short enough to read beside the picture: the period to the digits a period field takes.
 QString PeakLine(const analysis::PeriodogramPeak& peak) {
-  return QString::fromStdString("f " + base::GeneralText(peak.Frequency) + "  P " +
-                                base::GeneralText(peak.Period()) + "  theta " +
-                                base::GeneralText(peak.Theta));
+  return QString::fromStdString("P " + base::FixedPrecisionText(peak.Period(), 9, 7) + "  f " +
+                                base::FixedPrecisionText(peak.Frequency, 9, 4) + "  theta " +
+                                base::FixedPrecisionText(peak.Theta, 9, 3));
 }
 
 }  // namespace
@@ -63,6 +64,7 @@ PeriodogramWindow::PeriodogramWindow(QWidget* parent, PeakChosen chosen)
   side->addWidget(new QLabel("highest peaks (click: period)", this));
   list_ = new QListWidget(this);
   list_->setAccessibleName("highest peaks");
+  list_->setMinimumWidth(list_->fontMetrics().horizontalAdvance("P 0.0000000  f 00.0000  theta 0.000") + 30);
   side->addWidget(list_, 1);
   phase_ = new QCheckBox("open the phase picture", this);
   side->addWidget(phase_);
