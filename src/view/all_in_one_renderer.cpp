@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/number_text.h"
+#include "view/legend_renderer.h"
 #include "view/value_axis_renderer.h"
 
 namespace zet::view {
@@ -120,6 +121,7 @@ bool DrawAllInOnePicture(QPainter& painter, const PictureLayout& layout, const V
   // No extremum marker in this picture.
   DrawOverlays(context, {&inputs.Overlays.LineIntervals, &inputs.Overlays.Fit,
                          &inputs.Overlays.RunningMeans});
+  DrawColourLegend(painter, layout, ColourLegend(view, table, plan, allInOne));
   painter.restore();
   return true;
 }
