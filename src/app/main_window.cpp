@@ -35,6 +35,7 @@
 #include "app/dialogs/save_data_settings_dialog.h"
 #include "app/dialogs/scale_axes_dialog.h"
 #include "app/help_text.h"
+#include "app/key_help.h"
 #include "app/plot_picture.h"
 #include "base/errors.h"
 #include "base/version.h"
@@ -84,7 +85,9 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
 
   // The dialogs exist from the start, hidden, in a fixed order, and live until exit.
   reportOnFile_ = new ReportOnFileDialog(this);
-  generalHelp_ = new HelpWindow("ZET Help", GeneralHelpText(), "Close", this);
+  const auto caption = [this](ActionId id) { return QString(actionRows_[id].Caption).remove('&'); };
+  generalHelp_ = new HelpWindow(
+      "ZET Help", GeneralHelpText(keys_.HelpLines(caption), MouseHelpLines()), "Close", this);
   rules_ = new HelpWindow(QString::fromUtf8("Правила пользования"), RulesText(),
                           QString::fromUtf8("Закрыть"), this);
   imageViewer_ = new ImageViewer(this);
@@ -190,6 +193,37 @@ void MainWindow::BuildPanels() {
   ShowAxisTitles(false);
 }
 
+void MainWindow::ShowKeyHints(QMenu* menu) {
+  // The status line shows the hint while the pointer is on an item, and its own text again when
+  // the menu closes.
+  connect(menu, &QMenu::hovered, this, [this](QAction* action) {
+    for (const auto& [id, shown] : actions_) {
+      if (shown != action) continue;
+      if (!hintShown_) statusBeforeHint_ = statusLine_->text();
+      hintShown_ = true;
+      statusLine_->setText(KeyHint(id));
+      return;
+    }
+  });
+  connect(menu, &QMenu::aboutToHide, this, [this] {
+    if (!hintShown_) return;
+    hintShown_ = false;
+    statusLine_->setText(statusBeforeHint_);
+  });
+}
+
+QString MainWindow::KeyHint(ActionId id) const {
+  const auto row = actionRows_.find(id);
+  if (row == actionRows_.end()) return {};
+  QStringList keys;
+  const QKeySequence shortcut = row->second.Shortcut;
+  if (!shortcut.isEmpty()) keys << shortcut.toString();
+  if (!row->second.ShortcutShownOnly.isEmpty()) keys << row->second.ShortcutShownOnly;
+  if (const QString table = keys_.KeysOf(id); !table.isEmpty()) keys << table;
+  const QString caption = QString(row->second.Caption).remove('&');
+  return keys.isEmpty() ? caption + ": no key" : caption + ": key " + keys.join(", ");
+}
+
 void MainWindow::BuildActions() {
   std::vector<ActionRow> rows = ActionTable(*this);
   std::map<QString, QMenu*> menus;
@@ -234,6 +268,7 @@ void MainWindow::BuildActions() {
     }
     QMenu* menu = menuBar()->addMenu(menuRow.Caption);
     menus[menuRow.Caption] = menu;
+    ShowKeyHints(menu);
     if (!menuRow.OpenKey.isEmpty()) {
       auto* opener = new QAction(this);
       opener->setShortcut(menuRow.OpenKey);
@@ -250,6 +285,7 @@ void MainWindow::BuildActions() {
       // A submenu, placed where its first item stands.
       const QString parent = row.Menu.section('/', 0, 0);
       menu = menus[parent]->addMenu(row.Menu.section('/', 1));
+      ShowKeyHints(menu);
     }
     menu->addAction(makeAction(row));
   }

@@ -6,6 +6,7 @@
 // Folder app/: the only place that uses QtWidgets; includes every layer below it.
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QSpinBox>
 #include <QStringList>
@@ -138,6 +139,8 @@ class MainWindow : public QMainWindow {
   QWidget* BottomPanel() const { return bottomPanel_; }
   QWidget* ToolButton(ActionId id) const;
   QLabel* StatusLineLabel() const { return statusLine_; }
+  // "Open: key Ctrl+N", the item's caption and every key that runs it; ": no key" without one.
+  QString KeyHint(ActionId id) const;
   QLabel* RowsLabel() const { return rowsText_; }
   QLabel* NoteLabel() const { return statusSecond_; }
   // The pointer read-out: time and value under the pointer.
@@ -148,6 +151,7 @@ class MainWindow : public QMainWindow {
   QLabel* HorizontalTitleLabel() const { return horizontalTitle_; }
 
   HelpWindow& GeneralHelp() const { return *generalHelp_; }
+  const KeyCommands& Keys() const { return keys_; }
   HelpWindow& Rules() const { return *rules_; }
   DataDialog& DataWindow() const { return *data_; }
   ReportOnFileDialog& ReportOnFile() const { return *reportOnFile_; }
@@ -185,6 +189,8 @@ class MainWindow : public QMainWindow {
   enum class Ending { Nothing, CursorRedraw, Redraw };
   void BuildPanels();
   void BuildActions();
+  // The status line names the key of the menu item under the pointer.
+  void ShowKeyHints(QMenu* menu);
   void EndCommand(Ending ending);
   // Runs `call`; a failure that escapes it is shown as a message.
   void Guarded(const std::function<void()>& call);
@@ -238,6 +244,8 @@ class MainWindow : public QMainWindow {
   PlotPicture* picture_ = nullptr;
   QSpinBox* spinner_ = nullptr;
   QLabel* statusLine_ = nullptr;
+  bool hintShown_ = false;     // a menu hint stands in the status line
+  QString statusBeforeHint_;  // what it showed before
   QLabel* statusSecond_ = nullptr;
   QLabel* statusBoxTexts_[2] = {nullptr, nullptr};
   QLabel* rowsText_ = nullptr;
