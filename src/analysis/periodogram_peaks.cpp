@@ -18,8 +18,9 @@ std::vector<PeriodogramPeak> HighestPeaks(const PeriodogramCurve& curve, int cou
     const bool aboveRight = right == n || !(theta[right] > theta[k]);
     if (n > 1 && aboveLeft && aboveRight) peaks.push_back({curve.Frequency[k], theta[k]});
   }
-  std::stable_sort(peaks.begin(), peaks.end(),
-                   [](const PeriodogramPeak& a, const PeriodogramPeak& b) { return a.Theta > b.Theta; });
+  std::stable_sort(
+      peaks.begin(), peaks.end(),
+      [](const PeriodogramPeak& a, const PeriodogramPeak& b) { return a.Theta > b.Theta; });
   if (static_cast<int>(peaks.size()) > std::max(count, 0)) peaks.resize(std::max(count, 0));
   return peaks;
 }

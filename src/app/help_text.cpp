@@ -75,10 +75,12 @@ Tool buttons, left to right
   buttons is how many channels are shown (its arrows change it).
 
 Keys
-)") + keys.join('\n') + QString::fromUtf8(R"(
+)") + keys.join('\n') +
+         QString::fromUtf8(R"(
 
 The mouse on the picture
-)") + mouse.join('\n') + QString::fromUtf8(R"(
+)") + mouse.join('\n') +
+         QString::fromUtf8(R"(
 
 The window title shows the caption of the cursor channel, the data mode
 (original data, differencies, single chanel) and the kind of values

@@ -319,8 +319,8 @@ QStringList KeyCommands::HelpLines(const std::function<QString(ActionId)>& capti
   QStringList lines;
   for (const KeyRow& row : rows_) {
     if (!Built(row)) continue;
-    const QString text = row.Action ? caption(*row.Action)
-                                    : QString::fromUtf8(KeyHelpText(row.Key, row.Held));
+    const QString text =
+        row.Action ? caption(*row.Action) : QString::fromUtf8(KeyHelpText(row.Key, row.Held));
     lines << QString("  %1%2").arg(KeyText(row.Key, row.Held), -28).arg(text);
   }
   return lines;

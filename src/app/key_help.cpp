@@ -1,6 +1,7 @@
 #include "app/key_help.h"
 
 #include <QKeySequence>
+#include <memory>
 
 namespace zet::app {
 namespace {
@@ -82,29 +83,51 @@ QString BareKeyText(KeyId key) {
   if (key >= KeyId::Digit0 && key <= KeyId::Digit9) return QChar('0' + Offset(key, KeyId::Digit0));
   if (key >= KeyId::Numpad0 && key <= KeyId::Numpad9)
     return "Num " + QString::number(Offset(key, KeyId::Numpad0));
-  if (key >= KeyId::F1 && key <= KeyId::F24) return "F" + QString::number(Offset(key, KeyId::F1) + 1);
+  if (key >= KeyId::F1 && key <= KeyId::F24)
+    return "F" + QString::number(Offset(key, KeyId::F1) + 1);
   switch (key) {
-    case KeyId::Escape: return "Esc";
-    case KeyId::Space: return "Space";
-    case KeyId::Left: return "Left";
-    case KeyId::Up: return "Up";
-    case KeyId::Right: return "Right";
-    case KeyId::Down: return "Down";
-    case KeyId::Home: return "Home";
-    case KeyId::End: return "End";
-    case KeyId::Insert: return "Ins";
-    case KeyId::Delete: return "Del";
-    case KeyId::NumpadMultiply: return "Num *";
-    case KeyId::NumpadAdd: return "Num +";
-    case KeyId::NumpadSubtract: return "Num -";
-    case KeyId::NumpadDecimal: return "Num .";
-    case KeyId::NumpadDivide: return "Num /";
-    case KeyId::LeftBracket: return "[";
-    case KeyId::RightBracket: return "]";
-    case KeyId::Backslash: return "\\";
-    case KeyId::Comma: return ",";
-    case KeyId::Period: return ".";
-    default: return "?";
+    case KeyId::Escape:
+      return "Esc";
+    case KeyId::Space:
+      return "Space";
+    case KeyId::Left:
+      return "Left";
+    case KeyId::Up:
+      return "Up";
+    case KeyId::Right:
+      return "Right";
+    case KeyId::Down:
+      return "Down";
+    case KeyId::Home:
+      return "Home";
+    case KeyId::End:
+      return "End";
+    case KeyId::Insert:
+      return "Ins";
+    case KeyId::Delete:
+      return "Del";
+    case KeyId::NumpadMultiply:
+      return "Num *";
+    case KeyId::NumpadAdd:
+      return "Num +";
+    case KeyId::NumpadSubtract:
+      return "Num -";
+    case KeyId::NumpadDecimal:
+      return "Num .";
+    case KeyId::NumpadDivide:
+      return "Num /";
+    case KeyId::LeftBracket:
+      return "[";
+    case KeyId::RightBracket:
+      return "]";
+    case KeyId::Backslash:
+      return "\\";
+    case KeyId::Comma:
+      return ",";
+    case KeyId::Period:
+      return ".";
+    default:
+      return "?";
   }
 }
 
@@ -135,6 +158,35 @@ QStringList MouseHelpLines() {
       "middle-button drag          move the window with the pointer",
       "drag a caption              move the caption",
   };
+}
+
+QString MenuKeyHint(const ActionRow& row, const QString& tableKeys) {
+  QStringList keys;
+  if (!row.Shortcut.isEmpty()) keys << row.Shortcut.toString();
+  if (!row.ShortcutShownOnly.isEmpty()) keys << row.ShortcutShownOnly;
+  if (!tableKeys.isEmpty()) keys << tableKeys;
+  const QString caption = QString(row.Caption).remove('&');
+  return keys.isEmpty() ? caption + ": no key" : caption + ": key " + keys.join(", ");
+}
+
+void ShowMenuHints(QMenu* menu, QLabel* statusLine, std::function<QString(QAction*)> hint) {
+  struct Shown {
+    bool On = false;
+    QString Before;
+  };
+  auto shown = std::make_shared<Shown>();
+  QObject::connect(menu, &QMenu::hovered, statusLine, [statusLine, hint, shown](QAction* action) {
+    const QString text = hint(action);
+    if (text.isEmpty()) return;
+    if (!shown->On) shown->Before = statusLine->text();
+    shown->On = true;
+    statusLine->setText(text);
+  });
+  QObject::connect(menu, &QMenu::aboutToHide, statusLine, [statusLine, shown] {
+    if (!shown->On) return;
+    shown->On = false;
+    statusLine->setText(shown->Before);
+  });
 }
 
 }  // namespace zet::app

@@ -194,34 +194,16 @@ void MainWindow::BuildPanels() {
 }
 
 void MainWindow::ShowKeyHints(QMenu* menu) {
-  // The status line shows the hint while the pointer is on an item, and its own text again when
-  // the menu closes.
-  connect(menu, &QMenu::hovered, this, [this](QAction* action) {
-    for (const auto& [id, shown] : actions_) {
-      if (shown != action) continue;
-      if (!hintShown_) statusBeforeHint_ = statusLine_->text();
-      hintShown_ = true;
-      statusLine_->setText(KeyHint(id));
-      return;
-    }
-  });
-  connect(menu, &QMenu::aboutToHide, this, [this] {
-    if (!hintShown_) return;
-    hintShown_ = false;
-    statusLine_->setText(statusBeforeHint_);
+  ShowMenuHints(menu, statusLine_, [this](QAction* action) {
+    for (const auto& [id, shown] : actions_)
+      if (shown == action) return KeyHint(id);
+    return QString();
   });
 }
 
 QString MainWindow::KeyHint(ActionId id) const {
   const auto row = actionRows_.find(id);
-  if (row == actionRows_.end()) return {};
-  QStringList keys;
-  const QKeySequence shortcut = row->second.Shortcut;
-  if (!shortcut.isEmpty()) keys << shortcut.toString();
-  if (!row->second.ShortcutShownOnly.isEmpty()) keys << row->second.ShortcutShownOnly;
-  if (const QString table = keys_.KeysOf(id); !table.isEmpty()) keys << table;
-  const QString caption = QString(row->second.Caption).remove('&');
-  return keys.isEmpty() ? caption + ": no key" : caption + ": key " + keys.join(", ");
+  return row == actionRows_.end() ? QString() : MenuKeyHint(row->second, keys_.KeysOf(id));
 }
 
 void MainWindow::BuildActions() {

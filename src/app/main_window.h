@@ -244,8 +244,6 @@ class MainWindow : public QMainWindow {
   PlotPicture* picture_ = nullptr;
   QSpinBox* spinner_ = nullptr;
   QLabel* statusLine_ = nullptr;
-  bool hintShown_ = false;     // a menu hint stands in the status line
-  QString statusBeforeHint_;  // what it showed before
   QLabel* statusSecond_ = nullptr;
   QLabel* statusBoxTexts_[2] = {nullptr, nullptr};
   QLabel* rowsText_ = nullptr;

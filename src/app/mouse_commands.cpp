@@ -67,8 +67,8 @@ void MouseCommands::Move(const QMouseEvent& event) {
     const QPoint from = press_;
     press_ = at;
     window_.RunCommand([&] {
-      if (view::PanByPixels(work.View, work.Table, work.Buffers.Layout, from.y(),
-                            at.x() - from.x(), at.y() - from.y()))
+      if (view::PanByPixels(work.View, work.Table, work.Buffers.Layout, from.y(), at.x() - from.x(),
+                            at.y() - from.y()))
         window_.Redraw();
     });
     return;

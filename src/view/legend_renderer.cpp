@@ -20,10 +20,9 @@ std::vector<LegendLine> ColourLegend(const ViewState& view, const table::Observa
                                      const PointPlan& plan, const AllInOneInputs& allInOne) {
   std::vector<LegendLine> lines;
   if (!plan.RowColour.empty()) {
-    const PhaseLegend legend =
-        PhaseLegendOf(table.SavedTime, view.FirstRow, std::min(view.LastRow, table.RowCount),
-                      allInOne.T0, CycleLength(allInOne.Colouring, allInOne.P),
-                      allInOne.Colouring.Choice);
+    const PhaseLegend legend = PhaseLegendOf(
+        table.SavedTime, view.FirstRow, std::min(view.LastRow, table.RowCount), allInOne.T0,
+        CycleLength(allInOne.Colouring, allInOne.P), allInOne.Colouring.Choice);
     bool shared = false;
     for (int i = 0; i < PhaseColourCount; ++i) {
       const PhaseLegend::Entry& entry = legend.Colours[i];

@@ -52,8 +52,7 @@ int XOfFrequency(const PeriodogramMapping& m, Real frequency) {
 }
 
 int YOfTheta(const PeriodogramMapping& m, Real theta) {
-  const Real y =
-      m.Bottom - (theta - m.ThetaLow) / (m.ThetaHigh - m.ThetaLow) * (m.Bottom - m.Top);
+  const Real y = m.Bottom - (theta - m.ThetaLow) / (m.ThetaHigh - m.ThetaLow) * (m.Bottom - m.Top);
   return static_cast<int>(std::lround(ClampedPixel(y)));
 }
 
@@ -90,8 +89,8 @@ void DrawPeriodogram(QPainter& painter, const PeriodogramMapping& m,
   painter.setPen(QPen(BlackColour, 1));
   for (const ValueTick& tick : ticks) {
     painter.drawLine(tick.Row, m.Bottom + 1, tick.Row, m.Bottom - 3);
-    const QString text = QString::fromStdString(base::WithDecimalSeparator(
-        base::FixedPrecisionText(tick.Value, 9, decimals), '.'));
+    const QString text = QString::fromStdString(
+        base::WithDecimalSeparator(base::FixedPrecisionText(tick.Value, 9, decimals), '.'));
     const int w = metrics.horizontalAdvance(text);
     const int left = std::clamp(tick.Row - w / 2, 0, std::max(0, width - w));
     painter.drawText(QRect(left, m.Bottom + 3, w, metrics.height()), Qt::AlignLeft, text);

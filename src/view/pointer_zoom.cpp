@@ -45,7 +45,8 @@ bool ZoomValuesAtPixel(ViewState& view, const table::ObservationTable& table,
   const Real sum = view.RangeSum * factor;
   if (!std::isfinite(factor) || !(sum > 0) || !Drawable(sum)) return false;
   const int panel = layout.PanelOf[ChannelAtPixel(layout, y)];
-  const int channels = std::clamp(std::max(table.ChannelCount, table.ShownChannels), 0, MaxChannels);
+  const int channels =
+      std::clamp(std::max(table.ChannelCount, table.ShownChannels), 0, MaxChannels);
   std::array<Real, MaxChannels + 1> low = view.ValueMin, high = view.ValueMax;
   for (int c = 1; c <= channels; ++c) {
     const int own = layout.PanelOf[c];
@@ -61,14 +62,15 @@ bool ZoomValuesAtPixel(ViewState& view, const table::ObservationTable& table,
   return true;
 }
 
-bool PanByPixels(ViewState& view, const table::ObservationTable& table,
-                 const PictureLayout& layout, int y, int dx, int dy) {
+bool PanByPixels(ViewState& view, const table::ObservationTable& table, const PictureLayout& layout,
+                 int y, int dx, int dy) {
   if (!Ready(table, layout)) return false;
   const Real dt = dx / layout.PixelsPerTime;
   const Real start = view.TimeStart - dt, end = view.TimeEnd - dt;
   if (!Usable(start, end)) return false;
   const int panel = layout.PanelOf[ChannelAtPixel(layout, y)];
-  const int channels = std::clamp(std::max(table.ChannelCount, table.ShownChannels), 0, MaxChannels);
+  const int channels =
+      std::clamp(std::max(table.ChannelCount, table.ShownChannels), 0, MaxChannels);
   std::array<Real, MaxChannels + 1> low = view.ValueMin, high = view.ValueMax;
   for (int c = 1; c <= channels; ++c) {
     if (layout.PanelOf[c] != panel) continue;

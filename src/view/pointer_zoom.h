@@ -26,7 +26,7 @@ bool ZoomValuesAtPixel(ViewState& view, const table::ObservationTable& table,
 
 // The window moved so that what was under pixel (x, y) comes under (x + dx, y + dy): the times of
 // every panel, the values of the panel holding row y. False as above.
-bool PanByPixels(ViewState& view, const table::ObservationTable& table,
-                 const PictureLayout& layout, int y, int dx, int dy);
+bool PanByPixels(ViewState& view, const table::ObservationTable& table, const PictureLayout& layout,
+                 int y, int dx, int dy);
 
 }  // namespace zet::view

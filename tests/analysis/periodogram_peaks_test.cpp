@@ -13,9 +13,9 @@ TEST(HighestPeaks, LocalMaximaHighestFirst) {
   } cases[] = {
       {{1, 3, 2, 5, 4, 4, 6}, 10, {6, 3, 1}},  // the rising end counts
       {{1, 3, 2, 5, 4, 4, 6}, 2, {6, 3}},
-      {{5, 5, 5, 1}, 10, {0}},          // a plateau once, at its first point
+      {{5, 5, 5, 1}, 10, {0}},  // a plateau once, at its first point
       {{1, 2, 2, 1, 3}, 10, {4, 1}},
-      {{2}, 10, {}},                     // one point is no peak
+      {{2}, 10, {}},  // one point is no peak
       {{}, 10, {}},
   };
   for (const Case& c : cases) {

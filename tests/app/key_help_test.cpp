@@ -1,10 +1,11 @@
 // The help generated from the key table and the action table, and the status-line hint that
 // names the key of the menu item under the pointer.
+#include "app/key_help.h"
+
 #include <QMenuBar>
 #include <QTest>
 
 #include "app/dialogs/help_window.h"
-#include "app/key_help.h"
 #include "app/window_fixture.h"
 
 namespace zet::app::testing {
@@ -39,7 +40,8 @@ TEST_F(WindowTest, TheHelpListsEveryKeyOfTheTableAndTheMouse) {
 TEST_F(WindowTest, AMenuItemUnderThePointerNamesItsKeyInTheStatusLine) {
   Start();
   EXPECT_EQ(window_->KeyHint(ActionId::Open), "Open: key Ctrl+N");
-  EXPECT_EQ(window_->KeyHint(ActionId::PhasePlusToStart), "+1 from current point to the start: key Q");
+  EXPECT_EQ(window_->KeyHint(ActionId::PhasePlusToStart),
+            "+1 from current point to the start: key Q");
   EXPECT_TRUE(window_->KeyHint(ActionId::Reload).endsWith(": no key"));
   // Hovering an item shows its hint; closing the menu gives the status line back.
   window_->StatusLineLabel()->setText("before");

@@ -1,6 +1,8 @@
 // The periodogram view through the real window: a finished scan and "Open periodogram" show it
 // with the highest peaks of the written file; a chosen peak sets the period and, when asked,
 // opens the phase picture.
+#include "session/periodogram_view.h"
+
 #include <QCheckBox>
 #include <QTimer>
 
@@ -8,7 +10,6 @@
 #include "app/dialogs/periodogram_dialog.h"
 #include "app/dialogs/periodogram_window.h"
 #include "app/key_test_support.h"
-#include "session/periodogram_view.h"
 #include "support/near.h"
 
 namespace zet::app::testing {

@@ -1,10 +1,11 @@
 // The wheel, the middle button and the Ctrl+drag rubber band on the real window's picture: each
 // changes the view exactly as the view function it stands for does on the picture's own layout.
+#include "view/pointer_zoom.h"
+
 #include <QWheelEvent>
 
 #include "app/key_test_support.h"
 #include "view/key_moves.h"
-#include "view/pointer_zoom.h"
 
 namespace zet::app::testing {
 namespace {
@@ -39,7 +40,9 @@ TEST_F(PointerZoomWindowTest, TheWheelZoomsTimeAndCtrlWheelTheValuesAboutThePoin
   const struct {
     int Delta;
     Qt::KeyboardModifiers Modifiers;
-  } cases[] = {{120, Qt::NoModifier}, {-240, Qt::NoModifier}, {120, Qt::ControlModifier},
+  } cases[] = {{120, Qt::NoModifier},
+               {-240, Qt::NoModifier},
+               {120, Qt::ControlModifier},
                {-60, Qt::ControlModifier}};
   OpenStar();
   for (const auto& c : cases) {
@@ -47,10 +50,9 @@ TEST_F(PointerZoomWindowTest, TheWheelZoomsTimeAndCtrlWheelTheValuesAboutThePoin
     view::ViewState expected = Work().View;
     const view::PictureLayout layout = Work().Buffers.Layout;
     const bool values = c.Modifiers & Qt::ControlModifier;
-    ASSERT_TRUE(values ? view::ZoomValuesAtPixel(expected, Work().Table, layout, at.y(),
-                                                 c.Delta / 120.0L)
-                       : view::ZoomTimeAtPixel(expected, Work().Table, layout, at.x(),
-                                               c.Delta / 120.0L));
+    ASSERT_TRUE(
+        values ? view::ZoomValuesAtPixel(expected, Work().Table, layout, at.y(), c.Delta / 120.0L)
+               : view::ZoomTimeAtPixel(expected, Work().Table, layout, at.x(), c.Delta / 120.0L));
     Wheel(at, c.Delta, c.Modifiers);
     ExpectSameWindow(Work().View, expected);
     // Drawn again with the new window: the picture's own layout follows.

@@ -428,7 +428,6 @@ TEST_F(Export, AllInOneWritesPhaseUnderThePanelInThePhasePicture) {
   EXPECT_EQ(inked(Render()), 0);
 }
 
-
 // After a zoom to a value range (Alt+K) most values lie outside their panel's range: channel 1's
 // values 11 just below its panel, channel 2's all above its panel. None may be painted in the other
 // panel, on screen or in the export; the values in range are still drawn.

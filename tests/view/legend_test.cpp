@@ -1,9 +1,8 @@
-#include "view/legend_renderer.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include "view/legend_renderer.h"
 #include "view/pictures_renderer.h"
 #include "view_test_support.h"
 

@@ -1,11 +1,10 @@
-#include "view/value_axis_renderer.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <vector>
 
 #include "view/pictures_renderer.h"
+#include "view/value_axis_renderer.h"
 #include "view_test_support.h"
 
 namespace zet::view {
@@ -74,8 +73,9 @@ TEST(ValueAxis, LabelsPresentAndInsideTheirPanelsAtSeveralSizes) {
         EXPECT_GT(marked, 0) << size.width() << "x" << size.height() << " panel " << p;
       }
       for (int y = 0; y < size.height(); ++y)
-        if (!inPanel[y]) EXPECT_FALSE(blueLabelRow(y)) << size.width() << "x" << size.height()
-                                                       << " row " << y << " " << allInOne;
+        if (!inPanel[y])
+          EXPECT_FALSE(blueLabelRow(y))
+              << size.width() << "x" << size.height() << " row " << y << " " << allInOne;
     }
   }
 }

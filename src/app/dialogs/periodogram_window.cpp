@@ -64,7 +64,8 @@ PeriodogramWindow::PeriodogramWindow(QWidget* parent, PeakChosen chosen)
   side->addWidget(new QLabel("highest peaks (click: period)", this));
   list_ = new QListWidget(this);
   list_->setAccessibleName("highest peaks");
-  list_->setMinimumWidth(list_->fontMetrics().horizontalAdvance("P 0.0000000  f 00.0000  theta 0.000") + 30);
+  list_->setMinimumWidth(
+      list_->fontMetrics().horizontalAdvance("P 0.0000000  f 00.0000  theta 0.000") + 30);
   side->addWidget(list_, 1);
   phase_ = new QCheckBox("open the phase picture", this);
   side->addWidget(phase_);

@@ -1,6 +1,7 @@
 #pragma once
 // "Symbol": how points are shown and the radius of their discs, and whether the vertical axes
-// carry values; its "Color" button sets the drawing colour at once. The list and the spin field keep their values between openings.
+// carry values; its "Color" button sets the drawing colour at once. The list and the spin field
+// keep their values between openings.
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
