@@ -85,7 +85,10 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
 
   // The dialogs exist from the start, hidden, in a fixed order, and live until exit.
   reportOnFile_ = new ReportOnFileDialog(this);
-  const auto caption = [this](ActionId id) { return QString(actionRows_[id].Caption).remove('&'); };
+  const auto caption = [this](ActionId id) {
+    const auto row = actionRows_.find(id);
+    return row == actionRows_.end() ? QString() : QString(row->second.Caption).remove('&');
+  };
   generalHelp_ = new HelpWindow(
       "ZET Help", GeneralHelpText(keys_.HelpLines(caption), MouseHelpLines()), "Close", this);
   rules_ = new HelpWindow(QString::fromUtf8("Правила пользования"), RulesText(),
