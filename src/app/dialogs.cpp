@@ -30,14 +30,17 @@
 #include "app/dialogs/scale_axes_dialog.h"
 #include "app/dialogs/symbol_dialog.h"
 #include "app/help_text.h"
+#include "app/key_help.h"
 
 namespace zet::app {
 
 // The members are built in their declared order, each owned by `parent`.
 Dialogs::Dialogs(QWidget* parent, const Clock& clock, view::Captions& captions,
-                 std::function<void()> captionsChanged, CaptionsDialog::FontQuestion askFont)
+                 std::function<void()> captionsChanged, CaptionsDialog::FontQuestion askFont,
+                 const QStringList& keyHelpLines, PeriodogramWindow::PeakChosen peakChosen)
     : ReportOnFile(*new ReportOnFileDialog(parent)),
-      GeneralHelp(*new HelpWindow("ZET Help", GeneralHelpText(), "Close", parent)),
+      GeneralHelp(*new HelpWindow("ZET Help", GeneralHelpText(keyHelpLines, MouseHelpLines()),
+                                  "Close", parent)),
       Rules(*new HelpWindow(QString::fromUtf8("Правила пользования"), RulesText(),
                             QString::fromUtf8("Закрыть"), parent)),
       Images(*new ImageViewer(parent)),
@@ -52,6 +55,7 @@ Dialogs::Dialogs(QWidget* parent, const Clock& clock, view::Captions& captions,
       LineIntervalSettings(*new LineIntervalDialog(parent)),
       PolynomialSettings(*new PolynomialDialog(parent)),
       PeriodogramParameters(*new PeriodogramDialog(parent)),
+      PeriodogramView(*new PeriodogramWindow(parent, std::move(peakChosen))),
       PeriodCorrectionSettings(*new PeriodCorrectionDialog(parent)),
       LocalFit(*new LocalFitDialog(parent)),
       CoefficientsOfTheFit(*new CoefficientsWindow(parent)),

@@ -2,11 +2,13 @@
 // Every dialog and tool window of the program, created hidden in one fixed order when the main
 // window is built, alive until exit (the main window owns them as their parent). The commands
 // reach every dialog here, through the context.
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
 #include "app/clock.h"
 #include "app/dialogs/captions_dialog.h"
+#include "app/dialogs/periodogram_window.h"
 #include "view/captions.h"
 
 namespace zet::app {
@@ -44,8 +46,11 @@ class ThresholdDialog;
 
 struct Dialogs {
   // The Captions dialog edits `captions` and tells `captionsChanged`; `askFont` chooses its fonts.
+  // The help lists `keyHelpLines`, the key table's lines; the periodogram view hands a chosen
+  // peak to `peakChosen`.
   Dialogs(QWidget* parent, const Clock& clock, view::Captions& captions,
-          std::function<void()> captionsChanged, CaptionsDialog::FontQuestion askFont);
+          std::function<void()> captionsChanged, CaptionsDialog::FontQuestion askFont,
+          const QStringList& keyHelpLines, PeriodogramWindow::PeakChosen peakChosen);
   Dialogs(const Dialogs&) = delete;
   Dialogs& operator=(const Dialogs&) = delete;
 
@@ -64,6 +69,7 @@ struct Dialogs {
   LineIntervalDialog& LineIntervalSettings;
   PolynomialDialog& PolynomialSettings;
   PeriodogramDialog& PeriodogramParameters;
+  PeriodogramWindow& PeriodogramView;
   PeriodCorrectionDialog& PeriodCorrectionSettings;
   LocalFitDialog& LocalFit;
   CoefficientsWindow& CoefficientsOfTheFit;

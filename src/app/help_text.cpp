@@ -4,7 +4,7 @@
 
 namespace zet::app {
 
-QString GeneralHelpText() {
+QString GeneralHelpText(const QStringList& keys, const QStringList& mouse) {
   return QString::fromUtf8(base::ProgramTitle) +
          QString::fromUtf8(R"(- light curves of variable stars
 
@@ -75,8 +75,12 @@ Tool buttons, left to right
   buttons is how many channels are shown (its arrows change it).
 
 Keys
-  Esc                         leave ZET; asks whether to save the data first
-  (further keys move the cursor, delete points and zoom; see the rules)
+)") + keys.join('\n') +
+         QString::fromUtf8(R"(
+
+The mouse on the picture
+)") + mouse.join('\n') +
+         QString::fromUtf8(R"(
 
 The window title shows the caption of the cursor channel, the data mode
 (original data, differencies, single chanel) and the kind of values

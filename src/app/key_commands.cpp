@@ -4,6 +4,7 @@
 #include "app/command_context.h"
 #include "app/dialogs/channel_list_window.h"
 #include "app/dialogs/line_catalogue_dialog.h"
+#include "app/key_help.h"
 #include "app/main_window.h"
 #include "table/data_file_writer.h"
 #include "table/key_edits.h"
@@ -305,6 +306,24 @@ bool KeyCommands::Handle(const QKeyEvent& event) {
     window_.RunCommand([this, text] { CharacterTyped(text); }, Need::Document);
   }
   return handled;
+}
+
+QStringList KeyCommands::HelpLines(const std::function<QString(ActionId)>& caption) const {
+  QStringList lines;
+  for (const KeyRow& row : rows_) {
+    if (!Built(row)) continue;
+    const QString text =
+        row.Action ? caption(*row.Action) : QString::fromUtf8(KeyHelpText(row.Key, row.Held));
+    lines << QString("  %1%2").arg(KeyText(row.Key, row.Held), -28).arg(text);
+  }
+  return lines;
+}
+
+QString KeyCommands::KeysOf(ActionId id) const {
+  QStringList keys;
+  for (const KeyRow& row : rows_)
+    if (row.Action == id) keys << KeyText(row.Key, row.Held);
+  return keys.join(", ");
 }
 
 void KeyCommands::CharacterTyped(const QString& text) {

@@ -3,6 +3,7 @@
 // menu item runs that item's handler; the others call the view's and the table's functions and
 // say what the command's end has to draw. The window hands every key here before its controls.
 #include <QKeyEvent>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -33,6 +34,11 @@ class KeyCommands {
   bool TakesAltKey(const QKeyEvent& event) const;
   // A letter or digit key: what a menu would take as a mnemonic.
   static bool TypesALetterOrDigit(const QKeyEvent& event);
+  // The help's key lines, "  Alt+K  zoom to the selection rectangle", one per built row in the
+  // table's order; a key of a menu item names the item. `caption` gives an item's caption.
+  QStringList HelpLines(const std::function<QString(ActionId)>& caption) const;
+  // The keys of the table that run menu item `id`, as "Q" or "Ctrl+Z", joined by ", ".
+  QString KeysOf(ActionId id) const;
 
  private:
   struct KeyRow {

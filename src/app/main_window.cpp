@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "app/caption_label.h"
+#include "app/key_help.h"
 #include "app/plot_picture.h"
 #include "base/errors.h"
 #include "base/version.h"
@@ -35,7 +36,7 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
       keys_(*this),
       mouse_(*this),
       approximation_(*this),
-      period_(*this, approximation_),
+      period_(*this, approximation_, phase_),
       binning_(*this),
       reduction_(*this),
       astro_(*this),
@@ -60,9 +61,16 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   setWindowState(Qt::WindowMaximized);
 
   // The dialogs exist from the start, hidden, in a fixed order, and live until exit.
+  const auto caption = [this](ActionId id) {
+    const auto row = actionRows_.find(id);
+    return row == actionRows_.end() ? QString() : QString(row->second.Caption).remove('&');
+  };
   dialogs_ = std::make_unique<Dialogs>(
       this, clock_, work_.Captions, [this] { ShowCaptions(); },
-      [this](const QFont& font) { return prompter_.ChooseFont(font); });
+      [this](const QFont& font) { return prompter_.ChooseFont(font); }, keys_.HelpLines(caption),
+      [this](base::Real frequency, bool phasePicture) {
+        RunCommand([this, frequency, phasePicture] { period_.TakePeak(frequency, phasePicture); });
+      });
   astro_.LoadStarsList();
   SyncSwitches();
 
@@ -99,6 +107,7 @@ void MainWindow::BuildPanels() {
   picture_->SetMouse([this](const QMouseEvent& e) { mouse_.Press(e); },
                      [this](const QMouseEvent& e) { mouse_.Move(e); },
                      [this](const QMouseEvent& e) { mouse_.Release(e); });
+  picture_->SetWheel([this](const QWheelEvent& e) { mouse_.Wheel(e); });
 
   auto* bottom = new QFrame(central);
   bottom->setFixedHeight(BottomPanelHeight);
@@ -153,6 +162,19 @@ void MainWindow::BuildPanels() {
   ShowAxisTitles(false);
 }
 
+void MainWindow::ShowKeyHints(QMenu* menu) {
+  ShowMenuHints(menu, statusLine_, [this](QAction* action) {
+    for (const auto& [id, shown] : actions_)
+      if (shown == action) return KeyHint(id);
+    return QString();
+  });
+}
+
+QString MainWindow::KeyHint(ActionId id) const {
+  const auto row = actionRows_.find(id);
+  return row == actionRows_.end() ? QString() : MenuKeyHint(row->second, keys_.KeysOf(id));
+}
+
 void MainWindow::BuildActions() {
   std::vector<ActionRow> rows = ActionTable(*this);
   std::map<QString, QMenu*> menus;
@@ -197,6 +219,7 @@ void MainWindow::BuildActions() {
     }
     QMenu* menu = menuBar()->addMenu(menuRow.Caption);
     menus[menuRow.Caption] = menu;
+    ShowKeyHints(menu);
     if (!menuRow.OpenKey.isEmpty()) {
       auto* opener = new QAction(this);
       opener->setShortcut(menuRow.OpenKey);
@@ -213,6 +236,7 @@ void MainWindow::BuildActions() {
       // A submenu, placed where its first item stands.
       const QString parent = row.Menu.section('/', 0, 0);
       menu = menus[parent]->addMenu(row.Menu.section('/', 1));
+      ShowKeyHints(menu);
     }
     menu->addAction(makeAction(row));
   }

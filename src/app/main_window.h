@@ -6,6 +6,7 @@
 // Folder app/: the only place that uses QtWidgets; includes every layer below it.
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QSpinBox>
 #include <QStringList>
@@ -111,6 +112,8 @@ class MainWindow : public QMainWindow, public CommandContext {
   QWidget* BottomPanel() const { return bottomPanel_; }
   QWidget* ToolButton(ActionId id) const;
   QLabel* StatusLineLabel() const { return statusLine_; }
+  // "Open: key Ctrl+N", the item's caption and every key that runs it; ": no key" without one.
+  QString KeyHint(ActionId id) const;
   QLabel* RowsLabel() const { return rowsText_; }
   QLabel* NoteLabel() const { return statusSecond_; }
   // The pointer read-out: time and value under the pointer.
@@ -119,6 +122,8 @@ class MainWindow : public QMainWindow, public CommandContext {
   QLabel* FigureCaptionLabel() const { return figureCaption_; }
   QLabel* VerticalTitleLabel() const { return verticalTitle_; }
   QLabel* HorizontalTitleLabel() const { return horizontalTitle_; }
+
+  const KeyCommands& Keys() const { return keys_; }
 
   // What the picture draws besides the table: the symbol, the drawing colour, the overlays.
   view::ChannelPictureInputs ChannelInputs() const override;
@@ -136,6 +141,8 @@ class MainWindow : public QMainWindow, public CommandContext {
  private:
   void BuildPanels();
   void BuildActions();
+  // The status line names the key of the menu item under the pointer.
+  void ShowKeyHints(QMenu* menu);
   void EndCommand(unsigned changed);
   void Rescale();
   // Pictures now, then the title, status texts and enabled commands.

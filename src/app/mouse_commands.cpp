@@ -1,16 +1,27 @@
 #include "app/mouse_commands.h"
 
 #include <QPainter>
+#include <utility>
 
 #include "app/command_context.h"
 #include "app/main_window.h"
 #include "app/plot_picture.h"
+#include "view/key_moves.h"
 #include "view/pictures_renderer.h"
+#include "view/pointer_zoom.h"
 #include "view/pointing.h"
 #include "view/selection_renderer.h"
 #include "view/status_texts.h"
 
 namespace zet::app {
+namespace {
+
+// The Manhattan distance a Ctrl+press must move before it draws a rubber band instead of clicking.
+constexpr int RubberBandStart = 4;
+
+using base::Real;
+
+}  // namespace
 
 MouseCommands::MouseCommands(MainWindow& window) : window_(window), work_(window.Work()) {}
 
@@ -23,8 +34,16 @@ void MouseCommands::Press(const QMouseEvent& event) {
   const QPoint at = event.position().toPoint();
   press_ = at;
   selecting_ = false;
+  rubberBand_ = false;
+  ctrlPressed_ = false;
+  panning_ = event.button() == Qt::MiddleButton;
+  if (panning_) return;
   window_.RunCommand([this, at, &event] {
     const Qt::KeyboardModifiers mods = event.modifiers();
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) {
+      ctrlPressed_ = true;  // decided on the move or the release
+      return;
+    }
     if (mods & Qt::AltModifier) {
       view::StartSelection(work_.View, work_.Buffers.Layout, at.x(), at.y());
       selecting_ = true;
@@ -32,11 +51,7 @@ void MouseCommands::Press(const QMouseEvent& event) {
       return;
     }
     // The press is on the picture on screen: it maps through that picture's layout.
-    const view::PictureLayout& layout = work_.Buffers.Layout;
-    if (mods & Qt::ControlModifier)
-      view::DeleteRangeByClick(work_.View, layout, work_.Table, at.x(), at.y());
-    else
-      view::PickNearestPoint(work_.View, layout, work_.Table, at.x(), at.y());
+    view::PickNearestPoint(work_.View, work_.Buffers.Layout, work_.Table, at.x(), at.y());
     window_.Present(Changes(session::View));
   });
 }
@@ -46,8 +61,29 @@ void MouseCommands::Move(const QMouseEvent& event) {
   const QPoint at = event.position().toPoint();
   const bool grows =
       selecting_ && (event.modifiers() & Qt::AltModifier) && (event.buttons() & Qt::LeftButton);
-  window_.RunCommand([this, at, grows] {
+  const bool pans = panning_ && (event.buttons() & Qt::MiddleButton);
+  // A few pixels of hand shake still count as a click.
+  const bool bands = !grows && !pans && ctrlPressed_ && (event.buttons() & Qt::LeftButton) &&
+                     (rubberBand_ || (at - press_).manhattanLength() > RubberBandStart);
+  const QPoint from = press_;
+  if (pans) press_ = at;
+  window_.RunCommand([this, at, from, grows, pans, bands] {
     if (grows) {
+      GrowSelection(at);
+      return;
+    }
+    if (pans) {
+      if (view::PanByPixels(work_.View, work_.Table, work_.Buffers.Layout, from.y(),
+                            at.x() - from.x(), at.y() - from.y()))
+        window_.Present(Changes(session::View));
+      return;
+    }
+    if (bands) {
+      if (!rubberBand_) {
+        rubberBand_ = true;
+        view::StartSelection(work_.View, work_.Buffers.Layout, from.x(), from.y());
+        DrawSelection();
+      }
       GrowSelection(at);
       return;
     }
@@ -62,12 +98,43 @@ void MouseCommands::Move(const QMouseEvent& event) {
 
 void MouseCommands::Release(const QMouseEvent& event) {
   if (!Ready()) return;
-  const bool finish = selecting_ && (event.modifiers() & Qt::AltModifier);
   const QPoint at = event.position().toPoint();
+  const bool finish = selecting_ && (event.modifiers() & Qt::AltModifier);
   window_.RunCommand([this, finish, at] {
     if (finish) GrowSelection(at);
   });
   selecting_ = false;
+  panning_ = false;
+  if (!ctrlPressed_ || event.button() != Qt::LeftButton) return;
+  ctrlPressed_ = false;
+  const bool band = std::exchange(rubberBand_, false);
+  window_.RunCommand([this, band, at] {
+    if (band) {
+      GrowSelection(at);
+      view::ZoomToSelectionRectangle(work_.View, work_.Table);
+    } else {
+      // The press is on the picture on screen: it maps through that picture's layout.
+      view::DeleteRangeByClick(work_.View, work_.Buffers.Layout, work_.Table, press_.x(),
+                               press_.y());
+    }
+    window_.Present(Changes(session::View));
+  });
+}
+
+void MouseCommands::Wheel(const QWheelEvent& event) {
+  if (!Ready()) return;
+  // A notch is 120; touch pads send fractions of it.
+  const Real notches = event.angleDelta().y() / 120.0L;
+  if (notches == 0) return;
+  const QPoint at = event.position().toPoint();
+  const bool values = event.modifiers() & Qt::ControlModifier;
+  window_.RunCommand([this, at, notches, values] {
+    const view::PictureLayout& layout = work_.Buffers.Layout;
+    const bool changed =
+        values ? view::ZoomValuesAtPixel(work_.View, work_.Table, layout, at.y(), notches)
+               : view::ZoomTimeAtPixel(work_.View, work_.Table, layout, at.x(), notches);
+    if (changed) window_.Present(Changes(session::View));
+  });
 }
 
 void MouseCommands::GrowSelection(QPoint pointer) {

@@ -1,9 +1,11 @@
 #pragma once
 // The mouse on the picture: the pointer read-out, the click that picks the nearest point, the
-// Ctrl+click range deletion and the Alt selection rectangle. Also the cursor redraw and the
+// Ctrl+click range deletion and the Alt selection rectangle; the wheel's zoom, the middle button's
+// pan and the Ctrl+drag rubber band that zooms like Alt+K. Also the cursor redraw and the
 // rectangle drawing that the keys share with the mouse.
 #include <QMouseEvent>
 #include <QPoint>
+#include <QWheelEvent>
 #include <functional>
 
 #include "app/workspace.h"
@@ -19,6 +21,8 @@ class MouseCommands {
   void Press(const QMouseEvent& event);
   void Move(const QMouseEvent& event);
   void Release(const QMouseEvent& event);
+  // Zooms the time axis about the pointer, with Ctrl the value axis.
+  void Wheel(const QWheelEvent& event);
 
   // The clean copy with the cursor drawn again, and the status line of the cursor.
   void RedrawCursor();
@@ -38,6 +42,10 @@ class MouseCommands {
   Workspace& work_;
   QPoint press_;
   bool selecting_ = false;  // an Alt+press started the rectangle being dragged
+  bool panning_ = false;    // a middle press started a pan; press_ follows the pointer
+  // A Ctrl+press: a click deletes the range on its release, a drag becomes a rubber band.
+  bool ctrlPressed_ = false;
+  bool rubberBand_ = false;
 };
 
 }  // namespace zet::app

@@ -3,8 +3,11 @@
 #include "app/approximation_commands.h"
 #include "app/dialogs.h"
 #include "app/dialogs/periodogram_dialog.h"
+#include "app/dialogs/periodogram_window.h"
 #include "app/long_task.h"
+#include "app/phase_commands.h"
 #include "app/prompter.h"
+#include "session/periodogram_view.h"
 #include "view/key_moves.h"
 
 namespace zet::app {
@@ -43,6 +46,7 @@ void PeriodCommands::Periodogram() {
   }
   approximation_.SaveSessionSettings();
   context_.Present(*outcome);
+  if (!request.Grid.BatchMode && !outcome->FilesWritten.empty()) ShowPeriodogram();
 }
 
 std::optional<session::Outcome> PeriodCommands::ScanDocument(
@@ -91,7 +95,25 @@ void PeriodCommands::Frequencies() {
 
 void PeriodCommands::OpenPeriodogram() {
   // As "reLoad" does, once a document is open.
-  if (session::TakeLastPeriodogram(work_)) context_.RunAction(ActionId::Reload);
+  if (!session::TakeLastPeriodogram(work_)) return;
+  ShowPeriodogram();
+  context_.RunAction(ActionId::Reload);
+}
+
+void PeriodCommands::ShowPeriodogram() {
+  const std::string file = work_.LastPeriodogramFile;
+  std::optional<analysis::PeriodogramCurve> curve = session::ReadPeriodogramCurve(file);
+  if (!curve) return;
+  context_.Dialog().PeriodogramView.Show(std::move(*curve), QString::fromStdString(file));
+}
+
+void PeriodCommands::TakePeak(base::Real frequency, bool phasePicture) {
+  const session::Outcome outcome = session::TakePeakPeriod(work_, frequency);
+  context_.Present(outcome);
+  if (outcome.Refused() || !phasePicture || !work_.DataLoaded) return;
+  // A phase picture already shown is folded again with the new period.
+  if (work_.View.PhaseCurveOn) phase_.PhaseCurveKey();
+  phase_.PhaseCurveKey();
 }
 
 }  // namespace zet::app

@@ -31,6 +31,12 @@ void PlotPicture::mouseReleaseEvent(QMouseEvent* event) {
   if (release_) release_(*event);
 }
 
+void PlotPicture::wheelEvent(QWheelEvent* event) {
+  if (!wheel_) return QWidget::wheelEvent(event);
+  wheel_(*event);
+  event->accept();
+}
+
 void PlotPicture::Show(const QImage& image) {
   image_ = image;
   update();

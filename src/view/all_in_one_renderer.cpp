@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "base/number_text.h"
+#include "view/legend_renderer.h"
+#include "view/value_axis_renderer.h"
 
 namespace zet::view {
 namespace {
@@ -97,13 +99,19 @@ bool DrawAllInOnePicture(QPainter& painter, const PictureLayout& layout, const V
   HorizontalLine(painter, layout, top - 2);
   HorizontalLine(painter, layout, bottom - 2);
 
-  painter.setPen(QPen(BlueColour, 1));
-  for (int y : {top, bottom - 4}) {
-    painter.drawLine(layout.LeftFrame, y, layout.LeftFrame + tickLength - 1, y);
-    painter.drawLine(layout.RightFrame, y, layout.RightFrame - tickLength + 1, y);
+  if (inputs.Symbol.ValueTicks) {
+    const ValueAxisSpan span{top, bottom - 4, view.NonReverseYAxis ? high : low,
+                             view.NonReverseYAxis ? low : high};
+    DrawValueAxis(painter, layout, span, BlueColour);
+  } else {
+    painter.setPen(QPen(BlueColour, 1));
+    for (int y : {top, bottom - 4}) {
+      painter.drawLine(layout.LeftFrame, y, layout.LeftFrame + tickLength - 1, y);
+      painter.drawLine(layout.RightFrame, y, layout.RightFrame - tickLength + 1, y);
+    }
+    LabelText(painter, 0, bottom - 13, RangeText(view.NonReverseYAxis ? low : high), BlueColour);
+    LabelText(painter, 0, top, RangeText(view.NonReverseYAxis ? high : low), BlueColour);
   }
-  LabelText(painter, 0, bottom - 13, RangeText(view.NonReverseYAxis ? low : high), BlueColour);
-  LabelText(painter, 0, top, RangeText(view.NonReverseYAxis ? high : low), BlueColour);
 
   const PointPlan plan = AllInOnePlan(view, table, inputs, allInOne, true);
   const QColor last =
@@ -113,6 +121,7 @@ bool DrawAllInOnePicture(QPainter& painter, const PictureLayout& layout, const V
   // No extremum marker in this picture.
   DrawOverlays(context, {&inputs.Overlays.LineIntervals, &inputs.Overlays.Fit,
                          &inputs.Overlays.RunningMeans});
+  DrawColourLegend(painter, layout, ColourLegend(view, table, plan, allInOne));
   painter.restore();
   return true;
 }

@@ -16,6 +16,7 @@
 #include "base/number_text.h"
 #include "base/thread_pool.h"
 #include "view/status_texts.h"
+#include "view/value_axis_renderer.h"
 
 namespace zet::view {
 namespace {
@@ -370,6 +371,11 @@ class PointPainter {
     }
     return style;
   }
+  // The export lets a panel's discs reach over the band below it, so there a value beyond the
+  // panel's range (after a zoom) would land in the next panel: such a point is not drawn.
+  bool OutOfPanel(int c, Real v) const {
+    return layout_.PanelOverhang > 0 && (v < layout_.AxisMin[c] || v > layout_.AxisMax[c]);
+  }
   bool RowColours() const { return plan_ != nullptr && !plan_->RowColour.empty(); }
   // A present point's colour in the phase picture: its row's, or the channel's.
   const QColor& ColourOfRow(int r, const QColor& channelColour) const {
@@ -387,7 +393,7 @@ class PointPainter {
     CentreBitmap centres(centres_);
     centres.Clear();
     for (int r = first; r <= end; ++r) {
-      if (!flags[r] || !Drawable(values[r])) continue;
+      if (!flags[r] || !Drawable(values[r]) || OutOfPanel(c, values[r])) continue;
       const int x = xs_[r - first];
       const int y = yOf(values[r]);
       if (centres.Touches(x, y) && centres.Claim(x, y)) out.push_back({x, y});
@@ -436,7 +442,7 @@ class PointPainter {
     int px = 0;
     int py = 0;
     for (int r = first; r <= end; ++r) {
-      if (!flags[r] || !Drawable(values[r])) continue;
+      if (!flags[r] || !Drawable(values[r]) || OutOfPanel(c, values[r])) continue;
       const int x = xs_[r - first];
       const Real v = values[r];
       const int y = yOf(v);
@@ -659,8 +665,10 @@ bool DrawChannelPicture(QPainter& painter, const PictureLayout& layout, const Vi
     Line(painter, leftFrame, y, rightFrame, y);
   }
 
-  // Range marks and labels.
-  for (int c = 1; c <= shown; ++c) {
+  // Value ticks, or range marks and labels.
+  for (int c = 1; c <= shown && inputs.Symbol.ValueTicks; ++c)
+    DrawValueAxis(painter, layout, PanelValueSpan(layout, c), BlueColour);
+  for (int c = 1; c <= shown && !inputs.Symbol.ValueTicks; ++c) {
     painter.setPen(QPen(BlueColour, 1));
     for (int y : {layout.PanelTop[c - 1], layout.PanelTop[c] - 4}) {
       Line(painter, leftFrame, y, leftFrame + tickLength - 1, y);

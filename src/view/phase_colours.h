@@ -2,8 +2,10 @@
 // How the points of a folded light curve are coloured ("phase color setings") and how the
 // all-in-one picture draws channels that are not marked ("All in one setings"), with the rule
 // that accepts the "another period" field. The settings live for the run; no file keeps them.
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/real.h"
 
@@ -38,6 +40,26 @@ Real CycleLength(const PhaseColourSettings& settings, Real period);
 // 0.5) and its remainder by 5 with the sign of k; -1 (the channel's own colour) for a negative
 // remainder or no k.
 int PhaseColourIndex(Real savedTime, Real t0, Real length);
+
+// What each of the five colours stands for in the rows first..last: the cycle numbers k met
+// (ascending, at most MaxLegendCycles of them, More set when there were others), and whether
+// some rows kept the channel's colour (k < 0). Five colours serve every cycle: the legend says
+// which cycles share one.
+inline constexpr int MaxLegendCycles = 4;
+struct PhaseLegend {
+  struct Entry {
+    std::vector<long long> Cycles;
+    bool More = false;
+  };
+  std::array<Entry, PhaseColourCount> Colours;
+  bool ChannelColour = false;
+  // "cycle", "day" or "year" counted from T0, or "cycle of P'" for another period.
+  std::string Unit;
+};
+PhaseLegend PhaseLegendOf(const std::vector<Real>& savedTimes, int first, int last, Real t0,
+                          Real length, PhaseColourChoice choice);
+// One legend line: "cycle 0, 5, 10" with ", ..." for more.
+std::string PhaseLegendLine(const PhaseLegend& legend, int colour);
 
 // "another period" on "Ok": "," read as "."; a negative number is a frequency and becomes -1/x.
 // nullopt (the dialog stays open) when the text does not parse.

@@ -19,6 +19,8 @@ struct SymbolSettings {
   std::string Name = "circle";  // "point", "circle", "line" or "circle and line"
   int Radius = 2;               // s, in pixels
   Rgb DrawingColour{0, 0, 0};
+  // Tick values along each panel's vertical axis; off, the two range labels of old.
+  bool ValueTicks = true;
 };
 
 }  // namespace zet::view

@@ -47,6 +47,10 @@ class KeyWindowTest : public WindowTest {
   void Release(QPoint at, Qt::KeyboardModifiers modifiers) {
     Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
   }
+  void Click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Press(at, modifiers);
+    Release(at, modifiers);
+  }
   void Hover(QPoint at) { Mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, {}); }
 
   // Where the point of (row, channel) is drawn.

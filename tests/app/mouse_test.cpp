@@ -22,7 +22,7 @@ TEST_F(KeyWindowTest, AClickPicksTheNearestPointOfThePanel) {
 TEST_F(KeyWindowTest, CtrlClickInOneChannelStopsAtTheClickedTime) {
   OpenStar();
   // From the cursor at row 1 to a little left of row 5: rows 1..4 go, row 5 stays.
-  Press(PointAt(5, 1) - QPoint(4, 0), Qt::ControlModifier);
+  Click(PointAt(5, 1) - QPoint(4, 0), Qt::ControlModifier);
   for (int r = 1; r <= 10; ++r) {
     EXPECT_EQ(Present(r, 1), r >= 5) << r;
     EXPECT_TRUE(Present(r, 2)) << r;
@@ -41,7 +41,7 @@ TEST_F(KeyWindowTest, CtrlClickOnAnotherChannelDeletesWholeRows) {
   Key(Qt::Key_Right);
   Key(Qt::Key_Right);  // cursor at row 3 of channel 1
   const auto time = Work().Table.Time;
-  Press(PointAt(6, 3) + QPoint(2, 0), Qt::ControlModifier);
+  Click(PointAt(6, 3) + QPoint(2, 0), Qt::ControlModifier);
   ASSERT_EQ(Work().Table.RowCount, 6);
   const int kept[] = {1, 2, 7, 8, 9, 10};
   for (int r = 1; r <= 6; ++r) {
@@ -228,7 +228,7 @@ TEST_F(KeyWindowTest, AnAbsentCursorCellReadsAbsentAndTheCursorIsRinged) {
 
 TEST_F(KeyWindowTest, TheMouseDoesNothingBeforeData) {
   Start();
-  Press(QPoint(100, 100), Qt::ControlModifier);
+  Click(QPoint(100, 100), Qt::ControlModifier);
   Hover(QPoint(120, 100));
   EXPECT_EQ(window_->PointerTimeLabel()->text(), "");
   EXPECT_EQ(Work().Table.DeletionLog.size(), 0u);

@@ -1,5 +1,6 @@
 #include "app/picture_commands.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImageReader>
@@ -232,6 +233,23 @@ TEST_F(PictureCommandsTest, SymbolOkTakesTheListCancelMakesPoints) {
   Trigger(ActionId::Symbol);
   EXPECT_EQ(Work().Symbol.Name, "point");
   EXPECT_EQ(Work().Symbol.Radius, 5);
+}
+
+// The value ticks are on by default; "OK" with the box cleared brings back the range labels.
+TEST_F(PictureCommandsTest, SymbolSwitchesTheValueTicks) {
+  EXPECT_TRUE(Work().Symbol.ValueTicks);
+  for (const bool on : {false, true}) {
+    QTimer::singleShot(0, [this, on] {
+      SymbolDialog& dialog = window_->Dialog().SymbolSettings;
+      QCheckBox* box = dialog.findChild<QCheckBox*>();
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->text(), "Values on the vertical axes");
+      box->setChecked(on);
+      Button(dialog, "&OK")->click();
+    });
+    Trigger(ActionId::Symbol);
+    EXPECT_EQ(Work().Symbol.ValueTicks, on);
+  }
 }
 
 TEST_F(PictureCommandsTest, ColorSetsTheDrawingColourAndACancelKeepsIt) {

@@ -408,7 +408,9 @@ TEST_F(PointStyles, ErrorBarsAsLinesOrEndPixels) {
   EXPECT_EQ(PixelAt(ends, x, low + 1), WhiteColour);
 }
 
+// With the value ticks switched off, the two range labels of old.
 TEST_F(PointStyles, RangeLabelsOnWhiteAtThePanelEdges) {
+  inputs.Channel.Symbol.ValueTicks = false;
   const QImage& image = Draw();
   auto hasBlue = [&](int top) {
     for (int y = top; y < top + 10; ++y)

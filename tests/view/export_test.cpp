@@ -11,6 +11,7 @@
 #include "view/export_layout.h"
 #include "view/export_renderer.h"
 #include "view/export_settings.h"
+#include "view/key_moves.h"
 #include "view/pictures_renderer.h"
 #include "view_test_support.h"
 
@@ -425,6 +426,59 @@ TEST_F(Export, AllInOneWritesPhaseUnderThePanelInThePhasePicture) {
   EXPECT_GT(inked(Render()), 20);
   inputs.Kind = PictureKind::Stacked;  // the stack has no such word
   EXPECT_EQ(inked(Render()), 0);
+}
+
+// After a zoom to a value range (Alt+K) most values lie outside their panel's range: channel 1's
+// values 11 just below its panel, channel 2's all above its panel. None may be painted in the other
+// panel, on screen or in the export; the values in range are still drawn.
+TEST(PanelClipping, NoPointOfAPanelIsPaintedInTheNeighbouringPanelAfterAZoom) {
+  for (const bool exported : {false, true}) {
+    table::ObservationTable table;
+    testing::Fill(table, testing::TwoChannelRows());
+    ViewState view = testing::LoadedView(table);
+    LocateWindow(view, table);
+    view.Selection = {true, 0, 10, 9.9L, 10.97L};
+    ASSERT_EQ(ZoomToSelectionRectangle(view, table), KeyEffect::Redraw);
+    QImage image;
+    PictureLayout layout;
+    QColor first, second;  // the colours of channels 1 and 2
+    if (exported) {
+      ExportInputs inputs;
+      inputs.Settings.ExportWidth = 300;
+      inputs.Settings.ExportHeight = 240;
+      inputs.Settings.ExportSymbolSize = 20;
+      inputs.Settings.ExportRadius = 3;
+      inputs.Settings.Colour = true;
+      inputs.Channel.Symbol.DrawingColour = {0, 128, 0};
+      table.ChannelMark[1] = true;
+      image = RenderExport(view, table, inputs);
+      layout = LayOutExport(view, table, inputs.Settings, inputs.Kind);
+      first = BlueColour;
+      second = QColor(0, 128, 0);
+    } else {
+      table.ChannelMark[2] = true;
+      PictureBuffers buffers;
+      PictureInputs inputs;
+      ASSERT_TRUE(Pictures(buffers, view, table, inputs, QSize(400, 330)).Drawn);
+      image = buffers.Picture;
+      layout = buffers.Layout;
+      first = DarkRedColour;  // the cursor channel
+      second = BlueColour;
+    }
+    // Panel 1's rows above the separator, panel 2's rows below its axis top.
+    auto count = [&](int top, int bottom, const QColor& colour) {
+      int n = 0;
+      for (int y = top; y <= bottom; ++y)
+        for (int x = layout.PlotLeft + 5; x < layout.PlotRight - 5; ++x)
+          n += PixelAt(image, x, y) == colour;
+      return n;
+    };
+    const int firstTop = layout.AxisTop[1], firstBottom = layout.PanelTop[1] - 4;
+    const int secondTop = layout.AxisTop[2] + 1, secondBottom = layout.PanelTop[2] - 4;
+    EXPECT_EQ(count(secondTop, secondBottom, first), 0) << exported;
+    EXPECT_EQ(count(firstTop, firstBottom, second), 0) << exported;
+    EXPECT_GT(count(firstTop, firstBottom, first), 0) << exported;  // the values 10 of channel 1
+  }
 }
 
 }  // namespace

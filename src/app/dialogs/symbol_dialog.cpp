@@ -23,6 +23,9 @@ SymbolDialog::SymbolDialog(QWidget* parent) : QDialog(parent) {
   radius_->setValue(2);
   form->addRow(radiusCaption_, radius_);
   layout->addLayout(form);
+  valueTicks_ = new QCheckBox("Values on the vertical axes", this);
+  valueTicks_->setChecked(true);
+  layout->addWidget(valueTicks_);
   auto* buttons = new QHBoxLayout();
   auto* colour = new QPushButton("Color", this);
   auto* ok = new QPushButton("&OK", this);
@@ -58,6 +61,7 @@ bool SymbolDialog::Ask(view::SymbolSettings& symbol, const ColourQuestion& askCo
   if (confirmed) {
     symbol.Name = symbols_->currentText().toStdString();
     symbol.Radius = radius_->value();
+    symbol.ValueTicks = valueTicks_->isChecked();
   } else {
     symbol.Name = "point";
   }

@@ -1,6 +1,8 @@
 #pragma once
-// "Symbol": how points are shown and the radius of their discs; its "Color" button sets the
-// drawing colour at once. The list and the spin field keep their values between openings.
+// "Symbol": how points are shown and the radius of their discs, and whether the vertical axes
+// carry values; its "Color" button sets the drawing colour at once. The list and the spin field
+// keep their values between openings.
+#include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
 #include <QDialog>
@@ -20,9 +22,9 @@ class SymbolDialog : public QDialog {
 
   explicit SymbolDialog(QWidget* parent);
 
-  // Runs the dialog over `symbol`: "&OK" takes the list's symbol and the radius and returns true
-  // (the picture is drawn again); "&Cancel" makes the symbol "point" and returns false. "Color"
-  // changes the drawing colour whichever way the dialog ends.
+  // Runs the dialog over `symbol`: "&OK" takes the list's symbol, the radius and the value-axis
+  // switch and returns true (the picture is drawn again); "&Cancel" makes the symbol "point" and
+  // returns false. "Color" changes the drawing colour whichever way the dialog ends.
   bool Ask(view::SymbolSettings& symbol, const ColourQuestion& askColour);
 
  private:
@@ -31,6 +33,7 @@ class SymbolDialog : public QDialog {
   QComboBox* symbols_ = nullptr;
   QLabel* radiusCaption_ = nullptr;
   QSpinBox* radius_ = nullptr;
+  QCheckBox* valueTicks_ = nullptr;
   view::SymbolSettings* symbol_ = nullptr;
   const ColourQuestion* askColour_ = nullptr;
 };

@@ -1,0 +1,120 @@
+#include "app/dialogs/periodogram_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "base/number_text.h"
+
+namespace zet::app {
+namespace {
+
+// The picture: the window's image at the widget's size, drawn again on a resize; a click reports
+// its column.
+class PeriodogramPicture : public QWidget {
+ public:
+  PeriodogramPicture(QWidget* parent, std::function<void()> resized,
+                     std::function<void(int)> clicked)
+      : QWidget(parent), resized_(std::move(resized)), clicked_(std::move(clicked)) {
+    setMinimumSize(320, 200);
+    setCursor(Qt::CrossCursor);
+  }
+  const QImage* Image = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (Image != nullptr) painter.drawImage(0, 0, *Image);
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    resized_();
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) clicked_(event->position().toPoint().x());
+  }
+
+ private:
+  std::function<void()> resized_;
+  std::function<void(int)> clicked_;
+};
+
+// Short enough to read beside the picture: the period to the digits a period field takes.
+QString PeakLine(const analysis::PeriodogramPeak& peak) {
+  return QString::fromStdString("P " + base::FixedPrecisionText(peak.Period(), 9, 7) + "  f " +
+                                base::FixedPrecisionText(peak.Frequency, 9, 4) + "  theta " +
+                                base::FixedPrecisionText(peak.Theta, 9, 3));
+}
+
+}  // namespace
+
+PeriodogramWindow::PeriodogramWindow(QWidget* parent, PeakChosen chosen)
+    : QWidget(parent, Qt::Window), chosen_(std::move(chosen)) {
+  setWindowTitle(Caption);
+  auto* layout = new QHBoxLayout(this);
+  auto* picture = new PeriodogramPicture(
+      this, [this] { Draw(); }, [this](int x) { PictureClicked(x); });
+  picture->Image = &image_;
+  picture_ = picture;
+  layout->addWidget(picture_, 1);
+  auto* side = new QVBoxLayout();
+  side->addWidget(new QLabel("highest peaks (click: period)", this));
+  list_ = new QListWidget(this);
+  list_->setAccessibleName("highest peaks");
+  list_->setMinimumWidth(
+      list_->fontMetrics().horizontalAdvance("P 0.0000000  f 00.0000  theta 0.000") + 30);
+  side->addWidget(list_, 1);
+  phase_ = new QCheckBox("open the phase picture", this);
+  side->addWidget(phase_);
+  layout->addLayout(side);
+  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const int row = list_->row(item);
+    if (row >= 0 && row < static_cast<int>(peaks_.size()))
+      chosen_(peaks_[row].Frequency, phase_->isChecked());
+  });
+  resize(900, 420);
+}
+
+void PeriodogramWindow::Show(analysis::PeriodogramCurve curve, const QString& title) {
+  curve_ = std::move(curve);
+  peaks_ = analysis::HighestPeaks(curve_, PeakCount);
+  list_->clear();
+  for (const analysis::PeriodogramPeak& peak : peaks_) list_->addItem(PeakLine(peak));
+  setWindowTitle(QString(Caption) + "  " + title);
+  Draw();
+  show();
+  raise();
+}
+
+void PeriodogramWindow::Draw() {
+  const QSize size = picture_->size();
+  if (size.isEmpty()) return;
+  mapping_ = view::MapPeriodogram(curve_, size.width(), size.height());
+  image_ = QImage(size, QImage::Format_RGB32);
+  QPainter painter(&image_);
+  painter.setFont(picture_->font());
+  view::DrawPeriodogram(painter, mapping_, curve_, peaks_, size.width(), size.height());
+  picture_->update();
+}
+
+void PeriodogramWindow::PictureClicked(int x) {
+  // The listed peak nearest to the click, within a few pixels.
+  constexpr int Reach = 6;
+  int best = -1;
+  int bestDistance = Reach + 1;
+  for (std::size_t i = 0; i < peaks_.size(); ++i) {
+    const int distance = std::abs(view::XOfFrequency(mapping_, peaks_[i].Frequency) - x);
+    if (distance < bestDistance) {
+      best = static_cast<int>(i);
+      bestDistance = distance;
+    }
+  }
+  if (best < 0) return;
+  list_->setCurrentRow(best);
+  chosen_(peaks_[best].Frequency, phase_->isChecked());
+}
+
+}  // namespace zet::app

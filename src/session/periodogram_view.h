@@ -1,0 +1,22 @@
+#pragma once
+// The periodogram view's operations: the curve of a ".dat" periodogram, and a peak taken as the
+// period of the light elements.
+#include <optional>
+#include <string>
+
+#include "analysis/periodogram_peaks.h"
+#include "session/outcome.h"
+#include "session/workspace.h"
+
+namespace zet::session {
+
+// Channel 1's theta against frequency from a ".dat" periodogram (frequency, then theta of each
+// channel, "r" where not computed); rows without both numbers are left out. nullopt when the
+// file cannot be read. Throws base::IoError on a failed read.
+std::optional<analysis::PeriodogramCurve> ReadPeriodogramCurve(const std::string& file);
+
+// The period 1 / frequency as the light elements' period, T0 and Q kept; refused for a
+// frequency that gives no period.
+Outcome TakePeakPeriod(Workspace& work, base::Real frequency);
+
+}  // namespace zet::session
