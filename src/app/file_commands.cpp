@@ -79,6 +79,7 @@ void FileCommands::Show(session::Outcome outcome, session::LoadKind kind) {
 }
 
 void FileCommands::Open(bool fromToolButton) {
+  if (!MayEnd("Open")) return;
   ResetComparison();
   QStringList files = context_.Ask().ChooseFilesToOpen(
       {QString(), DataOpenFilter, DataOpenFilterIndex, LastOpenName()}, true);
@@ -117,6 +118,10 @@ void FileCommands::OpenGeneratedFile(const std::string& fileName) {
 }
 
 void FileCommands::Reload() {
+  if (MayEnd("reLoad")) LoadDocumentAgain();
+}
+
+void FileCommands::LoadDocumentAgain() {
   context_.ClearPicture();
   Load(session::LoadKind::Fresh, [&] { return session::Reload(work_); });
 }
@@ -224,15 +229,15 @@ bool FileCommands::DataUnsaved() const {
   return work_.DataLoaded && table::DataDigest(work_.Table) != work_.SavedDataDigest;
 }
 
-bool FileCommands::AskToSaveData() {
-  const Answer answer = context_.Ask().AskYesNoCancel("Save change in file?", "Exit from ZET");
+bool FileCommands::AskToSaveData(const QString& text) {
+  const Answer answer = context_.Ask().AskYesNoCancel("Save change in file?", text);
   if (answer == Answer::Cancel) return false;
   // A cancelled save dialog means nothing was saved: stay rather than lose the data.
   return answer == Answer::No || SaveDataAs();
 }
 
-bool FileCommands::MayEnd() {
-  return !DataUnsaved() || AskToSaveData();
+bool FileCommands::MayEnd(const QString& text) {
+  return !DataUnsaved() || AskToSaveData(text);
 }
 
 void FileCommands::Exit() {

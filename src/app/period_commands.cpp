@@ -62,9 +62,8 @@ std::optional<session::Outcome> PeriodCommands::ScanNights(const session::Nights
   return scan->Outcome;
 }
 
-void PeriodCommands::OpenPeriodogram() {
-  // As "reLoad" does, once a document is open.
-  if (session::TakeLastPeriodogram(work_)) context_.RunAction(ActionId::Reload);
+bool PeriodCommands::OpenPeriodogram() {
+  return session::TakeLastPeriodogram(work_);
 }
 
 }  // namespace zet::app

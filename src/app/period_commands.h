@@ -19,8 +19,9 @@ class PeriodCommands {
   // "periodogram": the dialog, then the scan through the window's long-task runner; nothing while
   // no document has been opened.
   void Periodogram();
-  // "Open periodogram": the last written ".dat" periodogram becomes the document.
-  void OpenPeriodogram();
+  // "Open periodogram": the last written ".dat" periodogram becomes the document, which is
+  // then loaded as "reLoad" loads it; false when there is none.
+  bool OpenPeriodogram();
 
  private:
   // Each scan: its outcome when it ran to its end, nullopt when it was cancelled.

@@ -304,6 +304,7 @@ TEST_F(WindowTest, ColourChannelsAreLabelledByTheirTwoChannels) {
   EXPECT_EQ(work.Table.HeaderWord, (std::vector<std::string>{"V", "C1", "V", "C1", "V-C1"}));
 
   // Seven channels become five: the labels of the two left over go with them.
+  prompter_.QuestionAnswers = {Answer::No};
   OpenThroughMenu(Write("seven.dat", "JD V B c d e f g\n1 1 2 3 4 5 6 7\n2 1 2 3 4 5 6 7\n"));
   Trigger(ActionId::Interpolation25);
   EXPECT_EQ(work.Table.ChannelCount, 5);
