@@ -71,7 +71,7 @@ TEST_F(ErrorPairsTest, SavingWritesTheInterleavedChannels) {
   EXPECT_EQ(Work().Table.ChannelCount, 2);
 }
 
-TEST_F(ErrorPairsTest, ErrorLimitRemovesSmallErrorsAndKeepsTheDialogOpen) {
+TEST_F(ErrorPairsTest, ErrorLimitRemovesLargeErrorsAndKeepsTheDialogOpen) {
   Start();
   OpenThroughMenu(WritePairs());
   Trigger(ActionId::EvenChannelIsError);
@@ -89,10 +89,11 @@ TEST_F(ErrorPairsTest, ErrorLimitRemovesSmallErrorsAndKeepsTheDialogOpen) {
   });
   Trigger(ActionId::ErrorBarSettings);
   EXPECT_TRUE(openAfterOk);
-  // Channel 1 errors are 0.01 .. 0.06: rows 1-3 go. Channel 2 errors are 0.12 .. 0.02: row 6.
+  // Channel 1 errors are 0.01 .. 0.06: rows 4-6 go. Channel 2 errors are 0.12 .. 0.02: all
+  // but row 6.
   for (int r = 1; r <= 6; ++r) {
-    EXPECT_EQ(Work().Table.Present(r, 1), r >= 4) << r;
-    EXPECT_EQ(Work().Table.Present(r, 2), r <= 5) << r;
+    EXPECT_EQ(Work().Table.Present(r, 1), r <= 3) << r;
+    EXPECT_EQ(Work().Table.Present(r, 2), r == 6) << r;
   }
 }
 
@@ -109,6 +110,7 @@ TEST_F(ErrorPairsTest, ErrorBarAndLinesSwitchesToggleTheView) {
   EXPECT_TRUE(window_->Checked(ActionId::LinesForUnmark));
 
   // A new Open through the menu leaves the pairing.
+  prompter_.QuestionAnswers = {Answer::No};
   OpenThroughMenu(Path("pairs.dat"));
   EXPECT_FALSE(window_->Checked(ActionId::EvenChannelIsError));
   EXPECT_FALSE(Work().Table.ErrorPairsOn);
