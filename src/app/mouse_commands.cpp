@@ -33,10 +33,20 @@ void MouseCommands::Press(const QMouseEvent& event) {
     }
     // The press is on the picture on screen: it maps through that picture's layout.
     const view::PictureLayout& layout = work_.Buffers.Layout;
-    if (mods & Qt::ControlModifier)
-      view::DeleteRangeByClick(work_.View, layout, work_.Table, at.x(), at.y());
-    else
+    if (mods & Qt::ControlModifier) {
+      // Deleted rows come back with one Ctrl+Z, deleted points one at a time from the log.
+      session::Outcome outcome;
+      bool dropped = session::RecordTable(work_.Journal, work_.Table);
+      const view::RangeDeletion done =
+          view::DeleteRangeByClick(work_.View, layout, work_.Table, at.x(), at.y());
+      if (done.RowsDeleted == 0) session::ForgetLastStep(work_.Journal);
+      for (int p = 0; p < done.PointsDeleted; ++p)
+        dropped = session::RecordDeletion(work_.Journal) || dropped;
+      if (dropped) outcome.Notes.push_back(session::JournalDroppedText);
+      window_.Present(outcome);
+    } else {
       view::PickNearestPoint(work_.View, layout, work_.Table, at.x(), at.y());
+    }
     window_.Present(Changes(session::View));
   });
 }

@@ -126,9 +126,15 @@ void ViewCommands::ErrorBarElsePoint() {
 
 void ViewCommands::ErrorBarSettings() {
   if (!work_.Table.ErrorPairsOn) return;
-  for (const base::Real limit : context_.Dialog().ErrorBarSettings.Ask())
+  for (const base::Real limit : context_.Dialog().ErrorBarSettings.Ask()) {
+    session::Outcome outcome = Changes(session::Data);
+    if (session::RecordTable(work_.Journal, work_.Table))
+      outcome.Notes.push_back(session::JournalDroppedText);
     if (view::RemovePointsAboveErrorLimit(work_.Table, limit) > 0)
-      context_.Present(Changes(session::Data));
+      context_.Present(outcome);
+    else
+      session::ForgetLastStep(work_.Journal);
+  }
 }
 
 void ViewCommands::LinesForUnmarkChannel() {

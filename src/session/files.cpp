@@ -60,6 +60,7 @@ std::string SettingsFileOf(const Workspace& work) {
 Outcome FinishLoad(Workspace& work, const table::LoadResult& result, LoadKind kind) {
   Outcome outcome;
   if (!result.Loaded) return outcome;
+  ClearJournal(work.Journal);
   table::ObservationTable& table = work.Table;
   work.DataLoaded = work.Document.Opened || table.RowCount > 0;
   if (kind == LoadKind::Added) {

@@ -18,6 +18,7 @@
 #include "astro/air_mass.h"
 #include "base/thread_pool.h"
 #include "reduction/comparison_solution.h"
+#include "session/edit_journal.h"
 #include "table/document.h"
 #include "table/key_files.h"
 #include "table/observation_table.h"
@@ -38,6 +39,8 @@ struct WriteState {
 
 struct Workspace {
   table::ObservationTable Table;
+  // Every edit of the table, for Ctrl+Z and its redo.
+  EditJournal Journal;
   view::ViewState View;
   table::DocumentState Document;
   // The settings of zet.ini; its DeletedPointToken is what the writers put for an absent cell.

@@ -108,12 +108,26 @@ TEST_F(KeyWindowTest, DeleteLogsThePointAndCtrlDeleteRemovesTheRow) {
   Key(Qt::Key_Delete, Qt::ControlModifier);
   ASSERT_EQ(Work().Table.RowCount, 9);
   for (int r = 3; r <= 9; ++r) EXPECT_EQ(Work().Table.Time[r], time[r + 1]) << r;
-  Key(Qt::Key_Z);  // Z alone undoes nothing
+  const auto beforeShift = Work().Table.Channels[1].Value;
+  Key(Qt::Key_Z);  // Z alone undoes nothing: it takes a cycle off the channel up to the cursor
+  EXPECT_FALSE(Present(2, 1));
+  EXPECT_NE(Work().Table.Channels[1].Value, beforeShift);
+  // Ctrl+Z undoes the last edit first: the cycle shift, the row, then the point;
+  // Shift+Ctrl+Z redoes.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Work().Table.Channels[1].Value, beforeShift);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Work().Table.RowCount, 10);
+  for (int r = 1; r <= 10; ++r) EXPECT_EQ(Work().Table.Time[r], time[r]) << r;
   EXPECT_FALSE(Present(2, 1));
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(Present(2, 1));
   EXPECT_EQ(Row(), 2);
   EXPECT_TRUE(Work().Table.DeletionLog.empty());
+  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(Present(2, 1));
+  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Work().Table.RowCount, 9);
 }
 
 TEST_F(KeyWindowTest, VInterpolatesThroughTwoPointsOnEachSide) {
