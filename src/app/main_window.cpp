@@ -542,6 +542,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       keys_.Handle(*key);
       return true;
     }
+    // While a menu or a dialog is open keys belong to it: Right and Left move between the
+    // menus. Esc on the menu bar only lets go of the keyboard.
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
+        (receiver == menuBar() && key->key() == Qt::Key_Escape))
+      return QMainWindow::eventFilter(watched, event);
     return keys_.Handle(*key);
   }
   return QMainWindow::eventFilter(watched, event);

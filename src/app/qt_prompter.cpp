@@ -82,6 +82,8 @@ Answer QtPrompter::AskYesNoCancel(const QString& title, const QString& text,
   if (!captions.No.isEmpty()) no->setText(captions.No);
   if (!captions.Cancel.isEmpty()) cancel->setText(captions.Cancel);
   box.setEscapeButton(cancel);
+  // Enter pressed by habit keeps everything as it is.
+  box.setDefaultButton(static_cast<QPushButton*>(cancel));
   box.exec();
   if (box.clickedButton() == yes) return Answer::Yes;
   if (box.clickedButton() == no) return Answer::No;

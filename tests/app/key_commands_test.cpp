@@ -443,6 +443,27 @@ TEST_F(PlatformKeyTest, TheFirstKeyAfterAMenuChosenByKeyboardRuns) {
   EXPECT_EQ(Work().Table.DeletionLog.size(), 1u);
 }
 
+// With a menu open Right and Left move between the menus, not the cursor; Esc, Esc closes the
+// menu and lets the menu bar go without the exit question.
+TEST_F(PlatformKeyTest, KeysBelongToAnOpenMenu) {
+  OpenStar();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  PlatformKey(Qt::Key_V, Qt::AltModifier);  // opens "&View"
+  const QString view = MenuShown();
+  ASSERT_FALSE(view.isEmpty());
+  PlatformKey(Qt::Key_Right);
+  EXPECT_EQ(Row(), 1);
+  EXPECT_NE(MenuShown(), view);
+  EXPECT_FALSE(MenuShown().isEmpty());
+  PlatformKey(Qt::Key_Left);
+  EXPECT_EQ(Row(), 1);
+  EXPECT_EQ(MenuShown(), view);
+  PlatformKey(Qt::Key_Escape);
+  PlatformKey(Qt::Key_Escape);
+  EXPECT_EQ(prompter_.Count("question"), 0);
+  EXPECT_FALSE(ended_);
+}
+
 TEST_F(PlatformKeyTest, PlainLettersArePictureKeysAfterALoneAltTapAndAfterAClosedMenu) {
   OpenStar();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
