@@ -25,7 +25,8 @@ void MouseCommands::Press(const QMouseEvent& event) {
   selecting_ = false;
   window_.RunCommand([this, at, &event] {
     const Qt::KeyboardModifiers mods = event.modifiers();
-    if (mods & Qt::AltModifier) {
+    if ((mods & (Qt::AltModifier | Qt::ShiftModifier)) || event.button() == Qt::RightButton) {
+      selectButton_ = event.button();
       view::StartSelection(work_.View, work_.Buffers.Layout, at.x(), at.y());
       selecting_ = true;
       DrawSelection();
@@ -54,8 +55,7 @@ void MouseCommands::Press(const QMouseEvent& event) {
 void MouseCommands::Move(const QMouseEvent& event) {
   if (!Ready()) return;
   const QPoint at = event.position().toPoint();
-  const bool grows =
-      selecting_ && (event.modifiers() & Qt::AltModifier) && (event.buttons() & Qt::LeftButton);
+  const bool grows = selecting_ && (event.buttons() & selectButton_);
   window_.RunCommand([this, at, grows] {
     if (grows) {
       GrowSelection(at);
@@ -72,7 +72,7 @@ void MouseCommands::Move(const QMouseEvent& event) {
 
 void MouseCommands::Release(const QMouseEvent& event) {
   if (!Ready()) return;
-  const bool finish = selecting_ && (event.modifiers() & Qt::AltModifier);
+  const bool finish = selecting_ && event.button() == selectButton_;
   const QPoint at = event.position().toPoint();
   window_.RunCommand([this, finish, at] {
     if (finish) GrowSelection(at);

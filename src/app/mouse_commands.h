@@ -37,7 +37,10 @@ class MouseCommands {
   MainWindow& window_;
   Workspace& work_;
   QPoint press_;
-  bool selecting_ = false;  // an Alt+press started the rectangle being dragged
+  // An Alt or Shift press, or a right-button press, started the rectangle being dragged with
+  // this button: window managers that move windows on Alt+drag still leave two ways.
+  bool selecting_ = false;
+  Qt::MouseButton selectButton_ = Qt::NoButton;
 };
 
 }  // namespace zet::app
