@@ -15,6 +15,7 @@
 #include "session/comparison.h"
 #include "session/files.h"
 #include "table/table_digest.h"
+#include "table/weights_file.h"
 #include "view/export_renderer.h"
 
 namespace zet::app {
@@ -220,8 +221,15 @@ void FileCommands::OpenIniFile() {
 
 void FileCommands::SaveIniFile() {
   std::optional<QString> chosen =
-      context_.Ask().ChooseFileToSave({QString(), IniFilter, 1, LastOpenName()});
+      context_.Ask().ChooseFileToSave({QString(), IniFilter, 1, LastOpenName(), false});
   if (!chosen) return;
+  // The question is about the file written, not the name chosen.
+  const QString written = DisplayName(table::WeightsFileName(LocalName(*chosen)));
+  if (QFile::exists(written) &&
+      context_.Ask().AskYesNoCancel("Save ini File",
+                                    written + " already exists.\nDo you want to replace it?") !=
+          Answer::Yes)
+    return;
   context_.Present(session::SaveWeights(work_, LocalName(*chosen)));
 }
 

@@ -187,11 +187,11 @@ Outcome SaveDataSettings(Workspace& work, const std::optional<std::string>& toke
 }
 
 Outcome SaveWeights(const Workspace& work, const std::string& file) {
-  table::RefuseLoadedFile(file, work.Document.LoadedFiles);
-  table::WriteWeightsFile(
+  table::RefuseLoadedFile(table::WeightsFileName(file), work.Document.LoadedFiles);
+  const std::string written = table::WriteWeightsFile(
       file, reduction::WeightsTableOf(work.Comparison, work.Table, work.Settings.Comparison));
   Outcome outcome;
-  outcome.FilesWritten.push_back(file);
+  outcome.FilesWritten.push_back(written);
   return outcome;
 }
 

@@ -26,7 +26,9 @@ struct WeightsTable {
   int CompleteRowCount = 0;  // K
 };
 
-// Writes the weights file under `chosenName` + ".ini" and returns that name. Throws base::IoError
+// The file written for a chosen name: the name with ".ini" after it.
+std::string WeightsFileName(const std::string& chosenName);
+// Writes the weights file under WeightsFileName(chosenName) and returns that name. Throws base::IoError
 // and then leaves an earlier file as it was.
 std::string WriteWeightsFile(const std::string& chosenName, const WeightsTable& weights);
 
