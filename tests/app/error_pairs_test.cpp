@@ -6,6 +6,7 @@
 #include "app/file_commands.h"
 #include "app/window_fixture.h"
 #include "support/near.h"
+#include "view/error_bar_settings.h"
 
 namespace zet::app::testing {
 namespace {
@@ -55,6 +56,24 @@ TEST_F(ErrorPairsTest, SwitchPairsTheChannelsAndBack) {
   for (int c = 1; c <= 4; ++c)
     for (int r = 1; r <= 6; ++r)
       EXPECT_TRUE(Near(Work().Table.Channels[c].Value[r], original[c].Value[r], 1e-15)) << c;
+}
+
+// Channels of magnitudes are not errors: the switch says so and pairs nothing.
+TEST_F(ErrorPairsTest, NoChannelHoldingErrorsIsSaidAndNothingIsPaired) {
+  Start();
+  QByteArray text;
+  for (int i = 0; i < 6; ++i)
+    text += QByteArray::number(2455000.1 + 0.1 * i, 'f', 5) + " " +
+            QByteArray::number(12.0 + 0.1 * i, 'f', 4) + " " +
+            QByteArray::number(11.0 + 0.01 * i, 'f', 4) + "\n";
+  OpenThroughMenu(Write("two_stars.dat", text));
+  Trigger(ActionId::EvenChannelIsError);
+  bool told = false;
+  for (const Asked& asked : prompter_.Log) told = told || asked.Text == view::NoErrorChannelsText;
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(Work().Table.ErrorPairsOn);
+  EXPECT_FALSE(window_->Checked(ActionId::EvenChannelIsError));
+  EXPECT_EQ(Work().Table.ChannelCount, 2);
 }
 
 TEST_F(ErrorPairsTest, SavingWritesTheInterleavedChannels) {
