@@ -119,5 +119,22 @@ TEST_F(WindowTest, EveryCheckMarkShowsAWorkspaceFieldThatStartsAsTheMenuShowsIt)
   EXPECT_EQ(checkable, static_cast<int>(checks.size()));
 }
 
+// The status line is refreshed by every command's end: what it shows after a command is what a
+// fresh drawing shows.
+TEST_F(KeyWindowTest, TheStatusLineIsNeverStaleAfterACommand) {
+  const std::pair<const char*, ActionId> commands[] = {{"NSVS", ActionId::Nsvs},
+                                                       {"cleaning", ActionId::Cleaning}};
+  for (const auto& [name, id] : commands) {
+    OpenStar();
+    Key(Qt::Key_Right);
+    const QString before = window_->StatusLineLabel()->text();
+    Trigger(id);
+    const QString after = window_->StatusLineLabel()->text();
+    window_->Redraw();
+    EXPECT_EQ(after, window_->StatusLineLabel()->text()) << name;
+    if (id == ActionId::Nsvs) EXPECT_NE(after, before) << name;
+  }
+}
+
 }  // namespace
 }  // namespace zet::app::testing
