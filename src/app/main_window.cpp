@@ -8,16 +8,19 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlatformSurfaceEvent>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cstdlib>
 
 #include "app/caption_label.h"
 #include "app/plot_picture.h"
 #include "base/errors.h"
 #include "base/version.h"
+#include "session/files.h"
 #include "view/pictures_renderer.h"
 #include "view/pointing.h"
 #include "view/scaling.h"
@@ -73,7 +76,17 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   qApp->installEventFilter(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  EndWithoutCloseRequest();
+}
+
+void MainWindow::EndWithoutCloseRequest() {
+  if (ended_) return;
+  // Nobody asked to close: the unsaved data are kept beside the document, and the program ends
+  // rather than run on with no window.
+  if (file_.DataUnsaved()) Guarded([this] { session::SaveRecovery(work_); });
+  EndProgram();
+}
 
 void MainWindow::BuildPanels() {
   auto* central = new QWidget(this);
@@ -511,6 +524,11 @@ bool MainWindow::event(QEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The native window going away, with no close request before it.
+  if (event->type() == QEvent::PlatformSurface && watched == windowHandle() &&
+      static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+          QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+    EndWithoutCloseRequest();
   // Every key press starts with its shortcut check and ends with its release: from there on a
   // press is a new one, even when the platform hands it over in the memory of the last.
   if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyRelease) {

@@ -51,6 +51,8 @@ class MainWindow : public QMainWindow, public CommandContext {
   // what ending the program does (the real program quits the event loop).
   MainWindow(Prompter& prompter, QString commandLineFile, std::function<void()> endProgram);
   ~MainWindow() override;
+  // The window destroyed without a close request: an emergency save, then the end.
+  void EndWithoutCloseRequest();
 
   Workspace& Work() override { return work_; }
   Prompter& Ask() override { return prompter_; }

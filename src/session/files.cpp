@@ -1,5 +1,7 @@
 #include "session/files.h"
 
+#include <filesystem>
+
 #include <algorithm>
 
 #include "base/errors.h"
@@ -184,6 +186,19 @@ Outcome SaveDataSettings(Workspace& work, const std::optional<std::string>& toke
   }
   outcome.Add(Settings);
   return outcome;
+}
+
+std::string RecoveryFileName(const table::DocumentState& document) {
+  if (document.DocumentPath.empty()) return "zet.recovered.dat";
+  std::filesystem::path path(document.DocumentPath);
+  path.replace_extension();
+  return path.string() + ".recovered.dat";
+}
+
+Outcome SaveRecovery(Workspace& work) {
+  SaveRequest request(RecoveryFileName(work.Document));
+  request.LastRow = work.Table.RowCount;
+  return SaveTable(work, request);
 }
 
 Outcome SaveWeights(const Workspace& work, const std::string& file) {

@@ -6,6 +6,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "app/dialog_driver.h"
@@ -167,6 +168,41 @@ TEST_F(ExitTest, CommandsThatReplaceTheTableAskTheDataQuestionFirst) {
         EXPECT_EQ(prompter_.Count("open"), opened) << name;
       }
     }
+  }
+}
+
+// A window that goes without a close request (destroyed, or its native window taken away)
+// ends the program, after writing unsaved data beside the document.
+TEST_F(ExitTest, AWindowGoneUnaskedSavesBesideTheFileAndEnds) {
+  struct Case {
+    const char* Name;
+    bool Unsaved;
+    bool NativeWindowGoes;  // else the window object itself is destroyed
+  };
+  const Case cases[] = {{"destroyed, unsaved", true, false},
+                        {"destroyed, saved", false, false},
+                        {"native window gone, unsaved", true, true}};
+  for (const Case& c : cases) {
+    const QString recovered = Path("star.recovered.dat");
+    QFile::remove(recovered);
+    Start();
+    OpenThroughMenu(WriteStar());
+    if (c.Unsaved) QTest::keyClick(window_.get(), Qt::Key_Delete);
+    if (c.NativeWindowGoes) {
+      window_->show();
+      ASSERT_NE(window_->windowHandle(), nullptr);
+      window_->windowHandle()->destroy();
+      EXPECT_EQ(ended_, 1) << c.Name;
+    }
+    window_.reset();
+    EXPECT_EQ(ended_, 1) << c.Name;
+    EXPECT_EQ(QFile::exists(recovered), c.Unsaved) << c.Name;
+    if (!c.Unsaved) continue;
+    Start();
+    OpenThroughMenu(recovered);
+    EXPECT_EQ(Work().Table.RowCount, 10) << c.Name;
+    EXPECT_FALSE(Work().Table.Present(1, 1)) << c.Name;  // the point deleted stays deleted
+    EXPECT_TRUE(Work().Table.Present(2, 1)) << c.Name;
   }
 }
 
