@@ -317,6 +317,7 @@ bool KeyCommands::Handle(const QKeyEvent& event) {
   // Every key leaves its code in the title, until the next drawing.
   window_.setWindowTitle(QString::fromStdString(
       view::KeyPressTitle(work_.View, work_.Table, VirtualKeyCodeOf(event))));
+  window_.MarkUnsavedTitle();
   // Alt combinations type no character, and a control character (Delete, Ctrl+Z, Enter) is
   // none either: their code stays in the title.
   const QString text = event.text();

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/caption_label.h"
 #include "app/plot_picture.h"
@@ -462,6 +463,15 @@ void MainWindow::EndCommand(unsigned changed) {
   SyncChannelSpinner();
   SyncSwitches();
   ShowCaptions();
+  MarkUnsavedTitle();
+}
+
+void MainWindow::MarkUnsavedTitle() {
+  QString title = windowTitle();
+  const bool marked = title.startsWith(UnsavedMark);
+  const bool unsaved = file_.DataUnsaved();
+  if (marked == unsaved) return;
+  setWindowTitle(unsaved ? UnsavedMark + title : title.mid(int(std::strlen(UnsavedMark))));
 }
 
 void MainWindow::Activate() {

@@ -46,7 +46,10 @@ TEST_F(KeyWindowTest, TheEpilogueDrawsWhatACommandPresentsAndNothingBefore) {
     if (c.Rescaled) {
       EXPECT_GT(Work().View.ValueMax[1], maxBefore + 99);
     }
-    EXPECT_EQ(window_->windowTitle(), c.PictureDrawn ? title : QString("before"));
+    // The data changed in every case: the title is marked unsaved.
+    const QString mark = MainWindow::UnsavedMark;
+    const QString plain = title.startsWith(mark) ? title.mid(mark.size()) : title;
+    EXPECT_EQ(window_->windowTitle(), mark + (c.PictureDrawn ? plain : QString("before")));
   }
 }
 

@@ -95,5 +95,22 @@ TEST_F(KeyWindowTest, TheJournalDropsItsOldestStepsAndSaysSo) {
   EXPECT_NE(CellsOf(Work().Table), before);
 }
 
+// The title carries the mark exactly while the table differs from the file.
+TEST_F(KeyWindowTest, TheTitleIsMarkedWhileTheTableDiffersFromTheFile) {
+  OpenStar();
+  const QString mark = MainWindow::UnsavedMark;
+  EXPECT_FALSE(window_->windowTitle().startsWith(mark));
+  Key(Qt::Key_Delete);
+  EXPECT_TRUE(window_->windowTitle().startsWith(mark));
+  EXPECT_FALSE(window_->windowTitle().startsWith(mark + mark));
+  Key(Qt::Key_Z, Qt::ControlModifier);  // back to the file's data
+  EXPECT_FALSE(window_->windowTitle().startsWith(mark));
+  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(window_->windowTitle().startsWith(mark));
+  prompter_.SaveAnswers = {Path("saved.dat")};
+  Trigger(ActionId::SaveDataAs);
+  EXPECT_FALSE(window_->windowTitle().startsWith(mark));
+}
+
 }  // namespace
 }  // namespace zet::app::testing

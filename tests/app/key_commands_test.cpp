@@ -490,8 +490,10 @@ TEST_F(PlatformKeyTest, PlainLettersArePictureKeysAfterALoneAltTapAndAfterAClose
     PlatformKey(Qt::Key_X);  // "E&xit" in it
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.Before;
     EXPECT_EQ(prompter_.Count("question"), 0) << c.Before;
-    // X typed a character on the picture: drawn again, with the plain title.
-    EXPECT_EQ(window_->windowTitle(), Title(Path("star.dat") + "  1", "original data"));
+    // X typed a character on the picture: drawn again, with the plain title, marked unsaved
+    // since X took a cycle off the channel.
+    EXPECT_EQ(window_->windowTitle(),
+              MainWindow::UnsavedMark + Title(Path("star.dat") + "  1", "original data"));
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   }
   // The menu keys stay: Alt+letter and F3 open their menus.
