@@ -226,9 +226,8 @@ void FileCommands::SaveIniFile() {
   // The question is about the file written, not the name chosen.
   const QString written = DisplayName(table::WeightsFileName(LocalName(*chosen)));
   if (QFile::exists(written) &&
-      context_.Ask().AskYesNoCancel("Save ini File",
-                                    written + " already exists.\nDo you want to replace it?") !=
-          Answer::Yes)
+      context_.Ask().AskYesNoCancel(
+          "Save ini File", written + " already exists.\nDo you want to replace it?") != Answer::Yes)
     return;
   context_.Present(session::SaveWeights(work_, LocalName(*chosen)));
 }

@@ -227,8 +227,8 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
       {K::L, alt, any, data, {}, only([this] { ShowChannelList(); })},
       {K::L, any, any, data, {}, only([this] { window_.Binning().ToggleLineIntervals(); })},
       {K::M, any, any, data, {}, journaled(Edit::Table, move([](ViewState& v, Table& t) {
-                                    return view::ConvertKindOfValues(v, t);
-                                  }))},
+                                             return view::ConvertKindOfValues(v, t);
+                                           }))},
       {K::N, any, any, data, {}, redraws([this](view::ViewState& v, table::ObservationTable& t) {
          view::EqualScales(v, t, work_.Buffers.Layout);
        })},
@@ -243,13 +243,23 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
       {K::X, any, any, data, A::PhaseMinusToEnd, {}},
       {K::R, any, any, data, {}, redraws(view::ShowAll)},
       {K::S, alt, any, selection, {}, only([this] { MeasureSelection(); })},
-      {K::T, any, any, data, {},
-       journaled(Edit::Channel2, only([&table] { table::CopySavedTimeToChannel2(table); }))},
-      {K::U, any, any, data, {},
+      {K::T, any, any, data, {}, journaled(Edit::Channel2, only([&table] {
+                                             table::CopySavedTimeToChannel2(table);
+                                           }))},
+      {K::U,
+       any,
+       any,
+       data,
+       {},
        journaled(Edit::CursorChannel, move([this](ViewState& v, Table& t) {
                    return view::SetCursorValue(v, t, work_.Keys.MouseValue);
                  }))},
-      {K::V, any, any, data, {}, journaled(Edit::CursorChannel, move(view::InterpolateCursorPoint))},
+      {K::V,
+       any,
+       any,
+       data,
+       {},
+       journaled(Edit::CursorChannel, move(view::InterpolateCursorPoint))},
       {K::LeftBracket, any, any, data, A::LeftEdgeOnCursor, {}},
       {K::RightBracket, any, any, data, A::RightEdgeOnCursor, {}},
       {K::Backslash, any, any, data, A::XMinusX, {}},
@@ -264,7 +274,12 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
        })},
       {K::NumpadDivide, ctrl, any, data, A::InverseYCurrentChannel, {}},
       {K::NumpadDivide, any, any, data, A::NonReverseYAxis, {}},
-      {K::Numpad0, ctrl, any, data, {}, journaled(Edit::CursorChannel, move(view::ZeroLowestValues))},
+      {K::Numpad0,
+       ctrl,
+       any,
+       data,
+       {},
+       journaled(Edit::CursorChannel, move(view::ZeroLowestValues))},
       {K::Numpad7, any, any, data, {}, extremum(LocalExtremumKind::Top, true)},
       {K::Numpad9, any, any, data, {}, extremum(LocalExtremumKind::Top, false)},
       {K::Numpad1, any, any, data, {}, extremum(LocalExtremumKind::Bottom, true)},
@@ -343,8 +358,8 @@ void KeyCommands::Record(Edit edit) {
       dropped = session::RecordTable(work.Journal, work.Table);
       break;
     case Edit::CursorChannel:
-      dropped = session::RecordChannels(work.Journal, work.Table,
-                                        {std::clamp(work.View.CursorChannel, 1, base::MaxChannels)});
+      dropped = session::RecordChannels(
+          work.Journal, work.Table, {std::clamp(work.View.CursorChannel, 1, base::MaxChannels)});
       break;
     case Edit::Channel2:
       dropped = session::RecordChannels(work.Journal, work.Table, {2});

@@ -110,8 +110,7 @@ void ClearJournal(EditJournal& journal) {
 }
 
 bool UndoEdit(EditJournal& journal, table::ObservationTable& table, view::ViewState& view) {
-  if (journal.Undo.empty())
-    return table::UndoDeletion(table, view.CursorRow, view.CursorChannel);
+  if (journal.Undo.empty()) return table::UndoDeletion(table, view.CursorRow, view.CursorChannel);
   JournalStep step = std::move(journal.Undo.back());
   journal.Undo.pop_back();
   journal.Bytes -= step.Bytes();

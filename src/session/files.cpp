@@ -1,8 +1,7 @@
 #include "session/files.h"
 
-#include <filesystem>
-
 #include <algorithm>
+#include <filesystem>
 
 #include "base/errors.h"
 #include "base/number_text.h"

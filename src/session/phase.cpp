@@ -90,16 +90,16 @@ Outcome Corrected(Workspace& work, bool dropped, bool changed) {
 
 Outcome ShiftCycles(Workspace& work, analysis::CycleShift shift) {
   const bool dropped = RecordCursorChannel(work);
-  return Corrected(work, dropped,
-                   analysis::ShiftCycles(work.Table, work.View.CursorChannel,
-                                         work.View.CursorRow, shift));
+  return Corrected(
+      work, dropped,
+      analysis::ShiftCycles(work.Table, work.View.CursorChannel, work.View.CursorRow, shift));
 }
 
 Outcome ShiftPhases(Workspace& work) {
   const bool dropped = RecordCursorChannel(work);
-  return Corrected(work, dropped,
-                   analysis::ShiftPhasesWithinHalf(work.Table, work.View.CursorChannel,
-                                                   work.View.CursorRow));
+  return Corrected(
+      work, dropped,
+      analysis::ShiftPhasesWithinHalf(work.Table, work.View.CursorChannel, work.View.CursorRow));
 }
 
 }  // namespace zet::session

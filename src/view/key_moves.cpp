@@ -296,9 +296,9 @@ KeyEffect ZeroLowestValues(ViewState& view, table::ObservationTable& table) {
 KeyEffect NudgeCursorValue(ViewState& view, table::ObservationTable& table, bool raise,
                            bool large) {
   if (!HasData(table)) return KeyEffect::None;
-  return EditedCell(view, table,
-                    table::NudgeCellValue(table, view.CursorRow, Channel(view), view.RangeSum,
-                                          raise, large));
+  return EditedCell(
+      view, table,
+      table::NudgeCellValue(table, view.CursorRow, Channel(view), view.RangeSum, raise, large));
 }
 
 KeyEffect SetCursorValue(ViewState& view, table::ObservationTable& table, Real mouseValue) {

@@ -86,8 +86,7 @@ TEST_F(KeyWindowTest, TheJournalDropsItsOldestStepsAndSaysSo) {
   Key(Qt::Key_D);
   ASSERT_EQ(Work().Journal.Undo.size(), 1u);
   bool told = false;
-  for (const Asked& asked : prompter_.Log)
-    told = told || asked.Text == session::JournalDroppedText;
+  for (const Asked& asked : prompter_.Log) told = told || asked.Text == session::JournalDroppedText;
   EXPECT_TRUE(told);
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(CellsOf(Work().Table), once);

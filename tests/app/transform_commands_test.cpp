@@ -273,8 +273,8 @@ TEST_F(WindowTest, CaptionsAndWordsFollowTheirChannels) {
   };
   Trigger(ActionId::TimeToFirstChannel);
   expect({"a", "a", "b", "c"}, {"", "V", "C1", "C2"}, "time to first channel");
-  EXPECT_EQ(window_->windowTitle().toStdString(), std::string(MainWindow::UnsavedMark) + base::ProgramTitle +
-                                                      std::string("a") +
+  EXPECT_EQ(window_->windowTitle().toStdString(), std::string(MainWindow::UnsavedMark) +
+                                                      base::ProgramTitle + std::string("a") +
                                                       " original data magnitude ");
   Trigger(ActionId::FirstChannelToTime);
   expect({"a", "b", "c"}, {"V", "C1", "C2"}, "first channel to time");

@@ -70,7 +70,6 @@ TEST_F(PhaseOperationTest, OneCycleByKeyAndNothingWithoutAPeriod) {
   EXPECT_EQ(work_.View.TimeEnd, 1);
 }
 
-
 // Every edit in the phase curve keeps each value with its own time: fold 1..8 (values 10 t,
 // P = 3), edit a row of either copy, leave, and compare every (time, value) with the table the
 // edit should give.
@@ -80,13 +79,11 @@ TEST_F(PhaseOperationTest, EditsKeepEachValueWithItsTime) {
     Edit Kind;
     int FoldedRow;  // 1..16; rows i and i + 8 are the two copies of an observation
   };
-  const Case cases[] = {{Edit::DeleteRow, 1},      {Edit::DeleteRow, 4},
-                        {Edit::DeleteRow, 12},     {Edit::DeleteRow, 16},
-                        {Edit::DeletePoint, 2},    {Edit::DeletePoint, 11},
-                        {Edit::SetValue, 1},       {Edit::SetValue, 5},
-                        {Edit::SetValue, 9},       {Edit::SetValue, 14},
-                        {Edit::Nudge, 3},          {Edit::Nudge, 15},
-                        {Edit::DeleteTwoRows, 7},  {Edit::DeleteTwoRows, 10}};
+  const Case cases[] = {{Edit::DeleteRow, 1},     {Edit::DeleteRow, 4},     {Edit::DeleteRow, 12},
+                        {Edit::DeleteRow, 16},    {Edit::DeletePoint, 2},   {Edit::DeletePoint, 11},
+                        {Edit::SetValue, 1},      {Edit::SetValue, 5},      {Edit::SetValue, 9},
+                        {Edit::SetValue, 14},     {Edit::Nudge, 3},         {Edit::Nudge, 15},
+                        {Edit::DeleteTwoRows, 7}, {Edit::DeleteTwoRows, 10}};
   std::string text;
   for (int t = 1; t <= 8; ++t) text += std::to_string(t) + " " + std::to_string(10 * t) + "\n";
   for (const Case& c : cases) {
@@ -135,8 +132,9 @@ TEST_F(PhaseOperationTest, EditsKeepEachValueWithItsTime) {
     LeavePhaseCurve(work_);
     std::map<base::Real, std::optional<base::Real>> got;
     for (int r = 1; r <= table.RowCount; ++r)
-      got[table.Time[r]] = table.Present(r, 1) ? std::optional<base::Real>(table.Channels[1].Value[r])
-                                               : std::nullopt;
+      got[table.Time[r]] = table.Present(r, 1)
+                               ? std::optional<base::Real>(table.Channels[1].Value[r])
+                               : std::nullopt;
     EXPECT_EQ(got, expected) << "edit " << static_cast<int>(c.Kind) << " on row " << c.FoldedRow;
   }
 }
