@@ -114,7 +114,9 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
       {A::OpenImage, "&File", "Open Image", {}, {}, Check::None, always,
        [&file] { file.OpenImage(); }},
       {A::OpenPeriodogram, "&File", "Open periodogram", {}, {}, Check::None, always,
-       [&period] { period.OpenPeriodogram(); }},
+       [&file, &period] {
+         if (file.MayEnd("Open periodogram") && period.OpenPeriodogram()) file.LoadDocumentAgain();
+       }},
       {A::GenerateRandom, "&File", "Generate Random", {}, {}, Check::None, always,
        [&transforms] { transforms.GenerateRandom(); }},
       {A::SaveImageAs, "&File", "Save Image As", K(Qt::CTRL | Qt::Key_S), {}, Check::None,

@@ -17,6 +17,7 @@
 #include "session/comparison.h"
 #include "session/files.h"
 #include "table/table_digest.h"
+#include "table/weights_file.h"
 #include "view/export_renderer.h"
 
 namespace zet::app {
@@ -81,6 +82,7 @@ void FileCommands::Show(session::Outcome outcome, session::LoadKind kind) {
 }
 
 void FileCommands::Open(bool fromToolButton) {
+  if (!MayEnd("Open")) return;
   ResetComparison();
   QStringList files = context_.Ask().ChooseFilesToOpen(
       {QString(), DataOpenFilter, DataOpenFilterIndex, LastOpenName()}, true);
@@ -119,6 +121,10 @@ void FileCommands::OpenGeneratedFile(const std::string& fileName) {
 }
 
 void FileCommands::Reload() {
+  if (MayEnd("reLoad")) LoadDocumentAgain();
+}
+
+void FileCommands::LoadDocumentAgain() {
   context_.ClearPicture();
   Load(session::LoadKind::Fresh, [&] { return session::Reload(work_); });
 }
@@ -232,8 +238,14 @@ void FileCommands::OpenIniFile() {
 
 void FileCommands::SaveIniFile() {
   std::optional<QString> chosen =
-      context_.Ask().ChooseFileToSave({QString(), IniFilter, 1, LastOpenName()});
+      context_.Ask().ChooseFileToSave({QString(), IniFilter, 1, LastOpenName(), false});
   if (!chosen) return;
+  // The question is about the file written, not the name chosen.
+  const QString written = DisplayName(table::WeightsFileName(LocalName(*chosen)));
+  if (QFile::exists(written) &&
+      context_.Ask().AskYesNoCancel(
+          "Save ini File", written + " already exists.\nDo you want to replace it?") != Answer::Yes)
+    return;
   context_.Present(session::SaveWeights(work_, LocalName(*chosen)));
 }
 
@@ -241,15 +253,15 @@ bool FileCommands::DataUnsaved() const {
   return work_.DataLoaded && table::DataDigest(work_.Table) != work_.SavedDataDigest;
 }
 
-bool FileCommands::AskToSaveData() {
-  const Answer answer = context_.Ask().AskYesNoCancel("Save change in file?", "Exit from ZET");
+bool FileCommands::AskToSaveData(const QString& text) {
+  const Answer answer = context_.Ask().AskYesNoCancel("Save change in file?", text);
   if (answer == Answer::Cancel) return false;
   // A cancelled save dialog means nothing was saved: stay rather than lose the data.
   return answer == Answer::No || SaveDataAs();
 }
 
-bool FileCommands::MayEnd() {
-  return !DataUnsaved() || AskToSaveData();
+bool FileCommands::MayEnd(const QString& text) {
+  return !DataUnsaved() || AskToSaveData(text);
 }
 
 void FileCommands::Exit() {

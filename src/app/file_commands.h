@@ -41,6 +41,8 @@ class FileCommands {
 
   void Open(bool fromToolButton);
   void Reload();
+  // "reLoad" once the data question was answered.
+  void LoadDocumentAgain();
   void AddData();
   void AddFig();
   void AddNewChannel();
@@ -71,9 +73,11 @@ class FileCommands {
   bool DataUnsaved() const;
   // "Save change in file?": Yes saves as "&Save Data As" does. True when the program may end:
   // No, or Yes and the data were written.
-  bool AskToSaveData();
-  // True when the program may end: no unsaved data, or the data question allows it.
-  bool MayEnd();
+  // `text` names what drops the data: the exit, or the command that loads another table.
+  bool AskToSaveData(const QString& text = "Exit from ZET");
+  // True when the program may end or a new table replace this one: no unsaved data, or the
+  // data question allows it.
+  bool MayEnd(const QString& text = "Exit from ZET");
 
  private:
   bool WriteTableWithDialog();

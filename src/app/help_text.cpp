@@ -55,7 +55,7 @@ Menus (an item shown grey is not available in this version)
     even channel is error     every second channel holds the errors of the one
                               before it; they are drawn as bars
     error bar (else point)    bars, or only their two end points
-    error bar setings         remove the points whose error is below a limit
+    error bar setings         remove the points whose error exceeds a limit
     Mark All (Ctrl+A), UnMark All (Ctrl+Alt+A), invert Mark All
     Lines for UnMark channel  unmarked channels as lines instead of circles
   Reduction, Period, Color    comparison stars, periods, colours
@@ -119,7 +119,7 @@ ZET показывает таблицу наблюдений: первый ст�
     каналов; Single chanel - один текущий канал; Non-Reverse Y &Axis (Ctrl+M) -
     направление оси; Scale axes - задать окно по времени; even channel is
     error - каждый второй канал содержит ошибки предыдущего (рисуются
-    отрезками); error bar setings - удалить точки с ошибкой меньше предела;
+    отрезками); error bar setings - удалить точки с ошибкой больше предела;
     Mark All (Ctrl+A), UnMark All (Ctrl+Alt+A).
   Help (F7): General info (F1), Rules(Rus) (Ctrl+F1).
 

@@ -133,6 +133,7 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
   const M any;
   const M alt = Qt::AltModifier;
   const M ctrl = Qt::ControlModifier;
+  const M shift = Qt::ShiftModifier;
   // No key acts before a document has been opened and data are there.
   const Need data = Need::Document | Need::Data;
   const Need selection = data | Need::Selection;
@@ -171,6 +172,22 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
       return view::NudgeCursorValue(view, table, raise, held & Qt::ControlModifier);
     };
   };
+  // A key that edits the table records first what it is about to change.
+  auto journaled = [this](Edit edit, auto handler) {
+    return [this, edit, handler](M held) {
+      Record(edit);
+      return handler(held);
+    };
+  };
+  auto journal = [this](bool redo) {
+    return [this, redo](M) {
+      session::Workspace& work = work_;
+      const bool done = redo ? session::RedoEdit(work.Journal, work.Table, work.View)
+                             : session::UndoEdit(work.Journal, work.Table, work.View);
+      if (done) window_.Present(Changes(session::Data));
+      return KeyEffect::None;
+    };
+  };
   using K = KeyId;
   using view::LocalExtremumKind;
   using ViewState = view::ViewState;
@@ -191,8 +208,8 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
       {K::Home, any, any, data, {}, move(view::CursorToFirstRow)},
       {K::End, any, any, data, {}, move(view::CursorToLastRow)},
       {K::Insert, any, any, data, {}, only([this] { ParabolicExtremum(); })},
-      {K::Delete, ctrl, any, data, {}, move(view::DeleteCursorRow)},
-      {K::Delete, any, any, data, {}, move(view::DeleteCursorPoint)},
+      {K::Delete, ctrl, any, data, {}, journaled(Edit::Table, move(view::DeleteCursorRow))},
+      {K::Delete, any, any, data, {}, journaled(Edit::Deletion, move(view::DeleteCursorPoint))},
       {K::Digit0, any, any, data, {}, only([this] { WritePointList(true); })},
       {K::Digit9, any, any, data, {}, only([this] { WritePointList(false); })},
       {K::Digit7, any, any, data, {}, redraws(view::ScaleToWindowNow)},
@@ -202,7 +219,7 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
       {K::A, any, any, data, {}, redraws([](ViewState& v, Table& t) {
          table::ToggleMark(t, v.CursorChannel);
        })},
-      {K::D, any, any, data, {}, move(view::DeleteCursorChannel)},
+      {K::D, any, any, data, {}, journaled(Edit::Table, move(view::DeleteCursorChannel))},
       {K::E, any, any, data, A::CenterOnCursor, {}},
       {K::F, any, any, data, {}, only([this] { window_.Phase().PhaseCurveKey(); })},
       {K::G, any, any, data, {}, only([this] { window_.Binning().ToggleRunningMeans(); })},
@@ -211,9 +228,9 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
       {K::K, any, any, data, {}, only([this] { window_.Approximation().WriteReport(); })},
       {K::L, alt, any, data, {}, only([this] { ShowChannelList(); })},
       {K::L, any, any, data, {}, only([this] { window_.Binning().ToggleLineIntervals(); })},
-      {K::M, any, any, data, {}, move([](ViewState& v, Table& t) {
-         return view::ConvertKindOfValues(v, t);
-       })},
+      {K::M, any, any, data, {}, journaled(Edit::Table, move([](ViewState& v, Table& t) {
+                                             return view::ConvertKindOfValues(v, t);
+                                           }))},
       {K::N, any, any, data, {}, redraws([this](view::ViewState& v, table::ObservationTable& t) {
          view::EqualScales(v, t, work_.Buffers.Layout);
        })},
@@ -222,16 +239,29 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
       {K::P, any, ctrl | alt, data, {}, only([this] { window_.Approximation().ToggleFit(); })},
       {K::Q, any, any, data, A::PhasePlusToStart, {}},
       {K::W, any, any, data, A::PhasePlusToEnd, {}},
-      {K::Z, ctrl, any, data, {}, move(view::UndoLastDeletion)},
+      {K::Z, ctrl | shift, any, data, {}, journal(true)},
+      {K::Z, ctrl, any, data, {}, journal(false)},
       {K::Z, any, any, data, A::PhaseMinusToStart, {}},
       {K::X, any, any, data, A::PhaseMinusToEnd, {}},
       {K::R, any, any, data, {}, redraws(view::ShowAll)},
       {K::S, alt, any, selection, {}, only([this] { MeasureSelection(); })},
-      {K::T, any, any, data, {}, only([&table] { table::CopySavedTimeToChannel2(table); })},
-      {K::U, any, any, data, {}, move([this](ViewState& v, Table& t) {
-         return view::SetCursorValue(v, t, work_.Keys.MouseValue);
-       })},
-      {K::V, any, any, data, {}, move(view::InterpolateCursorPoint)},
+      {K::T, any, any, data, {}, journaled(Edit::Channel2, only([&table] {
+                                             table::CopySavedTimeToChannel2(table);
+                                           }))},
+      {K::U,
+       any,
+       any,
+       data,
+       {},
+       journaled(Edit::CursorChannel, move([this](ViewState& v, Table& t) {
+                   return view::SetCursorValue(v, t, work_.Keys.MouseValue);
+                 }))},
+      {K::V,
+       any,
+       any,
+       data,
+       {},
+       journaled(Edit::CursorChannel, move(view::InterpolateCursorPoint))},
       {K::LeftBracket, any, any, data, A::LeftEdgeOnCursor, {}},
       {K::RightBracket, any, any, data, A::RightEdgeOnCursor, {}},
       {K::Backslash, any, any, data, A::XMinusX, {}},
@@ -246,15 +276,20 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
        })},
       {K::NumpadDivide, ctrl, any, data, A::InverseYCurrentChannel, {}},
       {K::NumpadDivide, any, any, data, A::NonReverseYAxis, {}},
-      {K::Numpad0, ctrl, any, data, {}, move(view::ZeroLowestValues)},
+      {K::Numpad0,
+       ctrl,
+       any,
+       data,
+       {},
+       journaled(Edit::CursorChannel, move(view::ZeroLowestValues))},
       {K::Numpad7, any, any, data, {}, extremum(LocalExtremumKind::Top, true)},
       {K::Numpad9, any, any, data, {}, extremum(LocalExtremumKind::Top, false)},
       {K::Numpad1, any, any, data, {}, extremum(LocalExtremumKind::Bottom, true)},
       {K::Numpad3, any, any, data, {}, extremum(LocalExtremumKind::Bottom, false)},
       {K::Numpad4, any, any, data, {}, extremum(LocalExtremumKind::Either, true)},
       {K::Numpad6, any, any, data, {}, extremum(LocalExtremumKind::Either, false)},
-      {K::Numpad8, alt, any, data, {}, nudge(true)},
-      {K::Numpad2, alt, any, data, {}, nudge(false)},
+      {K::Numpad8, alt, any, data, {}, journaled(Edit::CursorChannel, nudge(true))},
+      {K::Numpad2, alt, any, data, {}, journaled(Edit::CursorChannel, nudge(false))},
   };
 }
 
@@ -299,6 +334,7 @@ bool KeyCommands::Handle(const QKeyEvent& event) {
   // Every key leaves its code in the title, until the next drawing.
   window_.setWindowTitle(QString::fromStdString(
       view::KeyPressTitle(work_.View, work_.Table, VirtualKeyCodeOf(event))));
+  window_.MarkUnsavedTitle();
   // Alt combinations type no character, and a control character (Delete, Ctrl+Z, Enter) is
   // none either: their code stays in the title.
   const QString text = event.text();
@@ -329,6 +365,30 @@ QString KeyCommands::KeysOf(ActionId id) const {
 void KeyCommands::CharacterTyped(const QString& text) {
   if (text == " " && work_.DataLoaded) view::SetShownChannels(work_.View, work_.Table, 2);
   window_.Present(Changes(session::View));
+}
+
+void KeyCommands::Record(Edit edit) {
+  session::Workspace& work = work_;
+  bool dropped = false;
+  switch (edit) {
+    case Edit::Deletion:
+      dropped = session::RecordDeletion(work.Journal);
+      break;
+    case Edit::Table:
+      dropped = session::RecordTable(work.Journal, work.Table);
+      break;
+    case Edit::CursorChannel:
+      dropped = session::RecordChannels(
+          work.Journal, work.Table, {std::clamp(work.View.CursorChannel, 1, base::MaxChannels)});
+      break;
+    case Edit::Channel2:
+      dropped = session::RecordChannels(work.Journal, work.Table, {2});
+      break;
+  }
+  if (!dropped) return;
+  session::Outcome outcome;
+  outcome.Notes.push_back(session::JournalDroppedText);
+  window_.Present(outcome);
 }
 
 void KeyCommands::Apply(KeyEffect effect) {

@@ -8,17 +8,21 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlatformSurfaceEvent>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/caption_label.h"
 #include "app/key_help.h"
 #include "app/plot_picture.h"
 #include "base/errors.h"
 #include "base/version.h"
+#include "session/files.h"
 #include "view/pictures_renderer.h"
 #include "view/pointing.h"
 #include "view/scaling.h"
@@ -77,7 +81,17 @@ MainWindow::MainWindow(Prompter& prompter, QString commandLineFile,
   qApp->installEventFilter(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  EndWithoutCloseRequest();
+}
+
+void MainWindow::EndWithoutCloseRequest() {
+  if (ended_) return;
+  // Nobody asked to close: the unsaved data are kept beside the document, and the program ends
+  // rather than run on with no window.
+  if (file_.DataUnsaved()) Guarded([this] { session::SaveRecovery(work_); });
+  EndProgram();
+}
 
 void MainWindow::BuildPanels() {
   auto* central = new QWidget(this);
@@ -470,6 +484,15 @@ void MainWindow::EndCommand(unsigned changed) {
   SyncSwitches();
   view::TitleTimeAxis(work_.Captions, work_.Table.Times);
   ShowCaptions();
+  MarkUnsavedTitle();
+}
+
+void MainWindow::MarkUnsavedTitle() {
+  QString title = windowTitle();
+  const bool marked = title.startsWith(UnsavedMark);
+  const bool unsaved = file_.DataUnsaved();
+  if (marked == unsaved) return;
+  setWindowTitle(unsaved ? UnsavedMark + title : title.mid(int(std::strlen(UnsavedMark))));
 }
 
 void MainWindow::Activate() {
@@ -532,6 +555,11 @@ bool MainWindow::event(QEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The native window going away, with no close request before it.
+  if (event->type() == QEvent::PlatformSurface && watched == windowHandle() &&
+      static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+          QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+    EndWithoutCloseRequest();
   // Every key press starts with its shortcut check and ends with its release: from there on a
   // press is a new one, even when the platform hands it over in the memory of the last.
   if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyRelease) {
@@ -563,6 +591,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       keys_.Handle(*key);
       return true;
     }
+    // While a menu or a dialog is open keys belong to it: Right and Left move between the
+    // menus. Esc on the menu bar only lets go of the keyboard.
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
+        (receiver == menuBar() && key->key() == Qt::Key_Escape))
+      return QMainWindow::eventFilter(watched, event);
     return keys_.Handle(*key);
   }
   return QMainWindow::eventFilter(watched, event);

@@ -52,6 +52,12 @@ class MainWindow : public QMainWindow, public CommandContext {
   // what ending the program does (the real program quits the event loop).
   MainWindow(Prompter& prompter, QString commandLineFile, std::function<void()> endProgram);
   ~MainWindow() override;
+  // The window destroyed without a close request: an emergency save, then the end.
+  void EndWithoutCloseRequest();
+  // The title begins with this while the table differs from the file it was loaded from or
+  // saved to.
+  static constexpr const char* UnsavedMark = "* ";
+  void MarkUnsavedTitle();
 
   Workspace& Work() override { return work_; }
   Prompter& Ask() override { return prompter_; }

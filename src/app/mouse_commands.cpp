@@ -40,11 +40,12 @@ void MouseCommands::Press(const QMouseEvent& event) {
   if (panning_) return;
   window_.RunCommand([this, at, &event] {
     const Qt::KeyboardModifiers mods = event.modifiers();
-    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) {
+    if ((mods & Qt::ControlModifier) && !(mods & (Qt::AltModifier | Qt::ShiftModifier))) {
       ctrlPressed_ = true;  // decided on the move or the release
       return;
     }
-    if (mods & Qt::AltModifier) {
+    if ((mods & (Qt::AltModifier | Qt::ShiftModifier)) || event.button() == Qt::RightButton) {
+      selectButton_ = event.button();
       view::StartSelection(work_.View, work_.Buffers.Layout, at.x(), at.y());
       selecting_ = true;
       DrawSelection();
@@ -59,8 +60,7 @@ void MouseCommands::Press(const QMouseEvent& event) {
 void MouseCommands::Move(const QMouseEvent& event) {
   if (!Ready()) return;
   const QPoint at = event.position().toPoint();
-  const bool grows =
-      selecting_ && (event.modifiers() & Qt::AltModifier) && (event.buttons() & Qt::LeftButton);
+  const bool grows = selecting_ && (event.buttons() & selectButton_);
   const bool pans = panning_ && (event.buttons() & Qt::MiddleButton);
   // A few pixels of hand shake still count as a click.
   const bool bands = !grows && !pans && ctrlPressed_ && (event.buttons() & Qt::LeftButton) &&
@@ -98,8 +98,8 @@ void MouseCommands::Move(const QMouseEvent& event) {
 
 void MouseCommands::Release(const QMouseEvent& event) {
   if (!Ready()) return;
+  const bool finish = selecting_ && event.button() == selectButton_;
   const QPoint at = event.position().toPoint();
-  const bool finish = selecting_ && (event.modifiers() & Qt::AltModifier);
   window_.RunCommand([this, finish, at] {
     if (finish) GrowSelection(at);
   });
@@ -113,9 +113,17 @@ void MouseCommands::Release(const QMouseEvent& event) {
       GrowSelection(at);
       view::ZoomToSelectionRectangle(work_.View, work_.Table);
     } else {
-      // The press is on the picture on screen: it maps through that picture's layout.
-      view::DeleteRangeByClick(work_.View, work_.Buffers.Layout, work_.Table, press_.x(),
-                               press_.y());
+      // The press is on the picture on screen: it maps through that picture's layout. Deleted
+      // rows come back with one Ctrl+Z, deleted points one at a time from the log.
+      session::Outcome outcome;
+      bool dropped = session::RecordTable(work_.Journal, work_.Table);
+      const view::RangeDeletion done = view::DeleteRangeByClick(
+          work_.View, work_.Buffers.Layout, work_.Table, press_.x(), press_.y());
+      if (done.RowsDeleted == 0) session::ForgetLastStep(work_.Journal);
+      for (int p = 0; p < done.PointsDeleted; ++p)
+        dropped = session::RecordDeletion(work_.Journal) || dropped;
+      if (dropped) outcome.Notes.push_back(session::JournalDroppedText);
+      window_.Present(outcome);
     }
     window_.Present(Changes(session::View));
   });

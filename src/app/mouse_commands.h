@@ -41,8 +41,11 @@ class MouseCommands {
   MainWindow& window_;
   Workspace& work_;
   QPoint press_;
-  bool selecting_ = false;  // an Alt+press started the rectangle being dragged
-  bool panning_ = false;    // a middle press started a pan; press_ follows the pointer
+  // An Alt or Shift press, or a right-button press, started the rectangle being dragged with
+  // this button: window managers that move windows on Alt+drag still leave two ways.
+  bool selecting_ = false;
+  Qt::MouseButton selectButton_ = Qt::NoButton;
+  bool panning_ = false;  // a middle press started a pan; press_ follows the pointer
   // A Ctrl+press: a click deletes the range on its release, a drag becomes a rubber band.
   bool ctrlPressed_ = false;
   bool rubberBand_ = false;

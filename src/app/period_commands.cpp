@@ -93,11 +93,10 @@ void PeriodCommands::Frequencies() {
   context_.Present(search->Outcome);
 }
 
-void PeriodCommands::OpenPeriodogram() {
-  // As "reLoad" does, once a document is open.
-  if (!session::TakeLastPeriodogram(work_)) return;
+bool PeriodCommands::OpenPeriodogram() {
+  if (!session::TakeLastPeriodogram(work_)) return false;
   ShowPeriodogram();
-  context_.RunAction(ActionId::Reload);
+  return true;
 }
 
 void PeriodCommands::ShowPeriodogram() {

@@ -24,9 +24,9 @@ class PeriodCommands {
   // "periodogram": the dialog, then the scan through the window's long-task runner; nothing while
   // no document has been opened.
   void Periodogram();
-  // "Open periodogram": the last written ".dat" periodogram becomes the document, and the
-  // periodogram view shows it.
-  void OpenPeriodogram();
+  // "Open periodogram": the last written ".dat" periodogram becomes the document, which is then
+  // loaded as "reLoad" loads it, and the periodogram view shows it; false when there is none.
+  bool OpenPeriodogram();
   // "frequencies (prewhitening)": the search's fields and the table's name asked, the search run
   // as a long task that can be cancelled; the table and its residuals written.
   void Frequencies();

@@ -21,6 +21,9 @@ struct FileQuestion {
   QString Filter;
   int FilterIndex = 1;
   QString InitialName;  // a folder or a file name to start from; empty: the current folder
+  // The chooser asks before an existing file is replaced; off where the file written is not
+  // the one chosen, and the command asks about the one it writes.
+  bool ConfirmOverwrite = true;
 };
 
 // The three buttons of a question; empty captions mean the platform's Yes, No and Cancel.

@@ -60,6 +60,7 @@ std::optional<QString> QtPrompter::ChooseFileToSave(const FileQuestion& question
   Prepare(dialog, question);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !question.ConfirmOverwrite);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front();
 }
@@ -82,6 +83,8 @@ Answer QtPrompter::AskYesNoCancel(const QString& title, const QString& text,
   if (!captions.No.isEmpty()) no->setText(captions.No);
   if (!captions.Cancel.isEmpty()) cancel->setText(captions.Cancel);
   box.setEscapeButton(cancel);
+  // Enter pressed by habit keeps everything as it is.
+  box.setDefaultButton(static_cast<QPushButton*>(cancel));
   box.exec();
   if (box.clickedButton() == yes) return Answer::Yes;
   if (box.clickedButton() == no) return Answer::No;

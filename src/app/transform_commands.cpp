@@ -110,6 +110,8 @@ void TransformCommands::SplitChannel() {
 }
 
 void TransformCommands::GenerateRandom() {
+  // The random table becomes the document.
+  if (!file_.MayEnd("Generate Random")) return;
   tf::RandomRequest request;
   for (;;) {
     const RandomFields fields = context_.Dialog().RandomSettings.Ask();

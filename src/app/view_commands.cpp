@@ -105,6 +105,10 @@ void ViewCommands::ShownChannelsChanged(int value) {
 
 void ViewCommands::EvenChannelIsError() {
   if (!work_.Table.ErrorPairsOn) {
+    if (work_.DataLoaded && !table::EvenChannelsHoldErrors(work_.Table)) {
+      context_.Present(session::Outcome::Refuse(view::NoErrorChannelsText));
+      return;
+    }
     work_.View.ErrorBarElsePoint = true;
     table::ExtractErrorChannels(work_.Table);
   } else {
@@ -122,9 +126,15 @@ void ViewCommands::ErrorBarElsePoint() {
 
 void ViewCommands::ErrorBarSettings() {
   if (!work_.Table.ErrorPairsOn) return;
-  // Points whose error is below a limit go; the picture follows with the next command.
-  for (const base::Real limit : context_.Dialog().ErrorBarSettings.Ask())
-    view::RemovePointsBelowErrorLimit(work_.Table, limit);
+  for (const base::Real limit : context_.Dialog().ErrorBarSettings.Ask()) {
+    session::Outcome outcome = Changes(session::Data);
+    if (session::RecordTable(work_.Journal, work_.Table))
+      outcome.Notes.push_back(session::JournalDroppedText);
+    if (view::RemovePointsAboveErrorLimit(work_.Table, limit) > 0)
+      context_.Present(outcome);
+    else
+      session::ForgetLastStep(work_.Journal);
+  }
 }
 
 void ViewCommands::LinesForUnmarkChannel() {

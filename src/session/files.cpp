@@ -1,6 +1,7 @@
 #include "session/files.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "base/errors.h"
 #include "base/number_text.h"
@@ -93,6 +94,7 @@ Outcome WriteForeignTable(const table::ObservationTable& table, formats::TableFo
 Outcome FinishLoad(Workspace& work, const table::LoadResult& result, LoadKind kind) {
   Outcome outcome;
   if (!result.Loaded) return outcome;
+  ClearJournal(work.Journal);
   table::ObservationTable& table = work.Table;
   work.DataLoaded = work.Document.Opened || table.RowCount > 0;
   if (kind == LoadKind::Added) {
@@ -228,12 +230,25 @@ Outcome SaveDataSettings(Workspace& work, const std::optional<std::string>& toke
   return outcome;
 }
 
+std::string RecoveryFileName(const table::DocumentState& document) {
+  if (document.DocumentPath.empty()) return "zet.recovered.dat";
+  std::filesystem::path path(document.DocumentPath);
+  path.replace_extension();
+  return path.string() + ".recovered.dat";
+}
+
+Outcome SaveRecovery(Workspace& work) {
+  SaveRequest request(RecoveryFileName(work.Document));
+  request.LastRow = work.Table.RowCount;
+  return SaveTable(work, request);
+}
+
 Outcome SaveWeights(const Workspace& work, const std::string& file) {
-  table::RefuseLoadedFile(file, work.Document.LoadedFiles);
-  table::WriteWeightsFile(
+  table::RefuseLoadedFile(table::WeightsFileName(file), work.Document.LoadedFiles);
+  const std::string written = table::WriteWeightsFile(
       file, reduction::WeightsTableOf(work.Comparison, work.Table, work.Settings.Comparison));
   Outcome outcome;
-  outcome.FilesWritten.push_back(file);
+  outcome.FilesWritten.push_back(written);
   return outcome;
 }
 

@@ -62,6 +62,11 @@ Outcome WriteTable(table::ObservationTable& table, const table::SessionSettings&
 // "&Save Data As" and its forms on the workspace: the file becomes the document path, and a
 // write of every row and every channel holding data marks the data saved.
 Outcome SaveTable(Workspace& work, const SaveRequest& request);
+// Where the data go when the window vanishes unasked: beside the document, its name without
+// the extension followed by ".recovered.dat"; "zet.recovered.dat" without a document.
+std::string RecoveryFileName(const table::DocumentState& document);
+// The whole table written there, as "&Save Data As" writes it.
+Outcome SaveRecovery(Workspace& work);
 // The rows whose times lie in [start, end]: first > last when there is none.
 std::pair<int, int> RowsWithin(const table::ObservationTable& table, base::Real start,
                                base::Real end);

@@ -1,5 +1,7 @@
 #include "session/phase.h"
 
+#include <algorithm>
+
 #include "session/fit.h"
 #include "view/scaling.h"
 
@@ -16,6 +18,8 @@ Outcome FoldTable(Workspace& work, const analysis::PhaseElements& elements) {
     return Outcome::Refuse(std::move(refusal));
   if (!analysis::FoldIntoPhases(work.Table, elements, work.View.CursorRow))
     return Outcome::Refuse(work.Document.DocumentPath + " holds no row to fold");
+  // The recorded columns hold the rows as they were before the fold.
+  ClearJournal(work.Journal);
   Outcome outcome;
   outcome.Add(Data);
   return outcome;
@@ -55,6 +59,7 @@ Outcome EnterPhaseCurve(Workspace& work, const PhaseCurveRequest& request) {
 
 Outcome LeavePhaseCurve(Workspace& work) {
   analysis::UnfoldPhases(work.Table, work.View.CursorRow);
+  ClearJournal(work.Journal);
   work.View.PhaseCurveOn = false;
   analysis::RestoreFitSettings(work.Fit, work.PhaseSavedFit);
   StoreAnalysisSettings(work);
@@ -67,21 +72,33 @@ Outcome LeavePhaseCurve(Workspace& work) {
 
 namespace {
 
-Outcome Corrected(bool changed) {
+// The cursor's channel is recorded before a correction; a correction that did nothing forgets it.
+bool RecordCursorChannel(Workspace& work) {
+  return RecordChannels(work.Journal, work.Table,
+                        {std::clamp(work.View.CursorChannel, 1, base::MaxChannels)});
+}
+
+Outcome Corrected(Workspace& work, bool dropped, bool changed) {
   Outcome outcome;
   if (changed) outcome.Add(Data);
+  if (!changed) ForgetLastStep(work.Journal);
+  if (changed && dropped) outcome.Notes.push_back(JournalDroppedText);
   return outcome;
 }
 
 }  // namespace
 
 Outcome ShiftCycles(Workspace& work, analysis::CycleShift shift) {
+  const bool dropped = RecordCursorChannel(work);
   return Corrected(
+      work, dropped,
       analysis::ShiftCycles(work.Table, work.View.CursorChannel, work.View.CursorRow, shift));
 }
 
 Outcome ShiftPhases(Workspace& work) {
+  const bool dropped = RecordCursorChannel(work);
   return Corrected(
+      work, dropped,
       analysis::ShiftPhasesWithinHalf(work.Table, work.View.CursorChannel, work.View.CursorRow));
 }
 

@@ -230,8 +230,12 @@ void FollowTable(Workspace& work, TransformKind kind, const tf::TransformOutcome
 Outcome Transform(Workspace& work, const TransformRequest& request) {
   ObservationTable& table = work.Table;
   const int channels = table.ChannelCount;
+  const bool dropped = RecordTable(work.Journal, table);
   const tf::TransformOutcome result = Run(work, request);
-  if (result.Refusal) return Outcome::Refuse(*result.Refusal);
+  if (result.Refusal) {
+    ForgetLastStep(work.Journal);
+    return Outcome::Refuse(*result.Refusal);
+  }
   // A channel a transform adds is a channel of the table: the writers' merge of equal times and
   // their removal of empty rows look at every counted channel, so an uncounted one would lose
   // the rows whose only present value it holds.
@@ -242,6 +246,7 @@ Outcome Transform(Workspace& work, const TransformRequest& request) {
   outcome.Add(Data);
   if (result.ChannelsAdded != 0 || table.ChannelCount != channels) outcome.Add(Channels);
   if (!result.Message.empty()) outcome.Notes.push_back(result.Message);
+  if (dropped) outcome.Notes.push_back(JournalDroppedText);
   return outcome;
 }
 

@@ -19,6 +19,7 @@
 #include "base/thread_pool.h"
 #include "formats/import.h"
 #include "reduction/comparison_solution.h"
+#include "session/edit_journal.h"
 #include "table/document.h"
 #include "table/key_files.h"
 #include "table/observation_table.h"
@@ -42,6 +43,8 @@ struct Workspace {
   Workspace() { Document.ChannelReader = formats::ChannelReaderFor({}); }
 
   table::ObservationTable Table;
+  // Every edit of the table, for Ctrl+Z and its redo.
+  EditJournal Journal;
   view::ViewState View;
   table::DocumentState Document;
   // The settings of zet.ini; its DeletedPointToken is what the writers put for an absent cell.

@@ -41,6 +41,28 @@ void SeatCursor(const ObservationTable& table, int& cursorRow, int cursorChannel
   while (!table.Present(cursorRow, cursorChannel) && cursorRow > 1) --cursorRow;
 }
 
+// Every column moves up over `row`, the real time with it.
+void RemoveRow(ObservationTable& table, int row) {
+  const int oldCount = table.RowCount;
+  table.RowCount = oldCount - 1;
+  auto shiftUp = [&](auto& column) {
+    if (column.size() > static_cast<std::size_t>(oldCount))
+      std::move(column.begin() + row + 1, column.begin() + oldCount + 1, column.begin() + row);
+  };
+  shiftUp(table.Time);
+  shiftUp(table.SavedTime);
+  for (int c = 1; c <= table.ChannelCount; ++c) {
+    shiftUp(table.Channels[c].Value);
+    shiftUp(table.Channels[c].PointFlag);
+  }
+  for (DeletionEntry& entry : table.DeletionLog) {
+    if (entry.Row == row)
+      entry.Value = 0;
+    else if (entry.Row > row)
+      --entry.Row;
+  }
+}
+
 }  // namespace
 
 void ObservationTable::ReserveRows(int rows) {
@@ -100,6 +122,17 @@ void DeletePoint(ObservationTable& table, int& cursorRow, int cursorChannel, int
   SeatCursor(table, cursorRow, cursorChannel, lastVisibleRow);
 }
 
+void MirrorToTwin(ObservationTable& table, int row, int channel) {
+  if (table.RowCount < 2 || table.RowCount % 2 != 0 || row < 1 || row > table.RowCount ||
+      channel < 1 || channel > MaxChannels)
+    return;
+  table.UseChannel(channel);
+  Channel& column = table.Channels[channel];
+  const int twin = TwinRow(table, row);
+  column.Value[twin] = column.Value[row];
+  column.PointFlag[twin] = column.PointFlag[row];
+}
+
 bool UndoDeletion(ObservationTable& table, int& cursorRow, int& cursorChannel) {
   auto& log = table.DeletionLog;
   while (!log.empty() && log.back().Value == 0) log.pop_back();
@@ -117,34 +150,21 @@ bool UndoDeletion(ObservationTable& table, int& cursorRow, int& cursorChannel) {
   return true;
 }
 
-void DeleteRow(ObservationTable& table, int& cursorRow, int cursorChannel, int lastVisibleRow,
-               bool phaseCurveOn) {
+int DeleteRow(ObservationTable& table, int& cursorRow, int cursorChannel, int lastVisibleRow,
+              bool phaseCurveOn) {
   const int deleted = cursorRow;
-  if (deleted < 1 || deleted > table.RowCount) return;
-  if (phaseCurveOn) {
-    int twin = TwinRow(table, deleted);
-    if (twin >= 1 && twin <= table.RowCount && table.Present(twin, cursorChannel))
-      table.Channels[cursorChannel].PointFlag[twin] = 0;
-  }
-  const int oldCount = table.RowCount;
-  table.RowCount = oldCount - 1;
-  auto shiftUp = [&](auto& column) {
-    if (column.size() > static_cast<std::size_t>(oldCount))
-      std::move(column.begin() + deleted + 1, column.begin() + oldCount + 1,
-                column.begin() + deleted);
-  };
-  shiftUp(table.Time);
-  for (int c = 1; c <= table.ChannelCount; ++c) {
-    shiftUp(table.Channels[c].Value);
-    shiftUp(table.Channels[c].PointFlag);
-  }
-  for (DeletionEntry& entry : table.DeletionLog) {
-    if (entry.Row == deleted)
-      entry.Value = 0;
-    else if (entry.Row > deleted)
-      --entry.Row;
-  }
-  SeatCursor(table, cursorRow, cursorChannel, lastVisibleRow);
+  if (deleted < 1 || deleted > table.RowCount) return 0;
+  // The phase curve holds each observation twice, half the rows apart: deleting the observation
+  // removes both, so the twins stay paired and every value keeps its own real time.
+  int twin = 0;
+  if (phaseCurveOn && table.RowCount % 2 == 0 && table.RowCount >= 2)
+    twin = TwinRow(table, deleted);
+  RemoveRow(table, std::max(deleted, twin));
+  if (twin != 0) RemoveRow(table, std::min(deleted, twin));
+  const int above = twin != 0 && twin < deleted ? 1 : 0;
+  cursorRow -= above;
+  SeatCursor(table, cursorRow, cursorChannel, lastVisibleRow - above);
+  return above;
 }
 
 void DeleteChannel(ObservationTable& table, int& cursorChannel, int channelLimit,
@@ -246,6 +266,35 @@ void UnmarkAll(ObservationTable& table) {
 
 void InvertMarks(ObservationTable& table) {
   for (int c = 1; c <= table.ShownChannels; ++c) table.ChannelMark[c] = !table.ChannelMark[c];
+}
+
+bool EvenChannelsHoldErrors(const ObservationTable& table) {
+  for (int e = 2; e <= std::min(table.ChannelCount, MaxChannels); e += 2) {
+    const Channel& value = table.Channels[e - 1];
+    const Channel& error = table.Channels[e];
+    if (error.Value.size() <= static_cast<std::size_t>(table.RowCount)) continue;
+    std::vector<Real> errors;
+    Real low = 0, high = 0;
+    bool seen = false, negative = false;
+    for (int r = 1; r <= table.RowCount; ++r) {
+      if (error.PointFlag[r]) {
+        negative = negative || error.Value[r] < 0;
+        errors.push_back(error.Value[r]);
+      }
+      if (value.PointFlag.size() > static_cast<std::size_t>(r) && value.PointFlag[r]) {
+        low = seen ? std::min(low, value.Value[r]) : value.Value[r];
+        high = seen ? std::max(high, value.Value[r]) : value.Value[r];
+        seen = true;
+      }
+    }
+    if (negative || errors.empty()) continue;
+    // A typical error is smaller than the spread of the values it belongs to; a second star's
+    // magnitudes are not.
+    std::nth_element(errors.begin(), errors.begin() + errors.size() / 2, errors.end());
+    const Real median = errors[errors.size() / 2];
+    if (median == 0 || median < high - low) return true;
+  }
+  return false;
 }
 
 void ExtractErrorChannels(ObservationTable& table) {

@@ -119,8 +119,14 @@ void DeletePoint(ObservationTable& table, int& cursorRow, int cursorChannel, int
 // Restores the latest non-void deletion; false when there is none.
 bool UndoDeletion(ObservationTable& table, int& cursorRow, int& cursorChannel);
 
-void DeleteRow(ObservationTable& table, int& cursorRow, int cursorChannel, int lastVisibleRow,
-               bool phaseCurveOn);
+// Deletes the cursor's row, in the phase curve its twin too. Returns how many rows above the
+// cursor's row went with it (its twin's), so a caller walking rows can follow.
+int DeleteRow(ObservationTable& table, int& cursorRow, int cursorChannel, int lastVisibleRow,
+              bool phaseCurveOn);
+
+// In the phase curve a value edited on one copy of an observation is given to its twin, so the
+// edit survives leaving the phase curve whichever copy it was made on.
+void MirrorToTwin(ObservationTable& table, int row, int channel);
 
 // `channelLimit` is the channel selector's upper limit; `originalData` whether the display mode
 // is "original data" (only then ChannelCount drops).
@@ -139,6 +145,9 @@ void MarkAll(ObservationTable& table);
 void UnmarkAll(ObservationTable& table);
 void InvertMarks(ObservationTable& table);
 
+// Whether some even channel looks like the errors of the channel before it: no negative value,
+// and a typical value below the spread of those values.
+bool EvenChannelsHoldErrors(const ObservationTable& table);
 void ExtractErrorChannels(ObservationTable& table);
 void RestoreErrorChannels(ObservationTable& table);
 

@@ -21,9 +21,13 @@ constexpr std::size_t WeightsReadLimit = 1 << 20;
 
 }  // namespace
 
+std::string WeightsFileName(const std::string& chosenName) {
+  return chosenName + ".ini";
+}
+
 std::string WriteWeightsFile(const std::string& chosenName, const WeightsTable& w) {
   using base::AppendFixed;
-  const std::string name = chosenName + ".ini";
+  const std::string name = WeightsFileName(chosenName);
   const int n = std::clamp(w.ShownChannels, 0, MaxChannels);
   base::ReplacingFile file(name);
   file.WriteLine(std::to_string(n));

@@ -26,8 +26,10 @@ struct WeightsTable {
   int CompleteRowCount = 0;  // K
 };
 
-// Writes the weights file under `chosenName` + ".ini" and returns that name. Throws base::IoError
-// and then leaves an earlier file as it was.
+// The file written for a chosen name: the name with ".ini" after it.
+std::string WeightsFileName(const std::string& chosenName);
+// Writes the weights file under WeightsFileName(chosenName) and returns that name. Throws
+// base::IoError and then leaves an earlier file as it was.
 std::string WriteWeightsFile(const std::string& chosenName, const WeightsTable& weights);
 
 // Reads n, the mean and weight of each channel line, and the comparison star. Of more than 52

@@ -12,7 +12,7 @@ std::optional<base::Real> ParseErrorLimitField(std::string_view text) {
   return limit;
 }
 
-int RemovePointsBelowErrorLimit(table::ObservationTable& table, base::Real limit) {
+int RemovePointsAboveErrorLimit(table::ObservationTable& table, base::Real limit) {
   if (!table.ErrorPairsOn) return 0;
   int removed = 0;
   const int channels = std::min(table.ChannelCount, base::MaxChannels);
@@ -23,7 +23,7 @@ int RemovePointsBelowErrorLimit(table::ObservationTable& table, base::Real limit
     const int rows = std::min(
         {table.RowCount, static_cast<int>(errors.size()) - 1, static_cast<int>(flags.size()) - 1});
     for (int r = 1; r <= rows; ++r) {
-      if (flags[r] && errors[r] < limit) {
+      if (flags[r] && errors[r] > limit) {
         flags[r] = 0;
         ++removed;
       }

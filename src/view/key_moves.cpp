@@ -114,6 +114,13 @@ bool LocalTop(Real v, Real before, Real after, bool reversed) {
   return reversed ? (v < before && v < after) : (v > before && v > after);
 }
 
+// A value edited in the phase curve goes to both copies of its observation.
+KeyEffect EditedCell(ViewState& view, table::ObservationTable& table, bool changed) {
+  if (!changed) return KeyEffect::None;
+  if (view.PhaseCurveOn) table::MirrorToTwin(table, view.CursorRow, Channel(view));
+  return KeyEffect::Redraw;
+}
+
 }  // namespace
 
 KeyEffect StepLeft(ViewState& view, const table::ObservationTable& table) {
@@ -289,21 +296,21 @@ KeyEffect ZeroLowestValues(ViewState& view, table::ObservationTable& table) {
 KeyEffect NudgeCursorValue(ViewState& view, table::ObservationTable& table, bool raise,
                            bool large) {
   if (!HasData(table)) return KeyEffect::None;
-  return table::NudgeCellValue(table, view.CursorRow, Channel(view), view.RangeSum, raise, large)
-             ? KeyEffect::Redraw
-             : KeyEffect::None;
+  return EditedCell(
+      view, table,
+      table::NudgeCellValue(table, view.CursorRow, Channel(view), view.RangeSum, raise, large));
 }
 
 KeyEffect SetCursorValue(ViewState& view, table::ObservationTable& table, Real mouseValue) {
   if (!HasData(table)) return KeyEffect::None;
-  return table::SetCellValue(table, view.CursorRow, Channel(view), mouseValue) ? KeyEffect::Redraw
-                                                                               : KeyEffect::None;
+  return EditedCell(view, table,
+                    table::SetCellValue(table, view.CursorRow, Channel(view), mouseValue));
 }
 
 KeyEffect InterpolateCursorPoint(ViewState& view, table::ObservationTable& table) {
   if (!HasData(table)) return KeyEffect::None;
   transforms::ReplaceByInterpolation(table, view.CursorRow, Channel(view));
-  return KeyEffect::Redraw;
+  return EditedCell(view, table, true);
 }
 
 KeyEffect ZoomToSelectionRectangle(ViewState& view, const table::ObservationTable& table) {

@@ -121,9 +121,10 @@ RangeDeletion DeleteRangeByClick(ViewState& view, const PictureLayout& layout,
     int lastRow = view.LastRow;
     while (row >= 1 && row <= table.RowCount && row <= lastRow && table.Time[row] <= tEnd) {
       int cursor = row;
-      table::DeleteRow(table, cursor, c, lastRow, view.PhaseCurveOn);
+      const int before = table.RowCount;
+      row -= table::DeleteRow(table, cursor, c, lastRow, view.PhaseCurveOn);
       ++done.RowsDeleted;
-      --lastRow;  // the rows below moved up one
+      lastRow -= before - table.RowCount;  // the rows below moved up
       while (row <= table.RowCount && !table.Present(row, c)) ++row;
     }
   }

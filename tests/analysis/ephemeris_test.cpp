@@ -299,7 +299,7 @@ TEST(UnfoldPhases, ARowDeletedWhileFoldedLeavesHalfTheRowsSorted) {
   int cursor = 3;
   ASSERT_TRUE(FoldIntoPhases(f.Table, f.Elements, cursor));
   table::DeleteRow(f.Table, cursor, 1, 14, true);
-  ASSERT_EQ(f.Table.RowCount, 13);
+  ASSERT_EQ(f.Table.RowCount, 12);  // the observation goes, both its copies
   UnfoldPhases(f.Table, cursor);
   ASSERT_EQ(f.Table.RowCount, 6);
   for (int r = 1; r < 6; ++r) EXPECT_LE(f.Table.Time[r], f.Table.Time[r + 1]) << r;

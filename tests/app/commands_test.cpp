@@ -117,6 +117,40 @@ TEST_F(WindowTest, WeightsFileRoundTripsTheComparisonStar) {
   EXPECT_TRUE(Near(Work().Settings.Comparison.ComparisonMagnitude, 12.25L, 1e-4));
 }
 
+// "Save ini File" writes the chosen name with ".ini" after it, so it asks about that file
+// itself and not the chooser about the name chosen.
+TEST_F(WindowTest, SaveIniFileAsksAboutTheFileItWrites) {
+  struct Case {
+    const char* Name;
+    bool Exists;
+    std::optional<Answer> Reply;  // nullopt: no question expected
+    bool Written;
+  };
+  const Case cases[] = {{"new", false, std::nullopt, true},
+                        {"replace yes", true, Answer::Yes, true},
+                        {"replace no", true, Answer::No, false},
+                        {"replace cancel", true, Answer::Cancel, false}};
+  for (const Case& c : cases) {
+    Start();
+    OpenThroughMenu(WriteStar("t47.dat"));
+    QFile::remove(Path("t47.dat.ini"));
+    if (c.Exists) Write("t47.dat.ini", "old\n");
+    prompter_ = ScriptedPrompter();
+    if (c.Reply) prompter_.QuestionAnswers = {*c.Reply};
+    prompter_.SaveAnswers = {Path("t47.dat")};
+    Trigger(ActionId::SaveIniFile);
+    ASSERT_NE(prompter_.Last("save"), nullptr) << c.Name;
+    EXPECT_FALSE(prompter_.Last("save")->File.ConfirmOverwrite) << c.Name;
+    EXPECT_EQ(prompter_.Count("question"), c.Reply ? 1 : 0) << c.Name;
+    if (c.Reply) {
+      EXPECT_TRUE(prompter_.Last("question")->Text.contains("t47.dat.ini")) << c.Name;
+    }
+    QFile file(Path("t47.dat.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.Name;
+    EXPECT_EQ(file.readAll() != "old\n", c.Written) << c.Name;
+  }
+}
+
 TEST_F(WindowTest, AFailedSaveIsReportedAndEscapeThenStays) {
   Start();
   OpenThroughMenu(WriteStar());

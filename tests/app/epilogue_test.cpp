@@ -46,7 +46,10 @@ TEST_F(KeyWindowTest, TheEpilogueDrawsWhatACommandPresentsAndNothingBefore) {
     if (c.Rescaled) {
       EXPECT_GT(Work().View.ValueMax[1], maxBefore + 99);
     }
-    EXPECT_EQ(window_->windowTitle(), c.PictureDrawn ? title : QString("before"));
+    // The data changed in every case: the title is marked unsaved.
+    const QString mark = MainWindow::UnsavedMark;
+    const QString plain = title.startsWith(mark) ? title.mid(mark.size()) : title;
+    EXPECT_EQ(window_->windowTitle(), mark + (c.PictureDrawn ? plain : QString("before")));
   }
 }
 
@@ -117,6 +120,25 @@ TEST_F(WindowTest, EveryCheckMarkShowsAWorkspaceFieldThatStartsAsTheMenuShowsIt)
     EXPECT_EQ(window_->Checked(row.Id), row.CheckState == Check::Checked);
   }
   EXPECT_EQ(checkable, static_cast<int>(checks.size()));
+}
+
+// The status line is refreshed by every command's end: what it shows after a command is what a
+// fresh drawing shows.
+TEST_F(KeyWindowTest, TheStatusLineIsNeverStaleAfterACommand) {
+  const std::pair<const char*, ActionId> commands[] = {{"NSVS", ActionId::Nsvs},
+                                                       {"cleaning", ActionId::Cleaning}};
+  for (const auto& [name, id] : commands) {
+    OpenStar();
+    Key(Qt::Key_Right);
+    const QString before = window_->StatusLineLabel()->text();
+    Trigger(id);
+    const QString after = window_->StatusLineLabel()->text();
+    window_->Redraw();
+    EXPECT_EQ(after, window_->StatusLineLabel()->text()) << name;
+    if (id == ActionId::Nsvs) {
+      EXPECT_NE(after, before) << name;
+    }
+  }
 }
 
 }  // namespace

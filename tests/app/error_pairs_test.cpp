@@ -6,6 +6,7 @@
 #include "app/file_commands.h"
 #include "app/window_fixture.h"
 #include "support/near.h"
+#include "view/error_bar_settings.h"
 
 namespace zet::app::testing {
 namespace {
@@ -57,6 +58,24 @@ TEST_F(ErrorPairsTest, SwitchPairsTheChannelsAndBack) {
       EXPECT_TRUE(Near(Work().Table.Channels[c].Value[r], original[c].Value[r], 1e-15)) << c;
 }
 
+// Channels of magnitudes are not errors: the switch says so and pairs nothing.
+TEST_F(ErrorPairsTest, NoChannelHoldingErrorsIsSaidAndNothingIsPaired) {
+  Start();
+  QByteArray text;
+  for (int i = 0; i < 6; ++i)
+    text += QByteArray::number(2455000.1 + 0.1 * i, 'f', 5) + " " +
+            QByteArray::number(12.0 + 0.1 * i, 'f', 4) + " " +
+            QByteArray::number(11.0 + 0.01 * i, 'f', 4) + "\n";
+  OpenThroughMenu(Write("two_stars.dat", text));
+  Trigger(ActionId::EvenChannelIsError);
+  bool told = false;
+  for (const Asked& asked : prompter_.Log) told = told || asked.Text == view::NoErrorChannelsText;
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(Work().Table.ErrorPairsOn);
+  EXPECT_FALSE(window_->Checked(ActionId::EvenChannelIsError));
+  EXPECT_EQ(Work().Table.ChannelCount, 2);
+}
+
 TEST_F(ErrorPairsTest, SavingWritesTheInterleavedChannels) {
   Start();
   OpenThroughMenu(WritePairs());
@@ -71,7 +90,7 @@ TEST_F(ErrorPairsTest, SavingWritesTheInterleavedChannels) {
   EXPECT_EQ(Work().Table.ChannelCount, 2);
 }
 
-TEST_F(ErrorPairsTest, ErrorLimitRemovesSmallErrorsAndKeepsTheDialogOpen) {
+TEST_F(ErrorPairsTest, ErrorLimitRemovesLargeErrorsAndKeepsTheDialogOpen) {
   Start();
   OpenThroughMenu(WritePairs());
   Trigger(ActionId::EvenChannelIsError);
@@ -89,10 +108,11 @@ TEST_F(ErrorPairsTest, ErrorLimitRemovesSmallErrorsAndKeepsTheDialogOpen) {
   });
   Trigger(ActionId::ErrorBarSettings);
   EXPECT_TRUE(openAfterOk);
-  // Channel 1 errors are 0.01 .. 0.06: rows 1-3 go. Channel 2 errors are 0.12 .. 0.02: row 6.
+  // Channel 1 errors are 0.01 .. 0.06: rows 4-6 go. Channel 2 errors are 0.12 .. 0.02: all
+  // but row 6.
   for (int r = 1; r <= 6; ++r) {
-    EXPECT_EQ(Work().Table.Present(r, 1), r >= 4) << r;
-    EXPECT_EQ(Work().Table.Present(r, 2), r <= 5) << r;
+    EXPECT_EQ(Work().Table.Present(r, 1), r <= 3) << r;
+    EXPECT_EQ(Work().Table.Present(r, 2), r == 6) << r;
   }
 }
 
@@ -109,6 +129,7 @@ TEST_F(ErrorPairsTest, ErrorBarAndLinesSwitchesToggleTheView) {
   EXPECT_TRUE(window_->Checked(ActionId::LinesForUnmark));
 
   // A new Open through the menu leaves the pairing.
+  prompter_.QuestionAnswers = {Answer::No};
   OpenThroughMenu(Path("pairs.dat"));
   EXPECT_FALSE(window_->Checked(ActionId::EvenChannelIsError));
   EXPECT_FALSE(Work().Table.ErrorPairsOn);

@@ -1,11 +1,15 @@
 // Every way out of the real window: the window manager's close, "E&xit" with F10 and its tool
 // button, and the saves on the way, never dropping data that were not saved.
+#include <QDialog>
 #include <QDir>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
+#include "app/dialog_driver.h"
 #include "app/dialogs/save_data_settings_dialog.h"
 #include "app/file_commands.h"
 #include "app/window_fixture.h"
@@ -94,8 +98,112 @@ TEST_F(ExitTest, DataSavedWholeOrPutBackAsLoadedAreNotAskedAbout) {
   prompter_.SaveAnswers = {Path("one.dat")};
   Trigger(ActionId::SaveCurrentChannel);
   EXPECT_TRUE(window_->File().DataUnsaved());
+  prompter_.QuestionAnswers = {Answer::No};
   Trigger(ActionId::Reload);
   EXPECT_FALSE(window_->File().DataUnsaved());
+}
+
+// The commands that put another table in place of this one ask the data question first: Cancel
+// keeps everything, No goes on, Yes saves as "&Save Data As" does and goes on.
+TEST_F(ExitTest, CommandsThatReplaceTheTableAskTheDataQuestionFirst) {
+  struct Command {
+    const char* Text;
+    std::function<void()> Run;
+    std::function<bool()> WentOn;
+  };
+  const Command commands[] = {
+      {"Open",
+       [this] {
+         prompter_.OpenAnswers = {QStringList{WriteStar("other.dat")}};
+         Trigger(ActionId::Open);
+       },
+       [this] { return Work().Document.DocumentFiles.front() == LocalName(Path("other.dat")); }},
+      {"reLoad", [this] { Trigger(ActionId::Reload); },
+       [this] { return !window_->File().DataUnsaved(); }},
+      {"Open periodogram",
+       [this] {
+         Work().LastPeriodogramFile = LocalName(Write("scan.dat", "0.1 0.9\n0.2 0.5\n0.3 0.8\n"));
+         Trigger(ActionId::OpenPeriodogram);
+       },
+       [this] { return Work().Document.DocumentFiles.front() == LocalName(Path("scan.dat")); }},
+      {"Generate Random",
+       [this] {
+         QWidget* window = window_.get();
+         QTimer::singleShot(0, window, [window] {
+           for (QDialog* dialog : window->findChildren<QDialog*>()) {
+             if (!dialog->isVisible() || dialog->windowTitle() != "ZET - Generate Random") continue;
+             Field(*dialog, "Number of points")->setText("5");
+             Field(*dialog, "Number of channels")->setText("1");
+             Button(*dialog, "Generate")->click();
+           }
+         });
+         Trigger(ActionId::GenerateRandom);
+       },
+       [this] { return Work().Table.RowCount == 5; }},
+  };
+  const std::pair<Answer, bool> replies[] = {
+      {Answer::Cancel, false}, {Answer::No, true}, {Answer::Yes, true}};
+  for (const Command& command : commands) {
+    for (const auto& [reply, goesOn] : replies) {
+      const std::string name = std::string(command.Text) + " " + std::to_string(int(reply));
+      prompter_ = ScriptedPrompter();
+      QFile::remove(Path("kept.dat"));
+      OpenAndDeleteAPoint();
+      const int rows = Work().Table.RowCount;
+      const int opened = prompter_.Count("open");
+      const std::size_t asked = prompter_.Log.size();
+      prompter_.QuestionAnswers = {reply};
+      prompter_.SaveAnswers = {Path("kept.dat")};
+      command.Run();
+      ASSERT_GT(prompter_.Log.size(), asked) << name;
+      EXPECT_EQ(prompter_.Count("question"), 1) << name;
+      EXPECT_EQ(prompter_.Log[asked].Kind, "question") << name;  // before any file chooser
+      EXPECT_EQ(prompter_.Log[asked].Title, DataQuestion) << name;
+      EXPECT_EQ(prompter_.Log[asked].Text, command.Text) << name;
+      EXPECT_EQ(command.WentOn(), goesOn) << name;
+      EXPECT_EQ(QFile::exists(Path("kept.dat")), reply == Answer::Yes) << name;
+      if (!goesOn) {
+        EXPECT_TRUE(window_->File().DataUnsaved()) << name;
+        EXPECT_EQ(Work().Table.RowCount, rows) << name;
+        EXPECT_EQ(prompter_.Count("open"), opened) << name;
+      }
+    }
+  }
+}
+
+// A window that goes without a close request (destroyed, or its native window taken away)
+// ends the program, after writing unsaved data beside the document.
+TEST_F(ExitTest, AWindowGoneUnaskedSavesBesideTheFileAndEnds) {
+  struct Case {
+    const char* Name;
+    bool Unsaved;
+    bool NativeWindowGoes;  // else the window object itself is destroyed
+  };
+  const Case cases[] = {{"destroyed, unsaved", true, false},
+                        {"destroyed, saved", false, false},
+                        {"native window gone, unsaved", true, true}};
+  for (const Case& c : cases) {
+    const QString recovered = Path("star.recovered.dat");
+    QFile::remove(recovered);
+    Start();
+    OpenThroughMenu(WriteStar());
+    if (c.Unsaved) QTest::keyClick(window_.get(), Qt::Key_Delete);
+    if (c.NativeWindowGoes) {
+      window_->show();
+      ASSERT_NE(window_->windowHandle(), nullptr);
+      window_->windowHandle()->destroy();
+      EXPECT_EQ(ended_, 1) << c.Name;
+    }
+    window_.reset();
+    EXPECT_EQ(ended_, 1) << c.Name;
+    EXPECT_EQ(QFile::exists(recovered), c.Unsaved) << c.Name;
+    if (!c.Unsaved) continue;
+    Start();
+    OpenThroughMenu(recovered);
+    EXPECT_EQ(Work().Table.RowCount, 10) << c.Name;
+    EXPECT_FALSE(Work().Table.Present(1, 1)) << c.Name;  // the point deleted stays deleted
+    EXPECT_TRUE(Work().Table.Present(2, 1)) << c.Name;
+  }
 }
 
 // The three exit commands: the picture question as before, then the data question.

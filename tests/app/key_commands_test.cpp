@@ -108,12 +108,26 @@ TEST_F(KeyWindowTest, DeleteLogsThePointAndCtrlDeleteRemovesTheRow) {
   Key(Qt::Key_Delete, Qt::ControlModifier);
   ASSERT_EQ(Work().Table.RowCount, 9);
   for (int r = 3; r <= 9; ++r) EXPECT_EQ(Work().Table.Time[r], time[r + 1]) << r;
-  Key(Qt::Key_Z);  // Z alone undoes nothing
+  const auto beforeShift = Work().Table.Channels[1].Value;
+  Key(Qt::Key_Z);  // Z alone undoes nothing: it takes a cycle off the channel up to the cursor
+  EXPECT_FALSE(Present(2, 1));
+  EXPECT_NE(Work().Table.Channels[1].Value, beforeShift);
+  // Ctrl+Z undoes the last edit first: the cycle shift, the row, then the point;
+  // Shift+Ctrl+Z redoes.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Work().Table.Channels[1].Value, beforeShift);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Work().Table.RowCount, 10);
+  for (int r = 1; r <= 10; ++r) EXPECT_EQ(Work().Table.Time[r], time[r]) << r;
   EXPECT_FALSE(Present(2, 1));
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(Present(2, 1));
   EXPECT_EQ(Row(), 2);
   EXPECT_TRUE(Work().Table.DeletionLog.empty());
+  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(Present(2, 1));
+  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Work().Table.RowCount, 9);
 }
 
 TEST_F(KeyWindowTest, VInterpolatesThroughTwoPointsOnEachSide) {
@@ -429,6 +443,27 @@ TEST_F(PlatformKeyTest, TheFirstKeyAfterAMenuChosenByKeyboardRuns) {
   EXPECT_EQ(Work().Table.DeletionLog.size(), 1u);
 }
 
+// With a menu open Right and Left move between the menus, not the cursor; Esc, Esc closes the
+// menu and lets the menu bar go without the exit question.
+TEST_F(PlatformKeyTest, KeysBelongToAnOpenMenu) {
+  OpenStar();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  PlatformKey(Qt::Key_V, Qt::AltModifier);  // opens "&View"
+  const QString view = MenuShown();
+  ASSERT_FALSE(view.isEmpty());
+  PlatformKey(Qt::Key_Right);
+  EXPECT_EQ(Row(), 1);
+  EXPECT_NE(MenuShown(), view);
+  EXPECT_FALSE(MenuShown().isEmpty());
+  PlatformKey(Qt::Key_Left);
+  EXPECT_EQ(Row(), 1);
+  EXPECT_EQ(MenuShown(), view);
+  PlatformKey(Qt::Key_Escape);
+  PlatformKey(Qt::Key_Escape);
+  EXPECT_EQ(prompter_.Count("question"), 0);
+  EXPECT_FALSE(ended_);
+}
+
 TEST_F(PlatformKeyTest, PlainLettersArePictureKeysAfterALoneAltTapAndAfterAClosedMenu) {
   OpenStar();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
@@ -455,8 +490,10 @@ TEST_F(PlatformKeyTest, PlainLettersArePictureKeysAfterALoneAltTapAndAfterAClose
     PlatformKey(Qt::Key_X);  // "E&xit" in it
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.Before;
     EXPECT_EQ(prompter_.Count("question"), 0) << c.Before;
-    // X typed a character on the picture: drawn again, with the plain title.
-    EXPECT_EQ(window_->windowTitle(), Title(Path("star.dat") + "  1", "original data"));
+    // X typed a character on the picture: drawn again, with the plain title, marked unsaved
+    // since X took a cycle off the channel.
+    EXPECT_EQ(window_->windowTitle(),
+              MainWindow::UnsavedMark + Title(Path("star.dat") + "  1", "original data"));
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   }
   // The menu keys stay: Alt+letter and F3 open their menus.

@@ -27,7 +27,7 @@ TEST_F(WindowTest, TheHelpListsEveryKeyOfTheTableAndTheMouse) {
   } expected[] = {
       {"Alt+K                       zoom to the selection rectangle"},
       {"Num +                       zoom the time window in about the cursor"},
-      {"Ctrl+Z                      undo the last deletion"},
+      {"Ctrl+Z                      undo the last edit"},
       {"Q                           +1 from current point to the start"},
       {"wheel                       zoom the time axis about the pointer"},
       {"middle-button drag          move the window with the pointer"},

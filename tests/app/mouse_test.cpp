@@ -50,6 +50,36 @@ TEST_F(KeyWindowTest, CtrlClickOnAnotherChannelDeletesWholeRows) {
   }
 }
 
+// Window managers that take Alt+drag leave Shift+drag and the right button: all three select
+// the same rectangle, a plain drag selects nothing.
+TEST_F(KeyWindowTest, ShiftDragAndRightDragSelectAsAltDragDoes) {
+  struct Case {
+    const char* Name;
+    Qt::MouseButton Button;
+    Qt::KeyboardModifiers Held;
+    bool Selects;
+  };
+  const Case cases[] = {{"Alt+drag", Qt::LeftButton, Qt::AltModifier, true},
+                        {"Shift+drag", Qt::LeftButton, Qt::ShiftModifier, true},
+                        {"right drag", Qt::RightButton, Qt::NoModifier, true},
+                        {"plain drag", Qt::LeftButton, Qt::NoModifier, false}};
+  for (const Case& c : cases) {
+    OpenStar();
+    const QPoint from = PointAt(2, 1) + QPoint(-5, -10);
+    const QPoint to = PointAt(6, 1) + QPoint(5, 10);
+    Mouse(QEvent::MouseButtonPress, from, c.Button, c.Button, c.Held);
+    Mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, c.Button, c.Held);
+    Mouse(QEvent::MouseMove, to, Qt::NoButton, c.Button, c.Held);
+    Mouse(QEvent::MouseButtonRelease, to, c.Button, Qt::NoButton, c.Held);
+    const view::MouseSelection& s = Work().View.Selection;
+    EXPECT_EQ(s.Valid, c.Selects) << c.Name;
+    if (!c.Selects) continue;
+    EXPECT_EQ(s.Left, from.x()) << c.Name;
+    EXPECT_EQ(s.Right, to.x()) << c.Name;
+    EXPECT_EQ(s.Bottom, to.y()) << c.Name;
+  }
+}
+
 TEST_F(KeyWindowTest, AltDragSelectsAndReadsOutItsBounds) {
   OpenStar();
   const QPoint from = PointAt(1, 1) + QPoint(-10, -10);

@@ -125,6 +125,7 @@ TEST_F(PhaseWindowTest, OpeningAFileEndsThePhaseCurve) {
   Work().Settings.LightElements.Period = 0.3L;
   Key(Qt::Key_F);
   ASSERT_TRUE(Work().View.PhaseCurveOn);
+  prompter_.QuestionAnswers = {Answer::No};  // the folded table is not the file
   OpenThroughMenu(WriteStar("other.dat"));
   EXPECT_FALSE(Work().View.PhaseCurveOn);
   EXPECT_FALSE(window_->Checked(ActionId::PhaseCurve));

@@ -214,7 +214,7 @@ TEST(PrintImage, ScaledToTheAreaWithItsAspectKept) {
   EXPECT_EQ(page.pixelColor(100, 299), QColor(Qt::white));
 }
 
-TEST_F(PictureCommandsTest, SymbolOkTakesTheListCancelMakesPoints) {
+TEST_F(PictureCommandsTest, SymbolOkTakesTheListCancelChangesNothing) {
   QTimer::singleShot(0, [this] {
     SymbolDialog& dialog = window_->Dialog().SymbolSettings;
     dialog.findChild<QComboBox*>()->setCurrentText("circle and line");
@@ -224,15 +224,20 @@ TEST_F(PictureCommandsTest, SymbolOkTakesTheListCancelMakesPoints) {
   Trigger(ActionId::Symbol);
   EXPECT_EQ(Work().Symbol.Name, "circle and line");
   EXPECT_EQ(Work().Symbol.Radius, 5);
+  const view::Rgb colour = Work().Symbol.DrawingColour;
+  prompter_.ColourAnswers.push_back(QColor(10, 20, 30));
   QTimer::singleShot(0, [this] {
     SymbolDialog& dialog = window_->Dialog().SymbolSettings;
     dialog.findChild<QComboBox*>()->setCurrentText("point");
     EXPECT_FALSE(dialog.findChild<QSpinBox*>()->isVisible());
+    Button(dialog, "Color")->click();
     Button(dialog, "&Cancel")->click();
   });
   Trigger(ActionId::Symbol);
-  EXPECT_EQ(Work().Symbol.Name, "point");
+  EXPECT_EQ(prompter_.Count("colour"), 1);
+  EXPECT_EQ(Work().Symbol.Name, "circle and line");
   EXPECT_EQ(Work().Symbol.Radius, 5);
+  EXPECT_EQ(Work().Symbol.DrawingColour, colour);
 }
 
 // The value ticks are on by default; "OK" with the box cleared brings back the range labels.

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
 #include "app/file_commands.h"
 #include "app/window_fixture.h"
 
@@ -38,6 +44,20 @@ TEST_F(WindowTest, FileDialogsStartFromTheLastFile) {
   ASSERT_NE(prompter_.Last("save"), nullptr);
   EXPECT_EQ(prompter_.Last("save")->File.InitialName, file);
   EXPECT_EQ(prompter_.Last("save")->Text, DataSaveFilter);
+}
+
+// The question's default is Cancel: Enter keeps everything.
+TEST(QtQuestions, EnterAnswersCancel) {
+  QtPrompter prompter;
+  QString defaultText;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    if (box->defaultButton()) defaultText = box->defaultButton()->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  EXPECT_EQ(prompter.AskYesNoCancel("Save change in file?", "Exit from ZET", {}), Answer::Cancel);
+  EXPECT_FALSE(defaultText.isEmpty());
 }
 
 }  // namespace

@@ -273,8 +273,9 @@ TEST_F(WindowTest, CaptionsAndWordsFollowTheirChannels) {
   };
   Trigger(ActionId::TimeToFirstChannel);
   expect({"a", "a", "b", "c"}, {"", "V", "C1", "C2"}, "time to first channel");
-  EXPECT_EQ(window_->windowTitle().toStdString(),
-            base::ProgramTitle + std::string("a") + " original data magnitude ");
+  EXPECT_EQ(window_->windowTitle().toStdString(), std::string(MainWindow::UnsavedMark) +
+                                                      base::ProgramTitle + std::string("a") +
+                                                      " original data magnitude ");
   Trigger(ActionId::FirstChannelToTime);
   expect({"a", "b", "c"}, {"V", "C1", "C2"}, "first channel to time");
 
@@ -304,6 +305,7 @@ TEST_F(WindowTest, ColourChannelsAreLabelledByTheirTwoChannels) {
   EXPECT_EQ(work.Table.HeaderWord, (std::vector<std::string>{"V", "C1", "V", "C1", "V-C1"}));
 
   // Seven channels become five: the labels of the two left over go with them.
+  prompter_.QuestionAnswers = {Answer::No};
   OpenThroughMenu(Write("seven.dat", "JD V B c d e f g\n1 1 2 3 4 5 6 7\n2 1 2 3 4 5 6 7\n"));
   Trigger(ActionId::Interpolation25);
   EXPECT_EQ(work.Table.ChannelCount, 5);

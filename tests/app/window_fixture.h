@@ -35,6 +35,10 @@ class WindowTest : public ::testing::Test {
   }
 
   void Start(const QString& commandLineFile = QString()) {
+    // A window replaced without a close request ends its program (after its emergency save):
+    // that end is the old window's, not the new one's.
+    window_.reset();
+    ended_ = 0;
     window_ = std::make_unique<MainWindow>(prompter_, commandLineFile, [this] { ++ended_; });
     // "All in one" starts checked; the picture tests read the stack unless they ask for it. It is
     // switched off before the first activation draws, so start-up stays as the program has it.

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 #include "loaded_workspace.h"
 #include "session/fit.h"
 #include "table/settings_file.h"
+#include "view/key_moves.h"
 
 namespace zet::session {
 namespace {
@@ -64,6 +68,75 @@ TEST_F(PhaseOperationTest, OneCycleByKeyAndNothingWithoutAPeriod) {
   EnterPhaseCurve(work_, request);
   EXPECT_EQ(work_.View.TimeStart, 0);
   EXPECT_EQ(work_.View.TimeEnd, 1);
+}
+
+// Every edit in the phase curve keeps each value with its own time: fold 1..8 (values 10 t,
+// P = 3), edit a row of either copy, leave, and compare every (time, value) with the table the
+// edit should give.
+TEST_F(PhaseOperationTest, EditsKeepEachValueWithItsTime) {
+  enum class Edit { DeleteRow, DeletePoint, SetValue, Nudge, DeleteTwoRows };
+  struct Case {
+    Edit Kind;
+    int FoldedRow;  // 1..16; rows i and i + 8 are the two copies of an observation
+  };
+  const Case cases[] = {{Edit::DeleteRow, 1},     {Edit::DeleteRow, 4},     {Edit::DeleteRow, 12},
+                        {Edit::DeleteRow, 16},    {Edit::DeletePoint, 2},   {Edit::DeletePoint, 11},
+                        {Edit::SetValue, 1},      {Edit::SetValue, 5},      {Edit::SetValue, 9},
+                        {Edit::SetValue, 14},     {Edit::Nudge, 3},         {Edit::Nudge, 15},
+                        {Edit::DeleteTwoRows, 7}, {Edit::DeleteTwoRows, 10}};
+  std::string text;
+  for (int t = 1; t <= 8; ++t) text += std::to_string(t) + " " + std::to_string(10 * t) + "\n";
+  for (const Case& c : cases) {
+    Load("phase.dat", text);
+    PhaseCurveRequest request;
+    request.Elements = analysis::MakePhaseElements(3, 0, 0);
+    ASSERT_FALSE(EnterPhaseCurve(work_, request).Refused());
+    ASSERT_EQ(work_.Table.RowCount, 16);
+    table::ObservationTable& table = work_.Table;
+    view::ViewState& view = work_.View;
+    // What the edit should give, by real time: value, or absent (a missing time: no row).
+    std::map<base::Real, std::optional<base::Real>> expected;
+    for (int t = 1; t <= 8; ++t) expected[t] = 10 * t;
+    view.CursorRow = c.FoldedRow;
+    view.CursorChannel = 1;
+    view.LastRow = table.RowCount;
+    const base::Real realTime = table.SavedTime[c.FoldedRow];
+    switch (c.Kind) {
+      case Edit::DeleteRow:
+        view::DeleteCursorRow(view, table);
+        expected.erase(realTime);
+        break;
+      case Edit::DeletePoint:
+        view::DeleteCursorPoint(view, table);
+        expected[realTime] = std::nullopt;
+        break;
+      case Edit::SetValue:
+        view::SetCursorValue(view, table, 99);
+        expected[realTime] = 99;
+        break;
+      case Edit::Nudge:
+        view.RangeSum = 1000;
+        view::NudgeCursorValue(view, table, true, false);
+        expected[realTime] = *expected[realTime] + 1000 * base::Real(0.001L);
+        break;
+      case Edit::DeleteTwoRows: {
+        const base::Real nextTime = table.SavedTime[c.FoldedRow + 1];
+        view::DeleteCursorRow(view, table);
+        view.CursorRow = c.FoldedRow > 8 ? c.FoldedRow - 1 : c.FoldedRow;
+        view::DeleteCursorRow(view, table);
+        expected.erase(realTime);
+        expected.erase(nextTime);
+        break;
+      }
+    }
+    LeavePhaseCurve(work_);
+    std::map<base::Real, std::optional<base::Real>> got;
+    for (int r = 1; r <= table.RowCount; ++r)
+      got[table.Time[r]] = table.Present(r, 1)
+                               ? std::optional<base::Real>(table.Channels[1].Value[r])
+                               : std::nullopt;
+    EXPECT_EQ(got, expected) << "edit " << static_cast<int>(c.Kind) << " on row " << c.FoldedRow;
+  }
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST(Deletion, UndoAfterRowDeletionSkipsTheDeletedRow) {
   DeleteRow(table, row, 1, 3, false);  // removes row 3
   EXPECT_EQ(table.RowCount, 3);
   EXPECT_EQ(table.Time[3], 4);
-  EXPECT_EQ(table.SavedTime[3], 1003);  // the spare time does not move
+  EXPECT_EQ(table.SavedTime[3], 1004);  // the real time moves with its row
   int channel = 1;
   ASSERT_TRUE(UndoDeletion(table, row, channel));
   EXPECT_EQ(row, 1);

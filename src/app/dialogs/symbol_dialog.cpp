@@ -57,13 +57,14 @@ void SymbolDialog::SymbolChosen(const QString& text) {
 bool SymbolDialog::Ask(view::SymbolSettings& symbol, const ColourQuestion& askColour) {
   symbol_ = &symbol;
   askColour_ = &askColour;
+  const view::SymbolSettings before = symbol;
   const bool confirmed = exec() == QDialog::Accepted;
   if (confirmed) {
     symbol.Name = symbols_->currentText().toStdString();
     symbol.Radius = radius_->value();
     symbol.ValueTicks = valueTicks_->isChecked();
   } else {
-    symbol.Name = "point";
+    symbol = before;  // Cancel changes nothing, a colour chosen meanwhile included
   }
   symbol_ = nullptr;
   askColour_ = nullptr;
