@@ -24,7 +24,7 @@ namespace zet::cli {
 const char* const PeriodogramHelp =
     "Usage: zet-batch periodogram FILE... [--pmin A --pmax B --trend S --harmonics M\n"
     "                 --frequencies NF] [--use-sigma] [--all-channels] [--threads N]\n"
-    "                 [--summary OUT] [--shard K/N] [--progress SECONDS]\n"
+    "                 [--summary OUT] [--no-files] [--shard K/N] [--progress SECONDS]\n"
     "                 [--method ls|pdm|bls|aov] [--bins B] [--covers C]\n"
     "                 [--durations D1,D2,...] [--fluxes]\n"
     "       zet-batch periodogram --batch LIST [options as above]\n"
@@ -47,6 +47,8 @@ const char* const PeriodogramHelp =
     "                  best period, its theta, the next best peak more than 1/(time span) away\n"
     "                  in frequency (period, theta), the number of points, the false-alarm\n"
     "                  probability of the best peak, the file name; \"r\" where there is none\n"
+    "  --no-files      write STEMpStM.p only, not the periodogram STEMpStM.dat (least squares\n"
+    "                  only): a survey that wants the summary and the peaks\n"
     "  --shard K/N     only the files K, K + N, K + 2N, ... of the list (1 <= K <= N), so that\n"
     "                  N runs share a survey; join their summaries with `zet-batch summary-merge`\n"
     "  --progress S    files done, elapsed and remaining time on stderr every S seconds\n"
@@ -138,6 +140,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   const base::Parallelism threads = TakeThreads(arguments);
   const auto summaryFile = arguments.TakeValue("--summary");
   const auto shardText = arguments.TakeValue("--shard");
+  const bool noFiles = arguments.TakeFlag("--no-files");
   const auto progressText = arguments.TakeValue("--progress");
   analysis::MethodFields methodFields;
   for (auto [option, field] : {std::pair{"--method", &methodFields.Method},
@@ -160,6 +163,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
                            : "at least one data file is needed");
   if (batch && (summaryFile || shardText))
     throw UsageError("--summary and --shard are for data files, not --batch");
+  if (noFiles && batch) throw UsageError("--no-files is for data files, not --batch");
   const double progressSeconds =
       progressText ? static_cast<double>(NumberArgument("--progress", *progressText)) : 10;
   if (!(progressSeconds >= 0)) throw UsageError("--progress: seconds, at least 0");
@@ -223,6 +227,9 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
 
   session::ManyFilesRequest request;
   request.Method = methodOf(check.Values);
+  if (noFiles && request.Method.Method != analysis::PeriodMethod::LeastSquares)
+    throw UsageError("--no-files is for the least-squares scan (--method ls)");
+  request.ParametersOnly = noFiles;
   request.Files = listed;
   request.Shard = shard;
   request.Shards = shards;

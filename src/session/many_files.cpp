@@ -113,7 +113,8 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
       }
       own.Fit = request.Fit;
       const PeriodogramScan scanned = ScanPeriodogram(
-          own, {check.Values, request.UseSigma, request.AllChannels, request.Method},
+          own, {check.Values, request.UseSigma, request.AllChannels, request.Method,
+           request.ParametersOnly},
           [&](int, int) { return goOn(); }, commits ? &*commits : nullptr, &runFiles);
       if (scanned.Stopped) return false;
       scan.Done = true;

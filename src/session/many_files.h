@@ -26,6 +26,7 @@ struct ManyFilesRequest {
   // The search, as analysis::CheckMethodFields accepted it; least squares unless another.
   analysis::MethodSettings Method{};
   std::string SummaryFile;  // empty: no summary, else the method's header and columns
+  bool ParametersOnly = false;  // least squares: each file's ".p" only, no ".dat"
   base::Parallelism Threads;
 };
 
@@ -39,7 +40,8 @@ struct ManyFilesWatch {
 
 struct ManyFilesRun {
   // Notes: what each file left, in file order (its name first when the run is of many files);
-  // FilesWritten: each file's ".p" and ".dat", then the summary.
+  // FilesWritten: each file's ".p" and ".dat" (the ".p" alone when ParametersOnly), then
+  // the summary.
   session::Outcome Outcome;
   bool Many = false;     // more than one file, or a summary: each file is named in its notes
   bool Stopped = false;  // the files finished keep their periodograms and the summary holds them

@@ -30,6 +30,8 @@ struct PeriodogramRequest {
   bool AllChannels = false;
   // The search, as analysis::CheckMethodFields accepted it; least squares unless another.
   analysis::MethodSettings Method{};
+  // Least squares writes the ".p" file only, no ".dat": a survey that wants the summary.
+  bool ParametersOnly = false;
 };
 
 // What a scan of the document left.
