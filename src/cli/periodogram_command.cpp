@@ -1,7 +1,5 @@
 // "periodogram" from a shell: analysis/periodogram, as app/period_commands runs it.
-#include <signal.h>
 
-#include <atomic>
 #include <optional>
 #include <ostream>
 
@@ -10,10 +8,10 @@
 #include "analysis/periodogram_settings.h"
 #include "base/errors.h"
 #include "base/number_text.h"
-#include "base/temporary_cleanup.h"
 #include "base/text_file.h"
 #include "base/thread_pool.h"
 #include "cli/arguments.h"
+#include "cli/stop_on_signals.h"
 #include "cli/subcommands.h"
 #include "session/many_files.h"
 #include "session/periodogram.h"
@@ -71,39 +69,6 @@ const char* const PeriodogramHelp =
     "and the summary holds them (exit code 130). The elapsed time is printed on stderr.\n";
 
 namespace {
-
-// Ctrl+C, SIGTERM or SIGHUP while files are scanned, once or many times: the run stops after
-// the scans under way are dropped (their temporaries removed by their writers), and the files
-// finished and the summary of them are written.
-std::atomic<bool> StopRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-extern "C" void RequestStop(int) {
-  StopRequested.store(true);
-}
-
-// The handlers are the run's own while it lasts; the temporaries' handlers, installed first,
-// are the ones given back.
-class StopOnSignals {
- public:
-  StopOnSignals() {
-    base::InstallTemporaryCleanup();
-    StopRequested = false;
-    struct sigaction action {};
-    action.sa_handler = RequestStop;
-    sigemptyset(&action.sa_mask);
-    for (int i = 0; i < 3; ++i) ::sigaction(Signals[i], &action, &old_[i]);
-  }
-  ~StopOnSignals() {
-    for (int i = 0; i < 3; ++i) ::sigaction(Signals[i], &old_[i], nullptr);
-  }
-  StopOnSignals(const StopOnSignals&) = delete;
-  StopOnSignals& operator=(const StopOnSignals&) = delete;
-
- private:
-  static constexpr int Signals[3] = {SIGINT, SIGTERM, SIGHUP};
-  struct sigaction old_[3]{};
-};
 
 // "K/N" with 1 <= K <= N.
 std::pair<int, int> ShardArgument(const std::string& text) {

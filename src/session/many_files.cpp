@@ -41,9 +41,14 @@ struct FileScan {
 
 }  // namespace
 
+std::string ProgressText(int finished, int count, const std::string& unit, double seconds) {
+  return std::to_string(finished) + "/" + std::to_string(count) + " " + unit + ", " +
+         Clock(seconds) + " elapsed, about " + Clock(seconds / finished * (count - finished)) +
+         " left";
+}
+
 std::string FilesProgressText(int finished, int count, double seconds) {
-  return std::to_string(finished) + "/" + std::to_string(count) + " files, " + Clock(seconds) +
-         " elapsed, about " + Clock(seconds / finished * (count - finished)) + " left";
+  return ProgressText(finished, count, "files", seconds);
 }
 
 std::string ManyFilesEndText(const ManyFilesRun& run) {

@@ -60,6 +60,8 @@ struct ManyFilesRun {
 // the summary only.
 ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch& watch);
 
+// "F/N UNIT, H:MM:SS elapsed, about H:MM:SS left", the time left as the pace so far gives it.
+std::string ProgressText(int finished, int count, const std::string& unit, double seconds);
 // "F/N files, H:MM:SS elapsed, about H:MM:SS left".
 std::string FilesProgressText(int finished, int count, double seconds);
 // "[stopped: ]D of N files scanned, C computed, S seconds passed".
