@@ -8,8 +8,9 @@ outputs of a run are removed before the next, so that no run replaces files of a
 default grid each ".dat" periodogram takes about 7 MB: 10,000 files need about 72 GB of disk;
 with SWEEP given as "sweep", finished ".dat" periodograms are deleted while the run goes on (the
 temporaries, named NAME.zet-XXXXXX, are left alone), so that such a run fits a smaller disk.
+With --no-files anywhere among the arguments, the runs write no ".dat" periodogram at all.
 
-Usage: bench/periodogram_many_files.py [ZET_BATCH] [FILES] [PMIN] [ONE] [SWEEP]
+Usage: bench/periodogram_many_files.py [ZET_BATCH] [FILES] [PMIN] [ONE] [SWEEP] [--no-files]
 """
 import glob
 import math
@@ -34,6 +35,9 @@ def sweep_until(process, work):
 
 
 def main():
+    no_files = "--no-files" in sys.argv
+    if no_files:
+        sys.argv.remove("--no-files")
     here = os.path.dirname(os.path.abspath(__file__))
     zet = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         here, "..", "build", "src", "cli", "zet-batch"))
@@ -67,6 +71,8 @@ def main():
             args = [zet, "periodogram", *files, "--pmin", str(pmin), "--pmax", "100", "--trend",
                     "0", "--harmonics", "1", "--frequencies", str(nf), "--threads", str(threads),
                     "--progress", "60", "--summary", os.path.join(work, "summary.txt")]
+            if no_files:
+                args.append("--no-files")
             load = os.getloadavg()[0]
             before = resource.getrusage(resource.RUSAGE_CHILDREN)
             start = time.perf_counter()
@@ -90,7 +96,8 @@ def main():
                   f"load before {load:.1f}", flush=True)
             return wall / len(files)
 
-        print(f"{count} files of 100 points, {nf + 1} frequencies, {cores} cores", flush=True)
+        print(f"{count} files of 100 points, {nf + 1} frequencies, {cores} cores" +
+              (", no periodogram files" if no_files else ""), flush=True)
         one = run(1, names[:one_count])
         if one_count < count:
             run(cores, names[:one_count])

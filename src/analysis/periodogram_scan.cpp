@@ -300,24 +300,52 @@ bool HasAvx() {
   return avx;
 }
 
-// theta at one frequency from the normal equations a (inverted in place) and b, both indexed
-// 1..n; NaN when the system is unusable. `model()` gives the model only when the residuals are
-// summed point by point.
+// The symmetric system of three unknowns (a constant and one harmonic, the survey's model)
+// solved as L D L^T in closed form, a tenth of the inversion's work: the coefficients c[1..3]
+// and false when the condition ratio (the determinant d1 d2 d3 over the diagonal's product)
+// makes it unusable, as the inversion's test would.
+template <typename Matrix, typename Vector>
+bool SolveThree(const Matrix& a, const Vector& b, Real* c) {
+  const Real a11 = ElementValue(a[1][1]), a21 = ElementValue(a[2][1]),
+             a31 = ElementValue(a[3][1]), a22 = ElementValue(a[2][2]),
+             a32 = ElementValue(a[3][2]), a33 = ElementValue(a[3][3]);
+  const Real diagonal = a11 * a22 * a33;
+  if (diagonal == 0) return false;
+  const Real d1 = a11, l21 = a21 / d1, l31 = a31 / d1;
+  const Real d2 = a22 - l21 * a21;
+  const Real e32 = a32 - l31 * a21, l32 = e32 / d2;
+  const Real d3 = a33 - l31 * a31 - l32 * e32;
+  if (!UsableConditionRatio(d1 * d2 * d3 / diagonal)) return false;
+  const Real z1 = ElementValue(b[1]), z2 = ElementValue(b[2]) - l21 * z1,
+             z3 = ElementValue(b[3]) - l31 * z1 - l32 * z2;
+  c[3] = z3 / d3;
+  c[2] = z2 / d2 - l32 * c[3];
+  c[1] = z1 / d1 - l21 * c[2] - l31 * c[3];
+  return true;
+}
+
+// theta at one frequency from the normal equations a (inverted in place, but for three
+// unknowns) and b, both indexed 1..n; NaN when the system is unusable. `model()` gives the model
+// only when the residuals are summed point by point.
 template <typename Matrix, typename Vector, typename Count, typename Model>
 Real ThetaOf(const ScanPoints& p, Matrix& a, const Vector& b, Count n, const Model& model) {
-  Real diagonal = 1;
-  for (int k = 1; k <= n; ++k) diagonal *= ElementValue(a[k][k]);
-  std::array<int, MaxParameters + 1> ik, jk;
-  const Real determinant = GaussJordanInvert(a, n, ik.data(), jk.data());
-  const Real ratio = diagonal != 0 ? determinant / diagonal : 0;
-  if (!UsableConditionRatio(ratio)) return std::numeric_limits<Real>::quiet_NaN();
-  // Each coefficient summed in a register, in the order of j.
   std::array<Real, MaxParameters + 1> c, right;
   for (int j = 1; j <= n; ++j) right[j] = ElementValue(b[j]);
-  for (int k = 1; k <= n; ++k) {
-    Real ck = 0;
-    for (int j = 1; j <= n; ++j) ck += ElementValue(a[j][k]) * right[j];
-    c[k] = ck;
+  if constexpr (std::is_same_v<Count, std::integral_constant<int, 3>>) {
+    if (!SolveThree(a, b, c.data())) return std::numeric_limits<Real>::quiet_NaN();
+  } else {
+    Real diagonal = 1;
+    for (int k = 1; k <= n; ++k) diagonal *= ElementValue(a[k][k]);
+    std::array<int, MaxParameters + 1> ik, jk;
+    const Real determinant = GaussJordanInvert(a, n, ik.data(), jk.data());
+    const Real ratio = diagonal != 0 ? determinant / diagonal : 0;
+    if (!UsableConditionRatio(ratio)) return std::numeric_limits<Real>::quiet_NaN();
+    // Each coefficient summed in a register, in the order of j.
+    for (int k = 1; k <= n; ++k) {
+      Real ck = 0;
+      for (int j = 1; j <= n; ++j) ck += ElementValue(a[j][k]) * right[j];
+      c[k] = ck;
+    }
   }
   const Real residual =
       ResidualSum(p.SquareSum, c.data(), right.data(), n, p.ShortcutAccurate, [&] {
@@ -394,7 +422,7 @@ bool FastPiece(const ScanPoints& p, const Rotations& rotations, const FitSetting
     theta[k - first] = ThetaOf(p, a, b, std::integral_constant<int, N>(),
                                [&] { return ModelAt(fit, S, M, omegaMin + k * deltaOmega); });
     if constexpr (IsSplit(static_cast<Store*>(nullptr))) {
-      // A value not held is NaN, and the inversion carries every NaN to its result.
+      // A value not held is NaN, and the solution carries every NaN to its result.
       bool held = true;
       for (int i = 1; i <= N; ++i) {
         held &= Held(b[i]);

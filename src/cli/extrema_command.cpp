@@ -1,11 +1,15 @@
+#include <chrono>
+#include <mutex>
 #include <ostream>
 
 #include "analysis/ephemeris.h"
 #include "base/thread_pool.h"
 #include "cli/arguments.h"
 #include "cli/import_options.h"
+#include "cli/stop_on_signals.h"
 #include "cli/subcommands.h"
 #include "session/extrema.h"
+#include "session/many_files.h"
 #include "table/document.h"
 
 namespace zet::cli {
@@ -13,7 +17,7 @@ namespace zet::cli {
 const char* const ExtremaHelp =
     "Usage: zet-batch extrema FILE [--intervals LIST] [--best | --order S]\n"
     "                 [--epoch T0] [--period P] [--threads N]\n"
-    "       zet-batch extrema FILE --search [--threads N]\n"
+    "       zet-batch extrema FILE --search [--progress S] [--threads N]\n"
     "Loads FILE as \"&Open\" does and times the extremum of channel 1 in every interval of LIST\n"
     "(default: FILE with its last character replaced by \"!\", the list keys 9 and 0 write) as\n"
     "\"for all extrema\" does: local polynomials of degree 2..7 (--best, the default) or S\n"
@@ -24,6 +28,8 @@ const char* const ExtremaHelp =
     "  --search     \"search extremum\" instead: parabolas over every window of channel 1, the\n"
     "               candidates in \"max3.dat\" and \"min3.dat\", thinned out in \"max3cline.dat\"\n"
     "               and \"min3cline.dat\" (current directory)\n"
+    "  --progress S  with --search: the parts done, elapsed and remaining time on stderr every\n"
+    "               S seconds; Ctrl+C then stops the search and writes nothing (exit code 130)\n"
     "  --threads N  threads for the sort and the search, 1 to 1024 (default: every core)\n";
 
 int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
@@ -35,12 +41,17 @@ int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ost
   const std::optional<std::string> epoch = arguments.TakeValue("--epoch");
   const std::optional<std::string> period = arguments.TakeValue("--period");
   const bool search = arguments.TakeFlag("--search");
+  const std::optional<std::string> progressText = arguments.TakeValue("--progress");
   const base::Parallelism threads = TakeThreads(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.size() != 1) throw UsageError("one data file is needed");
   if (best && order) throw UsageError("give --best or --order, not both");
   if (search && (intervals || best || order || epoch || period))
     throw UsageError("--search takes no intervals, degrees or elements");
+  if (progressText && !search) throw UsageError("--progress is for --search");
+  const double progressSeconds =
+      progressText ? static_cast<double>(NumberArgument("--progress", *progressText)) : 0;
+  if (!(progressSeconds >= 0)) throw UsageError("--progress: seconds, at least 0");
 
   analysis::LocalFitRequest request;
   if (order) {
@@ -58,7 +69,33 @@ int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ost
   table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);
 
   if (search) {
-    const session::SearchRun run = session::SearchExtremum(work, "");
+    std::optional<StopOnSignals> signals;
+    analysis::SearchProgress progress;
+    std::mutex shown;
+    double lastShown = 0;
+    int lastDone = 0;
+    const auto start = std::chrono::steady_clock::now();
+    if (progressText) {
+      signals.emplace();
+      // Called from the search's threads.
+      progress = [&](int done, int total) {
+        std::lock_guard<std::mutex> lock(shown);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (done > lastDone && (seconds - lastShown >= progressSeconds || done == total)) {
+          lastShown = seconds;
+          lastDone = done;
+          err << session::ProgressText(done, total, "parts", seconds) << "\n";
+        }
+        return !StopRequested;
+      };
+    }
+    const session::SearchRun run = session::SearchExtremum(work, "", progress);
+    StopRequested = false;
+    if (!run.Found) {
+      err << "stopped: nothing written\n";
+      return 130;
+    }
     out << "maxima: " << run.Found->Maxima << " candidates, " << run.Found->CleanMaxima << " kept\n"
         << "minima: " << run.Found->Minima << " candidates, " << run.Found->CleanMinima
         << " kept\n";

@@ -1,7 +1,5 @@
 // "periodogram" from a shell: analysis/periodogram, as app/period_commands runs it.
-#include <signal.h>
 
-#include <atomic>
 #include <optional>
 #include <ostream>
 
@@ -10,11 +8,11 @@
 #include "analysis/periodogram_settings.h"
 #include "base/errors.h"
 #include "base/number_text.h"
-#include "base/temporary_cleanup.h"
 #include "base/text_file.h"
 #include "base/thread_pool.h"
 #include "cli/arguments.h"
 #include "cli/present.h"
+#include "cli/stop_on_signals.h"
 #include "cli/subcommands.h"
 #include "session/many_files.h"
 #include "session/periodogram.h"
@@ -25,7 +23,8 @@ namespace zet::cli {
 const char* const PeriodogramHelp =
     "Usage: zet-batch periodogram FILE... [--pmin A --pmax B --trend S --harmonics M\n"
     "                 --frequencies NF] [--use-sigma] [--all-channels] [--threads N]\n"
-    "                 [--summary OUT] [--shard K/N] [--output-dir D] [--progress SECONDS]\n"
+    "                 [--summary OUT] [--no-files] [--shard K/N] [--output-dir D]\n"
+    "                 [--progress SECONDS]\n"
     "                 [--method ls|pdm|bls|aov] [--bins B] [--covers C]\n"
     "                 [--durations D1,D2,...] [--fluxes]\n"
     "       zet-batch periodogram --batch LIST [options as above]\n"
@@ -52,6 +51,8 @@ const char* const PeriodogramHelp =
     "                  best period, its theta, the next best peak more than 1/(time span) away\n"
     "                  in frequency (period, theta), the number of points, the false-alarm\n"
     "                  probability of the best peak, the file name; \"r\" where there is none\n"
+    "  --no-files      write STEMpStM.p only, not the periodogram STEMpStM.dat (least squares\n"
+    "                  only): a survey that wants the summary and the peaks\n"
     "  --shard K/N     only the files K, K + N, K + 2N, ... of the list (1 <= K <= N), so that\n"
     "                  N runs share a survey; join their summaries with `zet-batch summary-merge`\n"
     "  --output-dir D  the periodograms go to the folder D (which must exist), not beside each\n"
@@ -76,39 +77,6 @@ const char* const PeriodogramHelp =
     "and the summary holds them (exit code 130). The elapsed time is printed on stderr.\n";
 
 namespace {
-
-// Ctrl+C, SIGTERM or SIGHUP while files are scanned, once or many times: the run stops after
-// the scans under way are dropped (their temporaries removed by their writers), and the files
-// finished and the summary of them are written.
-std::atomic<bool> StopRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-extern "C" void RequestStop(int) {
-  StopRequested.store(true);
-}
-
-// The handlers are the run's own while it lasts; the temporaries' handlers, installed first,
-// are the ones given back.
-class StopOnSignals {
- public:
-  StopOnSignals() {
-    base::InstallTemporaryCleanup();
-    StopRequested = false;
-    struct sigaction action {};
-    action.sa_handler = RequestStop;
-    sigemptyset(&action.sa_mask);
-    for (int i = 0; i < 3; ++i) ::sigaction(Signals[i], &action, &old_[i]);
-  }
-  ~StopOnSignals() {
-    for (int i = 0; i < 3; ++i) ::sigaction(Signals[i], &old_[i], nullptr);
-  }
-  StopOnSignals(const StopOnSignals&) = delete;
-  StopOnSignals& operator=(const StopOnSignals&) = delete;
-
- private:
-  static constexpr int Signals[3] = {SIGINT, SIGTERM, SIGHUP};
-  struct sigaction old_[3]{};
-};
 
 // "K/N" with 1 <= K <= N.
 std::pair<int, int> ShardArgument(const std::string& text) {
@@ -145,6 +113,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   const base::Parallelism threads = TakeThreads(arguments);
   const auto summaryFile = arguments.TakeValue("--summary");
   const auto shardText = arguments.TakeValue("--shard");
+  const bool noFiles = arguments.TakeFlag("--no-files");
   const auto progressText = arguments.TakeValue("--progress");
   const auto outputDir = arguments.TakeValue("--output-dir");
   analysis::MethodFields methodFields;
@@ -170,6 +139,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
     throw UsageError("--summary, --shard and --output-dir are for data files, not --batch");
   // A run of many files loads each file on its own: the first one gives only its zet.ini.
   const bool many = listed.size() > 1 || summaryFile || shardText || outputDir;
+  if (noFiles && batch) throw UsageError("--no-files is for data files, not --batch");
   const double progressSeconds =
       progressText ? static_cast<double>(NumberArgument("--progress", *progressText)) : 10;
   if (!(progressSeconds >= 0)) throw UsageError("--progress: seconds, at least 0");
@@ -244,6 +214,9 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
 
   session::ManyFilesRequest request;
   request.Method = methodOf(check.Values);
+  if (noFiles && request.Method.Method != analysis::PeriodMethod::LeastSquares)
+    throw UsageError("--no-files is for the least-squares scan (--method ls)");
+  request.ParametersOnly = noFiles;
   request.Files = listed;
   request.Shard = shard;
   request.Shards = shards;

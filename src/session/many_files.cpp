@@ -98,9 +98,14 @@ class OwnOutputs {
 
 }  // namespace
 
+std::string ProgressText(int finished, int count, const std::string& unit, double seconds) {
+  return std::to_string(finished) + "/" + std::to_string(count) + " " + unit + ", " +
+         Clock(seconds) + " elapsed, about " + Clock(seconds / finished * (count - finished)) +
+         " left";
+}
+
 std::string FilesProgressText(int finished, int count, double seconds) {
-  return std::to_string(finished) + "/" + std::to_string(count) + " files, " + Clock(seconds) +
-         " elapsed, about " + Clock(seconds / finished * (count - finished)) + " left";
+  return ProgressText(finished, count, "files", seconds);
 }
 
 std::string ManyFilesEndText(const ManyFilesRun& run) {
@@ -188,7 +193,7 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
       const PeriodogramScan scanned = ScanPeriodogram(
           own,
           {check.Values, request.UseSigma, request.AllChannels, request.Method,
-           request.OutputFolder},
+           request.OutputFolder, request.ParametersOnly},
           [&](int, int) { return goOn(); }, commits ? &*commits : nullptr, &runFiles);
       if (scanned.Stopped) return false;
       scan.Done = true;

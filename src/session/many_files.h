@@ -27,6 +27,7 @@ struct ManyFilesRequest {
   analysis::MethodSettings Method{};
   std::string SummaryFile;   // empty: no summary, else the method's header and columns
   std::string OutputFolder;  // where the periodograms go; empty: beside each file
+  bool ParametersOnly = false;  // least squares: each file's ".p" only, no ".dat"
   base::Parallelism Threads;
 };
 
@@ -40,7 +41,8 @@ struct ManyFilesWatch {
 
 struct ManyFilesRun {
   // Notes: what each file left, in file order (its name first when the run is of many files);
-  // FilesWritten: each file's ".p" and ".dat", then the summary.
+  // FilesWritten: each file's ".p" and ".dat" (the ".p" alone when ParametersOnly), then
+  // the summary.
   session::Outcome Outcome;
   bool Many = false;     // more than one file, or a summary: each file is named in its notes
   bool Stopped = false;  // the files finished keep their periodograms and the summary holds them
@@ -63,6 +65,8 @@ struct ManyFilesRun {
 // Throws base::IoError for the summary only.
 ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch& watch);
 
+// "F/N UNIT, H:MM:SS elapsed, about H:MM:SS left", the time left as the pace so far gives it.
+std::string ProgressText(int finished, int count, const std::string& unit, double seconds);
 // "F/N files, H:MM:SS elapsed, about H:MM:SS left".
 std::string FilesProgressText(int finished, int count, double seconds);
 // "[stopped: ]D of N files scanned, C computed[, K skipped], S seconds passed".

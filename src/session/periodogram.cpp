@@ -21,13 +21,14 @@ namespace {
 struct FilesScan {
   analysis::PeriodogramResult Result;
   std::string ParameterFile;    // empty when no channel was computed: then nothing is written
-  std::string PeriodogramFile;  // a channel not computed is written as "r" (absent)
+  std::string PeriodogramFile;  // a channel not computed is written as "r" (absent); empty
+                                // when only the parameters were asked for
   std::string Message;  // the channels not computed, then the elapsed time, "... seconds passed"
   double Seconds = 0;
 };
 
-// The scan written as it goes, as stem's two files; `watch`, when given, also sees every window
-// of theta. Nothing is written when no channel is computed; nullopt when stopped, and then the
+// The scan written as it goes, as stem's two files (the ".p" only with `parametersOnly`);
+// `watch`, when given, also sees every window of theta. Nothing is written when no channel is computed; nullopt when stopped, and then the
 // unfinished files are removed and the old ones stay.
 std::optional<FilesScan> ScanToFiles(const table::ObservationTable& table, analysis::RowRange rows,
                                      int channels, const analysis::FitSettings& fit,
@@ -36,7 +37,8 @@ std::optional<FilesScan> ScanToFiles(const table::ObservationTable& table, analy
                                      const analysis::ScanProgress& progress,
                                      const analysis::ThetaWindow& watch,
                                      base::ReplacementBatch* batch,
-                                     const table::LoadedIdentities& loaded) {
+                                     const table::LoadedIdentities& loaded,
+                                     bool parametersOnly = false) {
   const auto start = std::chrono::steady_clock::now();
   FilesScan scan;
   analysis::PeriodogramResult& result = scan.Result;
@@ -59,15 +61,18 @@ std::optional<FilesScan> ScanToFiles(const table::ObservationTable& table, analy
   std::string line;
   const analysis::ThetaWindow write = [&](int first, int count,
                                           const std::vector<std::vector<base::Real>>& theta) {
-    if (!periodogram) {
+    if (!parameters) {
       scan.ParameterFile = analysis::PeriodogramFileName(stem, trend, harmonics, ".p");
-      scan.PeriodogramFile = analysis::PeriodogramFileName(stem, trend, harmonics, ".dat");
       loaded.Refuse(scan.ParameterFile);
-      loaded.Refuse(scan.PeriodogramFile);
       parameters.emplace(scan.ParameterFile, batch);
       parameters->WriteLine(analysis::PeriodogramParameterLine(table, settings, result));
-      periodogram.emplace(scan.PeriodogramFile, batch);
+      if (!parametersOnly) {
+        scan.PeriodogramFile = analysis::PeriodogramFileName(stem, trend, harmonics, ".dat");
+        loaded.Refuse(scan.PeriodogramFile);
+        periodogram.emplace(scan.PeriodogramFile, batch);
+      }
     }
+    if (!periodogram) return !watch || watch(first, count, theta);
     for (int k = first; k < first + count; ++k) {
       if (k > 0 && k % 16384 == 0 && !goOn()) return false;
       analysis::PeriodogramLine(line, (omegaMin + k * result.DeltaOmega) / analysis::TwoPi, theta,
@@ -80,13 +85,15 @@ std::optional<FilesScan> ScanToFiles(const table::ObservationTable& table, analy
                                   write))
     return std::nullopt;
   for (const std::string& note : result.NotComputed) scan.Message += note + "\n";
-  if (periodogram) {
+  if (parameters) {
     // The last chance to stop before the old files are replaced.
     if (!goOn()) return std::nullopt;
+    std::vector<base::ReplacingFile*> files = {&*parameters};
+    if (periodogram) files.push_back(&*periodogram);
     if (batch)
-      batch->Add({&*parameters, &*periodogram});
+      batch->Add(files);
     else
-      base::CommitAll({&*parameters, &*periodogram});
+      base::CommitAll(files);
   } else {
     scan.Message += "no periodogram was written\n";
   }
@@ -203,7 +210,7 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
         if (!theta.empty()) peaks.Add(first, count, theta[0].data());
         return true;
       },
-      batch, runFiles ? *runFiles : *documentFiles);
+      batch, runFiles ? *runFiles : *documentFiles, request.ParametersOnly);
   PeriodogramScan scan;
   if (!scanned) {
     GiveBack(work, previous);
@@ -213,8 +220,11 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
   scan.Result = scanned->Result;
   scan.Outcome.Messages.push_back(scanned->Message);
   if (!scanned->ParameterFile.empty()) {
-    scan.Outcome.FilesWritten = {scanned->ParameterFile, scanned->PeriodogramFile};
-    work.LastPeriodogramFile = scanned->PeriodogramFile;
+    scan.Outcome.FilesWritten = {scanned->ParameterFile};
+    if (!scanned->PeriodogramFile.empty()) {
+      scan.Outcome.FilesWritten.push_back(scanned->PeriodogramFile);
+      work.LastPeriodogramFile = scanned->PeriodogramFile;
+    }
     if (work.FitShown.On) scan.Outcome.Add(View);
     work.FitShown.On = false;
   }

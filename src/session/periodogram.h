@@ -31,6 +31,8 @@ struct PeriodogramRequest {
   // The search, as analysis::CheckMethodFields accepted it; least squares unless another.
   analysis::MethodSettings Method{};
   std::string OutputFolder = {};  // where the two files go; empty: beside the document
+  // Least squares writes the ".p" file only, no ".dat": a survey that wants the summary.
+  bool ParametersOnly = false;
 };
 
 // The stem of the periodogram's files of `documentPath`: beside it, or in `folder` when given.

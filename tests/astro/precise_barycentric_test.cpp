@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "support/near.h"
 
@@ -10,6 +11,8 @@ namespace zet::astro {
 namespace {
 
 using zet::testing::Near;
+
+constexpr Real SecondsPerDayForTests = 86400;
 
 // BJD_TDB - JD_UTC in seconds from astropy 5.2.1 (Debian's python3-astropy) at the geocentre:
 //   t = Time(jd, format="jd", scale="utc"); ltt = t.light_travel_time(SkyCoord(ra*15, dec))
@@ -90,6 +93,53 @@ TEST(PreciseConversion, ADateErfaRefusesStopsTheConversionThere) {
   EXPECT_NE(time[1], 50000);
   EXPECT_EQ(time[2], -5000000);
   EXPECT_EQ(time[3], 50002);
+}
+
+
+// Whole conversions interpolate the smooth part between nodes; each row must stay within 1 ns of
+// the direct evaluation, both ways: random times over ten years (with the last seconds of the
+// leap-second days 2015-06-30 and 2016-12-31 and the first of the next days), and a few days of
+// 1965, when UTC drifted against TAI.
+TEST(PreciseConversion, InterpolatedRowsStayWithinANanosecondOfTheDirectEvaluation) {
+  constexpr Real Nanosecond = 1e-9L / SecondsPerDayForTests;
+  struct Case {
+    StarCoordinates Star;
+    double First, Days;
+    int Rows;
+  };
+  const Case cases[] = {{{5.588139L, -5.391111L}, 56000, 3652.5, 200000},
+                        {{18, 66.56L}, 56000, 3652.5, 200000},
+                        {{20, -60}, 38900, 3, 40}};
+  const Real edges[] = {57203.99999L, 57203.999999L, 57204.0000001L, 57753.99999L, 57754.0L};
+  std::mt19937_64 random(20270103);
+  for (const Case& c : cases) {
+    std::uniform_real_distribution<double> uniform(c.First, c.First + c.Days);
+    std::vector<Real> time(c.Rows + 1);
+    for (int r = 1; r <= c.Rows; ++r) time[r] = uniform(random);
+    if (c.Rows > 1000)
+      for (std::size_t k = 0; k < std::size(edges); ++k) time[1 + k] = edges[k];
+    const std::vector<Real> utc = time;
+    ASSERT_FALSE(ConvertPreciseTimes(time, c.Rows, c.Star, false, {4}).Failed);
+    const std::vector<Real> barycentric = time;
+    ASSERT_FALSE(ConvertPreciseTimes(time, c.Rows, c.Star, true, {4}).Failed);
+    int far = 0;
+    for (int r = 1; r <= c.Rows; r += r < 1000 ? 1 : 53) {
+      const Real forward = utc[r] + PreciseBarycentricOffset(utc[r], c.Star);
+      const Real back = PreciseGeocentricTime(barycentric[r], c.Star);
+      far += std::fabs(barycentric[r] - forward) > Nanosecond ||
+             std::fabs(time[r] - back) > Nanosecond;
+    }
+    EXPECT_EQ(far, 0) << c.First;
+  }
+}
+
+TEST(PreciseConversion, RowsFewAndFarApartAreEvaluatedDirectly) {
+  const StarCoordinates star{20, -60};
+  std::vector<Real> time = {0, 15020.5L, 88069.5L};
+  const std::vector<Real> utc = time;
+  ASSERT_FALSE(ConvertPreciseTimes(time, 2, star, false, {1}).Failed);
+  for (int r = 1; r <= 2; ++r)
+    EXPECT_EQ(time[r], utc[r] + PreciseBarycentricOffset(utc[r], star)) << r;
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ TEST_F(ExtremaCommandTest, MissingIntervalsAndBadArgumentsAreSaid) {
       {{"extrema", "star.dat", "--best", "--order", "4"}, 2, "not both"},
       {{"extrema", "star.dat", "--period", "0"}, 2, "a period must be positive"},
       {{"extrema", "star.dat", "--search", "--order", "4"}, 2, "--search takes no"},
+      {{"extrema", "star.dat", "--progress", "1"}, 2, "--progress is for --search"},
+      {{"extrema", "star.dat", "--search", "--progress", "-1"}, 2, "--progress: seconds"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Args.back());
@@ -138,6 +140,22 @@ TEST_F(ExtremaCommandTest, SearchWritesTheFourFiles) {
   const std::string kept = Read("min3cline.dat");
   EXPECT_NE(kept.find(" min\r\n"), std::string::npos);
   EXPECT_EQ(kept.find(" max"), std::string::npos);
+
+  // With the progress shown: the same files, and the last line says all parts are done.
+  const std::string candidates = Read("max3.dat");
+  std::ostringstream shownOut, shownErr;
+  ASSERT_EQ(RunBatch({"extrema", "star.dat", "--search", "--progress", "0"}, shownOut, shownErr),
+            0)
+      << shownErr.str();
+  EXPECT_EQ(shownOut.str(), out.str());
+  EXPECT_EQ(Read("max3.dat"), candidates);
+  EXPECT_EQ(Read("min3cline.dat"), kept);
+  const std::string shown = shownErr.str();
+  ASSERT_FALSE(shown.empty());
+  const std::string last = shown.substr(shown.rfind('\n', shown.size() - 2) + 1);
+  const std::string total = last.substr(0, last.find('/'));
+  EXPECT_EQ(last.rfind(total + "/" + total + " parts, 0:00:", 0), 0u) << shown;
+  EXPECT_NE(last.find(" elapsed, about 0:00:00 left\n"), std::string::npos) << shown;
 }
 
 // The four files of a short series with an absent point, byte for byte as the search has always

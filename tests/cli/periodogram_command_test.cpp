@@ -84,6 +84,9 @@ TEST_F(PeriodogramCommandTest, RefusesWhatTheDialogRefuses) {
        "--trend is given more than once"},
       {{"periodogram", "cep.obs.txt", "--threads", "0"}, "--threads"},
       {{"periodogram"}, "one data file"},
+      {{"periodogram", "cep.obs.txt", "--no-files", "--method", "pdm"},
+       "--no-files is for the least-squares scan"},
+      {{"periodogram", "--batch", "nights.lst", "--no-files"}, "--no-files is for data files"},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
@@ -171,6 +174,19 @@ TEST_F(PeriodogramCommandTest, ManyFilesGiveOneSummaryInFileOrder) {
     EXPECT_LT(std::stod(falseAlarm), 1e-20) << line;
   }
   EXPECT_FALSE(std::getline(lines, line));
+
+  // Without the periodograms: the same summary and parameters, no ".dat".
+  const std::string parameters = Read("s2p0t1.p");
+  for (int s = 1; s <= 5; ++s) fs::remove(dir_ / ("s" + std::to_string(s) + "p0t1.dat"));
+  ASSERT_EQ(run({"periodogram", "s1.dat", "s2.dat", "s3.dat", "s4.dat", "s5.dat", "--summary",
+                 "bare.txt", "--no-files"},
+                err),
+            0)
+      << err;
+  EXPECT_EQ(Read("bare.txt"), Read("all.txt"));
+  EXPECT_EQ(Read("s2p0t1.p"), parameters);
+  for (int s = 1; s <= 5; ++s)
+    EXPECT_FALSE(fs::exists(dir_ / ("s" + std::to_string(s) + "p0t1.dat"))) << s;
 }
 
 TEST_F(PeriodogramCommandTest, ShardsMergeToTheSummaryOfTheWholeList) {

@@ -102,6 +102,39 @@ TEST_F(ManyFilesTest, AShardScansEveryNthFileAsTheWholeRunDoes) {
   for (int index : {1, 3, 5}) EXPECT_EQ(rows.at(index), wholeRows.at(index)) << index;
 }
 
+TEST_F(ManyFilesTest, ParametersOnlyWritesTheSameParametersAndSummaryWithoutPeriodograms) {
+  const std::vector<std::string> list = {"s1.dat", "s2.dat", "s3.dat"};
+  const ManyFilesRun full = ScanManyFiles(Request(list, "full.txt"), {});
+  ASSERT_EQ(full.Computed, 3);
+  std::vector<std::string> parameters;
+  for (const char* name : {"s1p0t1.p", "s2p0t1.p", "s3p0t1.p"}) {
+    parameters.push_back(Text(name));
+    fs::remove(In(name));
+    fs::remove(In(std::string(name, 6) + ".dat"));
+  }
+  ManyFilesRequest request = Request(list, "bare.txt");
+  request.ParametersOnly = true;
+  const ManyFilesRun bare = ScanManyFiles(request, {});
+  EXPECT_EQ(bare.Computed, 3);
+  EXPECT_EQ(bare.Outcome.FilesWritten,
+            (std::vector<std::string>{In("s1p0t1.p"), In("s2p0t1.p"), In("s3p0t1.p"),
+                                      In("bare.txt")}));
+  for (int s = 1; s <= 3; ++s) {
+    const std::string stem = "s" + std::to_string(s) + "p0t1";
+    EXPECT_EQ(Text(stem + ".p"), parameters[s - 1]) << s;
+    EXPECT_FALSE(fs::exists(In(stem + ".dat"))) << s;
+  }
+  EXPECT_EQ(Rows("bare.txt"), Rows("full.txt"));
+  // The peaks are named as with the periodograms written.
+  ASSERT_EQ(bare.Outcome.Notes.size(), full.Outcome.Notes.size());
+  for (std::size_t k = 0; k + 1 < bare.Outcome.Notes.size(); ++k) {
+    const std::string& note = bare.Outcome.Notes[k];
+    EXPECT_EQ(note.substr(note.find('\n')), full.Outcome.Notes[k].substr(
+                                                 full.Outcome.Notes[k].find('\n')))
+        << k;
+  }
+}
+
 TEST_F(ManyFilesTest, AStopKeepsTheFilesFinishedAndSummarisesThem) {
   std::atomic<bool> stop{false};
   ManyFilesRequest request = Request({"s1.dat", "s2.dat", "s3.dat", "s4.dat"}, "stopped.txt");
