@@ -16,6 +16,8 @@ trap 'rm -rf "$out"' EXIT
 cp "$wide" "$out/wide.dat"
 head -n 500000 "$file" >"$out/half.dat"
 /usr/bin/python3 bench/make_big_file.py "$out/single.dat" 1000001 1
+# "swap x, t" refuses absent cells of channel 1.
+awk '{ if ($2 == "r") $2 = "10.0000"; print }' "$file" >"$out/full.dat"
 
 . bench/measure.sh
 # peak ROWS CHANNELS NAME COMMAND...: the peak and its multiple of the float64 data.
@@ -36,3 +38,4 @@ peak 1000001 1 "refine, one channel" "$batch" refine single.dat --period 0.7 --h
 peak 500000 10 fold "$batch" fold half.dat --period 0.7 --epoch 2455000 -o folded
 peak 1000001 10 "colors --from-fit" "$batch" transform "$file" --colors --from-fit --degree 2 -o colours
 peak 1000001 10 pow10 "$batch" transform "$file" --pow10 all -o powers
+peak 1000001 10 swap "$batch" transform full.dat --swap -o swapped
