@@ -91,8 +91,8 @@ void FitChannel(const table::ObservationTable& table, int c, const ChannelPoints
           ResidualShortcutAccurate(settings.PolynomialDegree, tMean, time, points.Count), [&] {
             ParameterVector uncentred = fit.Coefficient;
             uncentred[1] += offset;
-            return PointResidualSum(settings, tMean, uncentred.data(), n, points.Count, time,
-                                    value, weight);
+            return PointResidualSum(settings, tMean, uncentred.data(), n, points.Count, time, value,
+                                    weight);
           });
       fit.Coefficient[1] += offset;
       bool finite = std::isfinite(residualSum);
@@ -143,7 +143,8 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
   channels = std::clamp(channels, 0, MaxChannels);
   if (RefusedModel(settings, 1, channels, outcome)) return outcome;
   for (int c = 1; c <= channels; ++c)
-    FitChannel(table, c, GatherChannelPoints(table, rows, c, settings.UseSigma, base::Parallelism{1}),
+    FitChannel(table, c,
+               GatherChannelPoints(table, rows, c, settings.UseSigma, base::Parallelism{1}),
                settings, system, outcome);
   return outcome;
 }
