@@ -87,7 +87,7 @@ PeriodCorrectionResult RefinePeriods(const table::ObservationTable& table, FitSe
   for (int pass = 1; !done && pass <= MaxCorrectionPasses; ++pass) {
     result.Passes = pass;
     // The base fit: the model's coefficients at the current frequencies.
-    RunFit(table, {1, table.RowCount}, 1, model, system);
+    RunChannelFit(table, 1, points, model, system);
     if (model.Status[1] != ChannelFitStatus::Fitted) {
       FailAll(result, refine, NotFittedReason(model.Status[1]));
       done = true;

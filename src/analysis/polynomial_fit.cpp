@@ -43,6 +43,115 @@ bool TimesWithinRange(const FitSettings& settings, const Real* time, int count, 
   return true;
 }
 
+// One channel's fit from its gathered points; the outcome counts it or names why it failed.
+void FitChannel(const table::ObservationTable& table, int c, const ChannelPoints& points,
+                FitSettings& settings, NormalSystem& system, FitOutcome& outcome) {
+  const int n = ParameterCount(settings);
+  // One block of split columns (about 0.9 MB) per thread, kept from fit to fit.
+  static thread_local std::unique_ptr<SplitBlock> storage = std::make_unique<SplitBlock>();
+  SplitBlock* block = storage.get();
+  settings.nse = DistinctPointCount(table, c);
+  const Real* time = points.Time.data();
+  const Real* value = points.Value.data();
+  const Real* weight = points.Weight.data();
+
+  Real timeSum = 0, weightSum = 0, weightedValueSum = 0;
+  for (int i = 0; i < points.Count; ++i) {
+    timeSum += time[i];
+    weightSum += weight[i];
+    weightedValueSum += weight[i] * value[i];
+  }
+  ChannelFitStatus status = ChannelFitStatus::Fitted;
+  Real tMean = 0;
+  if (points.Count == 0) {
+    status =
+        points.WithoutWeight > 0 ? ChannelFitStatus::NoUsableErrors : ChannelFitStatus::NoPoints;
+  } else if (points.Count <= n) {
+    status = ChannelFitStatus::NoDegreesOfFreedom;
+  } else if (!TimesWithinRange(settings, time, points.Count,
+                               settings.AutoMeanTime ? timeSum / points.Count : 0)) {
+    status = ChannelFitStatus::TimesOutOfRange;
+  } else {
+    if (settings.AutoMeanTime) tMean = timeSum / points.Count;
+    if (settings.RoundMeanTime) tMean = std::nearbyint(tMean);
+    // The values enter less their weighted mean; as f_1 = 1 in every model this changes only
+    // C_1, by exactly that mean, and keeps the sums small.
+    const Real offset = weightedValueSum / weightSum;
+
+    ClearSystem(system);
+    Real squareSum = 0;
+    block->Count = 0;
+    for (int i = 0; i < points.Count; ++i) {
+      const int at = block->Count;
+      EvaluateBasisWith(settings, tMean, time[i],
+                        [&](int j, Real f) { block->Column[j].Set(at, f); });
+      const Real w = weight[i];
+      const Real y = value[i] - offset;
+      block->Weight[at] = w;
+      block->Column[n + 1].Set(at, y);
+      squareSum += w * y * y;
+      if (++block->Count == BlockPoints) {
+        AccumulateSplitBlock(system, *block);
+        block->Count = 0;
+      }
+    }
+    if (block->Count > 0) AccumulateSplitBlock(system, *block);
+
+    // A fit whose numbers overflow must leave the channel's previous one whole, as an
+    // unusable system does.
+    std::optional<ChannelSystem> previous;
+    if (const ChannelSystem* existing = FindChannel(system, c)) previous = *existing;
+    if (!TestAndInvert(system, c)) {
+      status = ChannelFitStatus::Singular;
+    } else {
+      // The inverse is committed; the coefficients follow it at once.
+      Solve(system, c);
+      ChannelSystem& fit = ChannelOf(system, c);
+      const Real residualSum = ResidualSum(
+          squareSum, fit.Coefficient.data(), system.RightSide.data(), n,
+          ResidualShortcutAccurate(settings.PolynomialDegree, tMean, time, points.Count), [&] {
+            ParameterVector uncentred = fit.Coefficient;
+            uncentred[1] += offset;
+            return PointResidualSum(settings, tMean, uncentred.data(), n, points.Count, time, value,
+                                    weight);
+          });
+      fit.Coefficient[1] += offset;
+      bool finite = std::isfinite(residualSum);
+      for (int k = 1; k <= n; ++k) finite = finite && std::isfinite(fit.Coefficient[k]);
+      if (!finite) {
+        // Values near the end of the number range: nothing of this fit may be drawn or printed.
+        status = ChannelFitStatus::NonFinite;
+        if (previous)
+          fit = *previous;
+        else
+          fit = ChannelSystem();
+      } else {
+        Residuals(system, c, residualSum, points.Count, weightSum);
+        settings.ChannelT_mean[c] = tMean;
+        settings.T_mean = tMean;
+        ++outcome.ChannelsFitted;
+      }
+    }
+  }
+  settings.Status[c] = status;
+  if (status != ChannelFitStatus::Fitted) {
+    if (!outcome.Message.empty()) outcome.Message += "\n";
+    outcome.Message += "channel " + std::to_string(c) + " not fitted: " + NotFittedReason(status);
+  }
+}
+
+// Whatever path the model came by, one beyond the engine's capacity is not fitted.
+bool RefusedModel(FitSettings& settings, int first, int last, FitOutcome& outcome) {
+  if (ModelRefusal(settings.PolynomialDegree, settings.TrigDegree).empty()) return false;
+  for (int c = first; c <= last; ++c) {
+    settings.Status[c] = ChannelFitStatus::ModelRefused;
+    if (!outcome.Message.empty()) outcome.Message += "\n";
+    outcome.Message += "channel " + std::to_string(c) +
+                       " not fitted: " + NotFittedReason(ChannelFitStatus::ModelRefused);
+  }
+  return true;
+}
+
 }  // namespace
 
 FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int channels,
@@ -53,113 +162,20 @@ FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int chann
   rows.First = std::max(rows.First, 1);
   rows.Last = std::min(rows.Last, table.RowCount);
   channels = std::clamp(channels, 0, MaxChannels);
-  // Whatever path the model came by, one beyond the engine's capacity is not fitted.
-  if (!ModelRefusal(settings.PolynomialDegree, settings.TrigDegree).empty()) {
-    for (int c = 1; c <= channels; ++c) {
-      settings.Status[c] = ChannelFitStatus::ModelRefused;
-      if (!outcome.Message.empty()) outcome.Message += "\n";
-      outcome.Message += "channel " + std::to_string(c) +
-                         " not fitted: " + NotFittedReason(ChannelFitStatus::ModelRefused);
-    }
-    return outcome;
-  }
+  if (RefusedModel(settings, 1, channels, outcome)) return outcome;
+  for (int c = 1; c <= channels; ++c)
+    FitChannel(table, c,
+               GatherChannelPoints(table, rows, c, settings.UseSigma, base::Parallelism{1}),
+               settings, system, outcome);
+  return outcome;
+}
 
-  // One block of split columns (about 0.9 MB) per thread, kept from fit to fit.
-  static thread_local std::unique_ptr<SplitBlock> storage = std::make_unique<SplitBlock>();
-  SplitBlock* block = storage.get();
-
-  for (int c = 1; c <= channels; ++c) {
-    settings.nse = DistinctPointCount(table, c);
-    const ChannelPoints points =
-        GatherChannelPoints(table, rows, c, settings.UseSigma, base::Parallelism{1});
-    const Real* time = points.Time.data();
-    const Real* value = points.Value.data();
-    const Real* weight = points.Weight.data();
-
-    Real timeSum = 0, weightSum = 0, weightedValueSum = 0;
-    for (int i = 0; i < points.Count; ++i) {
-      timeSum += time[i];
-      weightSum += weight[i];
-      weightedValueSum += weight[i] * value[i];
-    }
-    ChannelFitStatus status = ChannelFitStatus::Fitted;
-    Real tMean = 0;
-    if (points.Count == 0) {
-      status =
-          points.WithoutWeight > 0 ? ChannelFitStatus::NoUsableErrors : ChannelFitStatus::NoPoints;
-    } else if (points.Count <= n) {
-      status = ChannelFitStatus::NoDegreesOfFreedom;
-    } else if (!TimesWithinRange(settings, time, points.Count,
-                                 settings.AutoMeanTime ? timeSum / points.Count : 0)) {
-      status = ChannelFitStatus::TimesOutOfRange;
-    } else {
-      if (settings.AutoMeanTime) tMean = timeSum / points.Count;
-      if (settings.RoundMeanTime) tMean = std::nearbyint(tMean);
-      // The values enter less their weighted mean; as f_1 = 1 in every model this changes only
-      // C_1, by exactly that mean, and keeps the sums small.
-      const Real offset = weightedValueSum / weightSum;
-
-      ClearSystem(system);
-      Real squareSum = 0;
-      block->Count = 0;
-      for (int i = 0; i < points.Count; ++i) {
-        const int at = block->Count;
-        EvaluateBasisWith(settings, tMean, time[i],
-                          [&](int j, Real f) { block->Column[j].Set(at, f); });
-        const Real w = weight[i];
-        const Real y = value[i] - offset;
-        block->Weight[at] = w;
-        block->Column[n + 1].Set(at, y);
-        squareSum += w * y * y;
-        if (++block->Count == BlockPoints) {
-          AccumulateSplitBlock(system, *block);
-          block->Count = 0;
-        }
-      }
-      if (block->Count > 0) AccumulateSplitBlock(system, *block);
-
-      // A fit whose numbers overflow must leave the channel's previous one whole, as an
-      // unusable system does.
-      std::optional<ChannelSystem> previous;
-      if (const ChannelSystem* existing = FindChannel(system, c)) previous = *existing;
-      if (!TestAndInvert(system, c)) {
-        status = ChannelFitStatus::Singular;
-      } else {
-        // The inverse is committed; the coefficients follow it at once.
-        Solve(system, c);
-        ChannelSystem& fit = ChannelOf(system, c);
-        const Real residualSum = ResidualSum(
-            squareSum, fit.Coefficient.data(), system.RightSide.data(), n,
-            ResidualShortcutAccurate(settings.PolynomialDegree, tMean, time, points.Count), [&] {
-              ParameterVector uncentred = fit.Coefficient;
-              uncentred[1] += offset;
-              return PointResidualSum(settings, tMean, uncentred.data(), n, points.Count, time,
-                                      value, weight);
-            });
-        fit.Coefficient[1] += offset;
-        bool finite = std::isfinite(residualSum);
-        for (int k = 1; k <= n; ++k) finite = finite && std::isfinite(fit.Coefficient[k]);
-        if (!finite) {
-          // Values near the end of the number range: nothing of this fit may be drawn or printed.
-          status = ChannelFitStatus::NonFinite;
-          if (previous)
-            fit = *previous;
-          else
-            fit = ChannelSystem();
-        } else {
-          Residuals(system, c, residualSum, points.Count, weightSum);
-          settings.ChannelT_mean[c] = tMean;
-          settings.T_mean = tMean;
-          ++outcome.ChannelsFitted;
-        }
-      }
-    }
-    settings.Status[c] = status;
-    if (status != ChannelFitStatus::Fitted) {
-      if (!outcome.Message.empty()) outcome.Message += "\n";
-      outcome.Message += "channel " + std::to_string(c) + " not fitted: " + NotFittedReason(status);
-    }
-  }
+FitOutcome RunChannelFit(const table::ObservationTable& table, int channel,
+                         const ChannelPoints& points, FitSettings& settings, NormalSystem& system) {
+  FitOutcome outcome;
+  system.ParameterCount = ParameterCount(settings);
+  if (!RefusedModel(settings, channel, channel, outcome))
+    FitChannel(table, channel, points, settings, system, outcome);
   return outcome;
 }
 

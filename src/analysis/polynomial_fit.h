@@ -26,6 +26,11 @@ struct FitOutcome {
 FitOutcome RunFit(const table::ObservationTable& table, RowRange rows, int channels,
                   FitSettings& settings, NormalSystem& system);
 
+// RunFit of one channel on points its caller gathered (GatherChannelPoints with the settings'
+// UseSigma): a caller that fits the same points again and again holds them once.
+FitOutcome RunChannelFit(const table::ObservationTable& table, int channel,
+                         const ChannelPoints& points, FitSettings& settings, NormalSystem& system);
+
 // The doubled-table test: half the row count when the phase curve doubled the table.
 int DistinctPointCount(const table::ObservationTable& table, int channel);
 

@@ -30,12 +30,13 @@ void WriteLightCurveReport(base::ReplacingFile& file, const CompleteRows& rows,
   for (int j = 1; j <= n; ++j)
     shift[j - 1] = solution.ChannelMean[j] - solution.ChannelMean[c] + settings.ComparisonMagnitude;
   WriteRowLines(file, 0, rows.Count - 1, threads, [&](int k, std::string& out) {
-    const Real* y = rows.Row(k);
-    const Real m = y[n];
-    base::AppendFixed(out, rows.Time[k], 11, 5);
+    Real y[MaxChannels];
+    rows.Centred(k, y);
+    const Real m = rows.M[k];
+    base::AppendFixed(out, rows.TimeOf(k), 11, 5);
     for (int j = 0; j < n; ++j) base::AppendFixed(out, y[j] - m + shift[j], 8, 4);
     base::AppendFixed(out, m, 8, 4);
-    base::AppendFixed(out, y[n + 1], 8, 4);
+    base::AppendFixed(out, rows.E[k], 8, 4);
     out += "\r\n";
   });
 }
@@ -47,8 +48,9 @@ void WriteStatReport(base::ReplacingFile& file, const CompleteRows& rows,
   const int K = rows.Count;
   // Each channel against the comparison channel, all channels in one walk over the rows.
   std::array<Real, MaxChannels> sums{}, squares{};
+  Real y[MaxChannels];
   for (int k = 0; k < K; ++k) {
-    const Real* y = rows.Row(k);
+    rows.Centred(k, y);
     for (int j = 0; j < n; ++j) {
       const Real d = y[j] - y[c - 1];
       sums[j] += d;

@@ -10,7 +10,7 @@ namespace zet::reduction {
 namespace {
 
 constexpr int RowsPerBlock = 4096;
-constexpr int BlocksPerRound = 64;  // bounds the text held in memory at once
+constexpr int BlocksPerRound = 32;  // bounds the text held in memory at once
 
 }  // namespace
 

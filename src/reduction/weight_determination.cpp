@@ -20,17 +20,11 @@ CompleteRows CollectCompleteRows(const table::ObservationTable& table) {
   int count = 0;
   for (int r = 1; r <= table.RowCount; ++r) count += complete(r) ? 1 : 0;
   rows.Count = count;
-  rows.Time.resize(count);
-  rows.Cells.resize(static_cast<std::size_t>(count) * rows.Stride());
-  int k = 0;
-  for (int r = 1; r <= table.RowCount; ++r) {
-    if (!complete(r)) continue;
-    rows.Time[k] = table.Time[r];
-    Real* cells = rows.Row(k);
-    for (int j = 1; j <= n; ++j) cells[j - 1] = table.Channels[j].Value[r];
-    cells[n] = cells[n + 1] = 0;
-    ++k;
-  }
+  rows.TableRow.reserve(count);
+  for (int r = 1; r <= table.RowCount; ++r)
+    if (complete(r)) rows.TableRow.push_back(r);
+  rows.Time = table.Time.data();
+  for (int j = 1; j <= n; ++j) rows.Value[j - 1] = table.Channels[j].Value.data();
   return rows;
 }
 
@@ -48,8 +42,9 @@ struct PassSums {
 void SumRows(CompleteRows& rows, int begin, int end, const Real* w, Real errorFactor,
              PassSums& sums) {
   const int n = rows.Channels;
+  Real y[MaxChannels];
   for (int k = begin; k < end; ++k) {
-    Real* y = rows.Row(k);
+    rows.Centred(k, y);
     Real m = 0, q = 0;
     for (int i = 0; i < n; ++i) {
       const Real wy = w[i] * y[i];
@@ -62,10 +57,10 @@ void SumRows(CompleteRows& rows, int begin, int end, const Real* w, Real errorFa
       const Real d = y[j] - m;
       sums.D[j] += d * d;
     }
-    y[n] = m;
+    rows.M[k] = m;
     // The standard error of the weighted mean of the comparison stars in this row:
     // e^2 = v * sum(w^2) / (1 - sum(w^2)), which is s^2/N for N equal weights.
-    y[n + 1] = v > 0 ? std::sqrt(v * errorFactor) : 0;
+    rows.E[k] = v > 0 ? std::sqrt(v * errorFactor) : 0;
   }
 }
 
@@ -80,8 +75,9 @@ Covariance GatherCovariance(const CompleteRows& rows, int blocks, int threads) {
     Covariance& part = parts[b];
     for (auto& line : part) line.fill(0);
     const int end = std::min(rows.Count, (b + 1) * RowsPerBlock);
+    Real y[MaxChannels];
     for (int k = b * RowsPerBlock; k < end; ++k) {
-      const Real* y = rows.Row(k);
+      rows.Centred(k, y);
       for (int i = 0; i < n; ++i)
         for (int j = i; j < n; ++j) part[i][j] += y[i] * y[j];
     }
@@ -137,14 +133,11 @@ WeightOutcome DetermineWeights(const table::ObservationTable& table, ComparisonS
   // Means over the complete rows; the rows keep the centred values.
   std::array<Real, MaxChannels> sums{};
   for (int k = 0; k < K; ++k) {
-    const Real* y = rows.Row(k);
-    for (int j = 0; j < n; ++j) sums[j] += y[j];
+    const int r = rows.TableRow[k];
+    for (int j = 0; j < n; ++j) sums[j] += rows.Value[j][r];
   }
   for (int j = 1; j <= n; ++j) next.ChannelMean[j] = sums[j - 1] / K;
-  for (int k = 0; k < K; ++k) {
-    Real* y = rows.Row(k);
-    for (int j = 1; j <= n; ++j) y[j - 1] -= next.ChannelMean[j];
-  }
+  for (int j = 1; j <= n; ++j) rows.Mean[j - 1] = next.ChannelMean[j];
   std::array<bool, MaxChannels + 1> comparison{};
   std::array<Real, MaxChannels> w{};  // 0-based weights of the pass
   int comparisons = 0;
@@ -183,6 +176,8 @@ WeightOutcome DetermineWeights(const table::ObservationTable& table, ComparisonS
     if (pass < WeightPasses) {
       total = SumsFromCovariance(C, n, w.data());
     } else {
+      rows.M.assign(K, 0);
+      rows.E.assign(K, 0);
       const Real errorFactor = sumW2 < 1 ? sumW2 / (1 - sumW2) : 0;
       base::ParallelFor(blocks, std::max(threads, 1), [&](int b) {
         blockSums[b] = PassSums{};

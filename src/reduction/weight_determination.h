@@ -2,6 +2,7 @@
 // "&Weight Determination": the weights of the comparison stars from their own scatter, by 41
 // passes of an iteration that converges to weights proportional to 1/sigma^2. Its "_lc" and
 // "_stat" reports are made by reduction/comparison_report from what it returns.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,16 +13,25 @@ namespace zet::reduction {
 
 inline constexpr int WeightPasses = 41;
 
-// The complete rows (every channel 1..Channels present) in row order: their times and, per row,
-// the channels' centred values followed by the artificial star m and its error e.
+// The complete rows (every channel 1..Channels present) in row order, kept as row numbers into
+// the table rather than a copy of their cells: the table holds them already. Values are read
+// centred on `Mean`; the artificial star m and its error e of each row are stored beside. Valid
+// while the table's rows and values stay as they were.
 struct CompleteRows {
   int Channels = 0;  // n
   int Count = 0;     // K
-  std::vector<Real> Time;
-  std::vector<Real> Cells;  // row k (0-based) starts at k * Stride()
-  int Stride() const { return Channels + 2; }
-  Real* Row(int k) { return Cells.data() + static_cast<std::size_t>(k) * Stride(); }
-  const Real* Row(int k) const { return Cells.data() + static_cast<std::size_t>(k) * Stride(); }
+  std::vector<int> TableRow;
+  const Real* Time = nullptr;
+  std::array<const Real*, MaxChannels> Value{};  // channel j + 1's values in the table
+  std::array<Real, MaxChannels> Mean{};          // subtracted from channel j + 1
+  std::vector<Real> M, E;                        // m_k and e_k, filled by the last pass
+
+  Real TimeOf(int k) const { return Time[TableRow[k]]; }
+  // The centred values of row k (0-based) into y[0..n).
+  void Centred(int k, Real* y) const {
+    const int r = TableRow[k];
+    for (int j = 0; j < Channels; ++j) y[j] = Value[j][r] - Mean[j];
+  }
 };
 
 // The complete rows with their raw values (not yet centred).

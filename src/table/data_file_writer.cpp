@@ -121,7 +121,7 @@ struct TableText {
   TextBuffer Data, Flags, Marks;
 };
 
-constexpr int RowsPerBlock = 8192;
+constexpr int RowsPerBlock = 2048;
 
 // Formats rows of the table file; reads the table only, so blocks of rows can be formatted on
 // several threads at once.

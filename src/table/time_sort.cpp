@@ -294,9 +294,9 @@ void SortByTime(ObservationTable& table, int& cursorRow, base::Parallelism threa
   const int cursorSource = cursorRow;
   for (int p = 1; p <= n; ++p)
     if (order[p] == cursorSource) cursorRow = p;
-  // Each column that moves holds a buffer of its size meanwhile: a few at once are nearly as
-  // fast as all, the memory bus being the limit.
-  constexpr int ColumnsAtOnce = 6;
+  // Each column that moves holds a buffer of its size meanwhile: two at once are as fast as six
+  // on a million rows, the memory bus being the limit, and hold a third of the memory.
+  constexpr int ColumnsAtOnce = 2;
   ForEveryColumn(
       table, std::min(threads.Threads, ColumnsAtOnce),
       [&](std::vector<Real>& column) { Permute(column, order, n); },

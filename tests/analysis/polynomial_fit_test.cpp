@@ -493,5 +493,54 @@ TEST(PhaseRanges, ZeroToTwoAndBack) {
   EXPECT_TRUE(ranges.PhaseMinusHalf);
 }
 
+// A caller that gathers the points once (refine does, on every pass) must get RunFit's own
+// answer: the same coefficients, errors, origin, status and message, the refusals included.
+TEST(RunChannelFit, MatchesRunFitOnTheSameRows) {
+  struct Case {
+    const char* Name;
+    FitSettings Model;
+    bool UseSigma;
+    int Rows;
+  };
+  FitSettings refused = Model(1, {0.37L, 2, 7}, {MaxParameters, 0, 0});
+  const Case cases[] = {
+      {"trend and two periods", Model(2, {0.37L, 1.9L, 7}, {3, 1, 0}), false, 60},
+      {"weighted by the errors", Model(1, {0.37L, 2, 7}, {2, 0, 0}), true, 60},
+      {"no degrees of freedom", Model(2, {0.37L, 2, 7}, {3, 0, 0}), false, 8},
+      {"model beyond the capacity", refused, false, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto table = MakeTable(EvenTimes(c.Rows, 2455000.1L, 0.0137L), {[](Real t) {
+                             return 12 + 0.3L * std::sin(TwoPi / 0.37L * t) + 0.01L * (t - 2455000);
+                           }});
+    std::vector<double> errors(c.Rows);
+    for (int i = 0; i < c.Rows; ++i) errors[i] = 0.01 + 0.002 * (i % 5);
+    SetErrors(table, errors);
+    FitSettings viaRows = c.Model, viaPoints = c.Model;
+    viaRows.UseSigma = viaPoints.UseSigma = c.UseSigma;
+    viaRows.AutoMeanTime = viaPoints.AutoMeanTime = true;
+    NormalSystem rowsSystem, pointsSystem;
+    const FitOutcome a = RunFit(table, {1, table.RowCount}, 1, viaRows, rowsSystem);
+    const ChannelPoints points =
+        GatherChannelPoints(table, {1, table.RowCount}, 1, c.UseSigma, base::Parallelism{1});
+    const FitOutcome b = RunChannelFit(table, 1, points, viaPoints, pointsSystem);
+    EXPECT_EQ(a.ChannelsFitted, b.ChannelsFitted);
+    EXPECT_EQ(a.Message, b.Message);
+    EXPECT_EQ(viaRows.Status[1], viaPoints.Status[1]);
+    EXPECT_EQ(viaRows.ChannelT_mean[1], viaPoints.ChannelT_mean[1]);
+    EXPECT_EQ(viaRows.nse, viaPoints.nse);
+    EXPECT_EQ(rowsSystem.sigma_0, pointsSystem.sigma_0);
+    const ChannelSystem* x = FindChannel(rowsSystem, 1);
+    const ChannelSystem* y = FindChannel(pointsSystem, 1);
+    ASSERT_EQ(x == nullptr, y == nullptr);
+    if (x == nullptr) continue;
+    for (int k = 1; k <= ParameterCount(c.Model); ++k) {
+      EXPECT_EQ(x->Coefficient[k], y->Coefficient[k]) << k;
+      EXPECT_EQ(x->CoefficientError[k], y->CoefficientError[k]) << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zet::analysis
