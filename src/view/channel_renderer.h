@@ -98,6 +98,8 @@ bool TimeTickStep(Real width, TickStep& out);
 // Steps the all-in-one picture shares with the stack.
 // Pen and fill; the pen `penWidth` pixels wide.
 void SetColour(QPainter& painter, const QColor& colour, int penWidth = 1);
+// A 1-pixel line from a to b, both ends included.
+void Line(QPainter& painter, int x1, int y1, int x2, int y2);
 // Text with its top-left corner at (left, top) on a white background.
 void LabelText(QPainter& painter, int left, int top, const std::string& text, const QColor& pen);
 // The time ticks and their labels; returns the length of the last tick drawn (0 when none).
