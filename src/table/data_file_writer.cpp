@@ -396,7 +396,10 @@ std::vector<std::string> HeaderOf(const std::string& sourceFile) {
       // first line that reads as wide text, would make the new file read as other lines or none.
       for (const std::string& kept : lines)
         if (kept.find_first_of("\r\n") != std::string::npos) return {};
-      if (LooksWide(lines.front())) return {};
+      // The reader drops a UTF-8 byte-order mark before it looks.
+      std::string_view first = lines.front();
+      if (first.substr(0, 3) == "\xEF\xBB\xBF") first.remove_prefix(3);
+      if (LooksWide(first)) return {};
       return lines;
     }
     if (!IsDataLine(line)) lines.emplace_back(line);

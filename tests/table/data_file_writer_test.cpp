@@ -423,7 +423,10 @@ TEST(WriteSeparateFiles, CopiesNoHeaderThatWouldReadOtherwise) {
   table.ChannelCaption = {source + "  1"};
   for (const std::string& header :
        {std::string("\xFE\xFFJ co\nEND\r\n"), std::string("1 2\n\0\0\0\0\nEND\n", 13),
-        std::string("1 2\nJD\r\r0.5 4\nEND\n"), std::string(" \r#\n\n10.1 13.1\rEND\r")}) {
+        std::string("1 2\nJD\r\r0.5 4\nEND\n"), std::string(" \r#\n\n10.1 13.1\rEND\r"),
+        // Wide text behind a UTF-8 byte-order mark, which the new file would start with and its
+        // reader drop first.
+        std::string("1 2\n\xEF\xBB\xBF\xFE\xFF-\nEND\r\n")}) {
     Put(source, header);
     WriteSeparateFiles(table, {});
     EXPECT_EQ(Text(dir / "s1.dat"), "    0.50000  1.50000 \r\n");
