@@ -16,8 +16,8 @@ namespace zet::cli {
 const char* const BarycentricHelp =
     "Usage: zet-batch barycentric FILE... --ra HH:MM:SS.ss --dec +DD:MM:SS.s [--to-geocentric]\n"
     "                             [--precise] (-o OUT | --print-times) [--threads N]\n"
-    "Loads the files as \"&Open\" does and converts every time, a Julian date of arrival at the\n"
-    "Earth, to the arrival at the solar-system barycentre as \"Barycentric correction\" does:\n"
+    "Converts every time of the files, a Julian date of arrival at the Earth, to the arrival\n"
+    "at the solar-system barycentre (the window's \"Barycentric correction\"):\n"
     "a full Julian date comes back reduced by 2400000. --to-geocentric converts back and keeps\n"
     "the form of the time. The star's right ascension is in hours, its declination in degrees,\n"
     "each as hh:mm:ss.s, hh mm ss.s or a decimal number.\n"

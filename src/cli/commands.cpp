@@ -1,7 +1,9 @@
 #include "cli/commands.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <ostream>
 
 #include "base/errors.h"
@@ -12,48 +14,81 @@ namespace zet::cli {
 
 const std::vector<SubCommand>& SubCommands() {
   static const std::vector<SubCommand> commands = {
-      {"info", "print what a load of the files gives", InfoHelp, RunInfo},
-      {"save", "load the files and write them as the save commands do", SaveHelp, RunSave},
-      {"export-aavso", "write one channel in the AAVSO Extended Format", ExportAavsoHelp,
-       RunExportAavso},
-      {"fit", "fit a trend and periods as \"Polynomial\" does, write koef.info", FitHelp,
-       RunFitCommand},
-      {"periodogram", "scan trial frequencies as \"periodogram\" does", PeriodogramHelp,
-       RunPeriodogramCommand},
-      {"means", "running means, lines, nightly and channel means, the geometric mean", MeansHelp,
-       RunMeansCommand},
-      {"summary-merge", "join the periodogram summaries of several shards", SummaryMergeHelp,
-       RunSummaryMerge},
-      {"comparison", "weigh the comparison stars and reduce as the Reduction menu does",
-       ComparisonHelp, RunComparisonCommand},
-      {"barycentric", "convert the times as \"Barycentric correction\" does", BarycentricHelp,
-       RunBarycentric},
-      {"resolve", "look a star's coordinates up by name, as \"Resolve\" does", ResolveHelp,
-       RunResolve},
-      {"fold", "fold into a phase table as \"Phase Curve     (F)\" does", FoldHelp, RunFoldCommand},
-      {"refine", "refine periods with their errors as \"Period N corrections\" do", RefineHelp,
-       RunRefineCommand},
+      {"info", "rows, channels, time range, time scale and absent cells of the files", InfoHelp, RunInfo,
+       "zet-batch info examples/night.dat"},
+      {"save", "write the table: every row, a time window, one channel, or a file per channel", SaveHelp, RunSave,
+       "zet-batch save examples/night.dat -o night-copy.dat"},
+      {"export-aavso", "one star's magnitudes in the AAVSO Extended Format, for submission", ExportAavsoHelp,
+       RunExportAavso,
+       "zet-batch export-aavso examples/night.dat --observer XYZ --star \"V0001 Her\" --filter V --comparison C1 11.842 --time-scale JD_UTC -o night-aavso.txt"},
+      {"fit", "fit a polynomial trend plus periodic terms; the coefficients to koef.info", FitHelp,
+       RunFitCommand,
+       "zet-batch fit examples/night.dat --degree 1 --period 0.0712 --harmonics 2"},
+      {"periodogram", "search periods over trial frequencies (least squares, PDM, BLS, AoV)", PeriodogramHelp,
+       RunPeriodogramCommand,
+       "zet-batch periodogram examples/night.dat --pmin 0.02 --pmax 0.3 --frequencies 5000 --harmonics 2"},
+      {"means", "bin the light curve: running means, lines, nightly and channel means", MeansHelp,
+       RunMeansCommand,
+       "zet-batch means examples/night.dat --lines 10 -o night-lines.dat"},
+      {"summary-merge", "join the periodogram summaries of several shards into one", SummaryMergeHelp,
+       RunSummaryMerge,
+       "zet-batch periodogram examples/night.dat --pmin 0.02 --pmax 0.3 --frequencies 5000 "
+       "--shard 1/2 --summary part1.txt --no-files\n"
+       "zet-batch periodogram examples/night.dat --pmin 0.02 --pmax 0.3 --frequencies 5000 "
+       "--shard 2/2 --summary part2.txt --no-files\n"
+       "zet-batch summary-merge survey.txt part1.txt part2.txt"},
+      {"comparison", "an artificial comparison star from the comparison stars, and the reduction",
+       ComparisonHelp, RunComparisonCommand,
+       "zet-batch comparison examples/night.dat --run"},
+      {"barycentric", "times of arrival at the Earth to the solar-system barycentre, and back", BarycentricHelp,
+       RunBarycentric,
+       "zet-batch barycentric examples/night.dat --ra 03:00:00 --dec +60:00:00 --precise -o night-bjd.dat"},
+      {"resolve", "a star's coordinates by name (SIMBAD), kept in a local list", ResolveHelp,
+       RunResolve,
+       "zet-batch resolve \"alpha Lyr\" --stars-list examples/zet_stars.ini"},
+      {"fold", "fold the light curve with light elements into a phase table", FoldHelp, RunFoldCommand,
+       "zet-batch fold examples/night.dat --period 0.0712 --epoch 2460301.28 -o night-phase.dat"},
+      {"refine", "refine up to three periods by least squares, with their errors", RefineHelp,
+       RunRefineCommand,
+       "zet-batch refine examples/night.dat --period 0.0712 --harmonics 2"},
       {"frequencies", "prewhiten: frequencies, amplitudes, phases with errors and S/N",
-       FrequenciesHelp, RunFrequenciesCommand},
-      {"extrema", "time extrema by local fits, or \"search extremum\"", ExtremaHelp,
-       RunExtremaCommand},
-      {"airmass", "append the air mass of every row as \"z(m)\" does", AirMassHelp, RunAirMass},
-      {"extinction", "fit extinction coefficients and zero points as \"ex1\" does", ExtinctionHelp,
-       RunExtinction},
-      {"predict", "list the coming extrema as \"Prediction of Extrema\" does", PredictHelp,
-       RunPredict},
-      {"transform", "rewrite times or values as the \"Data Transform\" items do", TransformHelp,
-       RunTransform},
-      {"random", "write a random test table as \"Generate Random\" does", RandomHelp, RunRandom},
+       FrequenciesHelp, RunFrequenciesCommand,
+       "zet-batch frequencies examples/night.dat --max 3 -o night-frequencies.ecsv"},
+      {"extrema", "times of maxima and minima by local polynomials, or search them all", ExtremaHelp,
+       RunExtremaCommand,
+       "zet-batch extrema examples/night.dat --search"},
+      {"airmass", "the air mass of every observation as a new channel", AirMassHelp, RunAirMass,
+       "zet-batch airmass examples/night.dat --ra 03:00:00 --dec +60:00:00 --longitude 2:10:00 --latitude 48:30:00 -o night-airmass.dat"},
+      {"extinction", "extinction coefficients and zero points of catalogue stars from the air mass", ExtinctionHelp,
+       RunExtinction,
+       "zet-batch extinction examples/night.dat --ra 03:00:00 --dec +60:00:00 --longitude 2:10:00 --latitude 48:30:00 --catalogue examples/catalogue.txt -o night-extinction.dat"},
+      {"predict", "the times of coming maxima or minima from light elements", PredictHelp,
+       RunPredict,
+       "zet-batch predict --epoch 2460301.459 --period 0.0712 --from 2460310 --to 2460311"},
+      {"transform", "rewrite times or values: linear, logarithms, flux and magnitude, colours...", TransformHelp,
+       RunTransform,
+       "zet-batch transform examples/night.dat --colors --from-fit --degree 2 --period 0.0712 -o colours.dat"},
+      {"random", "a table of random numbers, for tests", RandomHelp, RunRandom,
+       "zet-batch random --points 1000 --channels 2 --gaussian -o random.dat"},
 #ifdef ZET_PLOT_COMMAND
-      {"plot", "draw the picture \"Save Image As\" saves, as JPEG or PDF, or the plot file",
-       PlotHelp, RunPlotCommand},
+      {"plot", "draw the light curve, all-in-one or fit as JPEG, PDF or the plot file",
+       PlotHelp, RunPlotCommand,
+       "zet-batch plot examples/night.dat -o night.pdf"},
 #endif
   };
   return commands;
 }
 
 namespace {
+
+void PrintExample(std::ostream& out, std::string_view lines) {
+  out << "Example:\n";
+  while (!lines.empty()) {
+    const std::size_t end = std::min(lines.find('\n'), lines.size());
+    out << "  " << lines.substr(0, end) << "\n";
+    lines.remove_prefix(std::min(end + 1, lines.size()));
+  }
+}
 
 void PrintUsage(std::ostream& out) {
   out << "Usage: zet-batch COMMAND [ARGS...]\n"
@@ -82,6 +117,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
       if (word == "--") break;
       if (word == "--help" || word == "-h") {
         out << command.Help;
+        if (command.Example != nullptr) PrintExample(out, command.Example);
         return 0;
       }
     }

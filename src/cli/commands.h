@@ -16,6 +16,9 @@ struct SubCommand {
   const char* Summary;
   const char* Help;  // the text of `zet-batch NAME --help`
   CommandFunction Run;
+  // One command line that runs as written from the folder that holds examples/; the help ends
+  // with it.
+  const char* Example = nullptr;
 };
 
 const std::vector<SubCommand>& SubCommands();

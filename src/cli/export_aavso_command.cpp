@@ -14,11 +14,11 @@ const char* const ExportAavsoHelp =
     "Usage: zet-batch export-aavso FILE... --observer CODE --star NAME --filter F\n"
     "                              [--comparison NAME MAG] [--check NAME MAG] [--chart ID]\n"
     "                              [--transformed] [--channel C] [--time-scale S] -o OUT\n"
-    "Loads the files as \"&Open\" does and writes channel C (default 1) in the AAVSO Extended\n"
-    "Format: one line per present point, its uncertainty from the error channel (value and\n"
-    "error pairs) or \"na\", the air mass \"na\". The times must be JD or HJD on UTC: "
-    "--time-scale\n"
-    "says what they are (\"JD_UTC\", \"MJD\", \"HJD - 2400000\", ...) where the files do not.\n";
+    "Writes the magnitudes of channel C (default 1) for submission to the AAVSO, in its\n"
+    "Extended Format: one line per present point, its uncertainty from the error channel\n"
+    "(value and error pairs) or \"na\", the air mass \"na\". The times must be JD or HJD on\n"
+    "UTC: --time-scale says what they are (\"JD_UTC\", \"MJD\", \"HJD - 2400000\", ...) where\n"
+    "the files do not.\n";
 
 int RunExportAavso(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));

@@ -14,9 +14,10 @@ namespace zet::cli {
 
 const char* const FoldHelp =
     "Usage: zet-batch fold FILE --period P --epoch T0 [--quadratic Q] -o OUT [--threads N]\n"
-    "Loads FILE as \"&Open\" does and folds it as \"Phase Curve     (F)\" does with the light\n"
-    "elements T_E = T0 + P E + Q E^2: every point once at its phase in [0, 1) and once as its\n"
-    "twin at phase - 1 (phase > 0.5) or phase + 1, sorted by phase. A negative P is a frequency\n"
+    "Folds the light curve of FILE into a phase table with the light elements\n"
+    "T_E = T0 + P E + Q E^2 (days; the window's \"Phase Curve     (F)\"; Q default 0): every\n"
+    "point once at its phase in [0, 1) and once as its twin at phase - 1 (phase > 0.5) or\n"
+    "phase + 1, sorted by phase. A negative P is a frequency\n"
     "(P = -1/P). Writes the phase table as \"&Save Data As\" does: OUT (\".dat\" appended unless\n"
     "OUT ends in \"dat\" or \"DAT\") with OUT.log and OUT.lov, and prints their names.\n"
     "A table of more than 500000 rows cannot be folded (exit code 1).\n"

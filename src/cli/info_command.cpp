@@ -11,10 +11,11 @@ namespace zet::cli {
 
 const char* const InfoHelp =
     "Usage: zet-batch info FILE... [-o OUT.ecsv|OUT.csv [--format ecsv|csv|fits]] [--threads N]\n"
-    "Loads the files as \"&Open\" does (several files joined by time, their \".log\" flag files,\n"
-    "\"zet.ini\" beside the first) and prints the row and channel counts, the time range, each\n"
-    "channel's caption with its counts of present and absent cells, and what the load left out;\n"
-    "the time scale where the files say it. -o writes the table as loaded for other programs.\n"
+    "Says what the files hold: the row and channel counts, the time range, each channel's\n"
+    "caption with its counts of present and absent cells, what the load left out, and the time\n"
+    "scale where the files say it. The files are loaded as the window's \"&Open\" does: several\n"
+    "files joined by time, their \".log\" flag files, \"zet.ini\" beside the first.\n"
+    "  -o OUT       also write the table as loaded, for other programs (no default)\n"
     "  --threads N  threads for the sort by time, 1 to 1024 (default: every core)\n";
 
 int RunInfo(std::vector<std::string> args, std::ostream& out, std::ostream& err) {

@@ -16,7 +16,7 @@ namespace zet::cli {
 const char* const MeansHelp =
     "Usage: zet-batch means FILE (--running G I | --lines K | --nightly C [--filter F]\n"
     "                 [--jd-trunc] | --channel-mean | --geometric) [-o OUT] [--threads N]\n"
-    "Loads FILE as \"&Open\" does and reduces it to means, as the desktop commands do:\n"
+    "Bins the light curve of FILE into means, as the window's commands named below do:\n"
     "  --running G I   \"save histogram\": running means of channel 1 over groups of at most G\n"
     "                  points that end at a time step of I or more; written to OUT\n"
     "  --lines K       \"save line\": straight lines over K equal intervals of channel 1\n"

@@ -10,10 +10,11 @@ namespace zet::cli {
 
 const char* const RandomHelp =
     "Usage: zet-batch random --points N --channels C [--gaussian] [--seed S] -o OUT\n"
-    "Writes a test table as \"Generate Random\" does: line i holds i and C random numbers,\n"
-    "uniform in [0, 1), or with --gaussian the sum of six differences of two uniform numbers\n"
-    "(mean 0, standard deviation 1). N is 1..1000001, C is 1..52. The generator is the\n"
-    "Mersenne twister mt19937 from seed S (default 5489, as the desktop tool starts).\n"
+    "Writes a table of random numbers to test with (the window's \"Generate Random\"): line i\n"
+    "holds i and C random numbers, uniform in [0, 1), or with --gaussian the sum of six\n"
+    "differences of two uniform numbers (mean 0, standard deviation 1). N is 1..1000001, C is\n"
+    "1..52. The generator is the Mersenne twister mt19937 from seed S (default 5489, as the\n"
+    "desktop tool starts).\n"
     "Prints the file written and the message of \"Generate Random\".\n";
 
 int RunRandom(std::vector<std::string> args, std::ostream& out, std::ostream&) {

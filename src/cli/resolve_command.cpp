@@ -16,10 +16,10 @@ namespace zet::cli {
 
 const char* const ResolveHelp =
     "Usage: zet-batch resolve NAME [--host HOST[:PORT]] [--stars-list FILE] [--timeout-ms MS]\n"
-    "Looks the star's name up as \"Resolve\" of \"Barycentric correction\" does: a name already "
-    "in\n"
-    "\"zet_stars.ini\" is taken from there, any other is asked of the SIMBAD identifier query\n"
-    "over plain HTTP (HOST, default simbad.cds.unistra.fr) and added to the list. Prints the\n"
+    "Finds a star's coordinates by its name (the window's \"Resolve\" of \"Barycentric\n"
+    "correction\"): a name already in \"zet_stars.ini\" is taken from there, any other is asked\n"
+    "of the SIMBAD identifier query over plain HTTP (HOST, default simbad.cds.unistra.fr) and\n"
+    "added to the list. Prints the\n"
     "identifier and the coordinate text. The list is the program's: \"zet_stars.ini\" beside\n"
     "zet-batch when that folder can be written, else in the per-user data folder (zet).\n"
     "  --stars-list FILE  read and update FILE instead\n"

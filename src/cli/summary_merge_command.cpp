@@ -9,7 +9,8 @@ namespace zet::cli {
 
 const char* const SummaryMergeHelp =
     "Usage: zet-batch summary-merge OUT SHARD...\n"
-    "Joins the summaries that `zet-batch periodogram FILE... --shard K/N --summary SHARD` wrote\n"
+    "Joins the period-search summaries of a survey split into shards, as\n"
+    "`zet-batch periodogram FILE... --shard K/N --summary SHARD` wrote them,\n"
     "into OUT, one line per file in the order of the whole file list (by the index each line\n"
     "starts with), under the header they share. The summaries must be the shards 1..N of one\n"
     "list, each once: shards of different lists, a shard given twice or missing, a line that is\n"

@@ -19,8 +19,8 @@ namespace {
 
 constexpr const char* TransformUsage =
     "Usage: zet-batch transform FILE... TRANSFORM -o OUT [--threads N]\n"
-    "Loads the files as \"&Open\" does, rewrites the table with one TRANSFORM and writes it\n"
-    "as \"&Save Data As\" does (OUT, OUT.log, OUT.lov). TRANSFORM is one of:\n"
+    "Rewrites the times or values of the table with one TRANSFORM and writes it as \"&Save\n"
+    "Data As\" does (OUT, OUT.log, OUT.lov). TRANSFORM is one of:\n"
     "  --linear A B D K      \"y=y+ const\" for all points: y = B y + A + D s_K (s_0 the\n"
     "                        time, s_K channel K); y is channel 1, CH with --channel CH,\n"
     "                        or the time with --time\n"
