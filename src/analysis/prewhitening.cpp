@@ -196,6 +196,7 @@ PrewhiteningResult Prewhiten(const std::vector<long double>& time,
     return result;
   }
   result.GridCount = static_cast<int>(count);
+  result.NoiseBox = std::max(settings.NoiseBox, MinimumBoxResolutions / result.Span);
 
   MultiSineFit fit = FitMultiSine(data, settings.TrendDegree, {}, threads);
   if (!fit.Converged) {
@@ -209,38 +210,48 @@ PrewhiteningResult Prewhiten(const std::vector<long double>& time,
   auto cancelled = [&] {
     return progress && !progress(static_cast<int>(detection.size()), settings.MaxFrequencies);
   };
-  while (true) {
+  // A peak is judged after it is fitted and removed: its amplitude over the noise of what is left
+  // around it. Measured before removal, the peak and its side lobes fill a box narrower than a few
+  // 1/T, and no peak of a short run could ever pass.
+  std::vector<double> spectrum =
+      AmplitudeSpectrum(data.Time, result.Residual, settings.FMin, result.Step, result.GridCount,
+                        threads, [&](int, int) { return !cancelled(); });
+  stopped = spectrum.empty();
+  while (!stopped) {
     if (static_cast<int>(detection.size()) >= settings.MaxFrequencies) {
       result.StopReason = "the most frequencies asked were found";
       break;
     }
-    const std::vector<double> spectrum =
-        AmplitudeSpectrum(data.Time, result.Residual, settings.FMin, result.Step,
-                          result.GridCount, threads, [&](int, int) { return !cancelled(); });
-    if (spectrum.empty()) {
-      stopped = true;
-      break;
-    }
     const int peak =
         static_cast<int>(std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin());
-    const double f = settings.FMin + peak * result.Step;
-    const double noise = BoxNoise(spectrum, settings.FMin, result.Step, f, settings.NoiseBox);
-    const double snr = noise > 0 ? spectrum[peak] / noise : 0;
-    if (snr < settings.SnrLimit) {
-      result.StopReason = "the next peak has S/N below the limit";
-      break;
-    }
     std::vector<double> frequencies;
     for (const Sinusoid& term : result.Model.Terms) frequencies.push_back(term.Frequency);
-    frequencies.push_back(f);
+    frequencies.push_back(settings.FMin + peak * result.Step);
     MultiSineFit next = FitMultiSine(data, settings.TrendDegree, frequencies, threads);
     if (next.Model.Terms.size() != frequencies.size() || !std::isfinite(next.ResidualSum)) {
       result.StopReason = "the fit with the next peak failed";
       break;
     }
+    std::vector<double> residual = Residuals(data, next.Model, threads);
+    std::vector<double> rest =
+        AmplitudeSpectrum(data.Time, residual, settings.FMin, result.Step, result.GridCount,
+                          threads, [&](int, int) { return !cancelled(); });
+    if (rest.empty()) {
+      stopped = true;
+      break;
+    }
+    const Sinusoid& taken = next.Model.Terms.back();
+    const double noise =
+        BoxNoise(rest, settings.FMin, result.Step, taken.Frequency, result.NoiseBox);
+    const double snr = noise > 0 ? taken.Amplitude / noise : 0;
+    if (snr < settings.SnrLimit) {
+      result.StopReason = "the next peak has S/N below the limit";
+      break;
+    }
     fit = std::move(next);
     result.Model = fit.Model;
-    result.Residual = Residuals(data, fit.Model, threads);
+    result.Residual = std::move(residual);
+    spectrum = std::move(rest);
     detection.push_back(snr);
   }
   result.Cancelled = stopped;
@@ -253,17 +264,13 @@ PrewhiteningResult Prewhiten(const std::vector<long double>& time,
   std::vector<double> frequencies;
   for (const Sinusoid& term : result.Model.Terms) frequencies.push_back(term.Frequency);
   const std::vector<std::string> flags = FrequencyFlags(frequencies, 1 / result.Span);
-  const std::vector<double> spectrum =
-      terms > 0 ? AmplitudeSpectrum(data.Time, result.Residual, settings.FMin, result.Step,
-                                    result.GridCount, threads)
-                : std::vector<double>();
   for (int j = 0; j < terms; ++j) {
     FoundFrequency found;
     found.Term = result.Model.Terms[j];
     found.Formal = MontgomeryErrors(points, result.Span, result.ResidualRms, found.Term.Amplitude);
     found.DetectionSnr = detection[j];
     const double noise =
-        BoxNoise(spectrum, settings.FMin, result.Step, found.Term.Frequency, settings.NoiseBox);
+        BoxNoise(spectrum, settings.FMin, result.Step, found.Term.Frequency, result.NoiseBox);
     found.Snr = noise > 0 ? found.Term.Amplitude / noise : 0;
     found.Flags = flags[j];
     result.Found.push_back(found);

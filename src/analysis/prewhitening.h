@@ -43,10 +43,14 @@ struct FoundFrequency {
   Sinusoid Term;
   SinusoidErrors Formal;     // Montgomery & O'Donoghue 1999, from the residual rms
   SinusoidErrors Resampled;  // the spread over the refits, when asked
-  double DetectionSnr = 0;   // of the peak when it was taken
+  double DetectionSnr = 0;   // when it was taken: over the noise left after removing it
   double Snr = 0;            // amplitude over the final residuals' noise about it
   std::string Flags;         // "2f1", "f1+f2", "close:f3", joined by ';'
 };
+
+// A removed peak leaves a hole about 1/T wide in the residual spectrum; a noise box must be many
+// times wider or it measures the hole.
+constexpr double MinimumBoxResolutions = 10;
 
 struct PrewhiteningResult {
   std::string Refusal;  // nothing computed
@@ -55,6 +59,7 @@ struct PrewhiteningResult {
   Series Data;
   std::vector<double> Residual;
   double Span = 0, ResidualRms = 0, FMax = 0, Step = 0;
+  double NoiseBox = 0;  // the box used: the one asked, at least MinimumBoxResolutions / T wide
   int GridCount = 0;
   std::string StopReason;
   bool Cancelled = false;

@@ -30,8 +30,14 @@ std::vector<std::string> PrewhiteningReportLines(const PrewhiteningResult& resul
                   " c/d, step " + Number(result.Step, 6) + " c/d (" +
                   std::to_string(result.GridCount) + " frequencies), trend degree " +
                   std::to_string(settings.TrendDegree));
-  lines.push_back("noise: mean residual amplitude in a box of " + Number(settings.NoiseBox) +
-                  " c/d about each frequency; S/N limit " + Number(settings.SnrLimit));
+  const std::string widened =
+      result.NoiseBox > settings.NoiseBox
+          ? " (" + Number(settings.NoiseBox) + " c/d asked, widened to " +
+                std::to_string(static_cast<int>(MinimumBoxResolutions)) + "/T)"
+          : std::string();
+  lines.push_back("noise: mean residual amplitude in a box of " + Number(result.NoiseBox) +
+                  " c/d" + widened + " about each frequency; S/N limit " +
+                  Number(settings.SnrLimit));
   lines.push_back("phases: y = A sin(2 pi (f (t - t0) + phase)), t0 = " +
                   base::GeneralText(result.Data.T0) + "; phase in cycles");
   lines.push_back(std::string("errors: ") +

@@ -181,6 +181,29 @@ TEST(PrewhiteningTest, RecoversAMultiperiodicStarWithinItsErrors) {
   EXPECT_EQ(close, 1);
 }
 
+// One night: every peak is wider than the asked 1 c/d box. The S/N comes from what is left after
+// the peak is removed, in a box widened to many resolutions.
+TEST(PrewhiteningTest, FindsThePeaksOfASingleNight) {
+  const std::vector<double> time = NightlyTimes(1);
+  const double span = time.back() - time.front();
+  const std::vector<Injected> injected = {{14.04, 0.10, 0.2}, {31.7, 0.04, 0.6}};
+  std::mt19937_64 random(3);
+  const std::vector<double> value = Star(time, Mean(time), injected, 0.004, random);
+  const std::vector<long double> absolute(time.begin(), time.end());
+  PrewhiteningSettings settings;
+  settings.FMax = 100;
+  const PrewhiteningResult result = Prewhiten(absolute, value, settings, Four);
+  ASSERT_TRUE(result.Refusal.empty()) << result.Refusal;
+  EXPECT_DOUBLE_EQ(result.NoiseBox, MinimumBoxResolutions / span);
+  ASSERT_EQ(result.Found.size(), injected.size());
+  for (std::size_t j = 0; j < injected.size(); ++j) {
+    EXPECT_NEAR(result.Found[j].Term.Frequency, injected[j].Frequency,
+                4 * result.Found[j].Formal.Frequency);
+    EXPECT_GE(result.Found[j].DetectionSnr, 4);
+  }
+  EXPECT_EQ(result.StopReason, "the next peak has S/N below the limit");
+}
+
 TEST(PrewhiteningTest, StopsAtTheMostAskedAndWhenCancelled) {
   const std::vector<double> time = NightlyTimes(10);
   std::mt19937_64 random(5);
