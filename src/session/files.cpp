@@ -108,6 +108,8 @@ Outcome FinishLoad(Workspace& work, const table::LoadResult& result, LoadKind ki
   } else {
     // A document read afresh is what its files hold: nothing to save yet.
     work.SavedDataDigest = table::DataDigest(table, work.Threads);
+    // The view's ranges are taken on the workspace's threads, in the shell as in the window.
+    work.View.Threads = work.Threads;
     view::ViewAfterLoad(work.View, table);
   }
   if (kind == LoadKind::FreshFromMenu) table.ErrorPairsOn = false;
