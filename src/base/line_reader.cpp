@@ -14,8 +14,6 @@ namespace zet::base {
 
 namespace {
 
-constexpr std::size_t ChunkSize = 1 << 22;
-
 void CloseKeepingErrno(int fd) {
   const int saved = errno;
   ::close(fd);
@@ -55,11 +53,12 @@ std::size_t ReadSome(int fd, char* into, std::size_t count, const std::string& f
 
 }  // namespace
 
-LineReader::LineReader(const std::string& fileName) : fileName_(fileName) {
+LineReader::LineReader(const std::string& fileName, std::size_t chunkSize)
+    : fileName_(fileName), chunkSize_(chunkSize) {
   fd_ = OpenForReading(fileName, fileSize_);
   unread_ = fileSize_;
   // A small file gets a small buffer; Fill() grows it when a line needs more.
-  const std::size_t full = ChunkSize + MaxLineLength;
+  const std::size_t full = chunkSize_ + MaxLineLength;
   buffer_.resize(fileSize_ > 0 ? std::min<std::size_t>(full, fileSize_ + 1) : 1);
 }
 
@@ -84,8 +83,8 @@ bool LineReader::Fill() {
     begin_ = 0;
   }
   if (end_ == buffer_.size()) {
-    if (buffer_.size() >= ChunkSize + MaxLineLength) return true;
-    buffer_.resize(ChunkSize + MaxLineLength);
+    if (buffer_.size() >= chunkSize_ + MaxLineLength) return true;
+    buffer_.resize(chunkSize_ + MaxLineLength);
   }
   std::size_t n = ReadChunk(buffer_.data() + end_, buffer_.size() - end_);
   if (n == 0) eof_ = true;
@@ -93,6 +92,20 @@ bool LineReader::Fill() {
   if (!started_) Start();
   return n > 0;
 }
+
+namespace {
+
+// Drops the CR of a CR LF end, and the LF left at the start of a line of a CR-ended file.
+void TrimLineEnd(char lineEnd, const char*& start, std::size_t& length) {
+  if (length > 0 && start[length - 1] == '\r') --length;
+  // A CR LF in a file of CR line ends: the LF is not part of the next line.
+  if (lineEnd == '\r' && length > 0 && *start == '\n') {
+    ++start;
+    --length;
+  }
+}
+
+}  // namespace
 
 char LineEndOf(std::string_view text, bool complete) {
   // Old Mac files end their lines with CR alone; a CR directly before an LF is part of CR LF.
@@ -114,15 +127,6 @@ void LineReader::Start() {
   lineEnd_ = LineEndOf(std::string_view(data, size), eof_);
 }
 
-void LineReader::TrimLineEnd(const char*& start, std::size_t& length) const {
-  if (length > 0 && start[length - 1] == '\r') --length;
-  // A CR LF in a file of CR line ends: the LF is not part of the next line.
-  if (lineEnd_ == '\r' && length > 0 && *start == '\n') {
-    ++start;
-    --length;
-  }
-}
-
 bool LineReader::Next(std::string_view& line) {
   truncated_ = false;
   if (!started_) Fill();
@@ -133,7 +137,7 @@ bool LineReader::Next(std::string_view& line) {
     if (newline) {
       std::size_t length = newline - start;
       begin_ += length + 1;
-      TrimLineEnd(start, length);
+      TrimLineEnd(lineEnd_, start, length);
       if (length > MaxLineLength) {
         truncated_ = true;
         length = MaxLineLength;
@@ -149,7 +153,7 @@ bool LineReader::Next(std::string_view& line) {
       std::size_t length = end_ - begin_;
       start = buffer_.data() + begin_;
       begin_ = end_;
-      TrimLineEnd(start, length);
+      TrimLineEnd(lineEnd_, start, length);
       line = std::string_view(start, length);
       ++lineNumber_;
       return true;
@@ -182,6 +186,44 @@ bool LineReader::Next(std::string_view& line) {
     }
     end_ += n;
   }
+}
+
+bool LineReader::NextBlock(std::string_view& block) {
+  if (!started_) Fill();
+  for (;;) {
+    const char* start = buffer_.data() + begin_;
+    const std::size_t available = end_ - begin_;
+    const void* last = available > 0 ? ::memrchr(start, lineEnd_, available) : nullptr;
+    if (last) {
+      const std::size_t length = static_cast<const char*>(last) - start + 1;
+      begin_ += length;
+      block = std::string_view(start, length);
+      return true;
+    }
+    if (available >= MaxLineLength) {
+      block = {};
+      return true;
+    }
+    if (!Fill()) {
+      if (end_ == begin_) return false;
+      block = std::string_view(buffer_.data() + begin_, end_ - begin_);
+      begin_ = end_;
+      return true;
+    }
+  }
+}
+
+bool TakeLine(std::string_view& block, char lineEnd, std::string_view& line, bool& truncated) {
+  if (block.empty()) return false;
+  const char* start = block.data();
+  const void* found = std::memchr(start, lineEnd, block.size());
+  std::size_t length = found ? static_cast<const char*>(found) - start : block.size();
+  block.remove_prefix(found ? length + 1 : length);
+  TrimLineEnd(lineEnd, start, length);
+  truncated = length > LineReader::MaxLineLength;
+  if (truncated) length = LineReader::MaxLineLength;
+  line = std::string_view(start, length);
+  return true;
 }
 
 namespace {

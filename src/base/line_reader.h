@@ -22,14 +22,24 @@ char LineEndOf(std::string_view text, bool complete);
 class LineReader {
  public:
   static constexpr std::size_t MaxLineLength = 1 << 20;
+  // The bytes read at a time beyond a line's length; larger blocks let a reader of blocks hand
+  // more lines at once to its threads.
+  static constexpr std::size_t DefaultChunkSize = 1 << 22;
 
-  explicit LineReader(const std::string& fileName);  // throws IoError
+  explicit LineReader(const std::string& fileName,
+                      std::size_t chunkSize = DefaultChunkSize);  // throws IoError
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
   // The next line, valid until the next call; false at the end of the file.
   bool Next(std::string_view& line);
+  // The lines from the reading position to the last line end in the buffer, as one block for
+  // TakeLine (the last line of the file may lack its end), valid until the next call; false at
+  // the end of the file. An empty block means that the next line is longer than MaxLineLength:
+  // Next() hands it out cut. Blocks and Next() may be mixed; LineNumber() counts Next() only.
+  bool NextBlock(std::string_view& block);
+  char LineEnd() const { return lineEnd_; }
   bool Truncated() const { return truncated_; }
   long long LineNumber() const { return lineNumber_; }
   long long FileSize() const { return fileSize_; }
@@ -38,10 +48,8 @@ class LineReader {
   bool Fill();
   void Start();  // the byte-order mark and the kind of line end, from the first bytes
   std::size_t ReadChunk(char* into, std::size_t count);
-  // Drops the CR of a CR LF end, and the LF left at the start of a line of a CR-ended file.
-  void TrimLineEnd(const char*& start, std::size_t& length) const;
-
   std::string fileName_;
+  std::size_t chunkSize_;
   int fd_ = -1;
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;
@@ -53,6 +61,11 @@ class LineReader {
   long long fileSize_ = 0;
   long long unread_ = 0;
 };
+
+// Takes the first line off a block of LineReader::NextBlock whose lines end with `lineEnd`, as
+// Next() would hand it out: the line end dropped, cut to MaxLineLength with `truncated` set.
+// False when the block is empty.
+bool TakeLine(std::string_view& block, char lineEnd, std::string_view& line, bool& truncated);
 
 // Reads a whole small regular file (settings, flag files, lists) up to `limit` bytes.
 std::string ReadFileText(const std::string& fileName, std::size_t limit);

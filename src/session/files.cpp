@@ -107,7 +107,9 @@ Outcome FinishLoad(Workspace& work, const table::LoadResult& result, LoadKind ki
     table.ShownChannels = table.ChannelCount;
   } else {
     // A document read afresh is what its files hold: nothing to save yet.
-    work.SavedDataDigest = table::DataDigest(table);
+    work.SavedDataDigest = table::DataDigest(table, work.Threads);
+    // The view's ranges are taken on the workspace's threads, in the shell as in the window.
+    work.View.Threads = work.Threads;
     view::ViewAfterLoad(work.View, table);
   }
   if (kind == LoadKind::FreshFromMenu) table.ErrorPairsOn = false;
@@ -197,7 +199,7 @@ Outcome SaveTable(Workspace& work, const SaveRequest& save) {
   // Only a write of every row and every channel holding data saves the data as they are.
   const bool everyChannel = !save.CurrentChannelOnly && outcome.Messages.empty();
   if (everyChannel && save.FirstRow <= 1 && save.LastRow >= rowsBefore)
-    work.SavedDataDigest = table::DataDigest(work.Table);
+    work.SavedDataDigest = table::DataDigest(work.Table, work.Threads);
   return outcome;
 }
 

@@ -4,77 +4,99 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/decimal_text.h"
 #include "base/errors.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
+#include "base/thread_pool.h"
+#include "table/data_lines.h"
 
 namespace zet::table {
 namespace {
-
-using base::ScanNumber;
-using base::ScanResult;
 
 // A damaged file must not bury the message under a million lines: a few notes per file, then a
 // count of the rest.
 constexpr int MaxLineNotesPerFile = 5;
 
+// Blocks of lines are cut into pieces of at least this size for the threads.
+constexpr std::size_t MinPieceBytes = 1 << 16;
+// A few large blocks rather than many small ones: each block makes the threads meet twice.
+constexpr std::size_t BlockBytes = 1 << 24;
+
 std::string Count(long long n) {
   return base::GeneralText(static_cast<Real>(n));
 }
 
-// The words of a header line, separated by blanks and tabs; a UTF-8 byte-order mark before the
-// first is not part of it.
-std::vector<std::string> Words(std::string_view line) {
-  if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    if (i > start) words.emplace_back(line.substr(start, i - start));
-  }
-  return words;
-}
-
-// One pass over one data file, appending rows to the table.
+// One pass over one data file, appending rows to the table. The reader hands out blocks of
+// lines; a block is read in pieces on the threads given, and the pieces go into the table in
+// file order, so rows, notes and counts are those of one reading line by line.
 class FileReading {
  public:
   FileReading(ObservationTable& table, const std::string& fileName, int firstColumn,
-              bool tabIsBlank, LoadReport& report)
+              bool tabIsBlank, LoadReport& report, base::Parallelism threads)
       : table_(table),
         fileName_(fileName),
-        firstColumn_(firstColumn),
-        tabIsBlank_(tabIsBlank),
-        storeRows_(firstColumn <= MaxChannels),
+        grammar_{firstColumn, tabIsBlank, firstColumn <= MaxChannels},
+        threads_(std::max(threads.Threads, 1)),
         report_(report),
-        lines_(fileName) {}
+        lines_(fileName, BlockBytes) {}
 
   // Reads every line; an IoError on the way leaves the rows read so far.
   void ReadLines() {
-    RefreshColumns();
-    std::string_view line;
-    while (lines_.Next(line)) {
-      bytesSeen_ += static_cast<long long>(line.size()) + 1;
-      // Wide text reads as no numbers at all; say what it is rather than "0 rows".
-      if (lines_.LineNumber() == 1 && LooksWide(line)) {
-        report_.Notes.push_back(fileName_ +
-                                ": looks like UTF-16 text (a byte-order mark or NUL bytes); data "
-                                "files are 8-bit text, so nothing was read.");
-        return;
-      }
-      if (lines_.Truncated())
-        LineNote("the line is longer than " + Count(base::LineReader::MaxLineLength) +
-                 " characters; the rest of it was ignored.");
-      if (!IsDataLine(line)) {
-        if (line.substr(0, 3) == "END")
-          endSeen_ = true;
-        else if (lines_.LineNumber() == 1)
-          headerWords_ = Words(line);
+    std::string_view block;
+    while (lines_.NextBlock(block)) {
+      const bool fileStart = linesRead_ == 0;
+      if (block.empty()) {
+        // A line longer than the reader's bound, cut by it.
+        std::string_view line;
+        if (!lines_.Next(line)) break;
+        bytesSeen_ += static_cast<long long>(line.size()) + 1;
+        Prepare(1);
+        firstRow_[0] = table_.RowCount + 1;
+        if (grammar_.StoreRows && table_.RowCount < MaxRows &&
+            table_.RowCount >= table_.RowCapacity())
+          Grow(table_.RowCount + 1);
+        ReadOneLine(line, lines_.Truncated(), grammar_, static_cast<int>(RowsAllowed()),
+                    firstRow_[0], fileStart, Target(), runs_[0]);
+        if (!Commit(1)) return;
         continue;
       }
-      ParseLine(line.data(), line.data() + line.size());
+      bytesSeen_ += static_cast<long long>(block.size());
+      const int wanted = static_cast<int>(
+          std::min<std::size_t>(threads_, std::max<std::size_t>(1, block.size() / MinPieceBytes)));
+      const std::vector<std::size_t> bounds = PieceBounds(block, lines_.LineEnd(), wanted);
+      const int pieces = static_cast<int>(bounds.size()) - 1;
+      const int threads = pieces > 1 ? threads_ : 1;
+      auto piece = [&](int k) { return block.substr(bounds[k], bounds[k + 1] - bounds[k]); };
+      Prepare(pieces);
+      // First how many rows each piece gives, so that every piece knows its rows and the
+      // capacity left to it; then the pieces are read into their rows.
+      base::ParallelFor(pieces, threads, [&](int k) {
+        counts_[k] = CountRows(piece(k), lines_.LineEnd(), grammar_, fileStart && k == 0);
+      });
+      int rows = table_.RowCount;
+      int columns = 0;
+      for (int k = 0; k < pieces; ++k) {
+        allowed_[k] =
+            grammar_.StoreRows ? std::min(counts_[k].Rows, static_cast<int>(MaxRows - rows)) : 0;
+        firstRow_[k] = rows + 1;
+        rows += allowed_[k];
+        if (allowed_[k] > 0) columns = std::max(columns, counts_[k].FirstRowColumns);
+      }
+      if (rows > table_.RowCapacity()) Grow(rows);
+      // The columns of the pieces' first rows get their storage before the rows are read; a
+      // value beyond them waits until the pieces are done.
+      std::vector<int> made;
+      for (int c = grammar_.FirstColumn; c <= std::min(columns, MaxChannels); ++c)
+        if (!HasStorage(c)) made.push_back(c);
+      const int madeCount = static_cast<int>(made.size());
+      base::ParallelFor(madeCount, madeCount > 1 ? threads_ : 1,
+                        [&](int i) { table_.UseChannel(made[i]); });
+      const RowTarget target = Target();
+      base::ParallelFor(pieces, threads, [&](int k) {
+        ReadLineRun(piece(k), lines_.LineEnd(), grammar_, allowed_[k], firstRow_[k],
+                    fileStart && k == 0, target, runs_[k]);
+      });
+      if (!Commit(pieces)) return;
     }
   }
 
@@ -94,7 +116,7 @@ class FileReading {
                               " rows were left out.");
     }
     if (fileLastColumn_ > MaxChannels) {
-      const long long excess = fileLastColumn_ - std::max(MaxChannels, firstColumn_ - 1);
+      const long long excess = fileLastColumn_ - std::max(MaxChannels, grammar_.FirstColumn - 1);
       report_.ColumnsLeftOut += excess;
       report_.Notes.push_back(fileName_ + ": " + Count(excess) + " columns beyond channel " +
                               Count(MaxChannels) + " were left out.");
@@ -105,7 +127,8 @@ class FileReading {
   // The first line's word for each of the file's channels, when it has one word per column (the
   // time's and one per channel; a single-column file has only values); empty otherwise.
   std::vector<std::string> ChannelWords() const {
-    const long long channels = channelPositionSeen_ ? fileLastColumn_ - firstColumn_ + 1 : 1;
+    const long long channels =
+        channelPositionSeen_ ? fileLastColumn_ - grammar_.FirstColumn + 1 : 1;
     const long long columns = channelPositionSeen_ ? channels + 1 : 1;
     if (channels < 1 || static_cast<long long>(headerWords_.size()) != columns) return {};
     return {headerWords_.end() - channels, headerWords_.end()};
@@ -116,178 +139,105 @@ class FileReading {
   int LastStoredColumn() const { return std::min(fileLastColumn_, MaxChannels); }
 
  private:
-  void LineNote(const std::string& text) {
-    if (lineNotes_ < MaxLineNotesPerFile) {
-      ++lineNotes_;
-      report_.Notes.push_back(fileName_ + ", line " + Count(lines_.LineNumber()) + ": " + text);
-    } else {
-      ++moreProblems_;
-    }
+  void Prepare(int pieces) {
+    if (static_cast<int>(runs_.size()) < pieces) runs_.resize(pieces);
+    counts_.assign(pieces, RowCount{});
+    allowed_.assign(pieces, 0);
+    firstRow_.assign(pieces, 0);
   }
 
-  // The line stops at [p, end): a note that shows where.
-  void StopNote(const char* p, const char* end, const std::string& consequence) {
-    constexpr std::size_t Shown = 24;
-    std::string text;
-    for (const char* q = p; q < end && text.size() < Shown; ++q) {
-      const unsigned char c = static_cast<unsigned char>(*q);
-      text += c == '\t' ? std::string("\\t") : std::string(1, c < 0x20 || c == 0x7f ? '?' : *q);
-    }
-    if (static_cast<std::size_t>(end - p) > Shown) text += "...";
-    LineNote("the reading stopped at \"" + text + "\"; " + consequence);
+  long long RowsAllowed() const { return MaxRows - table_.RowCount; }
+
+  bool HasStorage(int c) const {
+    const Channel& channel = table_.Channels[c];
+    return !channel.Value.empty() && channel.Value.size() >= table_.Time.size();
   }
 
-  static bool HasPoint(const char* begin, const char* end) {
-    for (const char* q = begin; q < end; ++q)
-      if (*q == '.' || *q == ',') return true;
-    return false;
+  RowTarget Target() const {
+    RowTarget target;
+    target.Time = table_.Time.data();
+    target.SavedTime = table_.SavedTime.data();
+    for (int c = 1; c <= MaxChannels; ++c) {
+      if (!HasStorage(c)) continue;
+      target.Value[c] = table_.Channels[c].Value.data();
+      target.Flag[c] = table_.Channels[c].PointFlag.data();
+    }
+    return target;
   }
 
-  void SkipBlanks(const char*& p, const char* end) const {
-    while (p < end && (*p == ' ' || (tabIsBlank_ && *p == '\t'))) ++p;
-  }
-
-  void ParseLine(const char* p, const char* end) {
-    SkipBlanks(p, end);
-    if (p == end) return;
-    if (*p == 'r') {
-      ++report_.LinesLeftOut;
-      LineNote("the line begins with \"r\" and has no time; it was left out.");
-      return;
-    }
-    Real time = 0;
-    const char* next = p;
-    ScanResult scan = ScanNumber(p, end, time, next);
-    if (scan == ScanResult::None) {
-      ++report_.LinesLeftOut;
-      StopNote(p, end, "no number could be read; the line was left out.");
-      return;
-    }
-    if (scan == ScanResult::OutOfRange) {
-      ++report_.LinesLeftOut;
-      LineNote("the time is beyond the range of numbers; the line was left out.");
-      return;
-    }
-    const char* numberStart = p;
-    p = next;
-    const char* numberEnd = p;
-    if (p < end && *p == ':') ++p;
-
-    int row = 0;
-    if (storeRows_) {
-      if (table_.RowCount >= MaxRows) {
-        ++rowsBeyondCapacity_;
-        return;
+  // Takes the pieces' results in file order; false when the file turned out to be wide text.
+  bool Commit(int pieces) {
+    for (int k = 0; k < pieces; ++k) {
+      const LineRun& run = runs_[k];
+      if (run.Wide) {
+        report_.Notes.push_back(fileName_ +
+                                ": looks like UTF-16 text (a byte-order mark or NUL bytes); data "
+                                "files are 8-bit text, so nothing was read.");
+        return false;
       }
-      row = table_.RowCount + 1;
-      if (row > table_.RowCapacity()) Grow(row);
-      table_.RowCount = row;
-      for (int k = 0; k < existingCount_; ++k) flag_[existing_[k]][row] = 0;
-      time_[row] = time;
-      savedTime_[row] = time;
-    }
-
-    int column = firstColumn_;
-    int last = firstColumn_ - 1;
-    ++rowLines_;
-    bool separated = false;
-    for (;;) {
-      SkipBlanks(p, end);
-      if (p == end) break;
-      if (*p == 'r') {
-        last = column++;
-        ++p;
-        continue;
+      for (const LineNote& note : run.Notes) {
+        if (lineNotes_ < MaxLineNotesPerFile) {
+          ++lineNotes_;
+          report_.Notes.push_back(fileName_ + ", line " + Count(linesRead_ + note.Line + 1) + ": " +
+                                  note.Text);
+        } else {
+          ++moreProblems_;
+        }
       }
-      Real value;
-      scan = ScanNumber(p, end, value, next);
-      if (scan != ScanResult::Number) {
-        if (scan == ScanResult::OutOfRange)
-          LineNote("a number beyond the range of numbers ends the line.");
-        else if (*p == ',' || *p == ';')
-          separated = true;
-        if (scan == ScanResult::None && (tabIsBlank_ || *p != '\t'))
-          StopNote(p, end, "the rest of the line was ignored.");
-        break;
+      moreProblems_ += run.NotesNotKept;
+      if (linesRead_ == 0 && !run.HeaderWords.empty()) headerWords_ = run.HeaderWords;
+      linesRead_ += run.Lines;
+      report_.LinesLeftOut += run.LinesLeftOut;
+      rowsBeyondCapacity_ += run.RowsWithoutRoom;
+      rowLines_ += run.RowLines;
+      separatedLines_ += run.SeparatedLines;
+      channelPositionSeen_ = channelPositionSeen_ || run.ChannelPositionSeen;
+      fileLastColumn_ = std::max(fileLastColumn_, run.LastColumn);
+      endSeen_ = endSeen_ || run.EndSeen;
+      if (run.Rows > 0) {
+        table_.ChannelCount = std::max(table_.ChannelCount, run.ReachedChannel);
+        table_.RowCount = firstRow_[k] + run.Rows - 1;
       }
-      // "1.5,2.5" reads as 1.5, 0.2 and 0.5 by the format's own rule; only a file full of such
-      // lines says it was meant otherwise.
-      if (p == numberEnd && *p == ',' && HasPoint(numberStart, numberEnd)) separated = true;
-      numberStart = p;
-      numberEnd = next;
-      if (row != 0 && column <= MaxChannels) {
-        if (value_[column] == nullptr) CreateColumn(column);
-        value_[column][row] = value;
-        flag_[column][row] = 1;
+      // A column that had no storage: made now, its rows so far absent.
+      for (const LateValue& late : run.Late) {
+        Channel& channel = table_.Channels[late.Column];
+        if (!HasStorage(late.Column)) table_.UseChannel(late.Column);
+        channel.Value[late.Row] = late.Value;
+        channel.PointFlag[late.Row] = 1;
       }
-      last = column++;
-      p = next;
-      // The writers put ":" right behind an edited value; the columns after it belong to the row.
-      if (p < end && *p == ':') ++p;
     }
-    if (separated) ++separatedLines_;
-    if (last >= firstColumn_) channelPositionSeen_ = true;
-    if (last > fileLastColumn_) fileLastColumn_ = last;
-    if (row != 0) {
-      int reached = std::min(last, MaxChannels);
-      if (reached > table_.ChannelCount) table_.ChannelCount = reached;
-    }
+    return true;
   }
 
   // Grows the rows once to what the file's size promises, geometrically beyond that.
   void Grow(int row) {
     long long wanted = row;
-    if (rowsSeen() > 0 && bytesSeen_ > 0) {
-      double perByte = static_cast<double>(rowsSeen()) / static_cast<double>(bytesSeen_);
+    const long long rowsSeen = row - rowsBefore_;
+    if (rowsSeen > 0 && bytesSeen_ > 0) {
+      double perByte = static_cast<double>(rowsSeen) / static_cast<double>(bytesSeen_);
       double rest = static_cast<double>(std::max(0LL, lines_.FileSize() - bytesSeen_));
       wanted = row + static_cast<long long>(rest * perByte * 1.02) + 1024;
     }
     wanted = std::clamp<long long>(wanted, row, MaxRows);
-    table_.ReserveRows(static_cast<int>(wanted));
-    RefreshColumns();
-  }
-
-  int rowsSeen() const { return table_.RowCount - rowsBefore_; }
-
-  void CreateColumn(int column) {
-    table_.UseChannel(column);
-    RefreshColumns();
-  }
-
-  void RefreshColumns() {
-    time_ = table_.Time.data();
-    savedTime_ = table_.SavedTime.data();
-    existingCount_ = 0;
-    for (int c = 1; c <= MaxChannels; ++c) {
-      Channel& channel = table_.Channels[c];
-      if (channel.Value.empty() || channel.Value.size() < table_.Time.size()) {
-        value_[c] = nullptr;
-        flag_[c] = nullptr;
-        continue;
-      }
-      value_[c] = channel.Value.data();
-      flag_[c] = channel.PointFlag.data();
-      existing_[existingCount_++] = c;
-    }
+    table_.ReserveRows(static_cast<int>(wanted), {threads_});
   }
 
   ObservationTable& table_;
   const std::string& fileName_;
-  const int firstColumn_;
-  const bool tabIsBlank_;
-  const bool storeRows_;
+  const LineGrammar grammar_;
+  const int threads_;
   LoadReport& report_;
   base::LineReader lines_;
   const int rowsBefore_ = table_.RowCount;
 
-  Real* time_ = nullptr;
-  Real* savedTime_ = nullptr;
-  Real* value_[MaxChannels + 1] = {};
-  std::uint8_t* flag_[MaxChannels + 1] = {};
-  int existing_[MaxChannels] = {};
-  int existingCount_ = 0;
+  // Per piece of a block: its row count, the rows it may keep, its first row, what it gave.
+  std::vector<RowCount> counts_;
+  std::vector<int> allowed_;
+  std::vector<int> firstRow_;
+  std::vector<LineRun> runs_;
 
   long long bytesSeen_ = 0;
+  long long linesRead_ = 0;
   long long rowsBeyondCapacity_ = 0;
   int fileLastColumn_ = 0;
   bool endSeen_ = false;
@@ -345,8 +295,9 @@ void ApplyFlagFile(ObservationTable& table, const std::string& dataFileName, int
 }
 
 // Counts the columns of a file for which no channel is left; stores nothing.
-void CountColumnsOnly(ObservationTable& table, const std::string& fileName, LoadReport& report) {
-  FileReading reading(table, fileName, MaxChannels + 1, true, report);
+void CountColumnsOnly(ObservationTable& table, const std::string& fileName, LoadReport& report,
+                      base::Parallelism threads) {
+  FileReading reading(table, fileName, MaxChannels + 1, true, report, threads);
   reading.ReadLines();
   reading.Finish();
 }
@@ -391,11 +342,11 @@ void addchanel(ObservationTable& table, const std::string& fileName, LoadReport&
                base::Parallelism threads) {
   const int first = table.ShownChannels + 1;
   if (first > MaxChannels) {
-    CountColumnsOnly(table, fileName, report);
+    CountColumnsOnly(table, fileName, report, threads);
     return;
   }
   // Opened before anything changes: a file that cannot be opened leaves the table as it was.
-  FileReading reading(table, fileName, first, true, report);
+  FileReading reading(table, fileName, first, true, report, threads);
   const int before = table.RowCount;
   table.ShownChannels = first;
   table.ChannelCount = first;
@@ -468,8 +419,9 @@ void addchanel(ObservationTable& table, const std::string& fileName, LoadReport&
   if (failure) throw *failure;
 }
 
-void ReadRowFile(ObservationTable& table, const std::string& fileName, LoadReport& report) {
-  FileReading reading(table, fileName, 1, false, report);
+void ReadRowFile(ObservationTable& table, const std::string& fileName, LoadReport& report,
+                 base::Parallelism threads) {
+  FileReading reading(table, fileName, 1, false, report, threads);
   const int before = table.RowCount;
   std::optional<base::IoError> failure;
   try {

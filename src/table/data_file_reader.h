@@ -11,8 +11,8 @@ namespace zet::table {
 
 // What a load could not use. The commands show it after the picture is drawn; zet-batch prints it.
 struct LoadReport {
-  long long LinesLeftOut = 0;    // data lines not stored: beyond the row capacity, or without a time
-  long long ColumnsLeftOut = 0;  // values beyond channel 52
+  long long LinesLeftOut = 0;  // data lines not stored: beyond the row capacity, or without a time
+  long long ColumnsLeftOut = 0;    // values beyond channel 52
   std::vector<std::string> Notes;  // one readable sentence per problem, naming file and line
   // What the readers of files from elsewhere took from each file (its kind, time and columns):
   // not a problem, so apart from the notes.
@@ -31,13 +31,15 @@ bool LooksWide(std::string_view firstLine);
 bool IsDataLine(std::string_view line);
 
 // One file as new channels after channel ShownChannels, joined to the existing rows by time
-// (sorted on up to `threads` threads and merged at the end). Captions, marks and the flag file
+// (read, sorted and merged on up to `threads` threads). Captions, marks and the flag file
 // as the format says. Throws base::IoError when the file cannot be opened or read; rows read
 // before stay.
 void addchanel(ObservationTable& table, const std::string& fileName, LoadReport& report,
                base::Parallelism threads);
 
 // One file as new rows with values in channels 1, 2, ... (Add Data); no sort or merge inside.
-void ReadRowFile(ObservationTable& table, const std::string& fileName, LoadReport& report);
+// The lines are read on up to `threads` threads.
+void ReadRowFile(ObservationTable& table, const std::string& fileName, LoadReport& report,
+                 base::Parallelism threads = {});
 
 }  // namespace zet::table

@@ -114,7 +114,7 @@ LoadResult AddData(ObservationTable& table, DocumentState& document,
   for (const std::string& file : files) document.AddedFileNames += " " + file;
   document.LoadedFiles.insert(document.LoadedFiles.end(), files.begin(), files.end());
   try {
-    for (const std::string& file : files) ReadRowFile(table, file, result.Report);
+    for (const std::string& file : files) ReadRowFile(table, file, result.Report, threads);
   } catch (const base::IoError&) {
     SortAndMerge(table, true, threads);
     throw;

@@ -1,6 +1,7 @@
 #include "table/observation_table.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace zet::table {
@@ -65,22 +66,25 @@ void RemoveRow(ObservationTable& table, int row) {
 
 }  // namespace
 
-void ObservationTable::ReserveRows(int rows) {
+void ObservationTable::ReserveRows(int rows, base::Parallelism threads) {
   std::size_t needed = static_cast<std::size_t>(rows) + 1;
   if (Time.size() >= needed) return;
   // Geometric growth, bounded by the capacity.
   std::size_t size = std::max<std::size_t>(needed, std::max<std::size_t>(1024, Time.size() * 2));
   size = std::min<std::size_t>(size, static_cast<std::size_t>(MaxRows) + 1);
   size = std::max(size, needed);
-  GrowTo(Time, size);
-  GrowTo(SavedTime, size);
+  // Each column is filled on its own: a million rows are a memory fill per column.
+  std::vector<std::function<void()>> growths = {[&] { GrowTo(Time, size); },
+                                                [&] { GrowTo(SavedTime, size); }};
   for (int c = 1; c <= MaxChannels; ++c) {
-    if (Channels[c].Value.empty()) continue;
-    GrowTo(Channels[c].Value, size);
-    GrowTo(Channels[c].PointFlag, size);
+    if (!Channels[c].Value.empty()) {
+      growths.push_back([this, c, size] { GrowTo(Channels[c].Value, size); });
+      growths.push_back([this, c, size] { GrowTo(Channels[c].PointFlag, size); });
+    }
+    if (!EditMark[c].empty()) growths.push_back([this, c, size] { GrowTo(EditMark[c], size); });
   }
-  for (int c = 1; c <= MaxChannels; ++c)
-    if (!EditMark[c].empty()) GrowTo(EditMark[c], size);
+  const int count = static_cast<int>(growths.size());
+  base::ParallelFor(count, size > (1u << 16) ? threads.Threads : 1, [&](int i) { growths[i](); });
 }
 
 void ObservationTable::UseChannel(int channel) {

@@ -75,7 +75,8 @@ struct ObservationTable : TableRows {
 
   // Storage.
   int RowCapacity() const { return Time.empty() ? 0 : static_cast<int>(Time.size()) - 1; }
-  void ReserveRows(int rows);    // grows every existing column to hold rows 1..rows
+  // Grows every existing column to hold rows 1..rows, the columns on up to `threads` threads.
+  void ReserveRows(int rows, base::Parallelism threads = {});
   void UseChannel(int channel);  // makes the column of `channel` exist
   void UseEditMarks(int channel);
   bool Present(int row, int channel) const {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
+
+#include "base/thread_pool.h"
 
 namespace zet::table {
 
@@ -53,37 +56,57 @@ Real TimeAt(const std::vector<Real>& column, int row) {
   return static_cast<std::size_t>(row) < column.size() ? column[row] : Real(0);
 }
 
-void AddRows(Digest& digest, const TableRows& rows, int rowCount, int channelCount) {
-  for (int r = 1; r <= rowCount; ++r) {
-    digest.Add(TimeAt(rows.Time, r), TimeTag);
-    digest.Add(TimeAt(rows.SavedTime, r), TimeTag);
-  }
-  for (int c = 1; c <= channelCount; ++c) {
-    const Channel& channel = rows.Channels[c];
-    // A column that does not exist, or ends early, holds no point there.
-    const int stored = static_cast<int>(std::min(channel.PointFlag.size(), channel.Value.size()));
-    const int last = std::min(rowCount, stored - 1);
-    const std::uint8_t* flags = channel.PointFlag.data();
-    const Real* values = channel.Value.data();
-    for (int r = 1; r <= last; ++r) {
-      if (flags[r] != 0)
-        digest.Add(values[r], PresentTag);
-      else
-        digest.Add(AbsentWord, AbsentWord);
+// Rows are digested a fixed run at a time, each run on its own chain, and the runs' digests
+// chained in order: the digest is the same on any number of threads.
+constexpr int RowsPerRun = 1 << 16;
+
+// The times of rows first..last, or with `channel` >= 1 that channel's cells.
+void AddRun(Digest& digest, const TableRows& rows, int channel, int first, int last) {
+  if (channel == 0) {
+    for (int r = first; r <= last; ++r) {
+      digest.Add(TimeAt(rows.Time, r), TimeTag);
+      digest.Add(TimeAt(rows.SavedTime, r), TimeTag);
     }
-    for (int r = std::max(last, 0) + 1; r <= rowCount; ++r) digest.Add(AbsentWord, AbsentWord);
+    return;
   }
+  const Channel& column = rows.Channels[channel];
+  // A column that does not exist, or ends early, holds no point there.
+  const int stored = static_cast<int>(std::min(column.PointFlag.size(), column.Value.size()));
+  const int held = std::min(last, stored - 1);
+  const std::uint8_t* flags = column.PointFlag.data();
+  const Real* values = column.Value.data();
+  for (int r = first; r <= held; ++r) {
+    if (flags[r] != 0)
+      digest.Add(values[r], PresentTag);
+    else
+      digest.Add(AbsentWord, AbsentWord);
+  }
+  for (int r = std::max(held + 1, first); r <= last; ++r) digest.Add(AbsentWord, AbsentWord);
+}
+
+void AddRows(Digest& digest, const TableRows& rows, int rowCount, int channelCount,
+             base::Parallelism threads) {
+  const int runsPerColumn = (std::max(rowCount, 0) + RowsPerRun - 1) / RowsPerRun;
+  const int runs = runsPerColumn * (channelCount + 1);
+  std::vector<std::uint64_t> digests(runs);
+  base::ParallelFor(runs, runs > 1 ? threads.Threads : 1, [&](int k) {
+    Digest run;
+    const int first = 1 + (k % runsPerColumn) * RowsPerRun;
+    AddRun(run, rows, k / runsPerColumn, first, std::min(rowCount, first + RowsPerRun - 1));
+    digests[k] = run.Value();
+  });
+  for (int k = 0; k < runs; ++k) digest.Add(digests[k], static_cast<std::uint64_t>(k));
 }
 
 }  // namespace
 
-std::uint64_t DataDigest(const ObservationTable& table) {
+std::uint64_t DataDigest(const ObservationTable& table, base::Parallelism threads) {
   Digest digest;
   const int rows = std::min(table.RowCount, table.RowCapacity());
   const int channels = std::min(table.ChannelCount, MaxChannels);
   digest.Add(static_cast<std::uint64_t>(table.RowCount),
              static_cast<std::uint64_t>(table.ChannelCount));
-  AddRows(digest, table, rows, channels);
+  AddRows(digest, table, rows, channels, threads);
   for (int c = 1; c <= channels; ++c)
     for (int r = 1; r <= rows; ++r)
       if (table.Edited(r, c))
@@ -93,7 +116,7 @@ std::uint64_t DataDigest(const ObservationTable& table) {
     for (const std::vector<double>& errors : table.ErrorValues)
       for (int r = 1; r <= rows; ++r)
         digest.Add(static_cast<std::size_t>(r) < errors.size() ? errors[r] : 0.0);
-  if (table.SavedTable) AddRows(digest, *table.SavedTable, rows, channels);
+  if (table.SavedTable) AddRows(digest, *table.SavedTable, rows, channels, threads);
   return digest.Value();
 }
 

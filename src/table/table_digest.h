@@ -11,7 +11,7 @@ namespace zet::table {
 // the values of present cells, the edit marks and, with error pairs, the errors; the original
 // rows too while a data mode holds them aside. Equal data give equal digests; a changed cell
 // changes the digest but for a chance of 2^-64. Absent cells' values and the storage beyond
-// RowCount do not count.
-std::uint64_t DataDigest(const ObservationTable& table);
+// RowCount do not count. The digest does not depend on `threads`, the threads that read the rows.
+std::uint64_t DataDigest(const ObservationTable& table, base::Parallelism threads = {});
 
 }  // namespace zet::table

@@ -98,5 +98,48 @@ TEST(TableDigestTest, ThePaddingOfExtendedValuesDoesNotCount) {
   EXPECT_EQ(DataDigest(a), DataDigest(b));
 }
 
+// Long tables are digested in runs of rows on the threads given; the digest is the same on any
+// number of them, and a cell of a late run still counts.
+ObservationTable LongTable() {
+  ObservationTable table;
+  const int rows = 200000;
+  table.ReserveRows(rows);
+  table.RowCount = rows;
+  table.ChannelCount = table.ShownChannels = 3;
+  for (int c = 1; c <= 3; ++c) table.UseChannel(c);
+  for (int r = 1; r <= rows; ++r) {
+    table.Time[r] = table.SavedTime[r] = r;
+    for (int c = 1; c <= 3; ++c) {
+      table.Channels[c].Value[r] = c + r * 0.5L;
+      table.Channels[c].PointFlag[r] = (r + c) % 7 != 0;
+    }
+  }
+  return table;
+}
+
+TEST(TableDigestTest, TheThreadsDoNotChangeTheDigest) {
+  const ObservationTable table = LongTable();
+  const std::uint64_t one = DataDigest(table, {1});
+  for (const int threads : {2, 5, 16}) EXPECT_EQ(DataDigest(table, {threads}), one) << threads;
+  const struct {
+    const char* Name;
+    std::function<void(ObservationTable&)> Change;
+  } changes[] = {
+      {"a value in the last run", [](ObservationTable& t) { t.Channels[3].Value[199999] += 1; }},
+      {"a flag in the second run",
+       [](ObservationTable& t) { t.Channels[2].PointFlag[70000] ^= 1; }},
+      {"two runs swapped",
+       [](ObservationTable& t) {
+         for (int r = 1; r <= 65536; ++r)
+           std::swap(t.Channels[1].Value[r], t.Channels[1].Value[r + 65536]);
+       }},
+  };
+  for (const auto& change : changes) {
+    ObservationTable changed = LongTable();
+    change.Change(changed);
+    EXPECT_NE(DataDigest(changed, {4}), one) << change.Name;
+  }
+}
+
 }  // namespace
 }  // namespace zet::table
