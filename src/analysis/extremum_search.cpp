@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "analysis/channel_points.h"
+#include "analysis/extremum_screen.h"
 #include "analysis/polynomial_fit.h"
 #include "base/number_text.h"
 #include "base/thread_pool.h"
@@ -70,69 +72,49 @@ struct WindowSums {
   }
 };
 
-// Where the windows of one start row stand between two bands of window lengths.
+// Where the extended sums of one start row stand: taken in up to row Next - 1 (0 before the first).
 struct StartRow {
-  int Next = 0;      // the row taken in next; 0 before the first
-  bool Open = true;  // false once an absent point of channel 1 was met
-  WindowSums Sums;   // running sums only
+  int Next = 0;
+  WindowSums Sums;
 };
 
-// Takes the rows of start row i in up to `last`, handing every window of four points or more to
-// `emit` (its parabola and w: the window holds rows i..i+w).
+// Hands the parabola of start row i's window of length w (rows i..i+w, all present) to `emit`,
+// the sums taken on to it: a start row's windows are asked by increasing length.
 template <typename Emit>
-void RunningSumWindows(const table::ObservationTable& table, int i, int last, StartRow& row,
-                       Emit&& emit) {
-  if (!row.Open) return;
+void ExactWindow(const table::ObservationTable& table, int i, int w, StartRow& row,
+                 Emit&& emit) {
   const auto& value = table.Channels[1].Value;
   if (row.Next == 0) {
     row.Next = i;
     row.Sums = WindowSums::About(table, i);
   }
   WindowSums sums = row.Sums;
-  Parabola p;  // every window's fit writes all of it that is read
   int r = row.Next;
-  for (; r <= last; ++r) {
-    if (!table.Present(r, 1)) {
-      row.Open = false;
-      break;
-    }
-    sums.Add(table.Time[r], value[r]);
-    const int w = r - i;
-    if (w >= 3 && sums.Fit(p)) emit(p, w);
-  }
+  for (; r <= i + w; ++r) sums.Add(table.Time[r], value[r]);
   row.Next = r;
   row.Sums = sums;
+  Parabola p;  // every window's fit writes all of it that is read
+  if (sums.Fit(p)) emit(p, w);
 }
 
+// The same window fitted by the least-squares engine.
 template <typename Emit>
-void PointByPointWindows(const table::ObservationTable& table, int i, int last, StartRow& row,
-                         NormalSystem& system, Emit&& emit) {
-  if (!row.Open) return;
+void PointByPointWindow(const table::ObservationTable& table, int i, int w, NormalSystem& system,
+                        Emit&& emit) {
   FitSettings model;
   model.PolynomialDegree = 2;
   model.TrigDegree = {0, 0, 0};
-  if (row.Next == 0) row.Next = i;
-  int r = row.Next;
-  for (; r <= last; ++r) {
-    if (!table.Present(r, 1)) {
-      row.Open = false;
-      break;
-    }
-    const int w = r - i;
-    if (w < 3) continue;
-    RunFit(table, {i, r}, 1, model, system);
-    if (model.Status[1] != ChannelFitStatus::Fitted) continue;
-    const ChannelSystem& fit = *FindChannel(system, 1);
-    Parabola p;
-    for (int j = 1; j <= 3; ++j) {
-      p.C[j] = fit.Coefficient[j];
-      for (int k = 1; k <= 3; ++k) p.Inverse[j][k] = fit.Matrix[j][k];
-    }
-    p.Sigma0 = fit.sigma_0;
-    p.TMean = model.T_mean;
-    emit(p, w);
+  RunFit(table, {i, i + w}, 1, model, system);
+  if (model.Status[1] != ChannelFitStatus::Fitted) return;
+  const ChannelSystem& fit = *FindChannel(system, 1);
+  Parabola p;
+  for (int j = 1; j <= 3; ++j) {
+    p.C[j] = fit.Coefficient[j];
+    for (int k = 1; k <= 3; ++k) p.Inverse[j][k] = fit.Matrix[j][k];
   }
-  row.Next = r;
+  p.Sigma0 = fit.sigma_0;
+  p.TMean = model.T_mean;
+  emit(p, w);
 }
 
 }  // namespace
@@ -186,41 +168,70 @@ std::vector<Band> BandsOf(int rows, long long perBand) {
 
 // Searches every window a band at a time: `found(candidate)` is called on the thread that
 // searches the candidate's start row (one thread a start row at a time), `handOver(band)` on the
-// calling thread after each band. False when `progress` answered false.
+// calling thread after each band. False when `progress` answered false. `fitted` counts the
+// windows fitted.
 template <typename Found, typename HandOver>
 bool SearchInBands(const table::ObservationTable& table, SearchMethod method, int threads,
-                   const SearchProgress& progress, int bandWindows, Found&& found,
-                   HandOver&& handOver) {
+                   const SearchProgress& progress, int bandWindows, std::atomic<long long>& fitted,
+                   Found&& found, HandOver&& handOver) {
   const int rows = table.RowCount;
   if (rows <= 3 || table.ChannelCount < 1) return true;
   const std::vector<Band> bands = BandsOf(rows, bandWindows);
   long long total = 0;  // start rows of all bands
   for (const Band& band : bands) total += rows - band.First;
   const long long unit = total / INT_MAX + 1;
+  const ScreenPoints points = ScreenPointsOf(table);
+  std::optional<ScreenSums> screenSums;
+  if (method == SearchMethod::Screened) screenSums.emplace(rows);
   std::vector<StartRow> starts(rows + 1);
   std::atomic<long long> done{0};
   std::atomic<bool> cancelled{false};
+  // A task takes this many start rows (whole lanes of the screen).
+  constexpr int TaskRows = 4 * ScreenLanes;
   for (const Band& band : bands) {
     // Start rows 1..rows - First have windows in the band.
-    base::ParallelFor(rows - band.First, std::max(threads, 1), [&](int index) {
+    const int starting = rows - band.First;
+    base::ParallelFor((starting + TaskRows - 1) / TaskRows, std::max(threads, 1), [&](int task) {
       if (cancelled) return;
-      const int i = index + 1;
-      const int last = std::min(rows, i + band.Last);
-      auto emit = [&](const Parabola& p, int w) {
-        if (auto c = CandidateOf(p, table.Time[i], table.Time[i + w], w)) {
-          c->Start = i;
-          found(*c);
+      const int from = 1 + task * TaskRows, to = std::min(starting, from + TaskRows - 1);
+      long long fits = 0;
+      auto window = [&](int i, int w) {
+        ++fits;
+        auto emit = [&](const Parabola& p, int length) {
+          if (auto c = CandidateOf(p, table.Time[i], table.Time[i + length], length)) {
+            c->Start = i;
+            found(*c);
+          }
+        };
+        if (method == SearchMethod::PointByPoint) {
+          static thread_local std::unique_ptr<NormalSystem> system;
+          if (!system) system = std::make_unique<NormalSystem>();
+          PointByPointWindow(table, i, w, *system, emit);
+        } else {
+          ExactWindow(table, i, w, starts[i], emit);
         }
       };
-      if (method == SearchMethod::RunningSums) {
-        RunningSumWindows(table, i, last, starts[i], emit);
+      if (method == SearchMethod::Screened) {
+        constexpr int Lengths = 64;  // window lengths screened at a time
+        std::uint8_t marks[Lengths];
+        for (int first = from; first <= to; first += ScreenLanes)
+          for (int w0 = band.First; w0 <= band.Last; w0 += Lengths) {
+            const int w1 = std::min(band.Last, w0 + Lengths - 1);
+            ScreenWindows(points, *screenSums, first, w0, w1, marks);
+            for (int w = w0; w <= w1; ++w)
+              for (unsigned bits = marks[w - w0]; bits != 0; bits &= bits - 1)
+                window(first + std::countr_zero(bits), w);
+          }
       } else {
-        static thread_local std::unique_ptr<NormalSystem> system;
-        if (!system) system = std::make_unique<NormalSystem>();
-        PointByPointWindows(table, i, last, starts[i], *system, emit);
+        for (int i = from; i <= to; ++i) {
+          const int last = std::min({band.Last, rows - i, points.OpenUntil[i] - 1 - i});
+          for (int w = band.First; w <= last; ++w) window(i, w);
+        }
       }
-      const long long finished = ++done;
-      if (progress && (finished % 64 == 0 || finished == total) &&
+      fitted += fits;
+      const long long finished = done += to - from + 1;
+      // Told every 64 start rows and at the end.
+      if (progress && (finished >> 6 != (finished - (to - from + 1)) >> 6 || finished == total) &&
           !progress(static_cast<int>(finished / unit), static_cast<int>(total / unit)))
         cancelled = true;
     });
@@ -253,17 +264,19 @@ void InSearchOrder(const std::vector<std::vector<Item>>& byStart, int first, int
 
 std::optional<std::vector<ExtremumCandidate>> FindExtremumCandidates(
     const table::ObservationTable& table, SearchMethod method, base::Parallelism threads,
-    const SearchProgress& progress, int bandWindows) {
+    const SearchProgress& progress, int bandWindows, long long* fitted) {
   std::vector<std::vector<ExtremumCandidate>> byStart(std::max(table.RowCount, 0) + 1);
   std::vector<ExtremumCandidate> all;
+  std::atomic<long long> fits{0};
   const bool finished = SearchInBands(
-      table, method, threads.Threads, progress, bandWindows,
+      table, method, threads.Threads, progress, bandWindows, fits,
       [&](const ExtremumCandidate& c) { byStart[c.Start].push_back(c); },
       [&](const Band& band) {
         InSearchOrder(byStart, band.First, band.Last,
                       [&](const ExtremumCandidate& c) { all.push_back(c); });
         for (auto& list : byStart) list.clear();
       });
+  if (fitted) *fitted = fits;
   if (!finished) return std::nullopt;
   return all;
 }
@@ -533,8 +546,9 @@ std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table
   int gathered = 0;
   std::future<void> writing;
   SearchOutcome outcome;
+  std::atomic<long long> fitted{0};
   const bool finished = SearchInBands(
-      table, SearchMethod::RunningSums, threads, progress, bandWindows,
+      table, SearchMethod::Screened, threads, progress, bandWindows, fitted,
       [&](const ExtremumCandidate& c) {
         std::string& out = text[c.Start];
         WrittenLine line;

@@ -42,7 +42,9 @@ std::optional<ExtremumCandidate> CandidateOf(const Parabola& parabola, Real tFir
                                              int window);
 
 enum class SearchMethod {
-  RunningSums,  // every window's parabola from sums carried along the window, O(1) each
+  Screened,     // every window judged first from double sums; the extended sums only for those
+                // it cannot rule out: the same candidates as RunningSums
+  RunningSums,  // every window's parabola from extended sums carried along the window, O(1) each
   PointByPoint  // every window fitted by the least-squares engine (for checks: O(N^3))
 };
 using SearchProgress = std::function<bool(int done, int total)>;
@@ -53,10 +55,12 @@ inline constexpr int SearchBandWindows = 1 << 18;
 
 // The candidates of every window in the order of the search: window length w = 3..RowCount div 2,
 // then first row i = 1..RowCount - w; a window with an absent point of channel 1 is skipped.
-// Nothing when `progress` answered false.
+// Nothing when `progress` answered false. `fitted`, when given, gets the number of windows whose
+// parabola was fitted in extended precision.
 std::optional<std::vector<ExtremumCandidate>> FindExtremumCandidates(
     const table::ObservationTable& table, SearchMethod method, base::Parallelism threads,
-    const SearchProgress& progress = {}, int bandWindows = SearchBandWindows);
+    const SearchProgress& progress = {}, int bandWindows = SearchBandWindows,
+    long long* fitted = nullptr);
 
 // A line of "max3.dat" / "min3.dat", and of the cleaned files, without its line end.
 std::string CandidateLine(const ExtremumCandidate& c);
