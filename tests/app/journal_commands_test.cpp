@@ -7,6 +7,7 @@
 #include "app/dialogs/air_mass_dialog.h"
 #include "app/dialogs/barycentric_dialog.h"
 #include "app/dialogs/error_bar_settings_dialog.h"
+#include "app/dialogs/symbol_dialog.h"
 #include "app/key_test_support.h"
 #include "app/table_cells.h"
 
@@ -131,9 +132,31 @@ TEST_F(JournalCommandsTest, EveryCommandThatChangesTheTableIsUndoneAndRedone) {
     if (fromFile) EXPECT_FALSE(Marked()) << c.Name << " undone to the file's data";
     Redo();
     EXPECT_EQ(CellsOf(Work().Table), after) << c.Name << " redone";
+    if (fromFile) EXPECT_TRUE(Marked()) << c.Name << " redone, unlike the file";
     Undo();
     EXPECT_EQ(CellsOf(Work().Table), before) << c.Name << " undone again";
   }
+}
+
+// Ctrl+Y stays the key of "Symbol"; the redo is Shift+Ctrl+Z alone.
+TEST_F(JournalCommandsTest, CtrlYOpensSymbolAndRedoesNothing) {
+  OpenStar();
+  Key(Qt::Key_D);
+  const TableCells edited = CellsOf(Work().Table);
+  Undo();
+  const TableCells undone = CellsOf(Work().Table);
+  ASSERT_NE(undone, edited);
+  bool symbolShown = false;
+  QTimer::singleShot(0, [&] {
+    SymbolDialog& dialog = window_->Dialog().SymbolSettings;
+    symbolShown = dialog.isVisible();
+    dialog.reject();
+  });
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_TRUE(symbolShown);
+  EXPECT_EQ(CellsOf(Work().Table), undone);
+  Redo();
+  EXPECT_EQ(CellsOf(Work().Table), edited);
 }
 
 // A command that changes nothing leaves no step: Ctrl+Z then undoes the edit before it, and a
