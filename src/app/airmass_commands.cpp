@@ -6,6 +6,7 @@
 #include "app/long_task.h"
 #include "app/prompter.h"
 #include "session/air_mass.h"
+#include "session/journaled.h"
 #include "session/prediction.h"
 
 namespace zet::app {
@@ -14,7 +15,8 @@ void AirMassCommands::AirMassOfRows() {
   const std::optional<astro::AirMassCoordinates> coordinates =
       context_.Dialog().AirMassSettings.Ask();
   if (!coordinates) return;
-  const session::Outcome outcome = session::AddAirMass(work_, *coordinates);
+  const session::Outcome outcome =
+      session::Journaled(work_, [&] { return session::AddAirMass(work_, *coordinates); });
   // The window keeps the numbers in zet.ini; zet-batch leaves the file alone.
   if (!outcome.Refused()) approximation_.SaveSessionSettings();
   context_.Present(outcome);

@@ -10,6 +10,7 @@
 #include "app/long_task.h"
 #include "app/prompter.h"
 #include "session/fit.h"
+#include "session/journaled.h"
 #include "view/fit_overlay_renderer.h"
 
 namespace zet::app {
@@ -103,11 +104,11 @@ void ApproximationCommands::SaveOriginalAndApproximation() {
 }
 
 void ApproximationCommands::DeTrending() {
-  context_.Present(session::Detrend(work_, false));
+  context_.Present(session::Journaled(work_, [&] { return session::Detrend(work_, false); }));
 }
 
 void ApproximationCommands::DeTrendingPolynomial() {
-  context_.Present(session::Detrend(work_, true));
+  context_.Present(session::Journaled(work_, [&] { return session::Detrend(work_, true); }));
 }
 
 void ApproximationCommands::Phase0To2() {

@@ -11,6 +11,7 @@
 #include "app/prompter.h"
 #include "base/errors.h"
 #include "session/astro.h"
+#include "session/journaled.h"
 
 namespace zet::app {
 
@@ -66,7 +67,9 @@ void AstroCommands::BarycentricCorrection() {
       // The list stays in memory; the next close tries again.
     }
   }
-  if (confirmed) context_.Present(session::ConvertTimes(work_, *confirmed));
+  if (confirmed)
+    context_.Present(
+        session::Journaled(work_, [&] { return session::ConvertTimes(work_, *confirmed); }));
 }
 
 }  // namespace zet::app

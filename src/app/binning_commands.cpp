@@ -8,6 +8,7 @@
 #include "app/dialogs/running_mean_dialog.h"
 #include "app/long_task.h"
 #include "app/prompter.h"
+#include "session/journaled.h"
 #include "session/means.h"
 #include "table/settings_file.h"
 #include "view/binning_overlay_renderer.h"
@@ -103,7 +104,7 @@ void BinningCommands::JdTrunc() {
 }
 
 void BinningCommands::GeometricMean() {
-  context_.Present(session::AddGeometricMean(work_));
+  context_.Present(session::Journaled(work_, [&] { return session::AddGeometricMean(work_); }));
 }
 
 void BinningCommands::AddOverlays(view::ChannelOverlays& overlays) const {

@@ -16,6 +16,7 @@
 #include "session/aavso.h"
 #include "session/comparison.h"
 #include "session/files.h"
+#include "session/journaled.h"
 #include "table/table_digest.h"
 #include "table/weights_file.h"
 #include "view/export_renderer.h"
@@ -54,7 +55,8 @@ void FileCommands::ResetComparison() {
 void FileCommands::Load(session::LoadKind kind, const std::function<session::Outcome()>& load) {
   session::Outcome outcome;
   try {
-    outcome = load();
+    // Added rows and channels can be undone; a document read afresh starts a new journal.
+    outcome = kind == session::LoadKind::Added ? session::Journaled(work_, load) : load();
   } catch (const base::IoError&) {
     // The rows read before the failure stay in the table: they are shown, then the failure.
     if (work_.Table.RowCount > 0) {
@@ -173,7 +175,8 @@ bool FileCommands::WriteTableWithDialog() {
   work_.Write.SaveCurrentChannelOnly = false;  // it lasts one write, written or not
   if (!chosen) return false;
   request.File = LocalName(*chosen);
-  context_.Present(session::SaveTable(work_, request));
+  // The writer may merge rows of equal times: undone, they are back as they were.
+  context_.Present(session::Journaled(work_, [&] { return session::SaveTable(work_, request); }));
   return true;
 }
 

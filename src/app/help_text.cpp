@@ -44,6 +44,8 @@ Menus (an item shown grey is not available in this version)
     Initial (Ctrl+R)          redraw from the start of the data
     Data, Report on file (Ctrl+O)   information windows
   Options (F6)                captions, colour, plot symbol
+    Symbol (Ctrl+Y)           the plot symbol; Ctrl+Y is no redo here: the
+                              last edit undone comes back with Ctrl+Shift+Z
   View
     Original &Data            the data as read
     D&ifferencies             differences of neighbouring channels

@@ -179,6 +179,14 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
       return handler(held);
     };
   };
+  // In "single chanel" another channel becomes channel 1: the steps recorded on the one shown
+  // before do not fit it.
+  auto otherChannel = [this](auto handler) {
+    return [this, handler](M held) {
+      if (work_.View.Mode == view::DataMode::SingleChanel) session::ClearJournal(work_.Journal);
+      return handler(held);
+    };
+  };
   auto journal = [this](bool redo) {
     return [this, redo](M) {
       session::Workspace& work = work_;
@@ -201,8 +209,8 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
       {K::Down, alt, any, selection, {}, selectionEdit(K::Down)},
       {K::Left, any, any, data, {}, move(view::StepLeft)},
       {K::Right, any, any, data, {}, move(view::StepRight)},
-      {K::Up, ctrl, any, data, {}, move(view::PreviousChannel)},
-      {K::Down, ctrl, any, data, {}, move(view::NextChannel)},
+      {K::Up, ctrl, any, data, {}, otherChannel(move(view::PreviousChannel))},
+      {K::Down, ctrl, any, data, {}, otherChannel(move(view::NextChannel))},
       {K::Up, any, any, data, {}, move(view::CursorToHighestVisible)},
       {K::Down, any, any, data, {}, move(view::CursorToLowestVisible)},
       {K::Home, any, any, data, {}, move(view::CursorToFirstRow)},

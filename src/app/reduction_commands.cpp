@@ -6,6 +6,7 @@
 #include "app/prompter.h"
 #include "reduction/comparison_statistics.h"
 #include "session/comparison.h"
+#include "session/journaled.h"
 
 namespace zet::app {
 
@@ -30,7 +31,7 @@ std::optional<reduction::ComparisonChoice> ReductionCommands::AskChoice() {
 bool ReductionCommands::AskComparison() {
   const std::optional<reduction::ComparisonChoice> choice = AskChoice();
   if (!choice) return false;
-  session::ChooseComparison(work_, *choice);
+  session::Journaled(work_, [&] { return session::ChooseComparison(work_, *choice); });
   return true;
 }
 
@@ -47,17 +48,20 @@ void ReductionCommands::WeightDetermination() {
 }
 
 void ReductionCommands::LightCurve() {
-  context_.Present(session::LightCurve(work_));
+  context_.Present(session::Journaled(work_, [&] { return session::LightCurve(work_); }));
 }
 
 void ReductionCommands::SetComparison() {
-  if (!work_.Document.DocumentPath.empty())
-    context_.Present(session::SetComparison(work_, AskChoice()));
+  if (!work_.Document.DocumentPath.empty()) {
+    const std::optional<reduction::ComparisonChoice> choice = AskChoice();
+    context_.Present(
+        session::Journaled(work_, [&] { return session::SetComparison(work_, choice); }));
+  }
   RefreshCaption();
 }
 
 void ReductionCommands::CorrectForComparison() {
-  context_.Present(session::CorrectForComparison(work_));
+  context_.Present(session::Journaled(work_, [&] { return session::CorrectForComparison(work_); }));
 }
 
 void ReductionCommands::Run() {
@@ -65,7 +69,7 @@ void ReductionCommands::Run() {
   if (!AskComparison()) return;
   std::optional<session::Outcome> outcome;
   context_.LongWork().Run("Weight Determination", [&](const LongTask::Progress& goOn) {
-    outcome = session::RunComparison(work_, goOn);
+    outcome = session::Journaled(work_, [&] { return session::RunComparison(work_, goOn); });
   });
   if (outcome) context_.Present(*outcome);
 }
@@ -85,19 +89,20 @@ void ReductionCommands::RunDifferences() {
 void ReductionCommands::RunMStar() {
   if (!OriginalDataOfADocument()) return;
   if (!AskComparison()) return;
-  context_.Present(session::RunMultiStar(work_, work_.Switches.UseAllSimultaneous));
+  context_.Present(session::Journaled(
+      work_, [&] { return session::RunMultiStar(work_, work_.Switches.UseAllSimultaneous); }));
 }
 
 void ReductionCommands::RemoveLinesWithZero() {
-  context_.Present(session::RemoveLinesWithZero(work_));
+  context_.Present(session::Journaled(work_, [&] { return session::RemoveLinesWithZero(work_); }));
 }
 
 void ReductionCommands::InverseSign() {
-  context_.Present(session::InverseSign(work_));
+  context_.Present(session::Journaled(work_, [&] { return session::InverseSign(work_); }));
 }
 
 void ReductionCommands::LeaveCompleteSets() {
-  context_.Present(session::LeaveCompleteSets(work_));
+  context_.Present(session::Journaled(work_, [&] { return session::LeaveCompleteSets(work_); }));
 }
 
 }  // namespace zet::app

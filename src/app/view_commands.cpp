@@ -8,6 +8,7 @@
 #include "app/dialogs/scale_axes_dialog.h"
 #include "app/long_task.h"
 #include "app/prompter.h"
+#include "session/journaled.h"
 #include "view/data_modes.h"
 #include "view/error_bar_settings.h"
 #include "view/scale_axes.h"
@@ -15,19 +16,23 @@
 
 namespace zet::app {
 
+void ViewCommands::Rearranged(bool switched) {
+  // The steps recorded in one data mode do not fit the rows of another; a switch is undone by
+  // switching back.
+  if (switched) session::ClearJournal(work_.Journal);
+  context_.Present(Changes(switched ? session::View : session::Nothing));
+}
+
 void ViewCommands::OriginalData() {
-  context_.Present(
-      Changes(view::EnterOriginalData(work_.View, work_.Table) ? session::View : session::Nothing));
+  Rearranged(view::EnterOriginalData(work_.View, work_.Table));
 }
 
 void ViewCommands::Differencies() {
-  context_.Present(
-      Changes(view::EnterDifferencies(work_.View, work_.Table) ? session::View : session::Nothing));
+  Rearranged(view::EnterDifferencies(work_.View, work_.Table));
 }
 
 void ViewCommands::SingleChanel() {
-  context_.Present(
-      Changes(view::EnterSingleChanel(work_.View, work_.Table) ? session::View : session::Nothing));
+  Rearranged(view::EnterSingleChanel(work_.View, work_.Table));
 }
 
 void ViewCommands::NonReverseYAxis() {
@@ -116,7 +121,7 @@ void ViewCommands::EvenChannelIsError() {
   }
   work_.View.ShownChannelLimit = work_.Table.ChannelCount;
   view::SetShownChannels(work_.View, work_.Table, work_.Table.ChannelCount);
-  context_.Present(Changes(session::View));
+  Rearranged(true);
 }
 
 void ViewCommands::ErrorBarElsePoint() {
@@ -127,13 +132,10 @@ void ViewCommands::ErrorBarElsePoint() {
 void ViewCommands::ErrorBarSettings() {
   if (!work_.Table.ErrorPairsOn) return;
   for (const base::Real limit : context_.Dialog().ErrorBarSettings.Ask()) {
-    session::Outcome outcome = Changes(session::Data);
-    if (session::RecordTable(work_.Journal, work_.Table))
-      outcome.Notes.push_back(session::JournalDroppedText);
-    if (view::RemovePointsAboveErrorLimit(work_.Table, limit) > 0)
-      context_.Present(outcome);
-    else
-      session::ForgetLastStep(work_.Journal);
+    context_.Present(session::Journaled(work_, [&] {
+      return Changes(view::RemovePointsAboveErrorLimit(work_.Table, limit) > 0 ? session::Data
+                                                                               : session::Nothing);
+    }));
   }
 }
 

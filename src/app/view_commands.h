@@ -33,6 +33,8 @@ class ViewCommands {
   void LinesForUnmarkChannel();
 
  private:
+  void Rearranged(bool switched);
+
   CommandContext& context_;
   Workspace& work_;
 };

@@ -3,8 +3,11 @@
 // columns it is about to touch (or, for a point deletion, only that it was one: the deletion log
 // already keeps the cell). Undo swaps the recorded columns with the table's, so the same step,
 // now holding what undo replaced, is the redo. Bounded in memory: the oldest steps go first.
+#include <array>
 #include <cstddef>
 #include <deque>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "table/observation_table.h"
@@ -20,17 +23,35 @@ struct JournalColumn {
   int Id = 0;  // a channel, or TimeColumn / SavedTimeColumn
   std::vector<base::Real> Value;
   std::vector<std::uint8_t> Flag;
+  std::vector<std::uint8_t> Mark;  // the channel's interpolation marks
 };
 inline constexpr int TimeColumn = 0;
 inline constexpr int SavedTimeColumn = -1;
+
+// The counts and the deletion log: what an edit that moves rows or channels changes besides cells.
+struct JournalShape {
+  int RowCount = 0, ChannelCount = 0, ShownChannels = 0;
+  std::vector<table::DeletionEntry> DeletionLog;
+};
+// What the channels are called and marked, and what the times and values are.
+struct JournalLabels {
+  std::vector<std::string> ChannelCaption, HeaderWord;
+  std::array<bool, base::MaxChannels + 1> ChannelMark{}, InvertY{};
+  table::TimeScale Times;
+  table::ValueKind Values = table::ValueKind::Unknown;
+};
+struct JournalErrors {
+  bool On = false, Padded = false;
+  std::vector<std::vector<double>> Values;
+};
 
 struct JournalStep {
   bool Deletion = false;  // a point deletion, undone by the deletion log as Ctrl+Z always did
   int Row = 0;            // the deleted cell, once undone (for the redo)
   int Channel = 0;
-  bool WholeTable = false;  // the counts and the deletion log are recorded too
-  int RowCount = 0, ChannelCount = 0, ShownChannels = 0;
-  std::vector<table::DeletionEntry> DeletionLog;
+  std::optional<JournalShape> Shape;
+  std::optional<JournalLabels> Labels;
+  std::optional<JournalErrors> Errors;
   std::vector<JournalColumn> Columns;
   std::size_t Bytes() const;
 };
@@ -48,6 +69,13 @@ bool RecordChannels(EditJournal& journal, const table::ObservationTable& table,
                     const std::vector<int>& channels);
 // Before an edit that may move rows or channels: every column, the counts, the deletion log.
 bool RecordTable(EditJournal& journal, const table::ObservationTable& table);
+// Before an edit whose reach is not known beforehand: everything, as RecordTable, with the bound
+// and the redo steps left as they are until FinishEdit.
+void BeginEdit(EditJournal& journal, const table::ObservationTable& table);
+enum class EditEnd { Unchanged, Kept, KeptOldestDropped };
+// After it: the step keeps only what the edit changed, and goes when it changed nothing (the
+// redo steps then stay); otherwise the redo steps go and the bound holds.
+EditEnd FinishEdit(EditJournal& journal, const table::ObservationTable& table);
 // Before a point deletion.
 bool RecordDeletion(EditJournal& journal);
 // An operation that recorded and then refused: its step goes.

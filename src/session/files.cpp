@@ -94,7 +94,8 @@ Outcome WriteForeignTable(const table::ObservationTable& table, formats::TableFo
 Outcome FinishLoad(Workspace& work, const table::LoadResult& result, LoadKind kind) {
   Outcome outcome;
   if (!result.Loaded) return outcome;
-  ClearJournal(work.Journal);
+  // Added rows and channels are an edit the window journals; a document read afresh starts anew.
+  if (kind != LoadKind::Added) ClearJournal(work.Journal);
   table::ObservationTable& table = work.Table;
   work.DataLoaded = work.Document.Opened || table.RowCount > 0;
   if (kind == LoadKind::Added) {

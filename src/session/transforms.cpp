@@ -230,7 +230,7 @@ void FollowTable(Workspace& work, TransformKind kind, const tf::TransformOutcome
 Outcome Transform(Workspace& work, const TransformRequest& request) {
   ObservationTable& table = work.Table;
   const int channels = table.ChannelCount;
-  const bool dropped = RecordTable(work.Journal, table);
+  BeginEdit(work.Journal, table);
   const tf::TransformOutcome result = Run(work, request);
   if (result.Refusal) {
     ForgetLastStep(work.Journal);
@@ -246,7 +246,8 @@ Outcome Transform(Workspace& work, const TransformRequest& request) {
   outcome.Add(Data);
   if (result.ChannelsAdded != 0 || table.ChannelCount != channels) outcome.Add(Channels);
   if (!result.Message.empty()) outcome.Notes.push_back(result.Message);
-  if (dropped) outcome.Notes.push_back(JournalDroppedText);
+  if (FinishEdit(work.Journal, table) == EditEnd::KeptOldestDropped)
+    outcome.Notes.push_back(JournalDroppedText);
   return outcome;
 }
 

@@ -87,6 +87,10 @@ KeyEffect ChangeChannel(ViewState& view, table::ObservationTable& table, int ste
     table::TableRows& saved = *table.SavedTable;
     const int shown = std::clamp(view.SingleChannel, 1, MaxChannels);
     saved.Channels[shown] = table.Channels[1];
+    // The deletions made on the channel left are kept in it: undone now, they would land in the
+    // next one.
+    if (table.DeletionLog.size() > view.DeletionsAtModeEntry)
+      table.DeletionLog.resize(view.DeletionsAtModeEntry);
     int next = shown + step;
     if (next < 1) next = count;
     if (next > count) next = 1;

@@ -3,37 +3,11 @@
 #include <QTest>
 
 #include "app/key_test_support.h"
+#include "app/table_cells.h"
 #include "session/edit_journal.h"
 
 namespace zet::app::testing {
 namespace {
-
-// What an edit may change: the counts, the times and every counted channel's cells.
-struct TableCells {
-  int Rows = 0, Channels = 0;
-  std::vector<base::Real> Times;
-  std::vector<std::vector<base::Real>> Values;
-  std::vector<std::vector<std::uint8_t>> Flags;
-  bool operator==(const TableCells&) const = default;
-};
-
-TableCells CellsOf(const table::ObservationTable& table) {
-  TableCells cells;
-  cells.Rows = table.RowCount;
-  cells.Channels = table.ChannelCount;
-  cells.Times.assign(table.Time.begin() + 1, table.Time.begin() + table.RowCount + 1);
-  for (int c = 1; c <= table.ChannelCount; ++c) {
-    const table::Channel& channel = table.Channels[c];
-    cells.Values.emplace_back();
-    cells.Flags.emplace_back();
-    for (int r = 1; r <= table.RowCount; ++r) {
-      cells.Flags.back().push_back(channel.PointFlag[r]);
-      // An absent cell's value is not data.
-      cells.Values.back().push_back(channel.PointFlag[r] ? channel.Value[r] : 0);
-    }
-  }
-  return cells;
-}
 
 TEST_F(KeyWindowTest, EveryEditingKeyIsUndoneAndRedone) {
   struct Case {

@@ -28,6 +28,8 @@ TEST_F(WindowTest, TheHelpListsEveryKeyOfTheTableAndTheMouse) {
       {"Alt+K                       zoom to the selection rectangle"},
       {"Num +                       zoom the time window in about the cursor"},
       {"Ctrl+Z                      undo the last edit"},
+      {"Ctrl+Shift+Z                redo the last edit undone"},
+      {"Symbol (Ctrl+Y)           the plot symbol; Ctrl+Y is no redo here: the"},
       {"Q                           +1 from current point to the start"},
       {"wheel                       zoom the time axis about the pointer"},
       {"middle-button drag          move the window with the pointer"},
