@@ -53,8 +53,6 @@ const std::vector<SubCommand>& SubCommands() {
   return commands;
 }
 
-namespace {
-
 void PrintUsage(std::ostream& out) {
   out << "Usage: zet-batch COMMAND [ARGS...]\n"
          "The computations of the ZET desktop tool, from a shell.\n\nCommands:\n";
@@ -64,6 +62,8 @@ void PrintUsage(std::ostream& out) {
   out << "\n`zet-batch COMMAND --help` describes one command.\n";
 }
 
+namespace {
+
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const std::vector<SubCommand>& commands) {
   if (args.empty()) {
@@ -72,6 +72,10 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   if (args[0] == "--help" || args[0] == "-h") {
     PrintUsage(out);
+    return 0;
+  }
+  if (args[0] == "--version") {
+    out << "zet-batch " << ZET_VERSION << "\n";
     return 0;
   }
   for (const SubCommand& command : commands) {
