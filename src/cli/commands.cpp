@@ -6,6 +6,8 @@
 
 #include "base/errors.h"
 #include "cli/arguments.h"
+#include "cli/output_name.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
 
 namespace zet::cli {
@@ -59,7 +61,7 @@ void PrintUsage(std::ostream& out) {
   for (const SubCommand& command : SubCommands())
     out << "  " << command.Name << std::string(14 - std::string(command.Name).size(), ' ')
         << command.Summary << "\n";
-  out << "\n`zet-batch COMMAND --help` describes one command.\n";
+  out << "\n" << OutputNameRule << "\n`zet-batch COMMAND --help` describes one command.\n";
 }
 
 namespace {
@@ -81,14 +83,21 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   for (const SubCommand& command : commands) {
     if (args[0] != command.Name) continue;
     std::vector<std::string> rest(args.begin() + 1, args.end());
-    // After "--" every word is an operand, "--help" too.
-    for (const std::string& word : rest) {
-      if (word == "--") break;
-      if (word == "--help" || word == "-h") {
+    // After "--" every word is an operand, "--help" and "--quiet" too.
+    bool quiet = false;
+    for (auto word = rest.begin(); word != rest.end() && *word != "--";) {
+      if (*word == "--help" || *word == "-h") {
         out << command.Help;
         return 0;
       }
+      if (*word == "--quiet") {
+        quiet = true;
+        word = rest.erase(word);
+      } else {
+        ++word;
+      }
     }
+    SetQuiet(quiet);
     try {
       return command.Run(rest, out, err);
     } catch (const UsageError& error) {

@@ -220,7 +220,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
         session::ScanNights(work, {{check.Values, useSigma, allChannels}, listLines, ""});
     if (!result.Report.Empty()) err << result.Report.Text() << "\n";
     out << result.Nights << " nights\n";
-    for (const std::string& file : result.Outcome.FilesWritten) out << file << "\n";
+    ListFiles(result.Outcome.FilesWritten, out);
     err << base::FixedText(static_cast<base::Real>(result.Seconds), 0, 4) << " seconds passed\n";
     return result.NightsComputed > 0 ? 0 : 1;
   }
@@ -258,7 +258,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
                 }});
   if (run.Outcome.Refused()) return Present(run.Outcome, "periodogram", out, err);
   for (const std::string& note : run.Outcome.Notes) err << note << "\n";
-  for (const std::string& file : run.Outcome.FilesWritten) out << file << "\n";
+  ListFiles(run.Outcome.FilesWritten, out);
   StopRequested = false;
   if (run.Stopped) return 130;
   // A shard without files (more shards than files) did its part.
