@@ -94,8 +94,10 @@ std::string BashCompletion(const std::vector<SubCommand>& commands) {
          << "  case ${COMP_WORDS[1]} in\n";
   for (const SubCommand& command : commands) {
     std::vector<std::string> options = HelpOptions(command.Help);
-    if (std::find(options.begin(), options.end(), "--help") == options.end())
-      options.emplace_back("--help");
+    // Every command takes these two, whether or not its help names them.
+    for (const char* common : {"--help", "--quiet"})
+      if (std::find(options.begin(), options.end(), common) == options.end())
+        options.emplace_back(common);
     script << "    " << command.Name << ") options=\"" << Joined(options) << "\" ;;\n";
   }
   script << "    *) return 0 ;;\n"

@@ -14,8 +14,8 @@ std::vector<std::string> HelpOptions(const std::string& help);
 // zet-batch(1) in troff (man(7) macros): the usage text, then every command's help as it prints.
 std::string ManualPage(const std::vector<SubCommand>& commands, const std::string& version);
 
-// A bash completion script: the command names after "zet-batch", each command's options after
-// the command, file names elsewhere.
+// A bash completion script: the command names after "zet-batch", each command's options (and
+// "--help", "--quiet") after the command, file names elsewhere.
 std::string BashCompletion(const std::vector<SubCommand>& commands);
 
 }  // namespace zet::cli

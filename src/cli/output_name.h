@@ -4,7 +4,8 @@
 
 namespace zet::cli {
 
-// The help text of the rule, shown once in `zet-batch --help`.
+// The help text of the rule and of the list of files written ("--quiet"), shown once in
+// `zet-batch --help`.
 extern const char* const OutputNameRule;
 
 // `given` as it is when its last part has an extension (a "." after its first character);

@@ -52,8 +52,9 @@ TEST(BashCompletion, ListsEveryCommandWithItsOwnOptions) {
   const std::string script = BashCompletion(commands);
   EXPECT_NE(script.find("compgen -W \"first second --help --version\""), std::string::npos)
       << script;
-  EXPECT_NE(script.find("first) options=\"--alpha --beta --help\" ;;"), std::string::npos) << script;
-  EXPECT_NE(script.find("second) options=\"-o --help\" ;;"), std::string::npos) << script;
+  EXPECT_NE(script.find("first) options=\"--alpha --beta --help --quiet\" ;;"), std::string::npos)
+      << script;
+  EXPECT_NE(script.find("second) options=\"-o --help --quiet\" ;;"), std::string::npos) << script;
   EXPECT_NE(script.find("complete -o default -F _zet_batch zet-batch"), std::string::npos);
 }
 
