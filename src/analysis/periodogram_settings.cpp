@@ -1,5 +1,6 @@
 #include "analysis/periodogram_settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/fit_settings.h"
@@ -54,6 +55,29 @@ std::string PeriodogramRefusal(const PeriodogramSettings& settings) {
   return std::string();
 }
 
+namespace {
+
+Real DPhi(const PeriodogramSettings& v, Real deltaT, int frequencyCount) {
+  return deltaT * (1 / v.MinPeriod - 1 / v.MaxPeriod) * v.HarmonicDegree / frequencyCount;
+}
+
+// "OK" is enabled up to 0.1001 but the dialog still shows the hint above 0.1.
+bool Passes(Real dPhi) { return dPhi <= 0.1001L; }
+bool WithoutHint(Real dPhi) { return !(dPhi > 0.1L); }
+
+// The estimate from the bound, then corrected by the check's own arithmetic, so that the count
+// found is the first for which the check shows no hint.
+int FewestFrequencies(const PeriodogramSettings& v, Real deltaT) {
+  const Real estimate = std::ceil(DPhi(v, deltaT, 1) / 0.1L);
+  if (!(estimate <= MaxFrequencyCount + 1.0L)) return 0;
+  int count = std::max(1, static_cast<int>(estimate));
+  while (count > 1 && WithoutHint(DPhi(v, deltaT, count - 1))) --count;
+  while (count <= MaxFrequencyCount && !WithoutHint(DPhi(v, deltaT, count))) ++count;
+  return count <= MaxFrequencyCount ? count : 0;
+}
+
+}  // namespace
+
 PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real deltaT,
                                         char decimalSeparator) {
   PeriodogramCheck check;
@@ -80,10 +104,21 @@ PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real de
   check.Stored = true;
   check.DeltaT = deltaT;
   check.DeltaTText = "Delta t=" + base::GeneralText(deltaT);
-  check.D_phi = deltaT * (1 / v.MinPeriod - 1 / v.MaxPeriod) * v.HarmonicDegree / v.FrequencyCount;
+  check.D_phi = DPhi(v, deltaT, v.FrequencyCount);
   check.DPhiText = "D_phi=" + base::GeneralText(check.D_phi) + "  must be <0.1";
-  if (check.D_phi > 0.1L) check.Hint = "Increase number of points or decrease period interval";
-  check.OkEnabled = check.D_phi <= 0.1001L;
+  if (!WithoutHint(check.D_phi)) check.Hint = "Increase number of points or decrease period interval";
+  check.OkEnabled = Passes(check.D_phi);
+  check.FewestFrequencies = FewestFrequencies(v, deltaT);
+  return check;
+}
+
+PeriodogramCheck CheckPeriodogramFieldsOverSpan(PeriodogramFields fields, Real deltaT,
+                                                char decimalSeparator) {
+  PeriodogramCheck check = CheckPeriodogramFields(fields, deltaT, decimalSeparator);
+  if (!check.Stored || check.OkEnabled || check.FewestFrequencies == 0) return check;
+  fields.FrequencyCount = std::to_string(check.FewestFrequencies);
+  check = CheckPeriodogramFields(fields, deltaT, decimalSeparator);
+  check.CountChosen = true;
   return check;
 }
 

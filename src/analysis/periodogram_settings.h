@@ -39,6 +39,10 @@ struct PeriodogramCheck {
   std::string DPhiText;  // "D_phi=" ... "  must be <0.1"
   std::string Hint;      // "Increase number of points or decrease period interval" or empty
   bool OkEnabled = false;
+  // The fewest test frequencies for which D_phi <= 0.1 with the other four values, no hint shown
+  // (0 when more than MaxFrequencyCount would be needed); valid when Stored.
+  int FewestFrequencies = 0;
+  bool CountChosen = false;  // FrequencyCount is FewestFrequencies, not the one of the fields
   std::vector<std::string> Messages;  // one per empty list line: its number (from 0) + " 1"
 };
 
@@ -51,6 +55,12 @@ Real TableTimeSpan(const table::ObservationTable& table);
 // no frequency grid). More frequencies than MaxFrequencyCount also show the refusal as the hint.
 PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real deltaT,
                                         char decimalSeparator);
+
+// The check with the fewest test frequencies that pass in place of the fields' count, when that
+// count does not pass the span and one up to MaxFrequencyCount does: a scan whose count nobody
+// gave runs rather than being refused.
+PeriodogramCheck CheckPeriodogramFieldsOverSpan(PeriodogramFields fields, Real deltaT,
+                                                char decimalSeparator);
 
 // Values that PeriodogramRefusal refuses are not taken: `settings` stay and the note returned
 // says why. The store clears the periodogram's change mark.

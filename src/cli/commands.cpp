@@ -8,6 +8,8 @@
 
 #include "base/errors.h"
 #include "cli/arguments.h"
+#include "cli/output_name.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
 
 namespace zet::cli {
@@ -90,14 +92,18 @@ void PrintExample(std::ostream& out, std::string_view lines) {
   }
 }
 
+}  // namespace
+
 void PrintUsage(std::ostream& out) {
   out << "Usage: zet-batch COMMAND [ARGS...]\n"
          "The computations of the ZET desktop tool, from a shell.\n\nCommands:\n";
   for (const SubCommand& command : SubCommands())
     out << "  " << command.Name << std::string(14 - std::string(command.Name).size(), ' ')
         << command.Summary << "\n";
-  out << "\n`zet-batch COMMAND --help` describes one command.\n";
+  out << "\n" << OutputNameRule << "\n`zet-batch COMMAND --help` describes one command.\n";
 }
+
+namespace {
 
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const std::vector<SubCommand>& commands) {
@@ -109,18 +115,29 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     PrintUsage(out);
     return 0;
   }
+  if (args[0] == "--version") {
+    out << "zet-batch " << ZET_VERSION << "\n";
+    return 0;
+  }
   for (const SubCommand& command : commands) {
     if (args[0] != command.Name) continue;
     std::vector<std::string> rest(args.begin() + 1, args.end());
-    // After "--" every word is an operand, "--help" too.
-    for (const std::string& word : rest) {
-      if (word == "--") break;
-      if (word == "--help" || word == "-h") {
+    // After "--" every word is an operand, "--help" and "--quiet" too.
+    bool quiet = false;
+    for (auto word = rest.begin(); word != rest.end() && *word != "--";) {
+      if (*word == "--help" || *word == "-h") {
         out << command.Help;
         if (command.Example != nullptr) PrintExample(out, command.Example);
         return 0;
       }
+      if (*word == "--quiet") {
+        quiet = true;
+        word = rest.erase(word);
+      } else {
+        ++word;
+      }
     }
+    SetQuiet(quiet);
     try {
       return command.Run(rest, out, err);
     } catch (const UsageError& error) {

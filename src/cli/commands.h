@@ -23,6 +23,9 @@ struct SubCommand {
 
 const std::vector<SubCommand>& SubCommands();
 
+// The text of `zet-batch --help`: what the program is and every sub-command with its summary.
+void PrintUsage(std::ostream& out);
+
 // The whole program: dispatches to a sub-command of `commands`, prints usage and errors; returns
 // the exit code. Any failure of a sub-command is a message and status 1, never an abort; so is
 // standard output that could not be written.

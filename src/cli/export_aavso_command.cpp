@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/output_name.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/aavso.h"
@@ -64,7 +65,7 @@ int RunExportAavso(std::vector<std::string> args, std::ostream& out, std::ostrea
                              "--channel: there is no channel " + *channelText +
                                  "; the files give " + std::to_string(work.Table.ChannelCount)})
           : 1;
-  auto request = session::AavsoRequestOf(texts, *output, channel);
+  auto request = session::AavsoRequestOf(texts, OutputName(*output, ".txt"), channel);
   if (const std::string* refusal = std::get_if<std::string>(&request)) throw UsageError(*refusal);
   return Present(session::ExportAavso(work, std::get<session::AavsoRequest>(request)),
                  "export-aavso", out, err);

@@ -6,6 +6,7 @@
 #include "cli/arguments.h"
 #include "cli/fit_options.h"
 #include "cli/import_options.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/fit.h"
 #include "table/document.h"
@@ -60,10 +61,12 @@ int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream
   // As "Polynomial" confirmed, then key K: a report also when no channel could be fitted.
   const session::Outcome fitted = session::SetFit(work, settings, "").Result;
   for (const std::string& note : fitted.Notes) err << note << "\n";
-  session::WriteFitReportAndApproximation(work, "", approximation.value_or(""));
+  const session::Outcome written =
+      session::WriteFitReportAndApproximation(work, "", approximation.value_or(""));
   for (const std::string& line :
        analysis::CoefficientReportLines(work.Table, work.Fit, work.Normal))
     out << line << "\n";
+  ListFiles(written.FilesWritten, out);
   return work.FitShown.On ? 0 : 1;
 }
 

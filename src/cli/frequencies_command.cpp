@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/output_name.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/frequencies.h"
@@ -65,7 +66,8 @@ int RunFrequenciesCommand(std::vector<std::string> args, std::ostream& out, std:
   const table::LoadResult loaded =
       table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);
   if (!loaded.Report.Empty()) err << "zet-batch frequencies: " << loaded.Report.Text() << "\n";
-  auto request = session::FrequencyRequestOf(fields, channel, work.Table.ChannelCount, table,
+  auto request = session::FrequencyRequestOf(fields, channel, work.Table.ChannelCount,
+                                             table.empty() ? table : OutputName(table, ".ecsv"),
                                              residuals, window);
   if (const auto* refusal = std::get_if<std::string>(&request)) throw UsageError(*refusal);
   return Present(session::FindFrequencies(work, std::get<session::FrequencyRequest>(request))

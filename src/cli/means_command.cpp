@@ -3,6 +3,7 @@
 #include "analysis/binning.h"
 #include "analysis/nightly_means.h"
 #include "cli/arguments.h"
+#include "cli/output_name.h"
 #include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
@@ -87,11 +88,11 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   if (!running.empty()) {
     work.Settings.RunningMeans.Points = runningMeans.Points;
     work.Settings.RunningMeans.Interval = runningMeans.Interval;
-    return Present(session::SaveRunningMeans(work, *output), "means", out, err);
+    return Present(session::SaveRunningMeans(work, OutputName(*output, ".dat")), "means", out, err);
   }
   if (lines) {
     work.Settings.RunningMeans.LineIntervals = intervals;
-    return Present(session::SaveLineIntervals(work, *output), "means", out, err);
+    return Present(session::SaveLineIntervals(work, OutputName(*output, ".dat")), "means", out, err);
   }
   if (nightly) {
     const int channel =
@@ -105,7 +106,7 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
                    "means", out, err);
   }
   if (channelMean)
-    return Present(session::SaveChannelMeans(work, output.value_or("")), "means", out, err);
+    return Present(session::SaveChannelMeans(work, output ? OutputName(*output, ".dat") : ""), "means", out, err);
   const session::Outcome outcome = session::AddGeometricMean(work);
   if (const int status = Present(outcome, "means", out, err)) return status;
   return Present(session::SaveTable(work, TableOutput(*output, format)), "means", out, err);

@@ -99,6 +99,13 @@ void Require(const analysis::PeriodogramCheck& check, bool span) {
   if (span && !check.OkEnabled) throw UsageError(session::SpanRefusal(check));
 }
 
+// Without --frequencies the count is the fewest that pass the span, where the one kept fails it.
+analysis::PeriodogramCheck CheckFields(const analysis::PeriodogramFields& fields,
+                                       analysis::Real deltaT, bool countGiven) {
+  return countGiven ? analysis::CheckPeriodogramFields(fields, deltaT, '.')
+                    : analysis::CheckPeriodogramFieldsOverSpan(fields, deltaT, '.');
+}
+
 }  // namespace
 
 int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
@@ -172,8 +179,18 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   analysis::PeriodogramSettings settings;
   if (saved) {
     for (const std::string& note : analysis::LoadFitSettings(session, fit)) err << note << "\n";
+    // Refused values of zet.ini matter only where no option gives the value in their place.
+    analysis::PeriodogramSettings stored;
+    static_cast<table::SessionSettings::PeriodogramValues&>(stored) = session.Periodogram;
+    const analysis::PeriodogramFields kept = analysis::FieldsOf(settings);
+    const analysis::PeriodogramFields refused = analysis::FieldsOf(stored);
+    const bool used = (!pmin && refused.MinPeriod != kept.MinPeriod) ||
+                      (!pmax && refused.MaxPeriod != kept.MaxPeriod) ||
+                      (!trend && refused.TrendDegree != kept.TrendDegree) ||
+                      (!harmonics && refused.HarmonicDegree != kept.HarmonicDegree) ||
+                      (!frequencies && refused.FrequencyCount != kept.FrequencyCount);
     for (const std::string& note : analysis::LoadPeriodogramSettings(session, settings))
-      err << note << "\n";
+      if (used) err << note << "\n";
   }
   fit.UseSigma = useSigma;
   fit.AllChannels = allChannels;
@@ -193,8 +210,9 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
     while (reader.Next(line)) listLines.emplace_back(line);
     const base::Real deltaT = analysis::BatchTimeSpan(listLines, messages);
     for (const std::string& message : messages) err << message << "\n";
-    const analysis::PeriodogramCheck check = analysis::CheckPeriodogramFields(fields, deltaT, '.');
+    const analysis::PeriodogramCheck check = CheckFields(fields, deltaT, frequencies.has_value());
     Require(check, true);
+    if (check.CountChosen) err << session::ChosenCountNote(check) << "\n";
     methodOf(check.Values);
     session::Workspace work;
     work.Fit = fit;
@@ -203,14 +221,14 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
         session::ScanNights(work, {{check.Values, useSigma, allChannels}, listLines, ""});
     if (!result.Report.Empty()) err << result.Report.Text() << "\n";
     out << result.Nights << " nights\n";
-    for (const std::string& file : result.Outcome.FilesWritten) out << file << "\n";
+    ListFiles(result.Outcome.FilesWritten, out);
     err << base::FixedText(static_cast<base::Real>(result.Seconds), 0, 4) << " seconds passed\n";
     return result.NightsComputed > 0 ? 0 : 1;
   }
 
   // The fields that do not parse are refused for the whole run; D_phi is checked per file.
   const analysis::PeriodogramCheck check =
-      analysis::CheckPeriodogramFields(fields, analysis::TableTimeSpan(table), '.');
+      CheckFields(fields, analysis::TableTimeSpan(table), frequencies.has_value());
   Require(check, !many);
 
   session::ManyFilesRequest request;
@@ -218,6 +236,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   if (noFiles && request.Method.Method != analysis::PeriodMethod::LeastSquares)
     throw UsageError("--no-files is for the least-squares scan (--method ls)");
   request.ParametersOnly = noFiles;
+  request.CountFromSpan = !frequencies;
   request.Files = listed;
   request.Shard = shard;
   request.Shards = shards;
@@ -240,7 +259,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
                 }});
   if (run.Outcome.Refused()) return Present(run.Outcome, "periodogram", out, err);
   for (const std::string& note : run.Outcome.Notes) err << note << "\n";
-  for (const std::string& file : run.Outcome.FilesWritten) out << file << "\n";
+  ListFiles(run.Outcome.FilesWritten, out);
   StopRequested = false;
   if (run.Stopped) return 130;
   // A shard without files (more shards than files) did its part.

@@ -2,8 +2,10 @@
 #include <variant>
 
 #include "cli/arguments.h"
+#include "cli/output_name.h"
 #include "cli/fit_options.h"
 #include "cli/import_options.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/figures.h"
 #include "session/fit.h"
@@ -65,10 +67,12 @@ view::ExportSettings SizeOf(const std::optional<std::string>& size,
 
 const char* const PlotHelp = PlotHelpText.c_str();
 
-int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& err) {
+int RunPlotCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
   const formats::ImportRequest import = TakeImportOptions(arguments);
-  const std::optional<std::string> output = arguments.TakeValue("-o");
+  const std::optional<std::string> given = arguments.TakeValue("-o");
+  const std::optional<std::string> output =
+      given ? std::optional(OutputName(*given, ".jpg")) : std::nullopt;
   const std::optional<std::string> size = arguments.TakeValue("--size");
   const std::optional<std::string> preset = arguments.TakeValue("--preset");
   const bool colour = arguments.TakeFlag("--color");
@@ -102,10 +106,9 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& e
   UseImport(work, import, files);
   table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);
   // "Save plt file" appends ".dat" to the name chosen: OUT is that name with it.
-  if (output->ends_with(".plt.dat")) {
-    session::SavePlotFile(work, output->substr(0, output->size() - 4));
-    return 0;
-  }
+  if (output->ends_with(".plt.dat"))
+    return Present(session::SavePlotFile(work, output->substr(0, output->size() - 4)), "plot", out,
+                   err);
   if (work.Table.RowCount < 1) throw UsageError("the file holds no data");
   if (from) {
     request.Window = true;
@@ -119,8 +122,7 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& e
     for (const std::string& note : session::ShowFit(work, settings, "").Result.Notes)
       err << note << "\n";
   }
-  session::SaveFigure(work, request);
-  return 0;
+  return Present(session::SaveFigure(work, request), "plot", out, err);
 }
 
 }  // namespace zet::cli

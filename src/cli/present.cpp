@@ -14,8 +14,22 @@ int Present(const session::Outcome& outcome, const char* command, std::ostream& 
     return 1;
   }
   for (const std::string& message : outcome.Messages) out << message << "\n";
-  for (const std::string& file : outcome.FilesWritten) out << file << "\n";
+  ListFiles(outcome.FilesWritten, out);
   return 0;
 }
+
+namespace {
+
+// One run of zet-batch is one command in one thread: the switch lives as long as that run.
+bool quietRun = false;
+
+}  // namespace
+
+void ListFiles(const std::vector<std::string>& files, std::ostream& out) {
+  if (quietRun) return;
+  for (const std::string& file : files) out << file << "\n";
+}
+
+void SetQuiet(bool quiet) { quietRun = quiet; }
 
 }  // namespace zet::cli

@@ -2,6 +2,8 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/output_name.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/transforms.h"
 #include "transforms/random_table.h"
@@ -39,9 +41,10 @@ int RunRandom(std::vector<std::string> args, std::ostream& out, std::ostream&) {
     seed = IntegerArgument("--seed", *seedText, {0, MaxInteger, "--seed: give a number from 0"});
   }
   transforms::RandomGenerator generator(static_cast<std::uint32_t>(seed));
-  const session::Outcome outcome = session::GenerateRandom(request, generator, *output);
+  const session::Outcome outcome = session::GenerateRandom(request, generator, OutputName(*output, ".dat"));
   // The file first, then the message of the desktop command.
-  out << outcome.FilesWritten.front() << "\n" << outcome.Messages.front() << "\n";
+  ListFiles(outcome.FilesWritten, out);
+  out << outcome.Messages.front() << "\n";
   return 0;
 }
 

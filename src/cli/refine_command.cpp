@@ -2,6 +2,7 @@
 
 #include "cli/arguments.h"
 #include "cli/import_options.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/refine.h"
 #include "table/document.h"
@@ -43,6 +44,7 @@ int RunRefineCommand(std::vector<std::string> args, std::ostream& out, std::ostr
   const session::PeriodCorrection refined =
       session::RefinePeriods(work, std::get<session::RefineRequest>(request));
   for (const std::string& message : refined.Outcome.Messages) out << message << "\n";
+  ListFiles(refined.Outcome.FilesWritten, out);
   for (const std::string& note : refined.Outcome.Notes) err << note << "\n";
   return refined.Refined > 0 ? 0 : 1;
 }

@@ -24,7 +24,7 @@ int RunSummaryMerge(std::vector<std::string> args, std::ostream& out, std::ostre
       operands[0], std::vector<std::string>(operands.begin() + 1, operands.end()));
   if (outcome.Refused()) return Present(outcome, "summary-merge", out, err);
   // The file first, then how many it holds.
-  for (const std::string& file : outcome.FilesWritten) out << file << "\n";
+  ListFiles(outcome.FilesWritten, out);
   for (const std::string& message : outcome.Messages) out << message << "\n";
   return 0;
 }

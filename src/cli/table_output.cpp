@@ -1,5 +1,7 @@
 #include "cli/table_output.h"
 
+#include "cli/output_name.h"
+
 namespace zet::cli {
 
 std::optional<formats::TableFormat> TakeTableFormat(Arguments& arguments) {
@@ -12,8 +14,18 @@ std::optional<formats::TableFormat> TakeTableFormat(Arguments& arguments) {
 
 session::SaveRequest TableOutput(const std::string& file,
                                  const std::optional<formats::TableFormat>& format) {
-  session::SaveRequest request(file);
+  // The data file's writer applies the rule itself: only the exact name given may replace the
+  // loaded file, never one it derived.
+  const char* extension = "";
+  switch (format.value_or(formats::TableFormat::Dat)) {
+    case formats::TableFormat::Dat: break;
+    case formats::TableFormat::Ecsv: extension = ".ecsv"; break;
+    case formats::TableFormat::Csv: extension = ".csv"; break;
+    case formats::TableFormat::Fits: extension = ".fits"; break;
+  }
+  session::SaveRequest request(*extension == '\0' ? file : OutputName(file, extension));
   request.Format = format;
+  request.NameAsGiven = true;
   return request;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The table a command writes: its name and, from "--format", the form for other programs.
+// The table a command writes: its name by the rule of "-o" (cli/output_name.h) and, from
+// "--format", the form for other programs.
 #include <optional>
 #include <string>
 

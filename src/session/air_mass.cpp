@@ -30,12 +30,12 @@ Outcome AddAirMass(Workspace& work, const astro::AirMassCoordinates& coordinates
 }
 
 Outcome FitExtinction(Workspace& work, const std::string& catalogueFile,
-                      const std::string& chosenName) {
+                      const std::string& chosenName, bool nameAsGiven) {
   const std::vector<astro::CatalogueStar> catalogue = astro::ReadExtinctionCatalogue(catalogueFile);
   if (const std::optional<std::string> refusal =
           astro::CatalogueRefusal(catalogue.size(), work.Table, work.AirMass))
     return Outcome::Refuse(*refusal);
-  const std::string name = astro::ExtinctionOutputName(chosenName);
+  const std::string name = nameAsGiven ? chosenName : astro::ExtinctionOutputName(chosenName);
   std::vector<std::string> read = work.Document.LoadedFiles;
   read.push_back(catalogueFile);
   table::RefuseLoadedFile(name, read);

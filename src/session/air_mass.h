@@ -17,8 +17,8 @@ namespace zet::session {
 Outcome AddAirMass(Workspace& work, const astro::AirMassCoordinates& coordinates);
 
 // "ex1": the stars of the catalogue file fitted against the air mass of the last "z(m)"; the
-// lines go to `chosenName` (".dat" appended unless it ends in "dat").
+// lines go to `chosenName` (".dat" appended unless it ends in "dat" or `nameAsGiven`).
 Outcome FitExtinction(Workspace& work, const std::string& catalogueFile,
-                      const std::string& chosenName);
+                      const std::string& chosenName, bool nameAsGiven = false);
 
 }  // namespace zet::session

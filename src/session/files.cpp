@@ -175,6 +175,7 @@ Outcome WriteTable(table::ObservationTable& table, const table::SessionSettings&
   request.DeletedPointToken = save.Token.empty() ? settings.DeletedPointToken : save.Token;
   request.LoadedFiles = document.LoadedFiles;
   request.Threads = threads;
+  request.ExtensionOnlyWhenNone = save.NameAsGiven;
   const int rowsBefore = table.RowCount;
   const int channelsLeftOut = save.CurrentChannelOnly ? 0 : ChannelsLeftOut(table, request);
   const std::string written = table::WriteTable(table, save.File, request);

@@ -48,6 +48,8 @@ struct SaveRequest {
   std::string Token;
   // ECSV, CSV or FITS in place of the data file; unset: as the name ends (".ecsv", ".csv").
   std::optional<formats::TableFormat> Format;
+  // zet-batch's "-o": ".dat" only for a name without an extension (table::NameWithExtension).
+  bool NameAsGiven = false;
 };
 
 // The one table write of every save form and of zet-batch's commands that end with a table: the

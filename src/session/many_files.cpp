@@ -183,12 +183,16 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
       own.Threads = {inner};
       table::OpenDocument(own.Table, own.Document, own.Settings, {file}, true, own.Threads);
       if (request.UseSigma) table::ExtractErrorChannels(own.Table);
+      const analysis::Real span = analysis::TableTimeSpan(own.Table);
       const analysis::PeriodogramCheck check =
-          analysis::CheckPeriodogramFields(request.Fields, analysis::TableTimeSpan(own.Table), '.');
+          request.CountFromSpan
+              ? analysis::CheckPeriodogramFieldsOverSpan(request.Fields, span, '.')
+              : analysis::CheckPeriodogramFields(request.Fields, span, '.');
       if (!check.OkEnabled) {
         scan.Note(file + ": " + SpanRefusal(check));
         return true;
       }
+      if (check.CountChosen) scan.Note(named + ChosenCountNote(check));
       own.Fit = request.Fit;
       const PeriodogramScan scanned = ScanPeriodogram(
           own,

@@ -28,6 +28,9 @@ struct ManyFilesRequest {
   std::string SummaryFile;   // empty: no summary, else the method's header and columns
   std::string OutputFolder;  // where the periodograms go; empty: beside each file
   bool ParametersOnly = false;  // least squares: each file's ".p" only, no ".dat"
+  // No count was given: a file whose span refuses the fields' count is scanned with the fewest
+  // test frequencies that pass (analysis::CheckPeriodogramFieldsOverSpan), and a note says it.
+  bool CountFromSpan = false;
   base::Parallelism Threads;
 };
 

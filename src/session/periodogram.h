@@ -21,8 +21,12 @@ namespace zet::session {
 inline constexpr const char* NightListFile = "table.obs";
 inline constexpr const char* BatchSummaryFile = "period.dat";
 
-// Why the dialog holds "OK" back for the span: "Delta t=T D_phi=D  must be <0.1: hint".
+// Why the dialog holds "OK" back for the span: "Delta t=T D_phi=D  must be <0.1: hint", then the
+// fewest test frequencies for D_phi <= 0.1 ("; --frequencies N is the fewest ...") or that none
+// up to analysis::MaxFrequencyCount would do.
 std::string SpanRefusal(const analysis::PeriodogramCheck& check);
+// The count a scan without one took from the span (analysis::PeriodogramCheck::CountChosen).
+std::string ChosenCountNote(const analysis::PeriodogramCheck& check);
 
 struct PeriodogramRequest {
   analysis::PeriodogramSettings Grid;  // as the dialog's check accepted it

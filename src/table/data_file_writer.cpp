@@ -296,6 +296,16 @@ void RefuseLoadedFile(const std::string& target, const std::vector<std::string>&
   LoadedIdentities(loadedFiles, chosen).Refuse(target);
 }
 
+std::string NameWithExtension(const std::string& chosenName, const std::string& extension) {
+  const std::size_t slash = chosenName.find_last_of('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = chosenName.rfind('.');
+  // ".hidden" is a name, not an extension.
+  if (dot != std::string::npos && dot != start && (slash == std::string::npos || dot > slash))
+    return chosenName;
+  return chosenName + extension;
+}
+
 std::string DataFileNameOf(const std::string& chosenName) {
   if (chosenName.size() >= 3) {
     std::string_view tail = std::string_view(chosenName).substr(chosenName.size() - 3);
@@ -306,7 +316,8 @@ std::string DataFileNameOf(const std::string& chosenName) {
 
 std::string WriteTable(ObservationTable& table, const std::string& chosenName,
                        const WriteRequest& request) {
-  const std::string name = DataFileNameOf(chosenName);
+  const std::string name = request.ExtensionOnlyWhenNone ? NameWithExtension(chosenName, ".dat")
+                                                         : DataFileNameOf(chosenName);
   const std::string logName = name + ".log", lovName = name + ".lov";
   // Only the exact name chosen may replace the loaded file of that name and its companions.
   const std::string& chosen = name == chosenName ? chosenName : std::string();

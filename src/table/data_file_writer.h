@@ -22,6 +22,8 @@ struct WriteRequest {
   std::vector<std::string> LoadedFiles;
   // The threads that format and write the rows, the one that writes among them.
   base::Parallelism Threads;
+  // zet-batch's "-o": the chosen name by NameWithExtension, not DataFileNameOf.
+  bool ExtensionOnlyWhenNone = false;
 };
 
 // The files a data file brings along when it is loaded: its ".log" flag file (or the separate
@@ -49,6 +51,9 @@ class LoadedIdentities {
   std::set<base::FileIdentity> files_;
 };
 
+// The chosen name as it is when its last part has an extension (a "." after its first
+// character), otherwise with `extension` appended.
+std::string NameWithExtension(const std::string& chosenName, const std::string& extension);
 // The chosen name with ".dat" appended unless it ends in "dat" or "DAT".
 std::string DataFileNameOf(const std::string& chosenName);
 

@@ -261,6 +261,50 @@ TEST(CheckPeriodogramFields, Cases) {
   EXPECT_TRUE(Near(check.D_phi, 0.45L, 1e-17L));
 }
 
+// The fewest test frequencies is the first count the check itself shows no hint for: one less
+// shows it, and a refused count nobody gave is replaced by it.
+TEST(CheckPeriodogramFields, FewestFrequenciesThatPassTheSpan) {
+  struct Case {
+    const char* Name;
+    PeriodogramFields Fields;
+    Real DeltaT;
+    int Fewest;
+  };
+  const Case cases[] = {
+      // 3.7 d over 0.1 .. 1 d: D_phi = 33.3 / NF, at most 0.1 from 333.
+      {"several nights", {"0.1", "1", "0", "1", "1000", false}, 3.7L, 333},
+      {"two harmonics", {"0.1", "1", "0", "2", "10", false}, 3.7L, 666},
+      {"one night", {"0.1", "1", "0", "1", "1", false}, 1, 90},
+      {"a span of nothing", {"0.1", "1", "0", "1", "7", false}, 0, 1},
+      {"beyond ten million", {"0.1", "1", "0", "25", "1000", false}, 50000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const PeriodogramCheck check = CheckPeriodogramFields(c.Fields, c.DeltaT, '.');
+    ASSERT_TRUE(check.Stored);
+    EXPECT_EQ(check.FewestFrequencies, c.Fewest);
+    if (c.Fewest == 0) {
+      EXPECT_FALSE(check.OkEnabled);
+      EXPECT_FALSE(CheckPeriodogramFieldsOverSpan(c.Fields, c.DeltaT, '.').CountChosen);
+      continue;
+    }
+    PeriodogramFields at = c.Fields;
+    at.FrequencyCount = std::to_string(c.Fewest);
+    const PeriodogramCheck fewest = CheckPeriodogramFields(at, c.DeltaT, '.');
+    EXPECT_TRUE(fewest.OkEnabled);
+    EXPECT_TRUE(fewest.Hint.empty()) << fewest.DPhiText;
+    if (c.Fewest > 1) {
+      at.FrequencyCount = std::to_string(c.Fewest - 1);
+      EXPECT_FALSE(CheckPeriodogramFields(at, c.DeltaT, '.').Hint.empty());
+    }
+    const PeriodogramCheck chosen = CheckPeriodogramFieldsOverSpan(c.Fields, c.DeltaT, '.');
+    EXPECT_TRUE(chosen.OkEnabled);
+    EXPECT_EQ(chosen.CountChosen, !check.OkEnabled);
+    EXPECT_EQ(chosen.Values.FrequencyCount,
+              check.OkEnabled ? check.Values.FrequencyCount : c.Fewest);
+  }
+}
+
 TEST(CheckPeriodogramFields, MoreThanTenMillionFrequenciesAreRefusedWithTheReason) {
   const PeriodogramCheck check =
       CheckPeriodogramFields({"0.1", "1", "0", "1", "10000001", false}, 1, '.');

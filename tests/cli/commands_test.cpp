@@ -45,5 +45,12 @@ TEST(BatchDispatch, AnyFailureOfASubCommandIsAMessageAndStatusOne) {
   }
 }
 
+TEST(BatchDispatch, VersionComesBeforeAnyCommand) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunBatch({"--version"}, out, err), 0);
+  EXPECT_EQ(out.str(), std::string("zet-batch ") + ZET_VERSION + "\n");
+  EXPECT_TRUE(err.str().empty()) << err.str();
+}
+
 }  // namespace
 }  // namespace zet::cli

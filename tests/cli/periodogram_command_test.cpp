@@ -366,6 +366,89 @@ TEST_F(PeriodogramCommandTest, SettingsFileValuesOutOfRangeAreNotedAndTheDefault
   EXPECT_EQ(out.str(), "cep.obsp0t1.p\ncep.obsp0t1.dat\n");  // the default m = 1
 }
 
+// Without --frequencies a span the kept count does not pass gets the fewest test frequencies
+// that do, and says so; a count that passes stays; a given count that fails names the fewest.
+TEST_F(PeriodogramCommandTest, TheCountComesFromTheSpanWhenNoneIsGiven) {
+  // 25.37 days over 0.1 .. 1 d: D_phi = 228.33 / NF, at most 0.1 from 2284 on.
+  {
+    std::ofstream data(dir_ / "long.dat");
+    for (int i = 0; i <= 400; ++i)
+      data << base::FixedText(10 + i * 0.063425L, 0, 6) << " "
+           << base::FixedText(5 + 0.2L * std::cos(i * 0.7L), 0, 6) << "\n";
+  }
+  const std::string chosen =
+      "2284 test frequencies, the fewest for D_phi <= 0.1 over Delta t=25.37 (--frequencies "
+      "gives another count)";
+  const struct {
+    std::vector<std::string> Args;
+    int Status;
+    const char* Count;  // in the ".p" file, "" when refused
+    std::string Err;    // on stderr
+    bool Noted;         // the chosen count is noted
+  } cases[] = {
+      {{"long.dat"}, 0, " 0 1 2284 ", chosen, true},
+      {{"long.dat", "cep.obs.txt", "--summary", "s.txt"}, 0, " 0 1 2284 ", "long.dat: " + chosen,
+       true},
+      {{"cep.obs.txt"}, 0, " 0 1 1000 ", "highest peak", false},
+      {{"long.dat", "--frequencies", "1000"},
+       2,
+       "",
+       "Increase number of points or decrease period interval; --frequencies 2284 is the fewest "
+       "for D_phi <= 0.1",
+       false},
+      {{"long.dat", "--pmin", "0.0001", "--harmonics", "20"},
+       2,
+       "",
+       "not even --frequencies 10000000 gives D_phi <= 0.1: decrease the period interval",
+       false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.Args;
+    args.insert(args.begin(), "periodogram");
+    fs::remove(dir_ / "longp0t1.p");
+    fs::remove(dir_ / "cep.obsp0t1.p");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatch(args, out, err), c.Status) << err.str();
+    EXPECT_NE(err.str().find(c.Err), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("test frequencies, the fewest") != std::string::npos, c.Noted)
+        << err.str();
+    const std::string parameters = args[1] == "long.dat" ? "longp0t1.p" : "cep.obsp0t1.p";
+    if (*c.Count == '\0')
+      EXPECT_FALSE(fs::exists(dir_ / parameters));
+    else
+      EXPECT_NE(Read(parameters).find(c.Count), std::string::npos) << Read(parameters);
+  }
+}
+
+// The settings file that "comparison" writes holds no periodogram grid: the note that its values
+// were not taken is shown only where an option does not give a value that differs.
+TEST_F(PeriodogramCommandTest, TheSettingsFileNoteOnlyWhereItChangesTheRun) {
+  table::SessionSettings saved;  // periods 0 and 0, trend 0, one harmonic, no frequencies
+  table::saveini((dir_ / "zet.ini").string(), saved);
+  const struct {
+    std::vector<std::string> Options;
+    bool Noted;
+  } cases[] = {
+      {{"--pmin", "0.2", "--pmax", "1", "--trend", "0", "--harmonics", "1", "--frequencies", "900"},
+       false},
+      // Trend and harmonics kept are those of the file.
+      {{"--pmin", "0.2", "--pmax", "1", "--frequencies", "900"}, false},
+      {{"--pmin", "0.2", "--pmax", "1"}, true},
+      {{"--pmin", "0.2", "--frequencies", "900"}, true},
+      {{}, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"periodogram", "cep.obs.txt"};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatch(args, out, err), 0) << err.str();
+    EXPECT_EQ(err.str().find("zet.ini: the periodogram parameters were not taken") !=
+                  std::string::npos,
+              c.Noted)
+        << args.size() << ": " << err.str();
+  }
+}
+
 // The other methods: each writes its own file, the same on one thread or many, and a summary
 // that keeps the index, best period and statistic first; shards of one method join, of two not.
 TEST_F(PeriodogramCommandTest, OtherMethodsWriteTheirOwnFilesAndSummaries) {

@@ -26,14 +26,60 @@ class SaveCommandTest : public BatchCommandTest {
 
 TEST_F(SaveCommandTest, SavesEveryRowWithItsCompanions) {
   ASSERT_EQ(Run({In("star.dat"), "-o", In("out.txt")}), 0) << err_.str();
-  EXPECT_EQ(out_.str(),
-            In("out.txt.dat") + "\n" + In("out.txt.dat.log") + "\n" + In("out.txt.dat.lov") + "\n");
-  EXPECT_EQ(Text("out.txt.dat"),
+  EXPECT_EQ(out_.str(), In("out.txt") + "\n" + In("out.txt.log") + "\n" + In("out.txt.lov") + "\n");
+  EXPECT_EQ(Text("out.txt"),
             "2455000.10000 12.3450  r  13.5000 \r\n"
             "2455000.20000 12.5000  11.2500  13.0000 \r\n"
             "2455000.30000 r  11.5000  13.2500 \r\n");
-  EXPECT_EQ(Text("out.txt.dat.log"), "101111011");
-  EXPECT_EQ(Text("out.txt.dat.lov"), "101111011");
+  EXPECT_EQ(Text("out.txt.log"), "101111011");
+  EXPECT_EQ(Text("out.txt.lov"), "101111011");
+}
+
+// "-o OUT": the name as given; one without an extension gets the writer's. Only the exact name
+// given may replace the loaded file, so "-o star" does not write over star.dat.
+TEST_F(SaveCommandTest, TheOutputIsNamedAsGivenOrGetsTheExtension) {
+  const struct {
+    const char* Given;
+    const char* Written;  // "" when refused
+    std::vector<const char*> Options;
+  } cases[] = {
+      {"plain", "plain.dat", {}},
+      {"enddat", "enddat.dat", {}},
+      {"notes.txt", "notes.txt", {}},
+      {"upper.DAT", "upper.DAT", {}},
+      {"sub.d/noext", "sub.d/noext.dat", {}},
+      {".hidden", ".hidden.dat", {}},
+      {"table", "table.csv", {"--format", "csv"}},
+      {"table.txt", "table.txt", {"--format", "ecsv"}},
+      {"star", "", {}},
+      {"star.dat", "star.dat", {}},
+  };
+  fs::create_directory(dir_ / "sub.d");
+  const std::string original = Text("star.dat");
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {In("star.dat"), "-o", In(c.Given)};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    const int status = Run(args);
+    if (*c.Written == '\0') {
+      EXPECT_EQ(status, 1) << c.Given;
+      EXPECT_EQ(Text("star.dat"), original) << c.Given;
+      continue;
+    }
+    EXPECT_EQ(status, 0) << c.Given << ": " << err_.str();
+    EXPECT_EQ(out_.str().substr(0, out_.str().find('\n')), In(c.Written)) << c.Given;
+    EXPECT_TRUE(fs::exists(In(c.Written))) << c.Written;
+  }
+}
+
+// "--quiet" silences the list of files written, nothing else; after "--" it is a file name.
+TEST_F(SaveCommandTest, QuietWritesTheSameFilesWithoutListingThem) {
+  ASSERT_EQ(Run({In("star.dat"), "--quiet", "-o", In("quiet")}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_TRUE(fs::exists(In("quiet.dat")));
+  ASSERT_EQ(Run({In("star.dat"), "-o", In("loud")}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), In("loud.dat") + "\n" + In("loud.dat.log") + "\n" + In("loud.dat.lov") + "\n");
+  EXPECT_NE(Run({"-o", In("after"), "--", "--quiet"}), 0);
+  EXPECT_NE(err_.str().find("--quiet"), std::string::npos) << err_.str();
 }
 
 TEST_F(SaveCommandTest, TheTokenComesFromTheOptionOrFromZetIni) {

@@ -298,6 +298,20 @@ transform replace-with-colors night3.dat --replace-with-colors
 begin random
 zb random --points 20 --channels 3 -o uniform.dat
 zb random --points 20 --channels 2 --gaussian --seed 7 -o gauss.dat
+# "-o": the name as given, the writer's extension when it has none; --quiet lists no files.
+begin output-names night3.dat periodic.dat evening.dat evening.cat
+zb save night3.dat -o plain
+zb save night3.dat -o notes.txt
+zb save night3.dat -o night3
+zb save night3.dat -o table --format csv
+zb save night3.dat --quiet -o quiet
+zb random --points 5 --channels 1 -o r
+zb means periodic.dat --running 5 0.03 -o running
+zb fold periodic.dat --period 0.8 --epoch 2455000.2 -o folded
+zb extinction evening.dat "${site[@]}" --catalogue evening.cat -o fitted.txt
+# 3.99 d over 0.02 .. 1 d: the default count fails the span, so the span gives it.
+begin periodogram-count periodic.dat
+zb periodogram periodic.dat --pmin 0.02 --pmax 1 --threads 1
 
 # Without QtGui there is no plot, and the command list says so.
 if "$zet" --help | grep -q '^  plot '; then
@@ -321,8 +335,11 @@ if "$zet" --help | grep -q '^  plot '; then
   begin plot-file night3.dat
   zb plot night3.dat -o night.plt.dat
   zb plot night3.dat -o all.plt.dat --all-in-one
+  begin plot-name periodic.dat
+  zb plot periodic.dat -o picture --size 160x100
+  zb plot periodic.dat -o quiet.jpg --size 160x100 --quiet
 else
-  printf '%s\n' commands plot plot-options plot-fit plot-pdf plot-file >>"$out/skipped"
+  printf '%s\n' commands plot plot-options plot-fit plot-pdf plot-file plot-name >>"$out/skipped"
 fi
 finish
 

@@ -169,8 +169,32 @@ TEST_F(ManyFilesTest, AFileThatFailsIsNamedAndTheOthersGoOn) {
   EXPECT_EQ(run.Outcome.Notes[1].rfind(In("missing.dat") + ": ", 0), 0u);
   EXPECT_EQ(run.Outcome.Notes[2], In("long.dat") +
                                       ": Delta t=500 D_phi=2  must be <0.1: Increase number of "
-                                      "points or decrease period interval");
+                                      "points or decrease period interval; --frequencies 20000 "
+                                      "is the fewest for D_phi <= 0.1");
   EXPECT_EQ(run.Outcome.FilesWritten.size(), 4u);  // no summary asked for
+}
+
+// A run given no count scans the file whose span refuses the fields' count with the fewest that
+// pass, and says it; the files the count passes keep it.
+TEST_F(ManyFilesTest, WithoutAGivenCountTheSpanChoosesIt) {
+  std::ofstream(In("long.dat")) << "10 1\n200 2\n510 1.5\n350 1.2\n";
+  ManyFilesRequest request = Request({"s1.dat", "long.dat"}, "");
+  request.CountFromSpan = true;
+  const ManyFilesRun run = ScanManyFiles(request, {});
+  EXPECT_EQ(run.Computed, 2);
+  EXPECT_EQ(run.Failed, 0);
+  std::string notes;
+  for (const std::string& note : run.Outcome.Notes) notes += note + "\n";
+  EXPECT_NE(notes.find(In("long.dat") +
+                       ": 20000 test frequencies, the fewest for D_phi <= 0.1 over Delta t=500 "
+                       "(--frequencies gives another count)\n"),
+            std::string::npos)
+      << notes;
+  EXPECT_EQ(notes.find("test frequencies, the fewest"), notes.rfind("test frequencies, the fewest"));
+  const std::string kept = base::ReadFileText(In("s1p0t1.p"), 1 << 16);
+  const std::string chosen = base::ReadFileText(In("longp0t1.p"), 1 << 16);
+  EXPECT_NE(chosen.find(" 20000 "), std::string::npos) << chosen;
+  EXPECT_EQ(chosen.find(" 20000 "), kept.find(" " + request.Fields.FrequencyCount + " ")) << kept;
 }
 
 TEST(ScanManyFiles, AShardOutsideTheListsCountIsRefused) {
