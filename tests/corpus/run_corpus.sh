@@ -186,6 +186,10 @@ begin refine-two periodic.dat
 zb refine periodic.dat --period 0.8 --period 0.4 --harmonics 1 --harmonics 1
 begin refine-sigma night3.dat
 zb refine night3.dat --period 0.15 --use-sigma
+begin refine-refits periodic.dat night3.dat
+zb refine periodic.dat --period 0.79 --degree 1 --harmonics 2 --bootstrap 30 --seed 3 --threads 3
+zb refine night3.dat --period 0.15 --use-sigma --monte-carlo 30 --threads 2
+zb refine periodic.dat --period 0.8 --bootstrap 5 --monte-carlo 5
 
 begin extrema periodic.dat periodic.da!
 zb extrema periodic.dat --epoch 2455000.2 --period 0.8
