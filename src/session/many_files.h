@@ -28,6 +28,7 @@ struct ManyFilesRequest {
   std::string SummaryFile;   // empty: no summary, else the method's header and columns
   std::string OutputFolder;  // where the periodograms go; empty: beside each file
   bool ParametersOnly = false;  // least squares: each file's ".p" only, no ".dat"
+  bool Amplitude = false, Window = false;  // as PeriodogramRequest has them
   base::Parallelism Threads;
 };
 

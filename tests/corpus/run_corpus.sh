@@ -163,6 +163,12 @@ zb fit flux.dat --degree 0 --period 0.25 --no-mean-time --all-channels
 
 begin periodogram periodic.dat
 zb periodogram periodic.dat --pmin 0.2 --pmax 2 --frequencies 2000 --threads 2
+begin periodogram-spectra periodic.dat night3.dat
+zb periodogram periodic.dat --pmin 0.2 --pmax 2 --frequencies 2000 --threads 2 --amplitude --window
+zb periodogram night3.dat --pmin 0.05 --pmax 1 --frequencies 500 --harmonics 2 --all-channels \
+  --use-sigma --amplitude
+zb periodogram periodic.dat night3.dat --window
+zb periodogram periodic.dat --method pdm --amplitude
 begin periodogram-options night3.dat
 zb periodogram night3.dat --pmin 0.05 --pmax 0.5 --trend 1 --harmonics 2 --frequencies 500 \
   --use-sigma --all-channels --threads 1
