@@ -52,7 +52,7 @@ const std::vector<SubCommand>& SubCommands() {
        "zet-batch fold examples/night.dat --period 0.0712 --epoch 2460301.28 -o night-phase.dat"},
       {"refine", "refine up to three periods by least squares, with their errors", RefineHelp,
        RunRefineCommand,
-       "zet-batch refine examples/night.dat --period 0.0712 --harmonics 2"},
+       "zet-batch refine examples/night.dat --period 0.0712 --harmonics 2 --bootstrap 200"},
       {"frequencies", "prewhiten: frequencies, amplitudes, phases with errors and S/N",
        FrequenciesHelp, RunFrequenciesCommand,
        "zet-batch frequencies examples/night.dat --max 3 -o night-frequencies.ecsv"},

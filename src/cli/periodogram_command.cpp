@@ -24,7 +24,7 @@ const char* const PeriodogramHelp =
     "Usage: zet-batch periodogram FILE... [--pmin A --pmax B --trend S --harmonics M\n"
     "                 --frequencies NF] [--use-sigma] [--all-channels] [--threads N]\n"
     "                 [--summary OUT] [--no-files] [--shard K/N] [--output-dir D]\n"
-    "                 [--progress SECONDS]\n"
+    "                 [--progress SECONDS] [--amplitude] [--window]\n"
     "                 [--method ls|pdm|bls|aov] [--bins B] [--covers C]\n"
     "                 [--durations D1,D2,...] [--fluxes]\n"
     "       zet-batch periodogram --batch LIST [options as above]\n"
@@ -64,6 +64,17 @@ const char* const PeriodogramHelp =
     "                  time and value per line; one scan each, then the summary \"period.dat\"\n"
     "                  in the current directory\n"
     "  --threads N     threads for the sort and the scan, 1 to 1024 (default: every core)\n"
+    "  --amplitude     also STEMpStM.amp: per line the frequency, then for each channel theta\n"
+    "                  and the semi-amplitude in the data's unit, sqrt(2 theta S0 / W) with W\n"
+    "                  the number of points (the sum of the weights with --use-sigma): for one\n"
+    "                  harmonic the amplitude of the fitted sinusoid, as the amplitude spectra\n"
+    "                  of prewhitening give it (one data file, least squares only)\n"
+    "  --window        also STEM.win, the spectral window over the same frequencies: the\n"
+    "                  amplitude spectrum of a constant signal at the times of channel 1,\n"
+    "                  |sum exp(2 pi i f t)| / N, 1 at frequency 0 (frequency and window per\n"
+    "                  line); its five highest peaks beyond the central one (1.5/(time span))\n"
+    "                  are printed, the aliases a peak of the periodogram may be (one data\n"
+    "                  file, least squares only)\n"
     "  --method M      ls (default): the scan above; pdm: phase dispersion minimisation\n"
     "                  (Stellingwerf), theta = s^2/sigma^2 over --bins B (default 10) phase bins\n"
     "                  shifted --covers C times (default 1), lowest best, STEMpdmBcC.dat;\n"
@@ -75,7 +86,9 @@ const char* const PeriodogramHelp =
     "                  independent frequencies, STEMaovStM.dat. Channel 1 only; the summary\n"
     "                  keeps index, best period and the method's statistic first\n"
     "Ctrl+C stops a run of several files cleanly: the files finished keep their periodograms\n"
-    "and the summary holds them (exit code 130). The elapsed time is printed on stderr.\n";
+    "and the summary holds them (exit code 130). The elapsed time is printed on stderr.\n"
+    "Example: zet-batch periodogram examples/night.dat --pmin 0.05 --pmax 2 --trend 0\n"
+    "         --harmonics 1 --frequencies 4000 --amplitude --window\n";
 
 namespace {
 
@@ -124,6 +137,8 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   const bool noFiles = arguments.TakeFlag("--no-files");
   const auto progressText = arguments.TakeValue("--progress");
   const auto outputDir = arguments.TakeValue("--output-dir");
+  const bool amplitude = arguments.TakeFlag("--amplitude");
+  const bool window = arguments.TakeFlag("--window");
   analysis::MethodFields methodFields;
   for (auto [option, field] : {std::pair{"--method", &methodFields.Method},
                                {"--bins", &methodFields.Bins},
@@ -148,6 +163,8 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   // A run of many files loads each file on its own: the first one gives only its zet.ini.
   const bool many = listed.size() > 1 || summaryFile || shardText || outputDir;
   if (noFiles && batch) throw UsageError("--no-files is for data files, not --batch");
+  if ((amplitude || window) && (batch || many))
+    throw UsageError("--amplitude and --window are for one data file");
   const double progressSeconds =
       progressText ? static_cast<double>(NumberArgument("--progress", *progressText)) : 10;
   if (!(progressSeconds >= 0)) throw UsageError("--progress: seconds, at least 0");
@@ -237,6 +254,10 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
     throw UsageError("--no-files is for the least-squares scan (--method ls)");
   request.ParametersOnly = noFiles;
   request.CountFromSpan = !frequencies;
+  if ((amplitude || window) && request.Method.Method != analysis::PeriodMethod::LeastSquares)
+    throw UsageError("--amplitude and --window are for the least-squares scan (--method ls)");
+  request.Amplitude = amplitude;
+  request.Window = window;
   request.Files = listed;
   request.Shard = shard;
   request.Shards = shards;

@@ -197,7 +197,7 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
       const PeriodogramScan scanned = ScanPeriodogram(
           own,
           {check.Values, request.UseSigma, request.AllChannels, request.Method,
-           request.OutputFolder, request.ParametersOnly},
+           request.OutputFolder, request.ParametersOnly, request.Amplitude, request.Window},
           [&](int, int) { return goOn(); }, commits ? &*commits : nullptr, &runFiles);
       if (scanned.Stopped) return false;
       scan.Done = true;
@@ -215,6 +215,8 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
       row.File = file;
       scan.SummaryLine = analysis::SummaryLine(row);
       scan.Note(named + PeakText(row));
+      for (const analysis::WindowPeak& peak : scanned.WindowPeaks)
+        scan.Note(named + analysis::WindowPeakText(peak));
     } catch (const std::exception& error) {
       // One file that fails, for whatever reason, is named; the run goes on with the others.
       scan.Notes = file + ": " + error.what();

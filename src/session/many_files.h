@@ -31,6 +31,7 @@ struct ManyFilesRequest {
   // No count was given: a file whose span refuses the fields' count is scanned with the fewest
   // test frequencies that pass (analysis::CheckPeriodogramFieldsOverSpan), and a note says it.
   bool CountFromSpan = false;
+  bool Amplitude = false, Window = false;  // as PeriodogramRequest has them
   base::Parallelism Threads;
 };
 

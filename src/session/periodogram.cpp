@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "analysis/aov.h"
+#include "analysis/channel_points.h"
 #include "analysis/method_report.h"
+#include "analysis/multisine_fit.h"
 #include "analysis/periodogram_report.h"
 #include "analysis/polynomial_fit.h"
 #include "base/number_text.h"
@@ -23,22 +25,22 @@ struct FilesScan {
   std::string ParameterFile;    // empty when no channel was computed: then nothing is written
   std::string PeriodogramFile;  // a channel not computed is written as "r" (absent); empty
                                 // when only the parameters were asked for
+  std::string AmplitudeFile;    // theta and the semi-amplitude, when asked for
   std::string Message;  // the channels not computed, then the elapsed time, "... seconds passed"
   double Seconds = 0;
 };
 
 // The scan written as it goes, as stem's two files (the ".p" only with `parametersOnly`);
-// `watch`, when given, also sees every window of theta. Nothing is written when no channel is computed; nullopt when stopped, and then the
-// unfinished files are removed and the old ones stay.
-std::optional<FilesScan> ScanToFiles(const table::ObservationTable& table, analysis::RowRange rows,
-                                     int channels, const analysis::FitSettings& fit,
-                                     const analysis::PeriodogramSettings& settings,
-                                     const std::string& stem, base::Parallelism threads,
-                                     const analysis::ScanProgress& progress,
-                                     const analysis::ThetaWindow& watch,
-                                     base::ReplacementBatch* batch,
-                                     const table::LoadedIdentities& loaded,
-                                     bool parametersOnly = false) {
+// `watch`, when given, also sees every window of theta; `weightSums`, when given, adds the ".amp"
+// file with the semi-amplitudes. Nothing is written when no channel is computed; nullopt when
+// stopped, and then the unfinished files are removed and the old ones stay.
+std::optional<FilesScan> ScanToFiles(
+    const table::ObservationTable& table, analysis::RowRange rows, int channels,
+    const analysis::FitSettings& fit, const analysis::PeriodogramSettings& settings,
+    const std::string& stem, base::Parallelism threads, const analysis::ScanProgress& progress,
+    const analysis::ThetaWindow& watch, base::ReplacementBatch* batch,
+    const table::LoadedIdentities& loaded, bool parametersOnly = false,
+    const std::vector<base::Real>* weightSums = nullptr) {
   const auto start = std::chrono::steady_clock::now();
   FilesScan scan;
   analysis::PeriodogramResult& result = scan.Result;
@@ -57,7 +59,7 @@ std::optional<FilesScan> ScanToFiles(const table::ObservationTable& table, analy
   auto goOn = [&] { return !progress || progress(lastDone, lastTotal); };
   const int trend = settings.TrendDegree, harmonics = settings.HarmonicDegree;
   const base::Real omegaMin = analysis::TwoPi / settings.MaxPeriod;
-  std::optional<base::ReplacingFile> parameters, periodogram;
+  std::optional<base::ReplacingFile> parameters, periodogram, amplitude;
   std::string line;
   const analysis::ThetaWindow write = [&](int first, int count,
                                           const std::vector<std::vector<base::Real>>& theta) {
@@ -71,7 +73,18 @@ std::optional<FilesScan> ScanToFiles(const table::ObservationTable& table, analy
         loaded.Refuse(scan.PeriodogramFile);
         periodogram.emplace(scan.PeriodogramFile, batch);
       }
+      if (weightSums) {
+        scan.AmplitudeFile = analysis::PeriodogramFileName(stem, trend, harmonics, ".amp");
+        loaded.Refuse(scan.AmplitudeFile);
+        amplitude.emplace(scan.AmplitudeFile, batch);
+      }
     }
+    if (amplitude)
+      for (int k = first; k < first + count; ++k) {
+        analysis::AmplitudeLine(line, (omegaMin + k * result.DeltaOmega) / analysis::TwoPi, theta,
+                                k - first, result.Computed, result.S0, *weightSums);
+        amplitude->Write(line);
+      }
     if (!periodogram) return !watch || watch(first, count, theta);
     for (int k = first; k < first + count; ++k) {
       if (k > 0 && k % 16384 == 0 && !goOn()) return false;
@@ -90,6 +103,7 @@ std::optional<FilesScan> ScanToFiles(const table::ObservationTable& table, analy
     if (!goOn()) return std::nullopt;
     std::vector<base::ReplacingFile*> files = {&*parameters};
     if (periodogram) files.push_back(&*periodogram);
+    if (amplitude) files.push_back(&*amplitude);
     if (batch)
       batch->Add(files);
     else
@@ -166,6 +180,38 @@ PeriodogramScan ScanByMethod(Workspace& work, const PeriodogramRequest& request,
   return scan;
 }
 
+// The spectral window of channel 1's times in `rows` over the grid's frequencies into `file`
+// (frequency and window per line, in the 23-character form), checked against `loaded` before
+// the scan; its highest peaks.
+std::vector<analysis::WindowPeak> WriteSpectralWindow(
+    const table::ObservationTable& table, analysis::RowRange rows, const analysis::FitSettings& fit,
+    const analysis::PeriodogramSettings& grid, const std::string& file, base::Parallelism threads,
+    base::ReplacementBatch* batch) {
+  const analysis::ChannelPoints points =
+      analysis::GatherChannelPoints(table, rows, 1, fit.UseSigma, threads);
+  std::vector<double> times(points.Count);
+  // About the first time, so that the phases keep their digits in double.
+  for (int i = 0; i < points.Count; ++i)
+    times[i] = static_cast<double>(points.Time[i] - points.Time[0]);
+  const base::Real fMin = 1 / grid.MaxPeriod;
+  const base::Real df = (1 / grid.MinPeriod - fMin) / grid.FrequencyCount;
+  const std::vector<double> window = analysis::SpectralWindow(
+      times, static_cast<double>(fMin), static_cast<double>(df), grid.FrequencyCount + 1, threads);
+  base::ReplacingFile out(file, batch);
+  std::string line;
+  for (int k = 0; k <= grid.FrequencyCount; ++k) {
+    line = base::ExponentialText(fMin + k * df) + " " + base::ExponentialText(window[k]);
+    out.WriteLine(line);
+  }
+  if (batch)
+    batch->Add({&out});
+  else
+    out.Commit();
+  const double span = times.empty() ? 0 : times.back() - times.front();
+  return analysis::HighestWindowPeaks(window, static_cast<double>(fMin), static_cast<double>(df),
+                                      span, ListedWindowPeaks);
+}
+
 }  // namespace
 
 std::string SpanRefusal(const analysis::PeriodogramCheck& check) {
@@ -214,14 +260,26 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
   analysis::PeakTracker peaks(analysis::PeakWidthSteps(spread.Span, deltaOmega));
   std::optional<table::LoadedIdentities> documentFiles;
   if (!runFiles) documentFiles.emplace(work.Document.LoadedFiles);
+  const table::LoadedIdentities& loaded = runFiles ? *runFiles : *documentFiles;
+  const std::string stem = PeriodogramStemIn(request.OutputFolder, work.Document.DocumentPath);
+  // Checked with the others before any is written.
+  if (request.Window) loaded.Refuse(stem + ".win");
+  std::vector<base::Real> weightSums;
+  if (request.Amplitude)
+    for (int c = 1; c <= channels; ++c) {
+      const analysis::ChannelPoints points =
+          analysis::GatherChannelPoints(work.Table, rows, c, fit.UseSigma, work.Threads);
+      base::Real sum = 0;
+      for (int i = 0; i < points.Count; ++i) sum += points.Weight[i];
+      weightSums.push_back(sum);
+    }
   const std::optional<FilesScan> scanned = ScanToFiles(
-      work.Table, rows, channels, fit, grid,
-      PeriodogramStemIn(request.OutputFolder, work.Document.DocumentPath), work.Threads, progress,
+      work.Table, rows, channels, fit, grid, stem, work.Threads, progress,
       [&](int first, int count, const std::vector<std::vector<base::Real>>& theta) {
         if (!theta.empty()) peaks.Add(first, count, theta[0].data());
         return true;
       },
-      batch, runFiles ? *runFiles : *documentFiles, request.ParametersOnly);
+      batch, loaded, request.ParametersOnly, request.Amplitude ? &weightSums : nullptr);
   PeriodogramScan scan;
   if (!scanned) {
     GiveBack(work, previous);
@@ -235,6 +293,16 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
     if (!scanned->PeriodogramFile.empty()) {
       scan.Outcome.FilesWritten.push_back(scanned->PeriodogramFile);
       work.LastPeriodogramFile = scanned->PeriodogramFile;
+    }
+    if (!scanned->AmplitudeFile.empty())
+      scan.Outcome.FilesWritten.push_back(scanned->AmplitudeFile);
+    if (request.Window) {
+      const std::string file = stem + ".win";
+      scan.WindowPeaks =
+          WriteSpectralWindow(work.Table, rows, fit, grid, file, work.Threads, batch);
+      scan.Outcome.FilesWritten.push_back(file);
+      for (const analysis::WindowPeak& peak : scan.WindowPeaks)
+        scan.Outcome.Messages.push_back(analysis::WindowPeakText(peak));
     }
     if (work.FitShown.On) scan.Outcome.Add(View);
     work.FitShown.On = false;

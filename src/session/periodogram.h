@@ -8,6 +8,7 @@
 
 #include "analysis/method_scan.h"
 #include "analysis/periodogram.h"
+#include "analysis/periodogram_spectra.h"
 #include "analysis/periodogram_summary.h"
 #include "base/text_file.h"
 #include "session/outcome.h"
@@ -37,7 +38,13 @@ struct PeriodogramRequest {
   std::string OutputFolder = {};  // where the two files go; empty: beside the document
   // Least squares writes the ".p" file only, no ".dat": a survey that wants the summary.
   bool ParametersOnly = false;
+  // Least squares also writes STEMpStM.amp, theta and the semi-amplitude of every channel.
+  bool Amplitude = false;
+  // Least squares also writes STEM.win, the spectral window of channel 1's times over the grid.
+  bool Window = false;
 };
+
+inline constexpr int ListedWindowPeaks = 5;
 
 // The stem of the periodogram's files of `documentPath`: beside it, or in `folder` when given.
 std::string PeriodogramStemIn(const std::string& folder, const std::string& documentPath);
@@ -56,12 +63,15 @@ struct PeriodogramScan {
   // The search of another method than least squares, whether computed or not (then Result and
   // Peaks are empty).
   std::optional<analysis::MethodScanResult> Method;
+  // With Window: the highest peaks of the spectral window, also in the messages.
+  std::vector<analysis::WindowPeak> WindowPeaks;
 };
 
 // The scan of the document's fit rows and channels with the workspace's fit switches, as stem
 // + "p" s "t" m + ".p" and ".dat" beside the document. Another method searches channel 1 into its
 // own file (analysis::MethodFileName), its message naming the best period, and leaves the fit
-// shown. Takes the request's grid and switches into the workspace (given back when stopped); the
+// shown. The ".amp" and ".win" files are committed with the other two when asked for; the
+// window's peaks follow the scan's message. Takes the request's grid and switches into the workspace (given back when stopped); the
 // least-squares scan hides the fit afterwards. `progress` is asked from the scan's threads;
 // `batch`, when given, takes the files over instead of committing them. The files may not replace
 // a loaded file, or one of `runFiles` when given (the files of a many-file run). Throws

@@ -7,12 +7,18 @@
 
 namespace zet::session {
 
-PeriodCorrection CorrectFitPeriods(Workspace& work, const std::string& folder) {
+PeriodCorrection CorrectFitPeriods(Workspace& work, const std::string& folder,
+                                   const analysis::PeriodResamplingRequest& resampling) {
   PeriodCorrection correction;
   correction.Result = analysis::CorrectPeriods(work.Table, work.Fit, work.Normal);
+  correction.Resampling =
+      analysis::ResamplePeriods(work.Table, work.Fit, correction.Result, resampling, work.Threads);
   const std::string file = InFolder(folder, PeriodCorrectionsFile);
   WriteReportFile(file, work.Document.LoadedFiles, [&](const LinePut& put) {
     for (const std::string& line : analysis::CorrectionReportLines(correction.Result)) put(line);
+    for (const std::string& line :
+         analysis::ResamplingReportLines(correction.Result, correction.Resampling))
+      put(line);
   });
   correction.Outcome.FilesWritten.push_back(file);
   for (const analysis::PeriodRefinement& period : correction.Result.Periods)
@@ -66,7 +72,7 @@ PeriodCorrection RefinePeriods(Workspace& work, const RefineRequest& request) {
     work.Fit.PolynomialDegree = work.Settings.Fit.PolynomialDegree;
   work.Fit.UseSigma = request.UseSigma;
   if (request.UseSigma && !work.Table.ErrorPairsOn) table::ExtractErrorChannels(work.Table);
-  PeriodCorrection correction = CorrectFitPeriods(work, request.Folder);
+  PeriodCorrection correction = CorrectFitPeriods(work, request.Folder, request.Resampling);
   for (int p = 0; p < 3; ++p) {
     const analysis::PeriodRefinement& period = correction.Result.Periods[p];
     if (!period.Refined) continue;
@@ -79,6 +85,9 @@ PeriodCorrection RefinePeriods(Workspace& work, const RefineRequest& request) {
       if (ch == '\r') ch = ' ';
     correction.Outcome.Messages.push_back("  " + text);
   }
+  for (const std::string& line :
+       analysis::ResamplingReportLines(correction.Result, correction.Resampling))
+    correction.Outcome.Messages.push_back(line);
   correction.Outcome.Messages.push_back("passes: " + std::to_string(correction.Result.Passes));
   return correction;
 }

@@ -8,6 +8,7 @@
 
 #include "analysis/fit_settings.h"
 #include "analysis/period_correction.h"
+#include "analysis/period_resampling.h"
 #include "session/outcome.h"
 #include "session/workspace.h"
 
@@ -19,12 +20,15 @@ struct PeriodCorrection {
   // Notes: the periods not refined; FilesWritten: the report. Settings when a period changed.
   session::Outcome Outcome;
   analysis::PeriodCorrectionResult Result;
+  analysis::PeriodResampling Resampling;
   int Refined = 0;
 };
 
 // The checked periods of the workspace's fit refined on channel 1 (their frequencies replaced),
-// and "periods_corrections.info" written in `folder` (empty: the current folder).
-PeriodCorrection CorrectFitPeriods(Workspace& work, const std::string& folder);
+// and "periods_corrections.info" written in `folder` (empty: the current folder). With refits
+// asked for, their errors follow the refinement's lines in the report, on work.Threads.
+PeriodCorrection CorrectFitPeriods(Workspace& work, const std::string& folder,
+                                   const analysis::PeriodResamplingRequest& resampling = {});
 
 // zet-batch "refine": the periods of `Model` with their harmonics, refined as the fit's boxes
 // refine them.
@@ -33,6 +37,7 @@ struct RefineRequest {
   bool DegreeGiven = false;     // else the trend of the document's "zet.ini" when it has one
   bool UseSigma = false;        // the even channels are the errors of the odd ones
   std::string Folder;
+  analysis::PeriodResamplingRequest Resampling;
 };
 // zet-batch's flags as typed: one to three periods, their harmonics once for all or once for each
 // (default 1), the trend when given. A refusal names the flag, as the shell's usage errors do.
@@ -41,7 +46,7 @@ std::variant<RefineRequest, std::string> RefineRequestOf(const std::vector<std::
                                                          const std::optional<std::string>& degree);
 
 // As CorrectFitPeriods, with Messages: "period p = P +- sigma" and the refinement's values for
-// each refined period, then "passes: N".
+// each refined period, the refits' errors when asked, then "passes: N".
 PeriodCorrection RefinePeriods(Workspace& work, const RefineRequest& request);
 
 }  // namespace zet::session

@@ -163,6 +163,12 @@ zb fit flux.dat --degree 0 --period 0.25 --no-mean-time --all-channels
 
 begin periodogram periodic.dat
 zb periodogram periodic.dat --pmin 0.2 --pmax 2 --frequencies 2000 --threads 2
+begin periodogram-spectra periodic.dat night3.dat
+zb periodogram periodic.dat --pmin 0.2 --pmax 2 --frequencies 2000 --threads 2 --amplitude --window
+zb periodogram night3.dat --pmin 0.05 --pmax 1 --frequencies 500 --harmonics 2 --all-channels \
+  --use-sigma --amplitude
+zb periodogram periodic.dat night3.dat --window
+zb periodogram periodic.dat --method pdm --amplitude
 begin periodogram-options night3.dat
 zb periodogram night3.dat --pmin 0.05 --pmax 0.5 --trend 1 --harmonics 2 --frequencies 500 \
   --use-sigma --all-channels --threads 1
@@ -186,6 +192,10 @@ begin refine-two periodic.dat
 zb refine periodic.dat --period 0.8 --period 0.4 --harmonics 1 --harmonics 1
 begin refine-sigma night3.dat
 zb refine night3.dat --period 0.15 --use-sigma
+begin refine-refits periodic.dat night3.dat
+zb refine periodic.dat --period 0.79 --degree 1 --harmonics 2 --bootstrap 30 --seed 3 --threads 3
+zb refine night3.dat --period 0.15 --use-sigma --monte-carlo 30 --threads 2
+zb refine periodic.dat --period 0.8 --bootstrap 5 --monte-carlo 5
 
 begin extrema periodic.dat periodic.da!
 zb extrema periodic.dat --epoch 2455000.2 --period 0.8

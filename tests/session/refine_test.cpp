@@ -143,7 +143,7 @@ TEST(RefinePeriods, TheTrendIsTheGivenOneElseThatOfTheSettingsFile) {
     Workspace work;
     table::OpenDocument(work.Table, work.Document, work.Settings, {data}, true, work.Threads);
     RefineRequest request{Periods({0.41L, 1.28L, 1}, {1, 1, 0}, {true, true, false}), c.Given,
-                          false, dir.Path().string()};
+                          false, dir.Path().string(), {}};
     request.Model.PolynomialDegree = c.Given ? c.Degree : 0;
     const PeriodCorrection done = RefinePeriods(work, request);
     EXPECT_EQ(work.Fit.PolynomialDegree, c.Degree);
@@ -163,6 +163,47 @@ TEST(RefinePeriods, TheTrendIsTheGivenOneElseThatOfTheSettingsFile) {
     EXPECT_EQ(done.Outcome.Messages[1].find('\r'), std::string::npos);
     EXPECT_EQ(done.Outcome.Messages[4], "passes: " + std::to_string(done.Result.Passes));
     EXPECT_TRUE(base::FileCanBeRead(dir / "periods_corrections.info"));
+  }
+}
+
+}  // namespace
+}  // namespace zet::session
+
+namespace zet::session {
+namespace {
+
+// The refits' lines follow the refinement's own, in the report and in the messages, and the
+// lines before them are those of a run without refits.
+TEST(RefinePeriods, RefitErrorsFollowTheFormalOnes) {
+  zet::testing::TempDir dir;
+  const std::string data = WriteCurve(dir);
+  const auto run = [&](analysis::PeriodResamplingRequest resampling) {
+    Workspace work;
+    work.Threads = base::Parallelism{3};
+    table::OpenDocument(work.Table, work.Document, work.Settings, {data}, true, work.Threads);
+    RefineRequest request = std::get<RefineRequest>(RefineRequestOf({"0.41", "1.28"}, {}, "0"));
+    request.Folder = dir.Path().string();
+    request.Resampling = resampling;
+    PeriodCorrection done = RefinePeriods(work, request);
+    return std::pair{done, base::ReadFileText(dir / "periods_corrections.info", 8192)};
+  };
+  const auto [plain, plainReport] = run({});
+  EXPECT_EQ(plain.Resampling.Trials, 0);
+  for (const auto method :
+       {analysis::PeriodResamplingMethod::Bootstrap, analysis::PeriodResamplingMethod::MonteCarlo}) {
+    SCOPED_TRACE(analysis::ResamplingMethodName(method));
+    const auto [done, report] = run({method, 20, 4});
+    ASSERT_EQ(done.Resampling.Converged, 20);
+    const std::vector<std::string> lines =
+        analysis::ResamplingReportLines(done.Result, done.Resampling);
+    ASSERT_EQ(lines.size(), 1u + 2u + 5u);  // the method, two periods, trend and 2 x 2 terms
+    EXPECT_EQ(lines[1].rfind("sig_p1: formal ", 0), 0u) << lines[1];
+    std::string expected = plainReport;
+    for (const std::string& line : lines) expected += line + "\r\n";
+    EXPECT_EQ(report, expected);
+    std::vector<std::string> messages = plain.Outcome.Messages;
+    messages.insert(messages.end() - 1, lines.begin(), lines.end());
+    EXPECT_EQ(done.Outcome.Messages, messages);
   }
 }
 
