@@ -1,4 +1,5 @@
 #include <ostream>
+#include <string>
 
 #include "analysis/ephemeris.h"
 #include "cli/arguments.h"
@@ -12,17 +13,22 @@
 
 namespace zet::cli {
 
-const char* const FoldHelp =
-    "Usage: zet-batch fold FILE --period P --epoch T0 [--quadratic Q] -o OUT [--threads N]\n"
-    "Loads FILE as \"&Open\" does and folds it as \"Phase Curve     (F)\" does with the light\n"
-    "elements T_E = T0 + P E + Q E^2: every point once at its phase in [0, 1) and once as its\n"
-    "twin at phase - 1 (phase > 0.5) or phase + 1, sorted by phase. A negative P is a frequency\n"
-    "(P = -1/P). Writes the phase table as \"&Save Data As\" does: OUT (\".dat\" appended unless\n"
-    "OUT ends in \"dat\" or \"DAT\") with OUT.log and OUT.lov, and prints their names.\n"
-    "A table of more than 500000 rows cannot be folded (exit code 1).\n"
-    "  --threads N  threads for the sort and the write, 1 to 1024 (default: every core)\n"
-    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
-    "every digit kept (see the README, \"Writing\").\n";
+const std::string FoldHelpText =
+    std::string(
+        "Usage: zet-batch fold FILE --period P --epoch T0 [--quadratic Q] -o OUT [--threads N]\n"
+        "Loads FILE as \"&Open\" does and folds it as \"Phase Curve     (F)\" does with the light\n"
+        "elements T_E = T0 + P E + Q E^2: every point once at its phase in [0, 1) and once as its\n"
+        "twin at phase - 1 (phase > 0.5) or phase + 1, sorted by phase. A negative P is a "
+        "frequency\n"
+        "(P = -1/P). Writes the phase table as \"&Save Data As\" does: OUT (\".dat\" appended "
+        "unless\n"
+        "OUT ends in \"dat\" or \"DAT\") with OUT.log and OUT.lov, and prints their names.\n"
+        "A table of more than 500000 rows cannot be folded (exit code 1).\n"
+        "  --threads N  threads for the sort and the write, 1 to 1024 (default: every core)\n"
+        "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+        "every digit kept (see the README, \"Writing\").\n") +
+    ImportOptionsHelp;
+const char* const FoldHelp = FoldHelpText.c_str();
 
 int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));

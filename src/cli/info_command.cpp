@@ -1,4 +1,5 @@
 #include <ostream>
+#include <string>
 
 #include "cli/arguments.h"
 #include "cli/import_options.h"
@@ -9,13 +10,20 @@
 
 namespace zet::cli {
 
-const char* const InfoHelp =
-    "Usage: zet-batch info FILE... [-o OUT.ecsv|OUT.csv [--format ecsv|csv|fits]] [--threads N]\n"
-    "Loads the files as \"&Open\" does (several files joined by time, their \".log\" flag files,\n"
-    "\"zet.ini\" beside the first) and prints the row and channel counts, the time range, each\n"
-    "channel's caption with its counts of present and absent cells, and what the load left out;\n"
-    "the time scale where the files say it. -o writes the table as loaded for other programs.\n"
-    "  --threads N  threads for the sort by time, 1 to 1024 (default: every core)\n";
+const std::string InfoHelpText =
+    std::string(
+        "Usage: zet-batch info FILE... [-o OUT.ecsv|OUT.csv [--format ecsv|csv|fits]] [--threads "
+        "N]\n"
+        "Loads the files as \"&Open\" does (several files joined by time, their \".log\" flag "
+        "files,\n"
+        "\"zet.ini\" beside the first) and prints the row and channel counts, the time range, "
+        "each\n"
+        "channel's caption with its counts of present and absent cells, and what the load left "
+        "out;\n"
+        "the time scale where the files say it. -o writes the table as loaded for other programs.\n"
+        "  --threads N  threads for the sort by time, 1 to 1024 (default: every core)\n") +
+    ImportOptionsHelp;
+const char* const InfoHelp = InfoHelpText.c_str();
 
 int RunInfo(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));

@@ -1,4 +1,5 @@
 #include <ostream>
+#include <string>
 
 #include "cli/arguments.h"
 #include "cli/import_options.h"
@@ -8,19 +9,24 @@
 
 namespace zet::cli {
 
-const char* const RefineHelp =
-    "Usage: zet-batch refine FILE --period P [--period P2 [--period P3]] [--degree S]\n"
-    "                 [--harmonics M]... [--use-sigma] [--threads N]\n"
-    "Loads FILE as \"&Open\" does and refines the periods of channel 1 as the fit's boxes\n"
-    "\"Period N corrections\" do: a trend of degree S plus M harmonics of each period is fitted,\n"
-    "linearised in the frequencies, and the corrections are applied until |dw/w| <= 1e-9 (at most\n"
-    "100 passes). --harmonics once applies to every period, or give it once per --period\n"
-    "(default 1). S not given keeps the value of \"zet.ini\" beside FILE.\n"
-    "  --use-sigma  the even channels are the errors of the odd ones; weights 1/sigma^2\n"
-    "  --threads N  threads for the sort by time, 1 to 1024 (default: every core)\n"
-    "Prints each refined period with its error and writes \"periods_corrections.info\" in the\n"
-    "current directory; a period that could not be refined is named on stderr (exit code 1\n"
-    "when none was refined).\n";
+const std::string RefineHelpText =
+    std::string(
+        "Usage: zet-batch refine FILE --period P [--period P2 [--period P3]] [--degree S]\n"
+        "                 [--harmonics M]... [--use-sigma] [--threads N]\n"
+        "Loads FILE as \"&Open\" does and refines the periods of channel 1 as the fit's boxes\n"
+        "\"Period N corrections\" do: a trend of degree S plus M harmonics of each period is "
+        "fitted,\n"
+        "linearised in the frequencies, and the corrections are applied until |dw/w| <= 1e-9 (at "
+        "most\n"
+        "100 passes). --harmonics once applies to every period, or give it once per --period\n"
+        "(default 1). S not given keeps the value of \"zet.ini\" beside FILE.\n"
+        "  --use-sigma  the even channels are the errors of the odd ones; weights 1/sigma^2\n"
+        "  --threads N  threads for the sort by time, 1 to 1024 (default: every core)\n"
+        "Prints each refined period with its error and writes \"periods_corrections.info\" in the\n"
+        "current directory; a period that could not be refined is named on stderr (exit code 1\n"
+        "when none was refined).\n") +
+    ImportOptionsHelp;
+const char* const RefineHelp = RefineHelpText.c_str();
 
 int RunRefineCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));

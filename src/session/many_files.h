@@ -11,6 +11,7 @@
 #include "analysis/method_scan.h"
 #include "analysis/periodogram_settings.h"
 #include "base/thread_pool.h"
+#include "formats/import_request.h"
 #include "session/outcome.h"
 
 namespace zet::session {
@@ -25,9 +26,10 @@ struct ManyFilesRequest {
   bool AllChannels = false;
   // The search, as analysis::CheckMethodFields accepted it; least squares unless another.
   analysis::MethodSettings Method{};
-  std::string SummaryFile;   // empty: no summary, else the method's header and columns
-  std::string OutputFolder;  // where the periodograms go; empty: beside each file
-  bool ParametersOnly = false;  // least squares: each file's ".p" only, no ".dat"
+  std::string SummaryFile;        // empty: no summary, else the method's header and columns
+  std::string OutputFolder;       // where the periodograms go; empty: beside each file
+  bool ParametersOnly = false;    // least squares: each file's ".p" only, no ".dat"
+  formats::ImportRequest Import;  // how each file from elsewhere is read
   base::Parallelism Threads;
 };
 
