@@ -61,9 +61,11 @@ int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
   if (!loaded.Report.Empty()) err << "zet-batch fold: " << loaded.Report.Text() << "\n";
   if (const int status = Present(session::FoldTable(work, *elements), "fold", out, err))
     return status;
-  return Present(session::WriteTable(work.Table, work.Settings, work.Document,
-                                     TableOutput(*output, format), work.Threads),
-                 "fold", out, err);
+  session::SaveRequest request = TableOutput(*output, format);
+  request.Fold = session::FoldOf(*elements);
+  return Present(
+      session::WriteTable(work.Table, work.Settings, work.Document, request, work.Threads), "fold",
+      out, err);
 }
 
 }  // namespace zet::cli

@@ -40,8 +40,8 @@ const std::string MeansHelpText =
         "  --threads N     threads for the sort, the night files and the write, 1 to 1024\n"
         "                  (default: every core)\n"
         "Prints what the desktop's message says, or the names of the files written.\n"
-        "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
-        "every digit kept (see the README, \"Writing\").\n") +
+        "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv) with --geometric: the table for\n"
+        "other programs, every digit kept (see the README, \"Writing\").\n") +
     ImportOptionsHelp;
 const char* const MeansHelp = MeansHelpText.c_str();
 
@@ -69,6 +69,8 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   if ((!running.empty() || lines || geometric) && !output)
     throw UsageError("no output file given (-o OUT)");
   if (nightly && output) throw UsageError("--nightly writes its files in the current directory");
+  if (format && !geometric)
+    throw UsageError("--format: only --geometric writes the table; the other means are reports");
 
   // The same rules as the dialogs, on numbers as typed.
   int intervals = 0;
