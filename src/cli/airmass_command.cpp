@@ -1,5 +1,6 @@
 #include <array>
 #include <ostream>
+#include <string>
 
 #include "cli/arguments.h"
 #include "cli/output_name.h"
@@ -12,31 +13,37 @@
 
 namespace zet::cli {
 
-const char* const AirMassHelp =
-    "Usage: zet-batch airmass FILE... --ra H --dec D --longitude H --latitude D -o OUT\n"
-    "                         [--threads N]\n"
-    "Computes the air mass of the star at every observation of the files and appends it as a\n"
-    "new channel (the window's \"z(m)\"): the times are barycentric Julian dates reduced by\n"
-    "2400000 unless the files say their time scale, the star's right ascension is in hours and\n"
-    "its declination in degrees, the site's longitude in hours (east positive) and its latitude\n"
-    "in degrees, each as hh:mm:ss.s, hh mm ss.s or a decimal number. A row with the star at or\n"
-    "below the horizon gets no air mass (an absent cell).\n"
-    "Writes OUT as \"&Save Data As\" does and prints the names written.\n"
-    "  --threads N  threads for the sort, the air mass and the write, 1 to 1024 (default:\n"
-    "               every core)\n"
-    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
-    "every digit kept (see the README, \"Writing\").\n";
+const std::string AirMassHelpText =
+    std::string(
+        "Usage: zet-batch airmass FILE... --ra H --dec D --longitude H --latitude D -o OUT\n"
+        "                         [--threads N]\n"
+        "Computes the air mass of the star at every observation of the files and appends it as a\n"
+        "new channel (the window's \"z(m)\"): the times are barycentric Julian dates reduced by\n"
+        "2400000 unless the files say their time scale, the star's right ascension is in hours and\n"
+        "its declination in degrees, the site's longitude in hours (east positive) and its latitude\n"
+        "in degrees, each as hh:mm:ss.s, hh mm ss.s or a decimal number. A row with the star at or\n"
+        "below the horizon gets no air mass (an absent cell).\n"
+        "Writes OUT as \"&Save Data As\" does and prints the names written.\n"
+        "  --threads N  threads for the sort, the air mass and the write, 1 to 1024 (default:\n"
+        "               every core)\n"
+        "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+        "every digit kept (see the README, \"Writing\").\n") +
+    ImportOptionsHelp;
+const char* const AirMassHelp = AirMassHelpText.c_str();
 
-const char* const ExtinctionHelp =
-    "Usage: zet-batch extinction FILE... --ra H --dec D --longitude H --latitude D\n"
-    "                            --catalogue CAT -o OUT [--threads N]\n"
-    "Fits the atmospheric extinction: the magnitude of each catalogue star j (channel j) as a\n"
-    "straight line of its air mass at every row (the window's \"z(m)\" and \"ex1\"). CAT holds\n"
-    "the number of stars on its first line, then one line per star with its magnitude and\n"
-    "colour index. Writes per star the colour index, the magnitude, the zero point and the\n"
-    "extinction coefficient with their errors, then the mean air mass, to OUT (\".dat\" appended\n"
-    "unless the name ends in \"dat\"), and prints the name written.\n"
-    "  --threads N  threads for the sort and the air mass, 1 to 1024 (default: every core)\n";
+const std::string ExtinctionHelpText =
+    std::string(
+        "Usage: zet-batch extinction FILE... --ra H --dec D --longitude H --latitude D\n"
+        "                            --catalogue CAT -o OUT [--threads N]\n"
+        "Fits the atmospheric extinction: the magnitude of each catalogue star j (channel j) as a\n"
+        "straight line of its air mass at every row (the window's \"z(m)\" and \"ex1\"). CAT holds\n"
+        "the number of stars on its first line, then one line per star with its magnitude and\n"
+        "colour index. Writes per star the colour index, the magnitude, the zero point and the\n"
+        "extinction coefficient with their errors, then the mean air mass, to OUT (\".dat\" appended\n"
+        "unless the name ends in \"dat\"), and prints the name written.\n"
+        "  --threads N  threads for the sort and the air mass, 1 to 1024 (default: every core)\n") +
+    ImportOptionsHelp;
+const char* const ExtinctionHelp = ExtinctionHelpText.c_str();
 
 namespace {
 

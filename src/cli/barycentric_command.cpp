@@ -1,5 +1,6 @@
 // "Barycentric correction" from a shell: the operation of session/astro, as the window runs it.
 #include <ostream>
+#include <string>
 
 #include "base/errors.h"
 #include "base/number_text.h"
@@ -13,22 +14,25 @@
 
 namespace zet::cli {
 
-const char* const BarycentricHelp =
-    "Usage: zet-batch barycentric FILE... --ra HH:MM:SS.ss --dec +DD:MM:SS.s [--to-geocentric]\n"
-    "                             [--precise] (-o OUT | --print-times) [--threads N]\n"
-    "Converts every time of the files, a Julian date of arrival at the Earth, to the arrival\n"
-    "at the solar-system barycentre (the window's \"Barycentric correction\"):\n"
-    "a full Julian date comes back reduced by 2400000. --to-geocentric converts back and keeps\n"
-    "the form of the time. The star's right ascension is in hours, its declination in degrees,\n"
-    "each as hh:mm:ss.s, hh mm ss.s or a decimal number.\n"
-    "--precise gives BJD_TDB (the times taken as JD_UTC; ERFA's ephemeris and time scales)\n"
-    "in place of the short series in UTC, and back from BJD_TDB to JD_UTC.\n"
-    "Writes OUT as \"&Save Data As\" does (times with 5 decimals) and prints the names written;\n"
-    "--print-times prints every converted time with 12 decimals instead, one per line.\n"
-    "  --threads N  threads for the sort, the conversion and the write, 1 to 1024 (default:\n"
-    "               every core)\n"
-    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
-    "every digit kept (see the README, \"Writing\").\n";
+const std::string BarycentricHelpText =
+    std::string(
+        "Usage: zet-batch barycentric FILE... --ra HH:MM:SS.ss --dec +DD:MM:SS.s [--to-geocentric]\n"
+        "                             [--precise] (-o OUT | --print-times) [--threads N]\n"
+        "Converts every time of the files, a Julian date of arrival at the Earth, to the arrival\n"
+        "at the solar-system barycentre (the window's \"Barycentric correction\"):\n"
+        "a full Julian date comes back reduced by 2400000. --to-geocentric converts back and keeps\n"
+        "the form of the time. The star's right ascension is in hours, its declination in degrees,\n"
+        "each as hh:mm:ss.s, hh mm ss.s or a decimal number.\n"
+        "--precise gives BJD_TDB (the times taken as JD_UTC; ERFA's ephemeris and time scales)\n"
+        "in place of the short series in UTC, and back from BJD_TDB to JD_UTC.\n"
+        "Writes OUT as \"&Save Data As\" does (times with 5 decimals) and prints the names written;\n"
+        "--print-times prints every converted time with 12 decimals instead, one per line.\n"
+        "  --threads N  threads for the sort, the conversion and the write, 1 to 1024 (default:\n"
+        "               every core)\n"
+        "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+        "every digit kept (see the README, \"Writing\").\n") +
+    ImportOptionsHelp;
+const char* const BarycentricHelp = BarycentricHelpText.c_str();
 
 int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));

@@ -1,5 +1,6 @@
 // The Reduction menu from a shell: the operations of session/comparison, as the window runs them.
 #include <ostream>
+#include <string>
 
 #include "base/errors.h"
 #include "base/thread_pool.h"
@@ -13,32 +14,35 @@
 
 namespace zet::cli {
 
-const char* const ComparisonHelp =
-    "Usage: zet-batch comparison FILE [--comparison C --magnitude M] [--reversed] [--mark J]...\n"
-    "                 (--weights | --light-curve | --run | --correct | --run2 |\n"
-    "                  --run-stars [--all-simultaneous]) [--output OUT] [--threads N]\n"
-    "Differential photometry: weighs the comparison stars of FILE (channels 2..) by their\n"
-    "scatter, builds an artificial comparison star from them and reduces the variable\n"
-    "(channel 1) against it, one step of the window's Reduction menu per run (the comparison\n"
-    "star of \"zet.ini\" beside FILE unless --comparison names one):\n"
-    "  --weights       \"&Weight Determination\": writes FILE's \"_lc\" and \"_stat\" reports\n"
-    "  --light-curve   \"&Light curve\" with the means and weights of --comparison: \"fin\"\n"
-    "  --run           \"&RUN\": weights, light curve and the zero point of the comparison star\n"
-    "  --correct       \"&Correct for comparison\" by the one comparison star\n"
-    "  --run2          \"Run (V-C1,+-,V-C2,+-,c1-C2,+-)\": \"_Run2.txt\" and \"_.dat\"\n"
-    "  --run-stars     \"Run    m*(x,+-)\" on (magnitude, error) channel pairs: \"_stat2\"\n"
-    "  --all-simultaneous  only frames with every comparison star (\"Use All Simultaneous\")\n"
-    "  --comparison C --magnitude M  the comparison star and its magnitude, as \"Choose\n"
-    "                  comparison star\" takes them (means cleared, the weight of C is 1)\n"
-    "  --reversed      negate channels 1..n first (\"Reversed magnitude (Varnek)\")\n"
-    "  --mark J        mark channel J too (left out of the comparison stars)\n"
-    "  --output OUT    write the changed table as \"&Save Data As\" does\n"
-    "  --threads N     threads for the sort, the weights and the reports, 1 to 1024 (default:\n"
-    "                  every core)\n"
-    "--run and --run-stars save the comparison star in \"zet.ini\", as the menu commands do.\n"
-    "Prints the files written; a command that stops prints its message (exit code 1).\n"
-    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
-    "every digit kept (see the README, \"Writing\").\n";
+const std::string ComparisonHelpText =
+    std::string(
+        "Usage: zet-batch comparison FILE [--comparison C --magnitude M] [--reversed] [--mark J]...\n"
+        "                 (--weights | --light-curve | --run | --correct | --run2 |\n"
+        "                  --run-stars [--all-simultaneous]) [--output OUT] [--threads N]\n"
+        "Differential photometry: weighs the comparison stars of FILE (channels 2..) by their\n"
+        "scatter, builds an artificial comparison star from them and reduces the variable\n"
+        "(channel 1) against it, one step of the window's Reduction menu per run (the comparison\n"
+        "star of \"zet.ini\" beside FILE unless --comparison names one):\n"
+        "  --weights       \"&Weight Determination\": writes FILE's \"_lc\" and \"_stat\" reports\n"
+        "  --light-curve   \"&Light curve\" with the means and weights of --comparison: \"fin\"\n"
+        "  --run           \"&RUN\": weights, light curve and the zero point of the comparison star\n"
+        "  --correct       \"&Correct for comparison\" by the one comparison star\n"
+        "  --run2          \"Run (V-C1,+-,V-C2,+-,c1-C2,+-)\": \"_Run2.txt\" and \"_.dat\"\n"
+        "  --run-stars     \"Run    m*(x,+-)\" on (magnitude, error) channel pairs: \"_stat2\"\n"
+        "  --all-simultaneous  only frames with every comparison star (\"Use All Simultaneous\")\n"
+        "  --comparison C --magnitude M  the comparison star and its magnitude, as \"Choose\n"
+        "                  comparison star\" takes them (means cleared, the weight of C is 1)\n"
+        "  --reversed      negate channels 1..n first (\"Reversed magnitude (Varnek)\")\n"
+        "  --mark J        mark channel J too (left out of the comparison stars)\n"
+        "  --output OUT    write the changed table as \"&Save Data As\" does\n"
+        "  --threads N     threads for the sort, the weights and the reports, 1 to 1024 (default:\n"
+        "                  every core)\n"
+        "--run and --run-stars save the comparison star in \"zet.ini\", as the menu commands do.\n"
+        "Prints the files written; a command that stops prints its message (exit code 1).\n"
+        "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+        "every digit kept (see the README, \"Writing\").\n") +
+    ImportOptionsHelp;
+const char* const ComparisonHelp = ComparisonHelpText.c_str();
 
 int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));

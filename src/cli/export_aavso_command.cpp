@@ -1,8 +1,10 @@
 // "Save AAVSO Report As" from a shell: the operation of session/aavso, as the window runs it.
 #include <ostream>
+#include <string>
 
 #include "cli/arguments.h"
 #include "cli/output_name.h"
+#include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/aavso.h"
@@ -11,15 +13,18 @@
 
 namespace zet::cli {
 
-const char* const ExportAavsoHelp =
-    "Usage: zet-batch export-aavso FILE... --observer CODE --star NAME --filter F\n"
-    "                              [--comparison NAME MAG] [--check NAME MAG] [--chart ID]\n"
-    "                              [--transformed] [--channel C] [--time-scale S] -o OUT\n"
-    "Writes the magnitudes of channel C (default 1) for submission to the AAVSO, in its\n"
-    "Extended Format: one line per present point, its uncertainty from the error channel\n"
-    "(value and error pairs) or \"na\", the air mass \"na\". The times must be JD or HJD on\n"
-    "UTC: --time-scale says what they are (\"JD_UTC\", \"MJD\", \"HJD - 2400000\", ...) where\n"
-    "the files do not.\n";
+const std::string ExportAavsoHelpText =
+    std::string(
+        "Usage: zet-batch export-aavso FILE... --observer CODE --star NAME --filter F\n"
+        "                              [--comparison NAME MAG] [--check NAME MAG] [--chart ID]\n"
+        "                              [--transformed] [--channel C] [--time-scale S] -o OUT\n"
+        "Writes the magnitudes of channel C (default 1) for submission to the AAVSO, in its\n"
+        "Extended Format: one line per present point, its uncertainty from the error channel\n"
+        "(value and error pairs) or \"na\", the air mass \"na\". The times must be JD or HJD on\n"
+        "UTC: --time-scale says what they are (\"JD_UTC\", \"MJD\", \"HJD - 2400000\", ...) where\n"
+        "the files do not.\n") +
+    ImportOptionsHelp;
+const char* const ExportAavsoHelp = ExportAavsoHelpText.c_str();
 
 int RunExportAavso(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
@@ -33,13 +38,10 @@ int RunExportAavso(std::vector<std::string> args, std::ostream& out, std::ostrea
   const std::vector<std::string> comparison = arguments.TakeValues("--comparison", 2);
   const std::vector<std::string> check = arguments.TakeValues("--check", 2);
   const std::optional<std::string> channelText = arguments.TakeValue("--channel");
-  const std::optional<std::string> scaleText = arguments.TakeValue("--time-scale");
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   const std::vector<std::string> files = arguments.Operands();
   if (files.empty()) throw UsageError("no data file given");
   if (!output || output->empty()) throw UsageError("no output file given (-o OUT)");
-  std::optional<table::TimeScale> scale;
-  if (scaleText && !(scale = table::ParseTimeScale(*scaleText)))
-    throw UsageError("--time-scale: \"" + *scaleText + "\" names no time scale");
   texts.Observer = observer.value_or("");
   texts.Star = star.value_or("");
   texts.Filter = filter.value_or("");
@@ -54,10 +56,10 @@ int RunExportAavso(std::vector<std::string> args, std::ostream& out, std::ostrea
   }
 
   session::Workspace work;
+  UseImport(work, import, files);
   if (const int status =
           Present(session::Open(work, files, session::LoadKind::Fresh), "export-aavso", out, err))
     return status;
-  if (scale) work.Table.Times = *scale;
   const int channel =
       channelText
           ? IntegerArgument("--channel", *channelText,

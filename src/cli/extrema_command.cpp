@@ -1,6 +1,7 @@
 #include <chrono>
 #include <mutex>
 #include <ostream>
+#include <string>
 
 #include "analysis/ephemeris.h"
 #include "base/thread_pool.h"
@@ -14,23 +15,26 @@
 
 namespace zet::cli {
 
-const char* const ExtremaHelp =
-    "Usage: zet-batch extrema FILE [--intervals LIST] [--best | --order S]\n"
-    "                 [--epoch T0] [--period P] [--threads N]\n"
-    "       zet-batch extrema FILE --search [--progress S] [--threads N]\n"
-    "Times the maximum or minimum of channel 1 in every interval of LIST (default: FILE with\n"
-    "its last character replaced by \"!\", the list the window's keys 9 and 0 write; the\n"
-    "window's \"for all extrema\"): local polynomials of degree 2..7 (--best, the default) or S\n"
-    "(--order, 3..9), the most precise kept, with cycle, O-C and phase against the light\n"
-    "elements of \"zet.ini\" beside FILE (or --epoch and --period). The table of each interval is\n"
-    "printed; the header and one record per interval are appended to FILE with its last three\n"
-    "characters replaced by \"ext\".\n"
-    "  --search     \"search extremum\" instead: parabolas over every window of channel 1, the\n"
-    "               candidates in \"max3.dat\" and \"min3.dat\", thinned out in \"max3cline.dat\"\n"
-    "               and \"min3cline.dat\" (current directory)\n"
-    "  --progress S  with --search: the parts done, elapsed and remaining time on stderr every\n"
-    "               S seconds; Ctrl+C then stops the search and writes nothing (exit code 130)\n"
-    "  --threads N  threads for the sort and the search, 1 to 1024 (default: every core)\n";
+const std::string ExtremaHelpText =
+    std::string(
+        "Usage: zet-batch extrema FILE [--intervals LIST] [--best | --order S]\n"
+        "                 [--epoch T0] [--period P] [--threads N]\n"
+        "       zet-batch extrema FILE --search [--progress S] [--threads N]\n"
+        "Times the maximum or minimum of channel 1 in every interval of LIST (default: FILE with\n"
+        "its last character replaced by \"!\", the list the window's keys 9 and 0 write; the\n"
+        "window's \"for all extrema\"): local polynomials of degree 2..7 (--best, the default) or S\n"
+        "(--order, 3..9), the most precise kept, with cycle, O-C and phase against the light\n"
+        "elements of \"zet.ini\" beside FILE (or --epoch and --period). The table of each interval is\n"
+        "printed; the header and one record per interval are appended to FILE with its last three\n"
+        "characters replaced by \"ext\".\n"
+        "  --search     \"search extremum\" instead: parabolas over every window of channel 1, the\n"
+        "               candidates in \"max3.dat\" and \"min3.dat\", thinned out in \"max3cline.dat\"\n"
+        "               and \"min3cline.dat\" (current directory)\n"
+        "  --progress S  with --search: the parts done, elapsed and remaining time on stderr every\n"
+        "               S seconds; Ctrl+C then stops the search and writes nothing (exit code 130)\n"
+        "  --threads N  threads for the sort and the search, 1 to 1024 (default: every core)\n") +
+    ImportOptionsHelp;
+const char* const ExtremaHelp = ExtremaHelpText.c_str();
 
 int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));

@@ -31,7 +31,7 @@ constexpr const char* FitUsage =
     "                     koef.info (not when no channel could be fitted)\n"
     "  --threads N        threads for the sort by time, 1 to 1024 (default: every core)\n";
 
-const std::string FitHelpText = std::string(FitUsage) + FitModelOptionsHelp;
+const std::string FitHelpText = std::string(FitUsage) + FitModelOptionsHelp + ImportOptionsHelp;
 
 }  // namespace
 

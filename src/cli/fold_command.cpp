@@ -1,4 +1,5 @@
 #include <ostream>
+#include <string>
 
 #include "analysis/ephemeris.h"
 #include "cli/arguments.h"
@@ -12,18 +13,21 @@
 
 namespace zet::cli {
 
-const char* const FoldHelp =
-    "Usage: zet-batch fold FILE --period P --epoch T0 [--quadratic Q] -o OUT [--threads N]\n"
-    "Folds the light curve of FILE into a phase table with the light elements\n"
-    "T_E = T0 + P E + Q E^2 (days; the window's \"Phase Curve     (F)\"; Q default 0): every\n"
-    "point once at its phase in [0, 1) and once as its twin at phase - 1 (phase > 0.5) or\n"
-    "phase + 1, sorted by phase. A negative P is a frequency\n"
-    "(P = -1/P). Writes the phase table as \"&Save Data As\" does: OUT (\".dat\" appended unless\n"
-    "OUT ends in \"dat\" or \"DAT\") with OUT.log and OUT.lov, and prints their names.\n"
-    "A table of more than 500000 rows cannot be folded (exit code 1).\n"
-    "  --threads N  threads for the sort and the write, 1 to 1024 (default: every core)\n"
-    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
-    "every digit kept (see the README, \"Writing\").\n";
+const std::string FoldHelpText =
+    std::string(
+        "Usage: zet-batch fold FILE --period P --epoch T0 [--quadratic Q] -o OUT [--threads N]\n"
+        "Folds the light curve of FILE into a phase table with the light elements\n"
+        "T_E = T0 + P E + Q E^2 (days; the window's \"Phase Curve     (F)\"; Q default 0): every\n"
+        "point once at its phase in [0, 1) and once as its twin at phase - 1 (phase > 0.5) or\n"
+        "phase + 1, sorted by phase. A negative P is a frequency\n"
+        "(P = -1/P). Writes the phase table as \"&Save Data As\" does: OUT (\".dat\" appended unless\n"
+        "OUT ends in \"dat\" or \"DAT\") with OUT.log and OUT.lov, and prints their names.\n"
+        "A table of more than 500000 rows cannot be folded (exit code 1).\n"
+        "  --threads N  threads for the sort and the write, 1 to 1024 (default: every core)\n"
+        "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+        "every digit kept (see the README, \"Writing\").\n") +
+    ImportOptionsHelp;
+const char* const FoldHelp = FoldHelpText.c_str();
 
 int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
@@ -56,9 +60,11 @@ int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
   if (!loaded.Report.Empty()) err << "zet-batch fold: " << loaded.Report.Text() << "\n";
   if (const int status = Present(session::FoldTable(work, *elements), "fold", out, err))
     return status;
-  return Present(session::WriteTable(work.Table, work.Settings, work.Document,
-                                     TableOutput(*output, format), work.Threads),
-                 "fold", out, err);
+  session::SaveRequest request = TableOutput(*output, format);
+  request.Fold = session::FoldOf(*elements);
+  return Present(
+      session::WriteTable(work.Table, work.Settings, work.Document, request, work.Threads), "fold",
+      out, err);
 }
 
 }  // namespace zet::cli

@@ -1,56 +1,63 @@
 #include "cli/import_options.h"
 
 #include "formats/import.h"
-#include "table/time_scale.h"
 
 namespace zet::cli {
 
+const char* const ImportOptionsHelp =
+    "Files from elsewhere (\".csv\", \".tsv\", FITS light curves, a first line of column names):\n"
+    "  --time COL        the time column, by name or number from 1 (default: found from the\n"
+    "                    names, else the first)\n"
+    "  --columns C,...   the value columns, by name or number (default: every numeric column)\n"
+    "  --band COL        the band of a table of one row per observation: one channel per band\n"
+    "                    (default: the survey's own band column)\n"
+    "  --object COL      its object: one channel per object and band (default: none)\n"
+    "  --flux F          the flux of a TESS or Kepler light curve: pdcsap or sap\n"
+    "                    (default: pdcsap)\n"
+    "  --quality-mask N  the QUALITY bits that make a FITS cell absent, 0 to 2147483647\n"
+    "                    (default: every bit)\n"
+    "  --errors          each value's error column becomes the channel after it (default: off)\n"
+    "  --delimited       a \".dat\" file read as a delimited table (default: the data-file\n"
+    "                    grammar)\n"
+    "  --time-scale S    what the times are when the file does not say: JD, HJD or BJD with\n"
+    "                    _UTC, _TT or _TDB and \"-OFFSET\" in days, or MJD, RJD, BTJD, BKJD\n"
+    "                    (default: what the file says, else unknown)\n";
+
 formats::ImportRequest TakeImportOptions(Arguments& arguments) {
-  formats::ImportRequest request;
-  if (auto time = arguments.TakeValue("--time")) request.TimeColumn = *time;
-  if (auto columns = arguments.TakeValue("--columns")) {
-    std::string rest = *columns;
-    for (std::size_t comma; (comma = rest.find(',')) != std::string::npos;) {
-      request.Columns.push_back(rest.substr(0, comma));
-      rest.erase(0, comma + 1);
+  formats::ImportFields fields;
+  for (auto [option, field] : {std::pair{"--time", &fields.Time},
+                               {"--columns", &fields.Columns},
+                               {"--band", &fields.Band},
+                               {"--object", &fields.Object},
+                               {"--flux", &fields.Flux},
+                               {"--quality-mask", &fields.QualityMask},
+                               {"--time-scale", &fields.Scale}})
+    if (auto value = arguments.TakeValue(option)) {
+      // Given but empty is not the default.
+      if (value->empty()) throw UsageError(std::string(option) + ": an empty value");
+      *field = *value;
     }
-    request.Columns.push_back(rest);
-    for (const std::string& column : request.Columns)
-      if (column.empty()) throw UsageError("--columns: an empty column name");
-  }
-  if (auto band = arguments.TakeValue("--band")) request.BandColumn = *band;
-  if (auto object = arguments.TakeValue("--object")) request.ObjectColumn = *object;
-  if (auto flux = arguments.TakeValue("--flux")) {
-    if (*flux == "pdcsap")
-      request.Flux = formats::FluxColumn::Pdcsap;
-    else if (*flux == "sap")
-      request.Flux = formats::FluxColumn::Sap;
-    else
-      throw UsageError("--flux: pdcsap or sap");
-  }
-  if (auto mask = arguments.TakeValue("--quality-mask"))
-    request.QualityMask =
-        static_cast<std::uint32_t>(IntegerArgument("--quality-mask", *mask, {0, MaxInteger, ""}));
-  request.Errors = arguments.TakeFlag("--errors");
-  request.Delimited = arguments.TakeFlag("--delimited");
-  if (auto scale = arguments.TakeValue("--time-scale")) {
-    request.Scale = table::ParseTimeScale(*scale);
-    if (!request.Scale)
-      throw UsageError(
-          "--time-scale: JD, HJD or BJD with _UTC, _TT or _TDB and \"-OFFSET\", "
-          "or MJD, RJD, BTJD, BKJD");
-  }
-  return request;
+  fields.Errors = arguments.TakeFlag("--errors");
+  fields.Delimited = arguments.TakeFlag("--delimited");
+  auto parsed = formats::ParseImportFields(fields);
+  if (const auto* refusal = std::get_if<formats::ImportRefusal>(&parsed))
+    throw UsageError("--" + refusal->Field + ": " + refusal->Reason);
+  return std::get<formats::ImportRequest>(std::move(parsed));
+}
+
+void RefuseDelimitedDat(const formats::ImportRequest& request,
+                        const std::vector<std::string>& files) {
+  if (request.Delimited) return;
+  for (const std::string& file : files)
+    if (formats::LooksDelimitedDat(file))
+      throw UsageError(file +
+                       ": a table of names and fields separated by commas or semicolons; "
+                       "--delimited reads it as one");
 }
 
 void UseImport(session::Workspace& work, const formats::ImportRequest& request,
                const std::vector<std::string>& files) {
-  if (!request.Delimited)
-    for (const std::string& file : files)
-      if (formats::LooksDelimitedDat(file))
-        throw UsageError(file +
-                         ": a table of names and fields separated by commas or semicolons; "
-                         "--delimited reads it as one");
+  RefuseDelimitedDat(request, files);
   work.Document.ChannelReader = formats::ChannelReaderFor(request);
 }
 

@@ -1,4 +1,5 @@
 #include <ostream>
+#include <string>
 
 #include "cli/arguments.h"
 #include "cli/import_options.h"
@@ -9,14 +10,17 @@
 
 namespace zet::cli {
 
-const char* const InfoHelp =
-    "Usage: zet-batch info FILE... [-o OUT.ecsv|OUT.csv [--format ecsv|csv|fits]] [--threads N]\n"
-    "Says what the files hold: the row and channel counts, the time range, each channel's\n"
-    "caption with its counts of present and absent cells, what the load left out, and the time\n"
-    "scale where the files say it. The files are loaded as the window's \"&Open\" does: several\n"
-    "files joined by time, their \".log\" flag files, \"zet.ini\" beside the first.\n"
-    "  -o OUT       also write the table as loaded, for other programs (no default)\n"
-    "  --threads N  threads for the sort by time, 1 to 1024 (default: every core)\n";
+const std::string InfoHelpText =
+    std::string(
+        "Usage: zet-batch info FILE... [-o OUT.ecsv|OUT.csv [--format ecsv|csv|fits]] [--threads N]\n"
+        "Says what the files hold: the row and channel counts, the time range, each channel's\n"
+        "caption with its counts of present and absent cells, what the load left out, and the time\n"
+        "scale where the files say it. The files are loaded as the window's \"&Open\" does: several\n"
+        "files joined by time, their \".log\" flag files, \"zet.ini\" beside the first.\n"
+        "  -o OUT       also write the table as loaded, for other programs (no default)\n"
+        "  --threads N  threads for the sort by time, 1 to 1024 (default: every core)\n") +
+    ImportOptionsHelp;
+const char* const InfoHelp = InfoHelpText.c_str();
 
 int RunInfo(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));

@@ -1,4 +1,5 @@
 #include <ostream>
+#include <string>
 
 #include "analysis/binning.h"
 #include "analysis/nightly_means.h"
@@ -14,30 +15,33 @@
 
 namespace zet::cli {
 
-const char* const MeansHelp =
-    "Usage: zet-batch means FILE (--running G I | --lines K | --nightly C [--filter F]\n"
-    "                 [--jd-trunc] | --channel-mean | --geometric) [-o OUT] [--threads N]\n"
-    "Bins the light curve of FILE into means, as the window's commands named below do:\n"
-    "  --running G I   \"save histogram\": running means of channel 1 over groups of at most G\n"
-    "                  points that end at a time step of I or more; written to OUT\n"
-    "  --lines K       \"save line\": straight lines over K equal intervals of channel 1\n"
-    "                  (0 stands for 90); written to OUT\n"
-    "  --nightly C     \"&Nightly mean\": channel C split into nights, in the current\n"
-    "                  directory: one file per night, \"dir.3C\", \"tab_F.obs\", \"tab_F.dat\" "
-    "and\n"
-    "                  \"table.obs\" (the night list \"periodogram --batch\" reads)\n"
-    "    --filter F    the filter of the file names (default V, R, VR for channels 1, 2, 5,\n"
-    "                  else _C); path separators and blanks are dropped\n"
-    "    --jd-trunc    nights named by trunc(t - 0.5) (\"jd=trunc(T0-0.5)\"), else trunc(t)\n"
-    "  --channel-mean  \"Channel Mean\": the mean of every channel, to FILE's name without its\n"
-    "                  extension + \"_channel.dat\" unless OUT is given\n"
-    "  --geometric     \"geometric mean\": two channels added that combine all channels row by\n"
-    "                  row; the table is written to OUT as \"&Save Data As\" does\n"
-    "  --threads N     threads for the sort, the night files and the write, 1 to 1024\n"
-    "                  (default: every core)\n"
-    "Prints what the desktop's message says, or the names of the files written.\n"
-    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
-    "every digit kept (see the README, \"Writing\").\n";
+const std::string MeansHelpText =
+    std::string(
+        "Usage: zet-batch means FILE (--running G I | --lines K | --nightly C [--filter F]\n"
+        "                 [--jd-trunc] | --channel-mean | --geometric) [-o OUT] [--threads N]\n"
+        "Bins the light curve of FILE into means, as the window's commands named below do:\n"
+        "  --running G I   \"save histogram\": running means of channel 1 over groups of at most G\n"
+        "                  points that end at a time step of I or more; written to OUT\n"
+        "  --lines K       \"save line\": straight lines over K equal intervals of channel 1\n"
+        "                  (0 stands for 90); written to OUT\n"
+        "  --nightly C     \"&Nightly mean\": channel C split into nights, in the current\n"
+        "                  directory: one file per night, \"dir.3C\", \"tab_F.obs\", \"tab_F.dat\" "
+        "and\n"
+        "                  \"table.obs\" (the night list \"periodogram --batch\" reads)\n"
+        "    --filter F    the filter of the file names (default V, R, VR for channels 1, 2, 5,\n"
+        "                  else _C); path separators and blanks are dropped\n"
+        "    --jd-trunc    nights named by trunc(t - 0.5) (\"jd=trunc(T0-0.5)\"), else trunc(t)\n"
+        "  --channel-mean  \"Channel Mean\": the mean of every channel, to FILE's name without its\n"
+        "                  extension + \"_channel.dat\" unless OUT is given\n"
+        "  --geometric     \"geometric mean\": two channels added that combine all channels row by\n"
+        "                  row; the table is written to OUT as \"&Save Data As\" does\n"
+        "  --threads N     threads for the sort, the night files and the write, 1 to 1024\n"
+        "                  (default: every core)\n"
+        "Prints what the desktop's message says, or the names of the files written.\n"
+        "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+        "every digit kept (see the README, \"Writing\").\n") +
+    ImportOptionsHelp;
+const char* const MeansHelp = MeansHelpText.c_str();
 
 int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
@@ -63,6 +67,8 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   if ((!running.empty() || lines || geometric) && !output)
     throw UsageError("no output file given (-o OUT)");
   if (nightly && output) throw UsageError("--nightly writes its files in the current directory");
+  if (format && !geometric)
+    throw UsageError("--format: only --geometric writes the table; the other means are reports");
 
   // The same rules as the dialogs, on numbers as typed.
   int intervals = 0;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "analysis/fit_settings.h"
 #include "analysis/method_scan.h"
@@ -11,84 +12,89 @@
 #include "base/text_file.h"
 #include "base/thread_pool.h"
 #include "cli/arguments.h"
+#include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/stop_on_signals.h"
 #include "cli/subcommands.h"
+#include "formats/import.h"
 #include "session/many_files.h"
 #include "session/periodogram.h"
 #include "table/document.h"
 
 namespace zet::cli {
 
-const char* const PeriodogramHelp =
-    "Usage: zet-batch periodogram FILE... [--pmin A --pmax B --trend S --harmonics M\n"
-    "                 --frequencies NF] [--use-sigma] [--all-channels] [--threads N]\n"
-    "                 [--summary OUT] [--no-files] [--shard K/N] [--output-dir D]\n"
-    "                 [--progress SECONDS] [--amplitude] [--window]\n"
-    "                 [--method ls|pdm|bls|aov] [--bins B] [--covers C]\n"
-    "                 [--durations D1,D2,...] [--fluxes]\n"
-    "       zet-batch periodogram --batch LIST [options as above]\n"
-    "Searches the period of each light curve: at each of NF trial frequencies from 1/B to 1/A\n"
-    "(periods A and B in days) a trend of degree S plus M harmonics is fitted by least squares\n"
-    "and theta = 1 - S/S0, the share of the variance it explains, written (the window's\n"
-    "\"periodogram\"). Options not given keep the values of \"zet.ini\" beside the first\n"
-    "FILE. Writes STEMpStM.p (the parameters) and STEMpStM.dat (frequency and theta per channel)\n"
-    "where STEM is FILE without its extension. A file is refused, as the dialog refuses \"OK\",\n"
-    "when D_phi = (its time span) (1/A - 1/B) M / NF exceeds 0.1, when S + 1 + 2 M exceeds 52 or\n"
-    "NF exceeds 10000000. A channel whose trend-only fit fails is named on stderr and written as\n"
-    "\"r\" (exit code 1 when a file could not be computed).\n"
-    "The highest peak of channel 1 is printed on stderr with its false-alarm probability\n"
-    "(Baluev 2008, for trend 0 and one harmonic only: the chance that noise alone gives a peak\n"
-    "so high somewhere below the frequency 1/A).\n"
-    "Many files are scanned with the same settings, spread over the cores (one thread each when\n"
-    "there are more files than threads). A file that cannot be read is named with the reason and\n"
-    "the run goes on; a file that is an output of the run, or is named as the run names its\n"
-    "outputs in their folder, or is listed twice, is skipped with a note. The summary records the\n"
-    "whole list (its count and a digest of the names) and the shard. A shard without files writes\n"
-    "a summary without lines.\n"
-    "  --use-sigma     the even channels are the errors of the odd ones; weights 1/sigma^2\n"
-    "  --all-channels  one theta column per channel, not channel 1 only\n"
-    "  --summary OUT   one line per file computed, in file order: its index in the list, the\n"
-    "                  best period, its theta, the next best peak more than 1/(time span) away\n"
-    "                  in frequency (period, theta), the number of points, the false-alarm\n"
-    "                  probability of the best peak, the file name; \"r\" where there is none\n"
-    "  --no-files      write STEMpStM.p only, not the periodogram STEMpStM.dat (least squares\n"
-    "                  only): a survey that wants the summary and the peaks\n"
-    "  --shard K/N     only the files K, K + N, K + 2N, ... of the list (1 <= K <= N), so that\n"
-    "                  N runs share a survey; join their summaries with `zet-batch summary-merge`\n"
-    "  --output-dir D  the periodograms go to the folder D (which must exist), not beside each\n"
-    "                  file\n"
-    "  --progress S    files done, elapsed and remaining time on stderr every S seconds\n"
-    "                  (default 10) when several files are scanned\n"
-    "  --batch LIST    every line of LIST names a night: its first word STEM, STEM.dat holding\n"
-    "                  time and value per line; one scan each, then the summary \"period.dat\"\n"
-    "                  in the current directory\n"
-    "  --threads N     threads for the sort and the scan, 1 to 1024 (default: every core)\n"
-    "  --amplitude     also STEMpStM.amp: per line the frequency, then for each channel theta\n"
-    "                  and the semi-amplitude in the data's unit, sqrt(2 theta S0 / W) with W\n"
-    "                  the number of points (the sum of the weights with --use-sigma): for one\n"
-    "                  harmonic the amplitude of the fitted sinusoid, as the amplitude spectra\n"
-    "                  of prewhitening give it (one data file, least squares only)\n"
-    "  --window        also STEM.win, the spectral window over the same frequencies: the\n"
-    "                  amplitude spectrum of a constant signal at the times of channel 1,\n"
-    "                  |sum exp(2 pi i f t)| / N, 1 at frequency 0 (frequency and window per\n"
-    "                  line); its five highest peaks beyond the central one (1.5/(time span))\n"
-    "                  are printed, the aliases a peak of the periodogram may be (one data\n"
-    "                  file, least squares only)\n"
-    "  --method M      ls (default): the scan above; pdm: phase dispersion minimisation\n"
-    "                  (Stellingwerf), theta = s^2/sigma^2 over --bins B (default 10) phase bins\n"
-    "                  shifted --covers C times (default 1), lowest best, STEMpdmBcC.dat;\n"
-    "                  bls: box least squares as astropy's BoxLeastSquares (objective\n"
-    "                  \"likelihood\") over the --durations, in magnitudes unless --fluxes,\n"
-    "                  STEMbls.dat (frequency, log-likelihood, depth, its error, duration,\n"
-    "                  mid-time, depth/error); aov: the F of trend plus M harmonics against the\n"
-    "                  trend (Schwarzenberg-Czerny) and its false-alarm probability over the\n"
-    "                  independent frequencies, STEMaovStM.dat. Channel 1 only; the summary\n"
-    "                  keeps index, best period and the method's statistic first\n"
-    "Ctrl+C stops a run of several files cleanly: the files finished keep their periodograms\n"
-    "and the summary holds them (exit code 130). The elapsed time is printed on stderr.\n"
-    "Example: zet-batch periodogram examples/night.dat --pmin 0.05 --pmax 2 --trend 0\n"
-    "         --harmonics 1 --frequencies 4000 --amplitude --window\n";
+const std::string PeriodogramHelpText =
+    std::string(
+        "Usage: zet-batch periodogram FILE... [--pmin A --pmax B --trend S --harmonics M\n"
+        "                 --frequencies NF] [--use-sigma] [--all-channels] [--threads N]\n"
+        "                 [--summary OUT] [--no-files] [--shard K/N] [--output-dir D]\n"
+        "                 [--progress SECONDS] [--amplitude] [--window]\n"
+        "                 [--method ls|pdm|bls|aov] [--bins B] [--covers C]\n"
+        "                 [--durations D1,D2,...] [--fluxes]\n"
+        "       zet-batch periodogram --batch LIST [options as above]\n"
+        "Searches the period of each light curve: at each of NF trial frequencies from 1/B to 1/A\n"
+        "(periods A and B in days) a trend of degree S plus M harmonics is fitted by least squares\n"
+        "and theta = 1 - S/S0, the share of the variance it explains, written (the window's\n"
+        "\"periodogram\"). Options not given keep the values of \"zet.ini\" beside the first\n"
+        "FILE. Writes STEMpStM.p (the parameters) and STEMpStM.dat (frequency and theta per channel)\n"
+        "where STEM is FILE without its extension. A file is refused, as the dialog refuses \"OK\",\n"
+        "when D_phi = (its time span) (1/A - 1/B) M / NF exceeds 0.1, when S + 1 + 2 M exceeds 52 or\n"
+        "NF exceeds 10000000. A channel whose trend-only fit fails is named on stderr and written as\n"
+        "\"r\" (exit code 1 when a file could not be computed).\n"
+        "The highest peak of channel 1 is printed on stderr with its false-alarm probability\n"
+        "(Baluev 2008, for trend 0 and one harmonic only: the chance that noise alone gives a peak\n"
+        "so high somewhere below the frequency 1/A).\n"
+        "Many files are scanned with the same settings, spread over the cores (one thread each when\n"
+        "there are more files than threads). A file that cannot be read is named with the reason and\n"
+        "the run goes on; a file that is an output of the run, or is named as the run names its\n"
+        "outputs in their folder, or is listed twice, is skipped with a note. The summary records the\n"
+        "whole list (its count and a digest of the names) and the shard. A shard without files writes\n"
+        "a summary without lines.\n"
+        "  --use-sigma     the even channels are the errors of the odd ones; weights 1/sigma^2\n"
+        "  --all-channels  one theta column per channel, not channel 1 only\n"
+        "  --summary OUT   one line per file computed, in file order: its index in the list, the\n"
+        "                  best period, its theta, the next best peak more than 1/(time span) away\n"
+        "                  in frequency (period, theta), the number of points, the false-alarm\n"
+        "                  probability of the best peak, the file name; \"r\" where there is none\n"
+        "  --no-files      write STEMpStM.p only, not the periodogram STEMpStM.dat (least squares\n"
+        "                  only): a survey that wants the summary and the peaks\n"
+        "  --shard K/N     only the files K, K + N, K + 2N, ... of the list (1 <= K <= N), so that\n"
+        "                  N runs share a survey; join their summaries with `zet-batch summary-merge`\n"
+        "  --output-dir D  the periodograms go to the folder D (which must exist), not beside each\n"
+        "                  file\n"
+        "  --progress S    files done, elapsed and remaining time on stderr every S seconds\n"
+        "                  (default 10) when several files are scanned\n"
+        "  --batch LIST    every line of LIST names a night: its first word STEM, STEM.dat holding\n"
+        "                  time and value per line; one scan each, then the summary \"period.dat\"\n"
+        "                  in the current directory\n"
+        "  --threads N     threads for the sort and the scan, 1 to 1024 (default: every core)\n"
+        "  --amplitude     also STEMpStM.amp: per line the frequency, then for each channel theta\n"
+        "                  and the semi-amplitude in the data's unit, sqrt(2 theta S0 / W) with W\n"
+        "                  the number of points (the sum of the weights with --use-sigma): for one\n"
+        "                  harmonic the amplitude of the fitted sinusoid, as the amplitude spectra\n"
+        "                  of prewhitening give it (one data file, least squares only)\n"
+        "  --window        also STEM.win, the spectral window over the same frequencies: the\n"
+        "                  amplitude spectrum of a constant signal at the times of channel 1,\n"
+        "                  |sum exp(2 pi i f t)| / N, 1 at frequency 0 (frequency and window per\n"
+        "                  line); its five highest peaks beyond the central one (1.5/(time span))\n"
+        "                  are printed, the aliases a peak of the periodogram may be (one data\n"
+        "                  file, least squares only)\n"
+        "  --method M      ls (default): the scan above; pdm: phase dispersion minimisation\n"
+        "                  (Stellingwerf), theta = s^2/sigma^2 over --bins B (default 10) phase bins\n"
+        "                  shifted --covers C times (default 1), lowest best, STEMpdmBcC.dat;\n"
+        "                  bls: box least squares as astropy's BoxLeastSquares (objective\n"
+        "                  \"likelihood\") over the --durations, in magnitudes unless --fluxes,\n"
+        "                  STEMbls.dat (frequency, log-likelihood, depth, its error, duration,\n"
+        "                  mid-time, depth/error); aov: the F of trend plus M harmonics against the\n"
+        "                  trend (Schwarzenberg-Czerny) and its false-alarm probability over the\n"
+        "                  independent frequencies, STEMaovStM.dat. Channel 1 only; the summary\n"
+        "                  keeps index, best period and the method's statistic first\n"
+        "Ctrl+C stops a run of several files cleanly: the files finished keep their periodograms\n"
+        "and the summary holds them (exit code 130). The elapsed time is printed on stderr.\n"
+        "Example: zet-batch periodogram examples/night.dat --pmin 0.05 --pmax 2 --trend 0\n"
+        "         --harmonics 1 --frequencies 4000 --amplitude --window\n") +
+    ImportOptionsHelp;
+const char* const PeriodogramHelp = PeriodogramHelpText.c_str();
 
 namespace {
 
@@ -123,6 +129,7 @@ analysis::PeriodogramCheck CheckFields(const analysis::PeriodogramFields& fields
 
 int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
+  const formats::ImportRequest import = TakeImportOptions(arguments);
   const auto pmin = arguments.TakeValue("--pmin");
   const auto pmax = arguments.TakeValue("--pmax");
   const auto trend = arguments.TakeValue("--trend");
@@ -165,6 +172,10 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   if (noFiles && batch) throw UsageError("--no-files is for data files, not --batch");
   if ((amplitude || window) && (batch || many))
     throw UsageError("--amplitude and --window are for one data file");
+  // The nights of a list are the system's own files.
+  if (batch && !(formats::ImportFieldsOf(import) == formats::ImportFields{}))
+    throw UsageError("the import options are for data files, not --batch");
+  RefuseDelimitedDat(import, listed);
   const double progressSeconds =
       progressText ? static_cast<double>(NumberArgument("--progress", *progressText)) : 10;
   if (!(progressSeconds >= 0)) throw UsageError("--progress: seconds, at least 0");
@@ -174,6 +185,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   table::ObservationTable table;
   table::DocumentState document;
   table::SessionSettings session;
+  document.ChannelReader = formats::ChannelReaderFor(import);
   if (!listed.empty() && !many) {
     table::OpenDocument(table, document, session, {listed[0]}, true, threads);
   } else if (!listed.empty()) {
@@ -268,6 +280,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   request.SummaryFile = summaryFile.value_or("");
   request.OutputFolder = outputDir.value_or("");
   request.Threads = threads;
+  request.Import = import;
   std::optional<StopOnSignals> signals;
   if (many) signals.emplace();
   double lastShown = 0;

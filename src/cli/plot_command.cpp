@@ -39,7 +39,7 @@ constexpr const char* PlotUsage =
     "  --fit         draw the fit of channel 1 with the model of \"zet.ini\" beside FILE and\n"
     "                the model options of \"fit\" on top (zet.ini is left as it is):\n";
 
-const std::string PlotHelpText = std::string(PlotUsage) + FitModelOptionsHelp;
+const std::string PlotHelpText = std::string(PlotUsage) + FitModelOptionsHelp + ImportOptionsHelp;
 
 view::ExportSettings SizeOf(const std::optional<std::string>& size,
                             const std::optional<std::string>& preset, bool colour) {

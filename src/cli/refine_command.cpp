@@ -1,4 +1,5 @@
 #include <ostream>
+#include <string>
 
 #include "cli/arguments.h"
 #include "cli/import_options.h"
@@ -9,27 +10,30 @@
 
 namespace zet::cli {
 
-const char* const RefineHelp =
-    "Usage: zet-batch refine FILE --period P [--period P2 [--period P3]] [--degree S]\n"
-    "                 [--harmonics M]... [--use-sigma] [--bootstrap N | --monte-carlo N]\n"
-    "                 [--seed S] [--threads N]\n"
-    "Refines up to three periods (days) of channel 1 by least squares and gives their errors\n"
-    "(the fit's boxes \"Period N corrections\"): a trend of degree S plus M harmonics of each\n"
-    "period is fitted, linearised in the frequencies, and the corrections are applied until\n"
-    "|dw/w| <= 1e-9 (at most 100 passes). --harmonics once applies to every period, or give it\n"
-    "once per --period (default 1). S not given keeps the value of \"zet.ini\" beside FILE.\n"
-    "  --use-sigma      the even channels are the errors of the odd ones; weights 1/sigma^2\n"
-    "  --bootstrap N    errors from N refinements of the points drawn with replacement\n"
-    "                   (default 0: the formal errors only)\n"
-    "  --monte-carlo N  errors from N refinements of the fit plus Gaussian noise of the\n"
-    "                   residual scatter (default 0)\n"
-    "  --seed S         the seed of the refits (default 1): the same seed, the same errors\n"
-    "  --threads N      threads for the sort by time and the refits, 1 to 1024 (default: every\n"
-    "                   core)\n"
-    "Prints each refined period with its error and writes \"periods_corrections.info\" in the\n"
-    "current directory; with refits, both also give each period's error from the refits beside\n"
-    "the formal one with their ratio, and the same for the fit's coefficients c1..cn. A period\n"
-    "that could not be refined is named on stderr (exit code 1 when none was refined).\n";
+const std::string RefineHelpText =
+    std::string(
+        "Usage: zet-batch refine FILE --period P [--period P2 [--period P3]] [--degree S]\n"
+        "                 [--harmonics M]... [--use-sigma] [--bootstrap N | --monte-carlo N]\n"
+        "                 [--seed S] [--threads N]\n"
+        "Refines up to three periods (days) of channel 1 by least squares and gives their errors\n"
+        "(the fit's boxes \"Period N corrections\"): a trend of degree S plus M harmonics of each\n"
+        "period is fitted, linearised in the frequencies, and the corrections are applied until\n"
+        "|dw/w| <= 1e-9 (at most 100 passes). --harmonics once applies to every period, or give it\n"
+        "once per --period (default 1). S not given keeps the value of \"zet.ini\" beside FILE.\n"
+        "  --use-sigma      the even channels are the errors of the odd ones; weights 1/sigma^2\n"
+        "  --bootstrap N    errors from N refinements of the points drawn with replacement\n"
+        "                   (default 0: the formal errors only)\n"
+        "  --monte-carlo N  errors from N refinements of the fit plus Gaussian noise of the\n"
+        "                   residual scatter (default 0)\n"
+        "  --seed S         the seed of the refits (default 1): the same seed, the same errors\n"
+        "  --threads N      threads for the sort by time and the refits, 1 to 1024 (default: every\n"
+        "                   core)\n"
+        "Prints each refined period with its error and writes \"periods_corrections.info\" in the\n"
+        "current directory; with refits, both also give each period's error from the refits beside\n"
+        "the formal one with their ratio, and the same for the fit's coefficients c1..cn. A period\n"
+        "that could not be refined is named on stderr (exit code 1 when none was refined).\n") +
+    ImportOptionsHelp;
+const char* const RefineHelp = RefineHelpText.c_str();
 
 int RunRefineCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));

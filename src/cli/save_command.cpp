@@ -1,5 +1,6 @@
 // The save commands of the File menu from a shell: the window's save operations.
 #include <ostream>
+#include <string>
 #include <tuple>
 
 #include "cli/arguments.h"
@@ -11,28 +12,31 @@
 
 namespace zet::cli {
 
-const char* const SaveHelp =
-    "Usage: zet-batch save FILE... -o OUT [--visible T1 T2] [--channel C] [--token r|99.9999]\n"
-    "                      [--threads N]\n"
-    "       zet-batch save FILE... --separate [--threads N]\n"
-    "Writes the table the files make (several files joined by time, their \".log\" flag files,\n"
-    "\"zet.ini\" beside the first, as the window's \"&Open\" loads them), whole or in part, as\n"
-    "the window's save commands do:\n"
-    "  (no option)      \"&Save Data As\": every row to OUT (\".dat\" appended unless OUT ends in\n"
-    "                   \"dat\" or \"DAT\"), with OUT.log (presence flags) and OUT.lov (flags and\n"
-    "                   edit marks)\n"
-    "  --visible T1 T2  \"Save &Visible Data As\": only the rows whose time lies in [T1, T2]\n"
-    "  --channel C      \"Save current channel \": channel C alone (the .log and .lov stay empty)\n"
-    "  --separate       \"Save in separate files\": one file per channel beside its source file\n"
-    "  --token T        absent cells written as \"r\" or \"99.9999\" (default: the token of\n"
-    "                   \"zet.ini\", else \"r\")\n"
-    "  --threads N      threads for the sort and the write, 1 to 1024 (default: every core)\n"
-    "Rows with equal times are merged first; a row without any present value is not written.\n"
-    "A file the command loaded is replaced only when it is OUT exactly: never by a name with\n"
-    "\".dat\" appended, by a companion, or by a separate file.\n"
-    "Prints the names of the files written.\n"
-    "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
-    "every digit kept (see the README, \"Writing\").\n";
+const std::string SaveHelpText =
+    std::string(
+        "Usage: zet-batch save FILE... -o OUT [--visible T1 T2] [--channel C] [--token r|99.9999]\n"
+        "                      [--threads N]\n"
+        "       zet-batch save FILE... --separate [--threads N]\n"
+        "Writes the table the files make (several files joined by time, their \".log\" flag files,\n"
+        "\"zet.ini\" beside the first, as the window's \"&Open\" loads them), whole or in part, as\n"
+        "the window's save commands do:\n"
+        "  (no option)      \"&Save Data As\": every row to OUT (\".dat\" appended unless OUT ends in\n"
+        "                   \"dat\" or \"DAT\"), with OUT.log (presence flags) and OUT.lov (flags and\n"
+        "                   edit marks)\n"
+        "  --visible T1 T2  \"Save &Visible Data As\": only the rows whose time lies in [T1, T2]\n"
+        "  --channel C      \"Save current channel \": channel C alone (the .log and .lov stay empty)\n"
+        "  --separate       \"Save in separate files\": one file per channel beside its source file\n"
+        "  --token T        absent cells written as \"r\" or \"99.9999\" (default: the token of\n"
+        "                   \"zet.ini\", else \"r\")\n"
+        "  --threads N      threads for the sort and the write, 1 to 1024 (default: every core)\n"
+        "Rows with equal times are merged first; a row without any present value is not written.\n"
+        "A file the command loaded is replaced only when it is OUT exactly: never by a name with\n"
+        "\".dat\" appended, by a companion, or by a separate file.\n"
+        "Prints the names of the files written.\n"
+        "--format ecsv|csv|fits (or OUT ending in .ecsv or .csv): the table for other programs,\n"
+        "every digit kept (see the README, \"Writing\").\n") +
+    ImportOptionsHelp;
+const char* const SaveHelp = SaveHelpText.c_str();
 
 int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));

@@ -61,7 +61,8 @@ constexpr const char* TransformNotes =
     "every digit kept (see the README, \"Writing\").\n";
 
 const std::string TransformHelpText =
-    std::string(TransformUsage) + FitModelOptionsHelp + TransformNotes;
+    std::string(TransformUsage) + FitModelOptionsHelp + TransformNotes + ImportOptionsHelp +
+    "Here --time is the flag of --linear: a file's time column is found from its names.\n";
 
 namespace tf = transforms;
 using session::TransformKind;

@@ -5,14 +5,16 @@
 namespace zet::formats {
 
 std::string CsvText(const table::ObservationTable& table, const ExportTable& columns) {
-  std::string text = table.Times.Known() ? table::TimeScaleText(table.Times) : "time";
+  std::string text = columns.Fold ? "phase," : "";
+  text += table.Times.Known() ? table::TimeScaleText(table.Times) : "time";
   for (const ExportColumn& column : columns.Columns) {
     text += "," + column.Name;
     if (column.Errors) text += "," + column.Name + "_err";
   }
   text += "\r\n";
   for (const int r : columns.Rows) {
-    text += base::ExactText(table.Time[r]);
+    if (columns.Fold) text += base::ExactText(table.Time[r]) + ",";
+    text += base::ExactText(ExportTimeOf(table, columns, r));
     for (const ExportColumn& column : columns.Columns) {
       const bool present = table.Present(r, column.Channel);
       text += ',';

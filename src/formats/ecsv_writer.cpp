@@ -41,6 +41,11 @@ std::string EcsvText(const table::ObservationTable& table, const ExportTable& co
   Line(text, "# %ECSV 1.0");
   Line(text, "# ---");
   Line(text, "# datatype:");
+  if (const auto& fold = columns.Fold)
+    Line(text, "# - {name: phase, datatype: float64, description: 'phase of T0 = " +
+                   base::ExactText(fold->Epoch) + " (" + description +
+                   "), P = " + base::ExactText(fold->Period) +
+                   " d, Q = " + base::ExactText(fold->Quadratic) + " d'}");
   if (asTime) {
     Line(text, "# - {name: time.jd1, datatype: float64}");
     Line(text, "# - {name: time.jd2, datatype: float64}");
@@ -54,6 +59,11 @@ std::string EcsvText(const table::ObservationTable& table, const ExportTable& co
   }
   Line(text, "# meta: !!omap");
   Line(text, "# - {time_scale: '" + description + "'}");
+  if (const auto& fold = columns.Fold) {
+    Line(text, "# - {phase_epoch: " + base::ExactText(fold->Epoch) + "}");
+    Line(text, "# - {phase_period: " + base::ExactText(fold->Period) + "}");
+    Line(text, "# - {phase_quadratic: " + base::ExactText(fold->Quadratic) + "}");
+  }
   if (asTime) {
     Line(text, "# - __serialized_columns__:");
     Line(text, "#     time:");
@@ -67,7 +77,8 @@ std::string EcsvText(const table::ObservationTable& table, const ExportTable& co
     Line(text, std::string("#       scale: ") + AstropyScale(scale.Standard));
   }
   Line(text, "# schema: astropy-2.0");
-  std::string names = asTime ? "time.jd1 time.jd2" : "time";
+  std::string names = columns.Fold ? "phase " : "";
+  names += asTime ? "time.jd1 time.jd2" : "time";
   for (const ExportColumn& column : columns.Columns) {
     names += " " + column.Name;
     if (column.Errors) names += " " + column.Name + "_err";
@@ -76,8 +87,9 @@ std::string EcsvText(const table::ObservationTable& table, const ExportTable& co
   const std::string offset = base::ExactText(scale.Offset);
   std::string line;
   for (const int r : columns.Rows) {
-    line = asTime ? offset + " " : "";
-    line += base::ExactText(table.Time[r]);
+    line = columns.Fold ? base::ExactText(table.Time[r]) + " " : "";
+    if (asTime) line += offset + " ";
+    line += base::ExactText(ExportTimeOf(table, columns, r));
     for (const ExportColumn& column : columns.Columns) {
       const bool present = table.Present(r, column.Channel);
       line += ' ';

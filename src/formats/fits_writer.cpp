@@ -69,12 +69,14 @@ void WriteKey(fitsfile* file, const char* key, const char* value, const char* co
 
 std::string FitsBytes(const table::ObservationTable& table, const ExportTable& columns) {
   std::vector<std::string> names{"TIME"};
+  if (columns.Fold) names.insert(names.begin(), "PHASE");
   for (const ExportColumn& column : columns.Columns) {
     names.push_back(column.Name);
     if (column.Errors) names.push_back(column.Name + "_err");
   }
   std::vector<char*> types, forms, units;
   std::vector<std::string> unitTexts{"d"};
+  if (columns.Fold) unitTexts.insert(unitTexts.begin(), "");
   unitTexts.resize(names.size(), columns.Unit);
   std::string form = "D";
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -109,6 +111,15 @@ std::string FitsBytes(const table::ObservationTable& table, const ExportTable& c
                        "fraction of the Julian date of TIME = 0", &status);
     Check(status);
   }
+  if (const auto& fold = columns.Fold) {
+    fits_write_key_dbl(fits.File, "PH_EPOCH", static_cast<double>(fold->Epoch), -17,
+                       "T0 of PHASE, on the time scale of TIME", &status);
+    fits_write_key_dbl(fits.File, "PH_PER", static_cast<double>(fold->Period), -17,
+                       "[d] period P of PHASE", &status);
+    fits_write_key_dbl(fits.File, "PH_QUAD", static_cast<double>(fold->Quadratic), -17,
+                       "[d] Q of T0 + P E + Q E^2", &status);
+    Check(status);
+  }
 
   const long long rows = static_cast<long long>(columns.Rows.size());
   std::vector<double> cells(columns.Rows.size());
@@ -117,10 +128,15 @@ std::string FitsBytes(const table::ObservationTable& table, const ExportTable& c
     if (rows > 0) fits_write_col(fits.File, TDOUBLE, number, 1, 1, rows, cells.data(), &status);
     Check(status);
   };
+  int number = 1;
+  if (columns.Fold) {
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      cells[i] = static_cast<double>(table.Time[columns.Rows[i]]);
+    writeColumn(number++);
+  }
   for (std::size_t i = 0; i < cells.size(); ++i)
-    cells[i] = static_cast<double>(table.Time[columns.Rows[i]]);
-  writeColumn(1);
-  int number = 2;
+    cells[i] = static_cast<double>(ExportTimeOf(table, columns, columns.Rows[i]));
+  writeColumn(number++);
   for (const ExportColumn& column : columns.Columns) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
       const int r = columns.Rows[i];

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "table/time_scale.h"
@@ -23,5 +24,24 @@ struct ImportRequest {
   // For files that do not state their time scale.
   std::optional<table::TimeScale> Scale;
 };
+
+// The import choices as typed: the shell's options and the window's dialog fields alike. Empty
+// text is the default.
+struct ImportFields {
+  std::string Time, Columns, Band, Object, Flux, QualityMask, Scale;
+  bool Errors = false, Delimited = false;
+  bool operator==(const ImportFields&) const = default;
+};
+// Why a field is not taken: Field is the shell option's name without "--" ("columns",
+// "time-scale").
+struct ImportRefusal {
+  std::string Field;
+  std::string Reason;
+};
+// The one check of the import choices: COL,... without an empty name, pdcsap or sap, a mask of
+// 0 to 2147483647, a time scale that table::ParseTimeScale takes.
+std::variant<ImportRequest, ImportRefusal> ParseImportFields(const ImportFields& fields);
+// The fields that give `request` back.
+ImportFields ImportFieldsOf(const ImportRequest& request);
 
 }  // namespace zet::formats

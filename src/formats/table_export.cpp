@@ -53,10 +53,18 @@ std::optional<double> ErrorOf(const table::ObservationTable& table, int row, int
   return errors[row];
 }
 
+base::Real ExportTimeOf(const table::ObservationTable& table, const ExportTable& columns, int r) {
+  if (columns.Fold && static_cast<std::size_t>(r) < table.SavedTime.size())
+    return table.SavedTime[r];
+  return table.Time[r];
+}
+
 ExportTable ExportTableOf(const table::ObservationTable& table, int first, int last,
-                          const std::vector<int>& channels) {
+                          const std::vector<int>& channels, const std::optional<PhaseFold>& fold) {
   ExportTable result;
+  result.Fold = fold;
   std::set<std::string> taken{"time", "time.jd1", "time.jd2"};
+  if (fold) taken.insert("phase");
   for (const int c : channels) {
     if (c < 1 || c > table.ChannelCount) continue;
     ExportColumn column;

@@ -10,6 +10,7 @@
 #include "formats/ecsv_writer.h"
 #include "formats/fits_writer.h"
 #include "reduction/comparison_solution.h"
+#include "session/phase.h"
 #include "table/data_file_writer.h"
 #include "table/table_digest.h"
 #include "table/weights_file.h"
@@ -71,7 +72,7 @@ Outcome WriteForeignTable(const table::ObservationTable& table, formats::TableFo
     for (int c = 1; c <= std::min(table.ShownChannels, table.ChannelCount); ++c)
       channels.push_back(c);
   const formats::ExportTable columns =
-      formats::ExportTableOf(table, save.FirstRow, save.LastRow, channels);
+      formats::ExportTableOf(table, save.FirstRow, save.LastRow, channels, save.Fold);
   base::ReplacingFile file(save.File);
   file.Write(format == formats::TableFormat::Ecsv  ? formats::EcsvText(table, columns)
              : format == formats::TableFormat::Csv ? formats::CsvText(table, columns)
@@ -191,7 +192,10 @@ Outcome WriteTable(table::ObservationTable& table, const table::SessionSettings&
   return outcome;
 }
 
-Outcome SaveTable(Workspace& work, const SaveRequest& save) {
+Outcome SaveTable(Workspace& work, const SaveRequest& request) {
+  SaveRequest save = request;
+  if (work.View.PhaseCurveOn && !save.Fold)
+    save.Fold = FoldOf(analysis::PhaseElementsOf(work.Settings.LightElements));
   const int rowsBefore = work.Table.RowCount;
   Outcome outcome = WriteTable(work.Table, work.Settings, work.Document, save, work.Threads);
   // A table for another program is an export: the document stays the data file it was.

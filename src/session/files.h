@@ -50,6 +50,9 @@ struct SaveRequest {
   std::optional<formats::TableFormat> Format;
   // zet-batch's "-o": ".dat" only for a name without an extension (table::NameWithExtension).
   bool NameAsGiven = false;
+  // The table holds the phases of these elements: ECSV, CSV and FITS write the phase and the
+  // real time. "&Save Data As" sets it in the phase curve.
+  std::optional<formats::PhaseFold> Fold;
 };
 
 // The one table write of every save form and of zet-batch's commands that end with a table: the
@@ -62,7 +65,8 @@ Outcome WriteTable(table::ObservationTable& table, const table::SessionSettings&
                    const table::DocumentState& document, const SaveRequest& request,
                    base::Parallelism threads);
 // "&Save Data As" and its forms on the workspace: the file becomes the document path, and a
-// write of every row and every channel holding data marks the data saved.
+// write of every row and every channel holding data marks the data saved. In the phase curve the
+// light elements in force are the fold's.
 Outcome SaveTable(Workspace& work, const SaveRequest& request);
 // Where the data go when the window vanishes unasked: beside the document, its name without
 // the extension followed by ".recovered.dat"; "zet.recovered.dat" without a document.

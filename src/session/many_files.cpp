@@ -181,6 +181,7 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
     try {
       Workspace own;
       own.Threads = {inner};
+      own.Document.ChannelReader = formats::ChannelReaderFor(request.Import);
       table::OpenDocument(own.Table, own.Document, own.Settings, {file}, true, own.Threads);
       if (request.UseSigma) table::ExtractErrorChannels(own.Table);
       const analysis::Real span = analysis::TableTimeSpan(own.Table);

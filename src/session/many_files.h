@@ -11,6 +11,7 @@
 #include "analysis/method_scan.h"
 #include "analysis/periodogram_settings.h"
 #include "base/thread_pool.h"
+#include "formats/import_request.h"
 #include "session/outcome.h"
 
 namespace zet::session {
@@ -32,6 +33,7 @@ struct ManyFilesRequest {
   // test frequencies that pass (analysis::CheckPeriodogramFieldsOverSpan), and a note says it.
   bool CountFromSpan = false;
   bool Amplitude = false, Window = false;  // as PeriodogramRequest has them
+  formats::ImportRequest Import;  // how each file from elsewhere is read
   base::Parallelism Threads;
 };
 

@@ -13,6 +13,10 @@ std::string FoldRefusal(const Workspace& work) {
   return "";
 }
 
+formats::PhaseFold FoldOf(const analysis::PhaseElements& elements) {
+  return {elements.T0, elements.P, elements.Q};
+}
+
 Outcome FoldTable(Workspace& work, const analysis::PhaseElements& elements) {
   if (std::string refusal = FoldRefusal(work); !refusal.empty())
     return Outcome::Refuse(std::move(refusal));

@@ -2,6 +2,7 @@
 // The phase-curve mode as operations: "Phase Curve     (F)" and the key F enter and leave it,
 // zet-batch's "fold" folds as they do.
 #include "analysis/ephemeris.h"
+#include "formats/table_export.h"
 #include "session/outcome.h"
 #include "session/workspace.h"
 
@@ -10,6 +11,8 @@ namespace zet::session {
 // Why the table cannot be folded whatever the elements: more than MaxFoldRows rows (the
 // doubling would pass the capacity); empty when it can.
 std::string FoldRefusal(const Workspace& work);
+// The elements as the table writers state them.
+formats::PhaseFold FoldOf(const analysis::PhaseElements& elements);
 // The table folded into phases with `elements`; refused with FoldRefusal or when nothing was
 // folded.
 Outcome FoldTable(Workspace& work, const analysis::PhaseElements& elements);

@@ -225,6 +225,35 @@ void FollowTable(Workspace& work, TransformKind kind, const tf::TransformOutcome
   }
 }
 
+// What the times are after a transform: a shift of every time keeps the scale with another
+// offset; any other change of them leaves numbers that are no longer times on that scale.
+table::TimeScale TimesAfter(const TransformRequest& request, const tf::TransformOutcome& result,
+                            table::TimeScale times) {
+  const tf::LinearTransformSettings& linear = request.Linear;
+  switch (request.Kind) {
+    case TransformKind::Nsvs:
+      times.Offset -= base::Real(50000.5);
+      return times;
+    case TransformKind::Linear:
+      if (linear.CurrentChannel) return times;
+      if (linear.AllPoints && linear.B == 1 && linear.D == 0) {
+        times.Offset -= linear.A;
+        return times;
+      }
+      return {};
+    case TransformKind::TimeToFirstChannel:
+    case TransformKind::FirstChannelToTime:
+      return result.ChannelsAdded == 0 ? times : table::TimeScale();
+    case TransformKind::NegateTime:
+    case TransformKind::ReciprocalTime:
+    case TransformKind::LgTime:
+    case TransformKind::Swap:
+      return {};
+    default:
+      return times;
+  }
+}
+
 }  // namespace
 
 Outcome Transform(Workspace& work, const TransformRequest& request) {
@@ -236,6 +265,7 @@ Outcome Transform(Workspace& work, const TransformRequest& request) {
     ForgetLastStep(work.Journal);
     return Outcome::Refuse(*result.Refusal);
   }
+  table.Times = TimesAfter(request, result, table.Times);
   // A channel a transform adds is a channel of the table: the writers' merge of equal times and
   // their removal of empty rows look at every counted channel, so an uncounted one would lose
   // the rows whose only present value it holds.

@@ -176,15 +176,18 @@ TEST_F(JournalCommandsTest, ACommandThatChangesNothingLeavesTheStepsAsTheyWere) 
   EXPECT_EQ(CellsOf(Work().Table), before);
 }
 
-// A step keeps only what its command changed: NSVS moves the times alone.
+// A step keeps only what its command changed: NSVS moves the times, and their offset with them.
 TEST_F(JournalCommandsTest, AStepHoldsWhatTheCommandChanged) {
   OpenStar();
+  const table::TimeScale times = Work().Table.Times;
   Trigger(ActionId::Nsvs);
   ASSERT_EQ(Work().Journal.Undo.size(), 1u);
   const session::JournalStep& step = Work().Journal.Undo.back();
   ASSERT_EQ(step.Columns.size(), 1u);
   EXPECT_EQ(step.Columns.front().Id, session::TimeColumn);
-  EXPECT_FALSE(step.Shape || step.Labels || step.Errors);
+  EXPECT_FALSE(step.Shape || step.Errors);
+  Undo();
+  EXPECT_EQ(Work().Table.Times, times);
 }
 
 // A data mode arranges other rows in the table: what was recorded before it is not undone into

@@ -101,6 +101,9 @@ TEST_F(MeansCommandTest, UsageErrors) {
   EXPECT_EQ(Run({"means", "star.dat", "--lines", "3", "--channel-mean"}), 2);
   EXPECT_EQ(Run({"means", "star.dat", "--nightly", "7"}), 2);
   EXPECT_EQ(Run({"means", "star.dat", "--channel-mean", "--filter", "V"}), 2);
+  // The reports have a form of their own: no --format makes them a table.
+  EXPECT_EQ(Run({"means", "star.dat", "--running", "8", "0.5", "-o", "x", "--format", "ecsv"}), 2);
+  EXPECT_NE(err_.str().find("--format: only --geometric"), std::string::npos) << err_.str();
   EXPECT_FALSE(fs::exists(dir_ / "x"));
 }
 

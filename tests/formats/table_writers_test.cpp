@@ -244,5 +244,55 @@ TEST(FitsWriter, AnUnknownScaleWritesNoScaleKeysAndAnEmptyTableIsAFile) {
   EXPECT_TRUE(read.Column("V").empty());
 }
 
+// A folded table: Time holds phases, SavedTime the real times, as the fold leaves them.
+table::ObservationTable FoldedTable() {
+  table::ObservationTable table = FixtureTable("BTJD", table::ValueKind::Magnitude);
+  table.SavedTime = table.Time;
+  table.Time[1] = 0.25L;
+  table.Time[2] = 0.5L;
+  table.Time[3] = 1.25L;
+  return table;
+}
+
+TEST(TableWriters, AFoldedTableWritesItsPhaseBeforeTheRealTimeWithTheElements) {
+  const table::ObservationTable table = FoldedTable();
+  const PhaseFold fold{1437.9L, 0.125L, 0};
+  const ExportTable columns = ExportTableOf(table, 1, 3, {2}, fold);
+
+  EcsvRead ecsv = ReadEcsv(EcsvText(table, columns));
+  EXPECT_EQ(ecsv.Names, (std::vector<std::string>{"phase", "time.jd1", "time.jd2", "C1"}));
+  EXPECT_EQ(ecsv.Meta["time_scale"], "'BJD_TDB - 2457000'");
+  EXPECT_EQ(ecsv.Meta["phase_epoch"], "1437.9");
+  EXPECT_EQ(ecsv.Meta["phase_period"], "0.125");
+  EXPECT_EQ(ecsv.Meta["phase_quadratic"], "0");
+  EXPECT_EQ(ecsv.Meta["scale"], "tdb");
+  EXPECT_EQ(ecsv.Rows, (std::vector<std::vector<std::string>>{
+                           {"0.25", "2457000", "1437.98123456789", "11.4535"},
+                           {"0.5", "2457000", "1438.0254321", "11.4601"},
+                           {"1.25", "2457000", "1438.11", "11.46"}}));
+  EXPECT_NE(EcsvText(table, columns).find("phase of T0 = 1437.9 (BJD_TDB - 2457000), P = 0.125"),
+            std::string::npos);
+
+  EXPECT_EQ(Lines(CsvText(table, columns)),
+            (std::vector<std::string>{"phase,BJD_TDB - 2457000,C1", "0.25,1437.98123456789,11.4535",
+                                      "0.5,1438.0254321,11.4601", "1.25,1438.11,11.46"}));
+
+  FitsRead fits(FitsBytes(table, columns));
+  ASSERT_EQ(fits.status, 0);
+  EXPECT_EQ(fits.Column("PHASE"), (std::vector<double>{0.25, 0.5, 1.25}));
+  EXPECT_EQ(fits.Column("TIME"), (std::vector<double>{1437.98123456789, 1438.0254321, 1438.11}));
+  EXPECT_EQ(fits.Key("TTYPE2"), "TIME");
+  EXPECT_EQ(std::stod(fits.Key("PH_EPOCH")), 1437.9);
+  EXPECT_EQ(std::stod(fits.Key("PH_PER")), 0.125);
+  EXPECT_EQ(fits.Key("TUNIT3"), "mag");
+  EXPECT_EQ(fits.status, 0);
+
+  // The name of the phase column is the fold's own.
+  table::ObservationTable named = FoldedTable();
+  named.HeaderWord = {"V", "phase"};
+  EXPECT_EQ(ExportTableOf(named, 1, 3, {2}, fold).Columns[0].Name, "phase_2");
+  EXPECT_EQ(ExportTableOf(named, 1, 3, {2}).Columns[0].Name, "phase");
+}
+
 }  // namespace
 }  // namespace zet::formats

@@ -35,9 +35,9 @@ expect "--summary " zet-batch periodogram --sum
 expect "" zet-batch fold --summary
 expect "" zet-batch periodogram sta
 expect "--help " zet-batch info --he
-# Every option a command's help names is offered after that command.
+# Every option a command's help names is offered after that command (its example may run others).
 for command in $commands; do
-  for option in $("$zet" "$command" --help | grep -o -- '--[a-z][a-z0-9-]*[a-z0-9]' | sort -u); do
+  for option in $("$zet" "$command" --help | sed '/^Example:/,$d' | grep -o -- '--[a-z][a-z0-9-]*[a-z0-9]' | sort -u); do
     offers zet-batch "$command" "$option" | grep -qx -- "$option" ||
       { echo "FAIL: $command does not offer $option" >&2; fail=1; }
   done

@@ -5,7 +5,9 @@
 #include <map>
 #include <optional>
 
+#include "base/text_file.h"
 #include "loaded_workspace.h"
+#include "session/files.h"
 #include "session/fit.h"
 #include "table/settings_file.h"
 #include "view/key_moves.h"
@@ -137,6 +139,35 @@ TEST_F(PhaseOperationTest, EditsKeepEachValueWithItsTime) {
                                : std::nullopt;
     EXPECT_EQ(got, expected) << "edit " << static_cast<int>(c.Kind) << " on row " << c.FoldedRow;
   }
+}
+
+// "&Save Data As" in the mode writes a table for other programs with the phase and the real
+// time, under the elements in force, and the scale the table's times are on.
+TEST_F(PhaseOperationTest, AForeignSaveInTheModeWritesThePhasesOfTheElementsInForce) {
+  Load();
+  work_.Table.Times = *table::ParseTimeScale("HJD_UTC");
+  PhaseCurveRequest request;
+  request.Elements = analysis::MakePhaseElements(0.8L, 2455000.25L, 0);
+  request.StoreElements = true;
+  ASSERT_FALSE(EnterPhaseCurve(work_, request).Refused());
+  SaveRequest save(Path("phases.csv"));
+  save.LastRow = work_.Table.RowCount;
+  ASSERT_FALSE(SaveTable(work_, save).Refused());
+  const std::string csv = base::ReadFileText(Path("phases.csv"), 1 << 20);
+  EXPECT_EQ(csv.rfind("phase,HJD_UTC,channel_1\r\n", 0), 0u) << csv.substr(0, 60);
+  // The observation at 2455000.25 is at phase 0 (and its twin at 1).
+  EXPECT_NE(csv.find("\r\n0,2455000.25,"), std::string::npos);
+  EXPECT_NE(csv.find("\r\n1,2455000.25,"), std::string::npos);
+  SaveRequest ecsv(Path("phases.ecsv"));
+  ecsv.LastRow = work_.Table.RowCount;
+  ASSERT_FALSE(SaveTable(work_, ecsv).Refused());
+  EXPECT_NE(base::ReadFileText(Path("phases.ecsv"), 1 << 20)
+                .find("# - {phase_epoch: 2455000.25}\r\n# - {phase_period: 0.8}\r\n"),
+            std::string::npos);
+  // Out of the mode the same save is a table of times.
+  LeavePhaseCurve(work_);
+  ASSERT_FALSE(SaveTable(work_, save).Refused());
+  EXPECT_EQ(base::ReadFileText(Path("phases.csv"), 1 << 20).rfind("HJD_UTC,channel_1\r\n", 0), 0u);
 }
 
 }  // namespace
