@@ -29,5 +29,5 @@ zet_install_packages() {
 
 # What building and testing needs.
 ZET_BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg-dev
-  libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev xvfb xauth fonts-dejavu-core
-  liberfa-dev libcfitsio-dev libqt6network6 libssl3 parallel)
+  qt6-svg-dev libqt6svg6 libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev xvfb
+  xauth fonts-dejavu-core liberfa-dev libcfitsio-dev libqt6network6 libssl3 parallel)
