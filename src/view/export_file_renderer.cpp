@@ -79,10 +79,22 @@ void WriteSvg(const Drawing& drawing, int dpi, const std::string& fileName) {
     generator.setOutputDevice(&buffer);
     generator.setSize(QSize(drawing.Width, drawing.Height));
     generator.setViewBox(QRect(0, 0, drawing.Width, drawing.Height));
-    if (dpi > 0) generator.setResolution(dpi);
+    // The printed size where the figure has a resolution; else Qt's own 90 per inch, at which
+    // an SVG is read back at the picture's pixels.
+    generator.setResolution(dpi > 0 ? dpi : 90);
     generator.setTitle("ZET figure");
     QPainter painter(&generator);
     drawing.Draw(painter);
+  }
+  // The generator declares millimetres with six digits, which read back a pixel short; a
+  // picture without a resolution declares its pixels.
+  if (dpi <= 0) {
+    const qsizetype width = bytes.indexOf(" width=\"");
+    const qsizetype end = width < 0 ? -1 : bytes.indexOf("\n", width);
+    if (end > width)
+      bytes.replace(width, end - width,
+                    QByteArray(" width=\"") + QByteArray::number(drawing.Width) + "\" height=\"" +
+                        QByteArray::number(drawing.Height) + "\"");
   }
   WriteBytes(bytes, fileName);
 #else
