@@ -161,23 +161,36 @@ void WriteExportFigure(const ViewState& view, const table::ObservationTable& tab
   paper.Colour = figure.Settings.Colour;
   paper.BinnedMeans = figure.BinnedMeans;
 
+  if (figure.Style == FigureStyle::Paper) {
+    WritePaperFigure(view, table, paper, figure.AllInOne, figure.Settings.ExportWidth,
+                     figure.Settings.ExportHeight, figure.Dpi, fileName);
+    return;
+  }
   Drawing drawing;
   drawing.Width = figure.Settings.ExportWidth;
   drawing.Height = figure.Settings.ExportHeight;
-  if (figure.Style == FigureStyle::Paper) {
-    drawing.PageDpi = figure.Dpi;
-    const PictureLayout layout =
-        LayOutPaperFigure(view, table, drawing.Width, drawing.Height, inputs.Kind, paper);
-    drawing.Draw = [&, layout](QPainter& painter) {
-      return DrawPaperFigure(painter, layout, view, table, paper);
-    };
-  } else {
-    const PictureLayout layout = LayOutExport(view, table, figure.Settings, inputs.Kind);
-    drawing.Draw = [&, layout](QPainter& painter) {
-      return DrawExport(painter, layout, view, table, inputs);
-    };
-  }
+  const PictureLayout layout = LayOutExport(view, table, figure.Settings, inputs.Kind);
+  drawing.Draw = [&, layout](QPainter& painter) {
+    return DrawExport(painter, layout, view, table, inputs);
+  };
   WriteDrawing(drawing, figure.Dpi, format, fileName);
+}
+
+void WritePaperFigure(const ViewState& view, const table::ObservationTable& table,
+                      const PaperInputs& inputs, bool allInOne, int width, int height, int dpi,
+                      const std::string& fileName) {
+  const FigureFormat format = FormatOrRefuse(fileName);
+  EnsureGuiApplication();
+  Drawing drawing;
+  drawing.Width = width;
+  drawing.Height = height;
+  drawing.PageDpi = dpi;
+  const PictureLayout layout = LayOutPaperFigure(
+      view, table, width, height, allInOne ? PictureKind::AllInOne : PictureKind::Stacked, inputs);
+  drawing.Draw = [&, layout](QPainter& painter) {
+    return DrawPaperFigure(painter, layout, view, table, inputs);
+  };
+  WriteDrawing(drawing, dpi, format, fileName);
 }
 
 void WritePeriodogramFigure(const analysis::PeriodogramCurve& curve,

@@ -40,6 +40,13 @@ struct ExportFigure {
 void WriteExportFigure(const ViewState& view, const table::ObservationTable& table,
                        const ExportFigure& figure, const std::string& fileName);
 
+struct PaperInputs;
+// The paper figure of `inputs` (paper_renderer.h) at width x height, written as
+// WriteExportFigure writes it; the window's export with its own overlays.
+void WritePaperFigure(const ViewState& view, const table::ObservationTable& table,
+                      const PaperInputs& inputs, bool allInOne, int width, int height, int dpi,
+                      const std::string& fileName);
+
 struct PeriodogramFigure {
   int Width = 1200;
   int Height = 800;

@@ -276,12 +276,25 @@ bool DrawPaperFigure(QPainter& painter, const PictureLayout& layout, const ViewS
   // In black and white the means stand out in black over grey points.
   if (binned && !inputs.Colour) channel.Symbol.DrawingColour = BinnedPointGrey;
   const QColor drawing = ToQColor(inputs.Channel.Symbol.DrawingColour);
+  const PointPlan plan = layout.Kind == PictureKind::AllInOne
+                             ? AllInOnePlan(view, table, channel, inputs.AllInOne, inputs.Colour)
+                             : PointPlan{};
+  const PointPlan* used = layout.Kind == PictureKind::AllInOne ? &plan : nullptr;
   QColor last = drawing;
-  if (layout.Kind == PictureKind::AllInOne) {
-    const PointPlan plan = AllInOnePlan(view, table, channel, inputs.AllInOne, inputs.Colour);
-    last = DrawPoints(painter, layout, view, table, channel, pens, &plan, &inputs.Progress);
+  const long points =
+      static_cast<long>(std::max(0, view.LastRow - view.FirstRow + 1)) * std::max(1, layout.Shown);
+  if (painter.device()->devType() != QInternal::Image && points > VectorPointLimit) {
+    // A vector file of a million symbols takes seconds and megabytes to write and to open: the
+    // points go in as one image at the figure's resolution, the rest stays vector.
+    QImage layer(layout.Width, layout.Height, QImage::Format_RGB32);
+    layer.fill(WhiteColour);
+    {
+      QPainter points(&layer);
+      last = DrawPoints(points, layout, view, table, channel, pens, used, &inputs.Progress);
+    }
+    painter.drawImage(0, 0, layer);
   } else {
-    last = DrawPoints(painter, layout, view, table, channel, pens, nullptr, &inputs.Progress);
+    last = DrawPoints(painter, layout, view, table, channel, pens, used, &inputs.Progress);
   }
   OverlayContext context{painter, layout, view, table, last, drawing};
   context.PenWidth = inputs.LineWidth;
@@ -294,6 +307,24 @@ bool DrawPaperFigure(QPainter& painter, const PictureLayout& layout, const ViewS
   DrawTitles(painter, layout, view, table, inputs);
   painter.restore();
   return true;
+}
+
+QImage RenderPaperFigure(const ViewState& view, const ObservationTable& table,
+                         const PaperInputs& inputs, PictureKind kind, int width, int height,
+                         int dpi) {
+  if (table.RowCount < 1) return QImage();
+  const PictureLayout layout = LayOutPaperFigure(view, table, width, height, kind, inputs);
+  QImage image(width, height, QImage::Format_RGB32);
+  {
+    QPainter painter(&image);
+    DrawPaperFigure(painter, layout, view, table, inputs);
+  }
+  if (dpi > 0) {
+    const int perMetre = static_cast<int>(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(perMetre);
+    image.setDotsPerMeterY(perMetre);
+  }
+  return image;
 }
 
 }  // namespace zet::view

@@ -27,6 +27,9 @@ struct PaperInputs {
   DrawProgress Progress;
 };
 
+// Above this many points in the window a vector figure holds its points as one image.
+inline constexpr long VectorPointLimit = 200000;
+
 // The points' colour under binned means in black and white.
 inline constexpr Rgb BinnedPointGrey{150, 150, 150};
 
@@ -43,5 +46,11 @@ PictureLayout LayOutPaperFigure(const ViewState& view, const table::ObservationT
 // false (nothing drawn) without data.
 bool DrawPaperFigure(QPainter& painter, const PictureLayout& layout, const ViewState& view,
                      const table::ObservationTable& table, const PaperInputs& inputs);
+
+// Lays out and draws the figure into a new image, with `dpi` (when above 0) as its resolution;
+// a null image without data.
+QImage RenderPaperFigure(const ViewState& view, const table::ObservationTable& table,
+                         const PaperInputs& inputs, PictureKind kind, int width, int height,
+                         int dpi);
 
 }  // namespace zet::view
