@@ -22,7 +22,8 @@ constexpr const char* PlotUsage =
     "                  [--dpi D] [--style screen|paper] [--color] [--all-in-one] [--symbol S]\n"
     "                  [--from T1 --to T2] [--reverse | --no-reverse] [--error-bars]\n"
     "                  [--phase P --epoch T0 [--binned N]] [--fit [MODEL OPTIONS]] [--threads N]\n"
-    "       zet-batch plot --periodogram FILE.dat -o OUT [--size WxH | --width L [--height L]]\n"
+    "       zet-batch plot --periodogram FILE.dat | --spectrum FILE.dat -o OUT [--size WxH |\n"
+    "                  --width L [--height L]]\n"
     "                  [--dpi D] [--style screen|paper]\n"
     "Loads FILE as \"&Open\" does and draws the picture \"Save Image As\" saves, without a\n"
     "display, or with --style paper a figure for print: tick values on every axis, the axis\n"
@@ -59,6 +60,8 @@ constexpr const char* PlotUsage =
     "                their errors over the points, 1 to 10000\n"
     "  --periodogram FILE.dat  the periodogram a scan wrote: theta against frequency (c/d),\n"
     "                the five highest peaks marked\n"
+    "  --spectrum FILE.dat  an amplitude spectrum or spectral window (frequency and amplitude\n"
+    "                per line, as \"frequencies --window\" writes it), drawn the same\n"
     "  --threads N   threads for the sort, the scaling and the drawing, 1 to 1024 (default:\n"
     "                every core)\n"
     "  --fit         draw the fit of channel 1 with the model of \"zet.ini\" beside FILE and\n"
@@ -152,15 +155,16 @@ int ResolutionOf(const SizeOptions& size) {
   return size.Width ? 300 : 0;
 }
 
-int PlotPeriodogram(Arguments& arguments, const std::string& periodogram, const std::string& output,
-                    const SizeOptions& size, view::FigureStyle style, std::ostream& out,
-                    std::ostream& err) {
+int PlotPeriodogram(Arguments& arguments, const std::string& periodogram, bool spectrum,
+                    const std::string& output, const SizeOptions& size, view::FigureStyle style,
+                    std::ostream& out, std::ostream& err) {
   if (!arguments.Operands().empty())
-    throw UsageError("--periodogram draws its file: no data file is needed");
+    throw UsageError("--periodogram and --spectrum draw their file: no data file is needed");
   RefuseUnknownFormat(output);
   const view::ExportSettings settings = SettingsOf(size);
   session::PeriodogramFigureRequest request;
   request.Periodogram = periodogram;
+  request.Spectrum = spectrum;
   request.File = output;
   request.Width = settings.ExportWidth;
   request.Height = settings.ExportHeight;
@@ -184,9 +188,12 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
   size.Colour = arguments.TakeFlag("--color");
   const view::FigureStyle style = StyleOf(arguments.TakeValue("--style"));
   const std::optional<std::string> periodogram = arguments.TakeValue("--periodogram");
-  if (periodogram) {
+  const std::optional<std::string> spectrum = arguments.TakeValue("--spectrum");
+  if (periodogram && spectrum) throw UsageError("give --periodogram or --spectrum, not both");
+  if (periodogram || spectrum) {
     if (!output) throw UsageError("-o OUT is needed");
-    return PlotPeriodogram(arguments, *periodogram, *output, size, style, out, err);
+    return PlotPeriodogram(arguments, periodogram ? *periodogram : *spectrum, spectrum.has_value(),
+                           *output, size, style, out, err);
   }
   const bool allInOne = arguments.TakeFlag("--all-in-one");
   const std::optional<std::string> symbol = arguments.TakeValue("--symbol");

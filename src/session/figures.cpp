@@ -102,11 +102,13 @@ Outcome SavePeriodogramFigure(const Workspace& work, const PeriodogramFigureRequ
   table::RefuseLoadedFile(request.File, work.Document.LoadedFiles);
   const std::optional<analysis::PeriodogramCurve> curve = ReadPeriodogramCurve(request.Periodogram);
   if (!curve || curve->Frequency.size() < 2)
-    return Outcome::Refuse(request.Periodogram + " holds no periodogram");
+    return Outcome::Refuse(request.Periodogram +
+                           (request.Spectrum ? " holds no spectrum" : " holds no periodogram"));
   view::PeriodogramFigure figure;
   figure.Width = request.Width;
   figure.Height = request.Height;
   figure.Dpi = request.Dpi;
+  figure.Spectrum = request.Spectrum;
   if (request.Style == view::FigureStyle::Paper) {
     if (figure.Dpi <= 0) figure.Dpi = view::PageWidthDpi(request.Width);
     figure.TextPixels = view::PaperScaleFor(figure.Dpi).TextPixels;

@@ -44,13 +44,15 @@ Outcome SaveFigure(Workspace& work, const FigureRequest& request);
 
 struct PeriodogramFigureRequest {
   std::string Periodogram;  // a ".dat" periodogram as the scans write it
+  bool Spectrum = false;    // Periodogram is an amplitude spectrum or spectral window
   std::string File;
   int Width = 1957, Height = 1400;
   view::FigureStyle Style = view::FigureStyle::Screen;
   int Dpi = 0;
   int Peaks = 5;  // the highest peaks marked
 };
-// The periodogram's theta against frequency with its highest peaks marked.
+// The periodogram's theta, or the spectrum's amplitude, against frequency with its highest
+// peaks marked.
 Outcome SavePeriodogramFigure(const Workspace& work, const PeriodogramFigureRequest& request);
 
 }  // namespace zet::session

@@ -206,7 +206,8 @@ void WritePeriodogramFigure(const analysis::PeriodogramCurve& curve,
       MapPeriodogram(curve, figure.Width, figure.Height, figure.TextPixels);
   drawing.Draw = [&](QPainter& painter) {
     if (figure.TextPixels > 0) painter.setFont(PaperFont(figure.TextPixels));
-    DrawPeriodogram(painter, mapping, curve, peaks, figure.Width, figure.Height);
+    DrawPeriodogram(painter, mapping, curve, peaks, figure.Width, figure.Height,
+                    figure.Spectrum ? SpectrumValueTitle : PeriodogramValueTitle);
     return true;
   };
   WriteDrawing(drawing, figure.Dpi, format, fileName);

@@ -51,7 +51,8 @@ struct PeriodogramFigure {
   int Width = 1200;
   int Height = 800;
   int Dpi = 0;
-  int TextPixels = 0;  // 0: the window's font and margins
+  int TextPixels = 0;     // 0: the window's font and margins
+  bool Spectrum = false;  // an amplitude spectrum or spectral window: "Amplitude" upwards
 };
 // The periodogram picture with its highest peaks marked, written as WriteExportFigure writes.
 void WritePeriodogramFigure(const analysis::PeriodogramCurve& curve,

@@ -303,6 +303,28 @@ TEST_F(PlotCommand, PhaseErrorBarsBinnedMeansAndPeriodogram) {
             0)
       << err.str();
   EXPECT_EQ(QImageReader(QString::fromStdString(Out("p.png"))).size(), QSize(1039, 779));
+  // A spectrum file has the same form; its picture differs by its value title only.
+  ASSERT_EQ(RunBatch({"plot", "--spectrum", periodogram, "-o", Out("s.png"), "--width", "88mm",
+                      "--style", "paper"},
+                     out, err),
+            0)
+      << err.str();
+  const QImage theta(QString::fromStdString(Out("p.png")));
+  const QImage amplitude(QString::fromStdString(Out("s.png")));
+  ASSERT_EQ(theta.size(), amplitude.size());
+  int differ = 0, differLeft = 0;
+  for (int y = 0; y < theta.height(); ++y)
+    for (int x = 0; x < theta.width(); ++x)
+      if (theta.pixel(x, y) != amplitude.pixel(x, y)) {
+        ++differ;
+        differLeft += x < 60;
+      }
+  EXPECT_GT(differ, 0);
+  EXPECT_EQ(differ, differLeft);  // only in the upright title at the left edge
+  EXPECT_EQ(RunBatch({"plot", "--spectrum", periodogram, "--periodogram", periodogram, "-o",
+                      Out("q.png")},
+                     out, err),
+            2);
   EXPECT_EQ(RunBatch({"plot", "--periodogram", data + ".none", "-o", Out("q.png")}, out, err), 1);
   EXPECT_EQ(RunBatch({"plot", data, "--periodogram", periodogram, "-o", Out("q.png")}, out, err),
             2);

@@ -339,6 +339,8 @@ if "$zet" --help | grep -q '^  plot '; then
   zb periodogram periodic.dat --pmin 0.05 --pmax 0.5 --trend 0 --harmonics 1 --frequencies 2000
   zb plot --periodogram periodicp0t1.dat -o periodogram.png --style paper --width 88mm --dpi 120
   zb plot --periodogram periodic.dat.none -o none.png
+  zb frequencies periodic.dat --max 1 --window window.dat
+  zb plot --spectrum window.dat -o window.svg --style paper --width 88mm --dpi 100
 else
   printf '%s\n' commands plot plot-options plot-fit plot-pdf plot-file plot-paper \
     plot-periodogram >>"$out/skipped"
