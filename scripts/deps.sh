@@ -29,9 +29,9 @@ zet_install_packages() {
 
 # What building the window and zet-batch needs (scripts/run, scripts/install, scripts/package).
 ZET_RUN_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg-dev
-  liberfa-dev libcfitsio-dev libqt6network6 libssl3 fonts-dejavu-core)
+  qt6-svg-dev libqt6svg6 liberfa-dev libcfitsio-dev libqt6network6 libssl3 fonts-dejavu-core)
 
 # What building and testing needs.
 ZET_BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg-dev
-  libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev xvfb xauth fonts-dejavu-core
-  liberfa-dev libcfitsio-dev libqt6network6 libssl3 parallel dpkg-dev)
+  qt6-svg-dev libqt6svg6 libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev xvfb
+  xauth fonts-dejavu-core liberfa-dev libcfitsio-dev libqt6network6 libssl3 parallel dpkg-dev)

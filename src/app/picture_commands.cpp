@@ -72,8 +72,11 @@ void PictureCommands::SavePltFile() {
 }
 
 void PictureCommands::Print() {
-  // The labels are burnt into a copy; the window's picture never holds them.
-  const QImage labelled = context_.LabelledPicture();
+  // The labels are burnt into a copy; the window's picture never holds them. The paper style
+  // prints its figure at the export's size instead.
+  const QImage labelled = work_.Export.PaperStyle
+                              ? session::PaperFigureOf(work_, WindowInputs(), work_.Export)
+                              : context_.LabelledPicture();
   if (labelled.isNull()) return;
   QPrinter printer;
   if (!context_.Ask().ChoosePrinter(printer)) return;

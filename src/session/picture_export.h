@@ -23,8 +23,15 @@ struct WindowPictureInputs {
 view::ExportInputs ExportInputsOf(const Workspace& work, const WindowPictureInputs& inputs,
                                   const view::ExportSettings& settings);
 
+// The paper figure of what the window shows, at the settings' size, as "Print" prints it while
+// "paper style" is checked; a null image without data.
+QImage PaperFigureOf(const Workspace& work, const WindowPictureInputs& inputs,
+                     const view::ExportSettings& settings);
+
 struct ImageRequest {
-  std::string Chosen;  // the name as chosen; ".jpg" is added unless it names a JPEG
+  // The name as chosen; ".jpg" is added unless it names a JPEG, or with "paper style" unless its
+  // extension names a format of the figures (view::FigureFormatOf).
+  std::string Chosen;
   view::ExportSettings Settings;
   bool DisplaySize = false;  // "use display's property": the window picture's size, which is
   int DisplayWidth = 0;      // this
@@ -33,8 +40,8 @@ struct ImageRequest {
   // false stops the export and nothing is written.
   std::function<bool(int done, int total)> GoOn;
 };
-// The export written as a JPEG at quality 100; the picture counts as saved. Nothing without
-// data.
+// The export written as a JPEG at quality 100, or with "paper style" the figure for print in
+// the format of its name; the picture counts as saved. Nothing without data.
 Outcome SaveImage(Workspace& work, const WindowPictureInputs& inputs, const ImageRequest& request);
 
 }  // namespace zet::session

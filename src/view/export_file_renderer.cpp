@@ -4,14 +4,21 @@
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#ifdef ZET_WITH_SVG
+#include <QSvgGenerator>
+#endif
 
 #include "base/errors.h"
 #include "base/text_file.h"
 #include "view/export_layout.h"
 #include "view/export_renderer.h"
 #include "view/fit_overlay_renderer.h"
+#include "view/paper_renderer.h"
+#include "view/periodogram_renderer.h"
 
 namespace zet::view {
 namespace {
@@ -27,33 +34,118 @@ void EnsureGuiApplication() {
       std::make_unique<QGuiApplication>(argc, argv);
 }
 
-void WritePdf(const ViewState& view, const table::ObservationTable& table,
-              const ExportInputs& inputs, const std::string& fileName) {
-  const PictureLayout layout = LayOutExport(view, table, inputs.Settings, inputs.Kind);
+void WriteBytes(const QByteArray& bytes, const std::string& fileName) {
+  base::ReplacingFile file(fileName);
+  file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  file.Commit();
+}
+
+// A picture of a size drawn on any paint device: the export, the paper figure, the periodogram.
+struct Drawing {
+  int Width = 0;
+  int Height = 0;
+  // The resolution of a PDF page: the figure's own where it was given one, else the one images
+  // draw text at, so the fonts have the sizes of the JPEG.
+  int PageDpi = 0;
+  std::function<bool(QPainter&)> Draw;
+};
+
+void WritePdf(const Drawing& drawing, const std::string& fileName) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   {
-    // One picture pixel per device pixel at the resolution images draw text at, so the fonts
-    // have the sizes of the JPEG.
-    const int dpi = QImage(1, 1, QImage::Format_RGB32).logicalDpiX();
+    const int resolution =
+        drawing.PageDpi > 0 ? drawing.PageDpi : QImage(1, 1, QImage::Format_RGB32).logicalDpiX();
     QPdfWriter writer(&buffer);
-    writer.setResolution(dpi);
+    writer.setResolution(resolution);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setPageSize(
-        QPageSize(QSizeF(layout.Width * 72.0 / dpi, layout.Height * 72.0 / dpi), QPageSize::Point));
+        QPageSize(QSizeF(drawing.Width * 72.0 / resolution, drawing.Height * 72.0 / resolution),
+                  QPageSize::Point));
     QPainter painter(&writer);
-    DrawExport(painter, layout, view, table, inputs);
+    drawing.Draw(painter);
   }
-  base::ReplacingFile file(fileName);
-  file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  file.Commit();
+  WriteBytes(bytes, fileName);
+}
+
+void WriteSvg(const Drawing& drawing, int dpi, const std::string& fileName) {
+#ifdef ZET_WITH_SVG
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(drawing.Width, drawing.Height));
+    generator.setViewBox(QRect(0, 0, drawing.Width, drawing.Height));
+    // The printed size where the figure has a resolution; else Qt's own 90 per inch, at which
+    // an SVG is read back at the picture's pixels.
+    generator.setResolution(dpi > 0 ? dpi : 90);
+    generator.setTitle("ZET figure");
+    QPainter painter(&generator);
+    drawing.Draw(painter);
+  }
+  // The generator declares millimetres with six digits, which read back a pixel short; a
+  // picture without a resolution declares its pixels.
+  if (dpi <= 0) {
+    const qsizetype width = bytes.indexOf(" width=\"");
+    const qsizetype end = width < 0 ? -1 : bytes.indexOf("\n", width);
+    if (end > width)
+      bytes.replace(width, end - width,
+                    QByteArray(" width=\"") + QByteArray::number(drawing.Width) + "\" height=\"" +
+                        QByteArray::number(drawing.Height) + "\"");
+  }
+  WriteBytes(bytes, fileName);
+#else
+  (void)drawing;
+  (void)dpi;
+  throw base::IoError(fileName, "this build writes no SVG (Qt SVG was not found)");
+#endif
+}
+
+void WriteImage(const Drawing& drawing, int dpi, FigureFormat format, const std::string& fileName) {
+  QImage image(drawing.Width, drawing.Height, QImage::Format_RGB32);
+  {
+    QPainter painter(&image);
+    if (!drawing.Draw(painter)) throw base::IoError(fileName, "no data to draw");
+  }
+  if (dpi > 0) {
+    const int perMetre = static_cast<int>(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(perMetre);
+    image.setDotsPerMeterY(perMetre);
+  }
+  WritePictureFile(image, fileName, format == FigureFormat::Png ? "PNG" : "JPG");
+}
+
+FigureFormat FormatOrRefuse(const std::string& fileName) {
+  const std::optional<FigureFormat> format = FigureFormatOf(fileName);
+  if (!format)
+    throw base::IoError(fileName, std::string("the name ends in none of ") + FigureFormatsText);
+  return *format;
+}
+
+void WriteDrawing(const Drawing& drawing, int dpi, FigureFormat format,
+                  const std::string& fileName) {
+  switch (format) {
+    case FigureFormat::Pdf:
+      WritePdf(drawing, fileName);
+      return;
+    case FigureFormat::Svg:
+      WriteSvg(drawing, dpi, fileName);
+      return;
+    case FigureFormat::Jpeg:
+    case FigureFormat::Png:
+      WriteImage(drawing, dpi, format, fileName);
+      return;
+  }
 }
 
 }  // namespace
 
 void WriteExportFigure(const ViewState& view, const table::ObservationTable& table,
                        const ExportFigure& figure, const std::string& fileName) {
+  const FigureFormat format = FormatOrRefuse(fileName);
   EnsureGuiApplication();
   ExportInputs inputs;
   inputs.Settings = figure.Settings;
@@ -61,13 +153,64 @@ void WriteExportFigure(const ViewState& view, const table::ObservationTable& tab
   if (figure.AllInOne) inputs.Kind = PictureKind::AllInOne;
   if (figure.Fit != nullptr && figure.Normal != nullptr)
     inputs.Channel.Overlays.Fit = FitOverlay(*figure.Fit, *figure.Normal, figure.FitChannels);
-  if (fileName.ends_with(".pdf")) {
-    WritePdf(view, table, inputs, fileName);
+  PaperInputs paper;
+  paper.Channel = inputs.Channel;
+  paper.TextPixels = figure.TextPixels;
+  paper.SymbolRadius = figure.SymbolRadius;
+  paper.LineWidth = figure.LineWidth;
+  paper.Colour = figure.Settings.Colour;
+  paper.BinnedMeans = figure.BinnedMeans;
+
+  if (figure.Style == FigureStyle::Paper) {
+    WritePaperFigure(view, table, paper, figure.AllInOne, figure.Settings.ExportWidth,
+                     figure.Settings.ExportHeight, figure.Dpi, fileName);
     return;
   }
-  const QImage image = RenderExport(view, table, inputs);
-  if (image.isNull()) throw base::IoError(fileName, "no data to draw");
-  WritePictureFile(image, fileName, "JPG");
+  Drawing drawing;
+  drawing.Width = figure.Settings.ExportWidth;
+  drawing.Height = figure.Settings.ExportHeight;
+  const PictureLayout layout = LayOutExport(view, table, figure.Settings, inputs.Kind);
+  drawing.Draw = [&, layout](QPainter& painter) {
+    return DrawExport(painter, layout, view, table, inputs);
+  };
+  WriteDrawing(drawing, figure.Dpi, format, fileName);
+}
+
+void WritePaperFigure(const ViewState& view, const table::ObservationTable& table,
+                      const PaperInputs& inputs, bool allInOne, int width, int height, int dpi,
+                      const std::string& fileName) {
+  const FigureFormat format = FormatOrRefuse(fileName);
+  EnsureGuiApplication();
+  Drawing drawing;
+  drawing.Width = width;
+  drawing.Height = height;
+  drawing.PageDpi = dpi;
+  const PictureLayout layout = LayOutPaperFigure(
+      view, table, width, height, allInOne ? PictureKind::AllInOne : PictureKind::Stacked, inputs);
+  drawing.Draw = [&, layout](QPainter& painter) {
+    return DrawPaperFigure(painter, layout, view, table, inputs);
+  };
+  WriteDrawing(drawing, dpi, format, fileName);
+}
+
+void WritePeriodogramFigure(const analysis::PeriodogramCurve& curve,
+                            const std::vector<analysis::PeriodogramPeak>& peaks,
+                            const PeriodogramFigure& figure, const std::string& fileName) {
+  const FigureFormat format = FormatOrRefuse(fileName);
+  EnsureGuiApplication();
+  Drawing drawing;
+  drawing.Width = figure.Width;
+  drawing.Height = figure.Height;
+  drawing.PageDpi = figure.Dpi;
+  const PeriodogramMapping mapping =
+      MapPeriodogram(curve, figure.Width, figure.Height, figure.TextPixels);
+  drawing.Draw = [&](QPainter& painter) {
+    if (figure.TextPixels > 0) painter.setFont(PaperFont(figure.TextPixels));
+    DrawPeriodogram(painter, mapping, curve, peaks, figure.Width, figure.Height,
+                    figure.Spectrum ? SpectrumValueTitle : PeriodogramValueTitle);
+    return true;
+  };
+  WriteDrawing(drawing, figure.Dpi, format, fileName);
 }
 
 }  // namespace zet::view

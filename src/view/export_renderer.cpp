@@ -253,7 +253,9 @@ void WritePictureFile(const QImage& image, const std::string& fileName, const ch
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, format);
-  writer.setQuality(100);
+  // PNG reads the quality as its compression: lossless either way, a middle level keeps the file
+  // small without slowing a large figure down.
+  writer.setQuality(std::string_view(format) == "PNG" ? 50 : 100);
   // Encoding in memory fails only for the image itself; the file is not touched then.
   if (!writer.write(image)) throw base::IoError(fileName, writer.errorString().toStdString());
   base::ReplacingFile file(fileName);

@@ -52,7 +52,7 @@ bool DrawExport(QPainter& painter, const PictureLayout& layout, const ViewState&
 QImage RenderExport(const ViewState& view, const table::ObservationTable& table,
                     const ExportInputs& inputs);
 
-// Encodes `image` in `format` ("JPG" at quality 100, "BMP", ...) in memory and writes it
+// Encodes `image` in `format` ("JPG" at quality 100, "PNG", "BMP", ...) in memory and writes it
 // through a replacing file, so a failed write keeps the old file; throws base::IoError.
 void WritePictureFile(const QImage& image, const std::string& fileName, const char* format);
 

@@ -30,6 +30,8 @@ ExportFields FieldsOf(const ExportSettings& settings) {
   fields.SymbolSize = std::to_string(settings.ExportSymbolSize);
   fields.LineSize = std::to_string(settings.FrameWidth);
   fields.Colour = settings.Colour;
+  fields.PaperStyle = settings.PaperStyle;
+  fields.Bins = std::to_string(settings.BinnedMeans);
   return fields;
 }
 
@@ -72,6 +74,8 @@ std::variant<ExportSettings, ExportRefusal> ParseExportFields(const ExportFields
   }
   settings.FrameWidth = WholeNumber(fields.LineSize, 0, 1000).value_or(2);
   settings.Colour = fields.Colour;
+  settings.PaperStyle = fields.PaperStyle;
+  settings.BinnedMeans = WholeNumber(fields.Bins, 0, MaxBinnedMeans).value_or(0);
   return settings;
 }
 

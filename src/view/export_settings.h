@@ -11,6 +11,7 @@ namespace zet::view {
 // Each side of an exported picture; a larger one would allocate gigabytes.
 inline constexpr int MinExportSide = 16;
 inline constexpr int MaxExportSide = 20000;
+inline constexpr int MaxBinnedMeans = 10000;
 
 struct ExportSettings {
   int ExportWidth = 1957;
@@ -20,6 +21,10 @@ struct ExportSettings {
   int ExportSymbolSize = 80;
   int FrameWidth = 1;   // "size of lines": frame, separators and ticks
   bool Colour = false;  // "color"
+  // The figure for print instead (FigureStyle::Paper), and over a phase curve the means of
+  // this many phase bins (0 none).
+  bool PaperStyle = false;
+  int BinnedMeans = 0;
 };
 
 struct ExportPreset {
@@ -55,6 +60,8 @@ struct ExportFields {
   std::string SymbolSize;
   std::string LineSize;  // "size of lines"
   bool Colour = false;
+  bool PaperStyle = false;  // "paper style"
+  std::string Bins = "0";   // "binned means"
 };
 
 ExportFields FieldsOf(const ExportSettings& settings);
@@ -74,7 +81,8 @@ struct ExportRefusal {
 // Reads height, width, radius, pen width and symbol size in that order as whole numbers, storing
 // each into a copy of `current` as soon as it is read; refuses at the first that is not a whole
 // number or lies out of range (sides 16..20000, radius and pen 0..1000, symbol 1..2000). A "size
-// of lines" that is not a whole number in 0..1000 gives the frame width 2.
+// of lines" that is not a whole number in 0..1000 gives the frame width 2; "binned means" that
+// are not a whole number in 0..MaxBinnedMeans give none.
 std::variant<ExportSettings, ExportRefusal> ParseExportFields(const ExportFields& fields,
                                                               const ExportSettings& current);
 

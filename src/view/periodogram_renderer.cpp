@@ -25,12 +25,15 @@ constexpr int BottomMargin = 44;
 
 }  // namespace
 
-PeriodogramMapping MapPeriodogram(const analysis::PeriodogramCurve& curve, int width, int height) {
+PeriodogramMapping MapPeriodogram(const analysis::PeriodogramCurve& curve, int width, int height,
+                                  int textPixels) {
   PeriodogramMapping m;
-  m.Left = LeftMargin;
-  m.Right = std::max(m.Left + 1, width - RightMargin);
-  m.Top = TopMargin;
-  m.Bottom = std::max(m.Top + 1, height - BottomMargin);
+  m.Left = std::max(LeftMargin, 5 * textPixels);
+  m.Right = std::max(m.Left + 1, width - std::max(RightMargin, 2 * textPixels));
+  m.Top = std::max(TopMargin, textPixels);
+  m.Bottom = std::max(m.Top + 1, height - std::max(BottomMargin, 3 * textPixels));
+  m.MarkRadius = std::max(3, textPixels / 4);
+  m.PenWidth = std::max(1, textPixels / 12);
   if (!curve.Frequency.empty()) {
     const auto [fLow, fHigh] = std::minmax_element(curve.Frequency.begin(), curve.Frequency.end());
     m.FrequencyLow = *fLow;
@@ -63,7 +66,8 @@ Real FrequencyAtPixel(const PeriodogramMapping& m, int x) {
 
 void DrawPeriodogram(QPainter& painter, const PeriodogramMapping& m,
                      const analysis::PeriodogramCurve& curve,
-                     const std::vector<analysis::PeriodogramPeak>& peaks, int width, int height) {
+                     const std::vector<analysis::PeriodogramPeak>& peaks, int width, int height,
+                     const char* valueTitle) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(QRect(0, 0, width, height), WhiteColour);
@@ -102,14 +106,14 @@ void DrawPeriodogram(QPainter& painter, const PeriodogramMapping& m,
   painter.save();
   painter.translate(2, (m.Top + m.Bottom) / 2);
   painter.rotate(-90);
-  const QString vertical = PeriodogramValueTitle;
+  const QString vertical = valueTitle;
   const int tw = metrics.horizontalAdvance(vertical);
   painter.drawText(QRect(-tw / 2, 0, tw, metrics.height()), Qt::AlignLeft, vertical);
   painter.restore();
 
   // The curve, within the data area.
   painter.setClipRect(QRect(QPoint(m.Left, m.Top), QPoint(m.Right, m.Bottom)));
-  painter.setPen(QPen(BlueColour, 1));
+  painter.setPen(QPen(BlueColour, m.PenWidth));
   const std::size_t n = std::min(curve.Frequency.size(), curve.Theta.size());
   for (std::size_t k = 1; k < n; ++k)
     painter.drawLine(XOfFrequency(m, curve.Frequency[k - 1]), YOfTheta(m, curve.Theta[k - 1]),
@@ -118,7 +122,8 @@ void DrawPeriodogram(QPainter& painter, const PeriodogramMapping& m,
   for (const analysis::PeriodogramPeak& peak : peaks) {
     const int x = XOfFrequency(m, peak.Frequency);
     const int y = YOfTheta(m, peak.Theta);
-    painter.drawEllipse(QRect(x - 3, y - 3, 6, 6));
+    painter.drawEllipse(
+        QRect(x - m.MarkRadius, y - m.MarkRadius, 2 * m.MarkRadius, 2 * m.MarkRadius));
   }
   painter.restore();
 }

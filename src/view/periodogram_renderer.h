@@ -12,22 +12,29 @@ namespace zet::view {
 
 inline constexpr const char* PeriodogramValueTitle = "theta";
 inline constexpr const char* PeriodogramFrequencyTitle = "Frequency (c/d)";
+inline constexpr const char* SpectrumValueTitle = "Amplitude";
 
 struct PeriodogramMapping {
   int Left = 0, Right = 0, Top = 0, Bottom = 0;  // the data area, ends included
   base::Real FrequencyLow = 0, FrequencyHigh = 1;
   base::Real ThetaLow = 0, ThetaHigh = 1;
+  int MarkRadius = 3;  // the peaks' marks
+  int PenWidth = 1;    // the curve's
 };
 // The data area of a `width` x `height` picture over the curve's extent (theta from its least
-// value, or 0 when that is higher, to its highest with a twentieth to spare).
-PeriodogramMapping MapPeriodogram(const analysis::PeriodogramCurve& curve, int width, int height);
+// value, or 0 when that is higher, to its highest with a twentieth to spare). With a text
+// height, the margins, marks and pen grow with the texts of a figure for print.
+PeriodogramMapping MapPeriodogram(const analysis::PeriodogramCurve& curve, int width, int height,
+                                  int textPixels = 0);
 int XOfFrequency(const PeriodogramMapping& mapping, base::Real frequency);
 int YOfTheta(const PeriodogramMapping& mapping, base::Real theta);
 base::Real FrequencyAtPixel(const PeriodogramMapping& mapping, int x);
 
-// Frame, axes with values and titles, the curve as a polyline, a red mark on each peak given.
+// Frame, axes with values and titles, the curve as a polyline, a red mark on each peak given;
+// an amplitude spectrum or spectral window is drawn the same with its own value title.
 void DrawPeriodogram(QPainter& painter, const PeriodogramMapping& mapping,
                      const analysis::PeriodogramCurve& curve,
-                     const std::vector<analysis::PeriodogramPeak>& peaks, int width, int height);
+                     const std::vector<analysis::PeriodogramPeak>& peaks, int width, int height,
+                     const char* valueTitle = PeriodogramValueTitle);
 
 }  // namespace zet::view

@@ -56,13 +56,12 @@ std::vector<ValueTick> ValueTicks(const ValueAxisSpan& span, int minSpacing) {
   return ticks;
 }
 
-namespace {
-
-// As many decimals as the step between ticks needs.
-std::string TickText(Real value, Real step) {
+std::string ValueTickText(Real value, Real step) {
   const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9L)), 0, 12);
   return base::WithDecimalSeparator(base::FixedPrecisionText(value, 9, decimals), '.');
 }
+
+namespace {
 
 // As short as the time axis's minor ticks, so the marks leave the zero line visible beside them.
 constexpr int ValueTickLength = 4;
@@ -84,7 +83,7 @@ void DrawValueAxis(QPainter& painter, const PictureLayout& layout, const ValueAx
     painter.drawLine(layout.LeftFrame, tick.Row, layout.LeftFrame + tickLength - 1, tick.Row);
     painter.drawLine(layout.RightFrame, tick.Row, layout.RightFrame - tickLength + 1, tick.Row);
     if (span.BottomRow - span.TopRow + 1 < height) continue;  // no room for a label
-    const QString text = QString::fromStdString(TickText(tick.Value, step));
+    const QString text = QString::fromStdString(ValueTickText(tick.Value, step));
     const int width = metrics.horizontalAdvance(text);
     const int left = std::max(0, layout.LeftFrame - 2 - width);
     const int top = std::clamp(tick.Row - height / 2, std::max(0, span.TopRow),

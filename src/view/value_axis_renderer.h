@@ -4,6 +4,7 @@
 // range labels, which overlap each other on a thin panel.
 #include <QColor>
 #include <QPainter>
+#include <string>
 #include <vector>
 
 #include "base/real.h"
@@ -30,6 +31,8 @@ struct ValueTick {
 // Ticks at multiples of 1, 2 or 5 times a power of ten, the finest step that keeps
 // `minSpacing` rows between them; empty for a span with no usable step.
 std::vector<ValueTick> ValueTicks(const ValueAxisSpan& span, int minSpacing);
+// A tick's value with as many decimals as the step between ticks needs, "." as the point.
+std::string ValueTickText(base::Real value, base::Real step);
 
 // Draws the ticks as short marks inside both frame lines and their values right-aligned left of
 // the left frame, each label kept within the span's rows and the picture.

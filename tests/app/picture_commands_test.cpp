@@ -3,17 +3,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QProgressDialog>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <sstream>
 
 #include "app/dialog_driver.h"
 #include "app/dialogs/captions_dialog.h"
 #include "app/dialogs/picture_size_dialog.h"
 #include "app/dialogs/symbol_dialog.h"
 #include "app/window_fixture.h"
+#include "cli/commands.h"
 #include "view/export_layout.h"
 #include "view/plot_file.h"
 
@@ -48,8 +51,56 @@ class PictureCommandsTest : public WindowTest {
     return file.readAll();
   }
 
+  // Chooses a preset and "paper style" with `bins` binned means, and presses "OK".
+  void PaperThroughDialog(int preset, const QString& bins = "0") {
+    QTimer::singleShot(0, [=, this] {
+      PictureSizeDialog& dialog = window_->Dialog().SizeDialog;
+      dialog.findChild<QComboBox*>()->setCurrentIndex(preset);
+      for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+        if (box->text() == "paper style") box->setChecked(true);
+      Field(dialog, "binned means")->setText(bins);
+      Button(dialog, "OK")->click();
+    });
+  }
+
   bool refusedRed_ = false;
 };
+
+// The window's "paper style" writes the figure zet-batch's plot draws, in the format its name
+// asks for, and the window's direction goes with it.
+TEST_F(PictureCommandsTest, PaperStyleSavesWhatPlotDrawsInTheFormatOfItsName) {
+  const struct {
+    const char* Name;
+    bool NonReversed;
+    std::vector<std::string> Options;
+  } cases[] = {
+      {"paper.png", false, {}},
+      {"paper.svg", false, {}},
+      {"upwards.png", true, {"--no-reverse"}},
+      {"paper", false, {}},  // no format named: a JPEG, as the export's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (Work().View.NonReverseYAxis != c.NonReversed) Trigger(ActionId::NonReverseYAxis);
+    prompter_.SaveAnswers.push_back(Path(c.Name));
+    PaperThroughDialog(1);  // 800 * 600
+    Trigger(ActionId::SaveImageAs);
+    const QString written = Path(c.Name) + (QString(c.Name).contains('.') ? "" : ".jpg");
+    ASSERT_TRUE(QFile::exists(written));
+    const std::string cli =
+        Path(QString("cli-") + c.Name + (QString(c.Name).contains('.') ? "" : ".jpg"))
+            .toStdString();
+    std::vector<std::string> args{
+        "plot", Path("star.dat").toStdString(), "-o", cli, "--style", "paper", "--preset", "1"};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::RunBatch(args, out, err), 0) << err.str();
+    const QByteArray window = Read(QFileInfo(written).fileName());
+    EXPECT_GT(window.size(), 1000);
+    EXPECT_EQ(window, Read(QFileInfo(QString::fromStdString(cli)).fileName()));
+  }
+  EXPECT_TRUE(Work().Export.PaperStyle);
+}
 
 TEST_F(PictureCommandsTest, SaveImageAsWritesThePresetSizeAndLeavesTheScreenAsItWas) {
   struct Case {

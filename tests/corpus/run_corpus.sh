@@ -348,8 +348,29 @@ if "$zet" --help | grep -q '^  plot '; then
   begin plot-name periodic.dat
   zb plot periodic.dat -o picture --size 160x100
   zb plot periodic.dat -o quiet.jpg --size 160x100 --quiet
+  begin plot-paper night3.dat periodic.dat
+  zb plot night3.dat -o stack.png --style paper --width 88mm --dpi 150 --color
+  zb plot night3.dat -o one.svg --style paper --width 60mm --dpi 100 --all-in-one --no-reverse
+  zb plot periodic.dat -o phase.png --style paper --size 500x300 --phase 0.0938 --epoch 2455000 \
+    --binned 12
+  zb plot night3.dat -o window.jpg --style paper --size 400x300 --from 2455000.4 --to 2455001
+  zb plot night3.dat -o pixels.svg --size 300x200
+  zb plot night3.dat -o picture.png --size 300x200 --reverse
+  zb plot night3.dat -o page.pdf --style paper --width 88mm --height 60mm
+  sed -i -E 's|/CreationDate \(D:[0-9]+Z\)|/CreationDate (D:00000000000000Z)|' \
+    "$out/$current/page.pdf"
+  zb plot night3.dat -o outside.png --from 2456000 --to 2456001
+  zb plot night3.dat -o picture.gif
+  zb plot night3.dat -o e.png --binned 5
+  begin plot-periodogram periodic.dat
+  zb periodogram periodic.dat --pmin 0.05 --pmax 0.5 --trend 0 --harmonics 1 --frequencies 2000
+  zb plot --periodogram periodicp0t1.dat -o periodogram.png --style paper --width 88mm --dpi 120
+  zb plot --periodogram periodic.dat.none -o none.png
+  zb frequencies periodic.dat --max 1 --window window.dat
+  zb plot --spectrum window.dat -o window.svg --style paper --width 88mm --dpi 100
 else
-  printf '%s\n' commands plot plot-options plot-fit plot-pdf plot-file plot-name >>"$out/skipped"
+  printf '%s\n' commands plot plot-options plot-fit plot-pdf plot-file plot-name plot-paper \
+    plot-periodogram >>"$out/skipped"
 fi
 finish
 

@@ -34,6 +34,13 @@ PictureSizeDialog::PictureSizeDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(form);
   colour_ = new QCheckBox("color", this);
   layout->addWidget(colour_);
+  paper_ = new QCheckBox("paper style", this);
+  layout->addWidget(paper_);
+  auto* binned = new QFormLayout();
+  bins_ = new QLineEdit("0", this);
+  bins_->setAccessibleName("binned means");
+  binned->addRow("binned means", bins_);
+  layout->addLayout(binned);
   auto* buttons = new QHBoxLayout();
   auto* ok = new QPushButton("OK", this);
   auto* cancel = new QPushButton("Cancel", this);
@@ -62,6 +69,8 @@ view::ExportFields PictureSizeDialog::Fields() const {
   for (std::size_t i = 0; i < numbers_.size(); ++i) *texts[i] = numbers_[i]->text().toStdString();
   fields.LineSize = lines_->text().toStdString();
   fields.Colour = colour_->isChecked();
+  fields.PaperStyle = paper_->isChecked();
+  fields.Bins = bins_->text().toStdString();
   return fields;
 }
 

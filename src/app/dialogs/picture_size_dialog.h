@@ -1,5 +1,6 @@
 #pragma once
-// "Size of the pictures": the presets, the five numeric fields, "size of lines" and "color".
+// "Size of the pictures": the presets, the five numeric fields, "size of lines", "color", and
+// the figure for print: "paper style" with its "binned means" over a phase curve.
 // The fields keep what was typed between openings; "OK" is accepted by view::ParseExportFields,
 // and a refused field turns red while the dialog stays open.
 #include <QCheckBox>
@@ -38,6 +39,8 @@ class PictureSizeDialog : public QDialog {
   std::array<QLineEdit*, 5> numbers_{};
   QLineEdit* lines_ = nullptr;
   QCheckBox* colour_ = nullptr;
+  QCheckBox* paper_ = nullptr;
+  QLineEdit* bins_ = nullptr;
   view::ExportSettings* current_ = nullptr;
   std::optional<Confirmed> accepted_;
 };
