@@ -17,7 +17,9 @@ std::variant<EphemerisFit, std::string> FitEphemeris(const std::vector<Timing>& 
            std::to_string(n) + " parameters: a fit needs at least " + std::to_string(n + 1);
   Real scale = 1;
   for (const Timing& t : timings) {
-    if (!t.HasEpoch) return "the timing at " + base::ExactText(t.Time) + " has no epoch";
+    if (!t.HasEpoch)
+      return "the timing at " + base::ExactText(t.Time) +
+             " has no epoch: recompute the epochs against light elements";
     if (weights == EphemerisWeights::Sigma && !(t.Error > 0))
       return "the timing at " + base::ExactText(t.Time) +
              " has no error: give every timing one or fit with equal weights";

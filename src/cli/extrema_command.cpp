@@ -50,8 +50,8 @@ const char* const ExtremaHelp =
     "               S seconds; Ctrl+C then stops the search and writes nothing (exit code 130)\n"
     "  --threads N  threads for the sort, the windows and the search, 1 to 1024 (default: every\n"
     "               core)\n"
-    "Example: zet-batch extrema examples/eclipses.dat --around-ephemeris --secondary\n"
-    "         --method kvw --timings timings.ecsv\n";
+    "Example: zet-batch extrema examples/night.dat --around-ephemeris --epoch 2460301.28125\n"
+    "         --period 0.0712 --method kvw --timings maxima.ecsv\n";
 
 namespace {
 

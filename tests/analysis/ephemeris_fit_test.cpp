@@ -48,8 +48,11 @@ TEST(FitEphemeris, AgreesWithNumpyWeightedLeastSquares) {
     EXPECT_TRUE(Near(fit.SigmaQ, c.SigmaQ, 1e-6L * c.SigmaQ + 1e-30L)) << c.Quadratic;
     EXPECT_TRUE(Near(fit.Chi2Reduced, c.Chi2, 1e-6L * c.Chi2)) << c.Quadratic;
     EXPECT_TRUE(Near(fit.Covariance[0][1], c.CovT0P, 1e-5L * std::fabs(c.CovT0P))) << c.Quadratic;
-    // The propagated error at E = 0 is the error of T0.
+    // The propagated error at E = 0 is the error of T0; later it grows with the covariance.
     EXPECT_TRUE(Near(EphemerisSigmaAt(fit, 0), fit.SigmaT0, 1e-15L));
+    EXPECT_TRUE(Near(EphemerisSigmaAt(fit, reference::FutureEpoch), c.SigmaAtFuture,
+                     1e-6L * c.SigmaAtFuture))
+        << c.Quadratic;
   }
 }
 

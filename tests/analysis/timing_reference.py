@@ -99,6 +99,7 @@ def kvw(times, values):
 # The timings: (epoch, error) with T = T0 + P E + Q E^2 plus noise of about the error.
 T0, P, Q = 2455000.2, 0.8, 2.5e-9
 TIMING_SEED = 21
+FUTURE = 7000.5
 
 
 def timings():
@@ -157,18 +158,22 @@ def main():
     out.append("")
     out.append("constexpr double TimingT0 = %r, TimingP = %r, TimingQ = %r;" % (T0, P, Q))
     out.append("constexpr unsigned TimingSeed = %du;" % TIMING_SEED)
+    out.append("constexpr double FutureEpoch = %r;" % FUTURE)
     out.append("struct EphemerisCase {")
     out.append("  bool Quadratic;")
     out.append("  double T0, P, Q, SigmaT0, SigmaP, SigmaQ, Chi2, CovT0P;")
+    out.append("  double SigmaAtFuture;  // the propagated error of the time at E = FutureEpoch")
     out.append("};")
     out.append("inline constexpr EphemerisCase Ephemerides[] = {")
     for degree in (1, 2):
         coef, sigma, chi2, cov = weighted_fit(timings(), degree)
         q = coef[2] if degree == 2 else 0.0
         sq = sigma[2] if degree == 2 else 0.0
-        out.append("    {%s, %r, %r, %r, %r, %r, %r, %r, %r}," %
+        f = np.array([FUTURE ** k for k in range(degree + 1)])
+        future = math.sqrt(f @ cov @ f)
+        out.append("    {%s, %r, %r, %r, %r, %r, %r, %r, %r, %r}," %
                    ("true" if degree == 2 else "false", float(coef[0]), float(coef[1]), float(q),
-                    float(sigma[0]), float(sigma[1]), float(sq), chi2, float(cov[0][1])))
+                    float(sigma[0]), float(sigma[1]), float(sq), chi2, float(cov[0][1]), future))
     out.append("};")
     out.append("")
     out.append("}  // namespace zet::analysis::reference")
