@@ -4,9 +4,11 @@
 #include "cli/arguments.h"
 #include "cli/fit_options.h"
 #include "cli/import_options.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/figures.h"
 #include "session/fit.h"
+#include "session/oc_figure.h"
 #include "session/plot_file.h"
 #include "table/document.h"
 #include "view/export_settings.h"
@@ -36,7 +38,16 @@ constexpr const char* PlotUsage =
     "  --fit         draw the fit of channel 1 with the model of \"zet.ini\" beside FILE and\n"
     "                the model options of \"fit\" on top (zet.ini is left as it is):\n";
 
-const std::string PlotHelpText = std::string(PlotUsage) + FitModelOptionsHelp;
+constexpr const char* PlotOcUsage =
+    "       zet-batch plot --oc TIMINGS [--quadratic] -o OUT [--size WxH | --preset N]\n"
+    "The O-C diagram of a timings table (\"extrema --timings\", \"oc -o\"): O-C against epoch,\n"
+    "primaries as filled discs, secondaries as open circles, maxima as squares, with error bars,\n"
+    "the linear (or with --quadratic the quadratic) ephemeris fitted to them as a red line and\n"
+    "their residuals below; a PDF for OUT ending in \".pdf\", else a JPEG. The size as above.\n"
+    "Example: zet-batch oc examples/timings.txt --epoch 2455000.2 --period 0.8 -o oc.ecsv &&\n"
+    "         zet-batch plot --oc oc.ecsv --quadratic -o oc.pdf\n";
+
+const std::string PlotHelpText = std::string(PlotUsage) + FitModelOptionsHelp + PlotOcUsage;
 
 view::ExportSettings SizeOf(const std::optional<std::string>& size,
                             const std::optional<std::string>& preset, bool colour) {
@@ -64,7 +75,7 @@ view::ExportSettings SizeOf(const std::optional<std::string>& size,
 
 const char* const PlotHelp = PlotHelpText.c_str();
 
-int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& err) {
+int RunPlotCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
   const formats::ImportRequest import = TakeImportOptions(arguments);
   const std::optional<std::string> output = arguments.TakeValue("-o");
@@ -76,9 +87,21 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream&, std::ostream& e
   const std::optional<std::string> from = arguments.TakeValue("--from");
   const std::optional<std::string> to = arguments.TakeValue("--to");
   const bool fit = arguments.TakeFlag("--fit");
+  const std::optional<std::string> oc = arguments.TakeValue("--oc");
+  const bool quadratic = arguments.TakeFlag("--quadratic");
   const FitModelOptions model = TakeFitModelOptions(arguments);
   const base::Parallelism threads = TakeThreads(arguments);
   const std::vector<std::string> files = arguments.Operands();
+  if (quadratic && !oc) throw UsageError("--quadratic goes with --oc");
+  if (oc) {
+    if (!files.empty() || colour || allInOne || symbol || from || to || fit || model.Given())
+      throw UsageError("--oc takes the timings, -o and the size only");
+    if (!output) throw UsageError("-o OUT is needed");
+    const view::ExportSettings settings = SizeOf(size, preset, false);
+    session::OcFigureRequest request{
+        {*oc}, quadratic, *output, settings.ExportWidth, settings.ExportHeight};
+    return Present(session::SaveOcFigure(session::Workspace{}, request), "plot", out, err);
+  }
   if (files.size() != 1) throw UsageError("one data file is needed");
   if (!output) throw UsageError("-o OUT is needed");
   if (size && preset) throw UsageError("give --size or --preset, not both");

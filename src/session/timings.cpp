@@ -237,4 +237,36 @@ EphemerisRun FitEphemerisToTimings(const Workspace& work, const EphemerisRequest
   return run;
 }
 
+OcDiagramData OcDiagramOf(const std::vector<std::string>& files, bool quadratic) {
+  OcDiagramData data;
+  TimingsRead read = ReadTimingFiles(files);
+  data.Result = read.Result;
+  if (read.Result.Refused()) return data;
+  if (read.Timings.empty()) {
+    data.Result = Outcome::Refuse("no timings read");
+    return data;
+  }
+  bool errors = true;
+  for (const analysis::Timing& t : read.Timings) {
+    if (!t.HasEpoch) {
+      data.Result = Outcome::Refuse("the timing at " + base::ExactText(t.Time) +
+                                    " has no epoch: give it one with \"oc\" first");
+      return data;
+    }
+    errors = errors && t.Error > 0;
+  }
+  // The fit of O-C against E: the same residuals as a fit of the times.
+  std::vector<analysis::Timing> oc = read.Timings;
+  for (analysis::Timing& t : oc) t.Time = t.OMinusC;
+  const auto fitted = analysis::FitEphemeris(
+      oc, quadratic,
+      errors ? analysis::EphemerisWeights::Sigma : analysis::EphemerisWeights::Equal);
+  if (const std::string* refusal = std::get_if<std::string>(&fitted))
+    data.Result.Notes.push_back("no ephemeris drawn: " + *refusal);
+  else
+    data.Fit = std::get<analysis::EphemerisFit>(fitted);
+  data.Timings = std::move(read.Timings);
+  return data;
+}
+
 }  // namespace zet::session

@@ -79,6 +79,16 @@ struct EphemerisRun {
 };
 EphemerisRun FitEphemerisToTimings(const Workspace& work, const EphemerisRequest& request);
 
+// The O-C diagram's contents: the timings of the files (each with its epoch) and the ephemeris
+// fitted to their O-C, by their errors when every timing has one, else with equal weights. A
+// fit that cannot be made leaves the diagram without its line, with a note why.
+struct OcDiagramData {
+  Outcome Result;
+  std::vector<analysis::Timing> Timings;
+  std::optional<analysis::EphemerisFit> Fit;
+};
+OcDiagramData OcDiagramOf(const std::vector<std::string>& files, bool quadratic);
+
 // The lines oc prints: one per timing, as the table's columns.
 std::vector<std::string> TimingLines(const std::vector<analysis::Timing>& timings);
 

@@ -14,9 +14,7 @@
 #include "view/fit_overlay_renderer.h"
 
 namespace zet::view {
-namespace {
 
-// Fonts and painting on images need an application object; a shell has none.
 void EnsureGuiApplication() {
   if (QGuiApplication::instance() != nullptr) return;
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -26,6 +24,8 @@ void EnsureGuiApplication() {
   static std::unique_ptr<QGuiApplication> application =
       std::make_unique<QGuiApplication>(argc, argv);
 }
+
+namespace {
 
 void WritePdf(const ViewState& view, const table::ObservationTable& table,
               const ExportInputs& inputs, const std::string& fileName) {

@@ -22,6 +22,10 @@ struct ExportFigure {
   int FitChannels = 0;
 };
 
+// Fonts and painting on images need an application object; a shell has none: one on the
+// offscreen platform is started when the process has none.
+void EnsureGuiApplication();
+
 // Draws the export of a located view and writes it: a vector PDF of the picture's size for a
 // name ending in ".pdf", else a JPEG at quality 100; through a replacing file either way. Starts
 // an application on the offscreen platform when the process has none (no display is needed).

@@ -120,3 +120,30 @@ TEST_F(TimingsCommandTest, OcEphemerisAndPredictionFromTheTable) {
 
 }  // namespace
 }  // namespace zet::cli
+
+#ifdef ZET_PLOT_COMMAND
+namespace zet::cli {
+namespace {
+
+TEST_F(TimingsCommandTest, PlotsTheOcDiagramOfATimingsTable) {
+  ASSERT_EQ(Run({In("ecl.dat"), "--around-ephemeris", "--secondary", "--epoch", "2455000.2",
+                 "--period", "0.8", "--timings", In("t.ecsv")}),
+            0);
+  ASSERT_EQ(RunCommand("plot",
+                       {"--oc", In("t.ecsv"), "--quadratic", "-o", In("oc.jpg"), "--preset", "1"}),
+            0)
+      << err_.str();
+  EXPECT_EQ(Text("oc.jpg").substr(0, 3), "\xFF\xD8\xFF");
+  ASSERT_EQ(RunCommand("plot", {"--oc", In("t.ecsv"), "-o", In("oc.pdf")}), 0) << err_.str();
+  EXPECT_EQ(Text("oc.pdf").substr(0, 5), "%PDF-");
+  // Timings without epochs, and options of the data picture with --oc.
+  Put("bare.txt", "2455000.2 0.001\n2455001.0 0.001\n");
+  EXPECT_EQ(RunCommand("plot", {"--oc", In("bare.txt"), "-o", In("bare.jpg")}), 1);
+  EXPECT_NE(err_.str().find("has no epoch"), std::string::npos) << err_.str();
+  EXPECT_EQ(RunCommand("plot", {"--oc", In("t.ecsv"), "--all-in-one", "-o", In("x.jpg")}), 2);
+  EXPECT_EQ(RunCommand("plot", {In("ecl.dat"), "--quadratic", "-o", In("x.jpg")}), 2);
+}
+
+}  // namespace
+}  // namespace zet::cli
+#endif

@@ -338,8 +338,12 @@ if "$zet" --help | grep -q '^  plot '; then
   begin plot-file night3.dat
   zb plot night3.dat -o night.plt.dat
   zb plot night3.dat -o all.plt.dat --all-in-one
+  begin plot-oc literature.txt
+  zb oc literature.txt --epoch 2455000.2 --period 0.8 -o oc.ecsv
+  zb plot --oc oc.ecsv --quadratic -o oc.jpg --size 500x360
+  zb plot --oc literature.txt -o bare.jpg
 else
-  printf '%s\n' commands plot plot-options plot-fit plot-pdf plot-file >>"$out/skipped"
+  printf '%s\n' commands plot plot-options plot-fit plot-pdf plot-file plot-oc >>"$out/skipped"
 fi
 finish
 
