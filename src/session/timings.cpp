@@ -9,6 +9,7 @@
 #include "base/replacing_file.h"
 #include "formats/table_export.h"
 #include "session/extrema.h"
+#include "session/fit.h"
 #include "table/data_file_writer.h"
 #include "table/document.h"
 #include "table/key_files.h"
@@ -140,6 +141,59 @@ TimingRun TimeTimingWindows(Workspace& work, const TimingRequest& request) {
   }
   run.Result.Add(View);
   return run;
+}
+
+LocalFitRun TimeIntervalsBySymmetry(Workspace& work,
+                                    const std::vector<analysis::RowRange>& intervals,
+                                    const analysis::LocalFitRequest& request) {
+  LocalFitRun run;
+  std::vector<analysis::TimingWindow> windows;
+  for (const analysis::RowRange& rows : intervals) {
+    if (rows.First < 1 || rows.Last > work.Table.RowCount || rows.First >= rows.Last) continue;
+    analysis::TimingWindow window;
+    window.Rows = rows;
+    windows.push_back(window);
+  }
+  if (windows.empty()) return run;
+  analysis::TimingRunRequest timing;
+  timing.Local = request;
+  timing.Method = analysis::TimingMethod::Kvw;
+  timing.Source = BaseName(ExtremaDataFile(work));
+  const std::vector<analysis::WindowTiming> timed =
+      analysis::TimeWindows(work.Table, windows, timing, work.Fit, work.Threads);
+  for (std::size_t k = 0; k < timed.size(); ++k) {
+    run.Lines.insert(run.Lines.end(), timed[k].Lines.begin(), timed[k].Lines.end());
+    if (timed[k].Timed && request.ShowPhases && timed[k].Timed->HasEpoch)
+      run.Lines.push_back(std::string(analysis::KindName(timed[k].Timed->Kind)) +
+                          "  E=" + base::GeneralText(timed[k].Timed->Epoch) +
+                          "  O-C=" + base::FixedPrecisionText(timed[k].Timed->OMinusC, 8, 5));
+    if (timed.size() > 1) run.Lines.push_back("");
+    run.Timed += timed[k].Timed.has_value();
+  }
+  const analysis::RowRange rows = windows.back().Rows;
+  work.View.FirstRow = rows.First;
+  work.View.LastRow = rows.Last;
+  work.View.TimeStart = work.Table.Time[rows.First];
+  work.View.TimeEnd = work.Table.Time[rows.Last];
+  work.View.TimeWidth = work.View.TimeEnd - work.View.TimeStart;
+  work.ExtremumTimed = timed.back().Timed.has_value();
+  if (timed.back().Timed) {
+    work.Extremum = {};
+    work.Extremum.T_ext = timed.back().Timed->Time;
+    work.Extremum.SigmaT = timed.back().Timed->Error;
+  }
+  run.Result.Add(View);
+  return run;
+}
+
+Outcome TakeFittedElements(Workspace& work, const analysis::EphemerisFit& fit) {
+  if (!(fit.P > 0)) return Outcome::Refuse("the fitted period is not positive");
+  analysis::StorePhaseElements(analysis::MakePhaseElements(fit.P, fit.T0, fit.Q),
+                               work.Settings.LightElements);
+  StoreAnalysisSettings(work);
+  Outcome outcome;
+  outcome.Add(Settings | View);
+  return outcome;
 }
 
 TimingsRead ReadTimingFiles(const std::vector<std::string>& files) {

@@ -8,6 +8,7 @@
 
 #include "analysis/ephemeris_fit.h"
 #include "analysis/timing_run.h"
+#include "session/extrema.h"
 #include "session/outcome.h"
 #include "session/workspace.h"
 
@@ -38,6 +39,15 @@ struct TimingRun {
 // and the time scale. The view and the fit are left on the last window, as a step of the dialog
 // leaves them.
 TimingRun TimeTimingWindows(Workspace& work, const TimingRequest& request);
+
+// The dialog's "Kwee-van Woerden": the intervals timed by symmetry, each one's lines (with
+// "show phases" its kind, epoch and O-C), the view on the last interval and its time marked.
+LocalFitRun TimeIntervalsBySymmetry(Workspace& work,
+                                    const std::vector<analysis::RowRange>& intervals,
+                                    const analysis::LocalFitRequest& request);
+
+// The light elements of a fitted ephemeris in force, kept in the settings and zet.ini.
+Outcome TakeFittedElements(Workspace& work, const analysis::EphemerisFit& fit);
 
 // Appends the timings to `file` (ECSV unless it ends in ".csv"), writing the header first when
 // the file is new or empty; refused when the file's header gives another time scale.
