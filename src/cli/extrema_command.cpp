@@ -51,7 +51,7 @@ const char* const ExtremaHelp =
     "  --threads N  threads for the sort, the windows and the search, 1 to 1024 (default: every\n"
     "               core)\n"
     "Example: zet-batch extrema examples/night.dat --around-ephemeris --epoch 2460301.28125\n"
-    "         --period 0.0712 --method kvw --timings maxima.ecsv\n";
+    "         --period 0.0712 --half-width 0.02 --method kvw --timings maxima.ecsv\n";
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Written by timing_reference.py (numpy and scipy); do not edit.
 #pragma once
+// clang-format off
 
 namespace zet::analysis::reference {
 
@@ -35,3 +36,4 @@ inline constexpr EphemerisCase Ephemerides[] = {
 };
 
 }  // namespace zet::analysis::reference
+// clang-format on

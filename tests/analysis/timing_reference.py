@@ -141,7 +141,8 @@ def weighted_fit(rows, degree):
 
 
 def main():
-    out = ["// Written by timing_reference.py (numpy and scipy); do not edit.", "#pragma once", "",
+    out = ["// Written by timing_reference.py (numpy and scipy); do not edit.", "#pragma once",
+           "// clang-format off", "",
            "namespace zet::analysis::reference {", "",
            "struct EclipseCase {", "  const char* Name;", "  int Points;",
            "  double Minimum, Start, End, Jitter, Before, After;", "  unsigned Seed;",
@@ -177,6 +178,7 @@ def main():
     out.append("};")
     out.append("")
     out.append("}  // namespace zet::analysis::reference")
+    out.append("// clang-format on")
     with open("timing_reference.h", "w") as f:
         f.write("\n".join(out) + "\n")
 
