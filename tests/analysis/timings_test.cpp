@@ -195,6 +195,7 @@ TEST(TimeWindows, TimesPrimariesAndSecondariesByBothMethods) {
     request.Local.Elements = elements;
     request.Method = method;
     request.Source = "ecl.dat";
+    base::TakeParallelRecord();  // a fresh record for the run on one thread
     const std::vector<WindowTiming> one =
         TimeWindows(table, windows.Windows, request, settings, {1});
     EXPECT_EQ(base::TakeParallelRecord().WidestCall, 1);
