@@ -275,6 +275,10 @@ std::vector<ActionRow> ActionTable(MainWindow& w) {
        [&view] { view.LinesForUnmarkChannel(); }},
       {A::SearchExtremum, "&View", "search extremum", {}, {}, Check::None, data,
        [&extrema] { extrema.SearchExtremum(); }},
+      {A::OcDiagram, "&View", "O-C diagram", {}, {}, Check::None, always,
+       [&extrema] { extrema.OcDiagram(); }},
+      {A::EphemerisFit, "&View", "Ephemeris fit", {}, {}, Check::None, always,
+       [&extrema] { extrema.EphemerisFit(); }},
       {A::ZeroIsBadPoint, "&View", "Zero is bad point", {}, {}, Check::None, data,
        [&transforms] { transforms.ZeroIsBadPoint(); }},
 

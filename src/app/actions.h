@@ -106,6 +106,8 @@ enum class ActionId {
   InvertMarkAll,
   LinesForUnmark,
   SearchExtremum,
+  OcDiagram,
+  EphemerisFit,
   ZeroIsBadPoint,
   // Reduction
   WeightDetermination,

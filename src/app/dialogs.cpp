@@ -17,6 +17,7 @@
 #include "app/dialogs/line_interval_dialog.h"
 #include "app/dialogs/linear_transform_dialog.h"
 #include "app/dialogs/local_fit_dialog.h"
+#include "app/dialogs/oc_window.h"
 #include "app/dialogs/period_correction_dialog.h"
 #include "app/dialogs/periodogram_dialog.h"
 #include "app/dialogs/phase_colour_dialog.h"
@@ -73,6 +74,7 @@ Dialogs::Dialogs(QWidget* parent, const Clock& clock, view::Captions& captions,
       AavsoReport(*new AavsoDialog(parent)),
       SymbolSettings(*new SymbolDialog(parent)),
       CaptionTexts(
-          *new CaptionsDialog(parent, captions, std::move(captionsChanged), std::move(askFont))) {}
+          *new CaptionsDialog(parent, captions, std::move(captionsChanged), std::move(askFont))),
+      OcView(*new OcWindow(parent)) {}
 
 }  // namespace zet::app

@@ -30,6 +30,7 @@ class LineCatalogueDialog;
 class LineIntervalDialog;
 class LinearTransformDialog;
 class LocalFitDialog;
+class OcWindow;
 class PeriodCorrectionDialog;
 class PeriodogramDialog;
 class PhaseColourDialog;
@@ -87,6 +88,7 @@ struct Dialogs {
   AavsoDialog& AavsoReport;
   SymbolDialog& SymbolSettings;
   CaptionsDialog& CaptionTexts;
+  OcWindow& OcView;
 };
 
 }  // namespace zet::app

@@ -1,16 +1,21 @@
 #include "app/extrema_commands.h"
 
+#include <QPrinter>
 #include <optional>
 
 #include "analysis/ephemeris.h"
 #include "analysis/period_correction.h"
 #include "app/dialogs.h"
 #include "app/dialogs/local_fit_dialog.h"
+#include "app/dialogs/oc_window.h"
 #include "app/dialogs/period_correction_dialog.h"
 #include "app/long_task.h"
+#include "app/picture_commands.h"
 #include "app/prompter.h"
 #include "base/number_text.h"
 #include "session/extrema.h"
+#include "session/oc_figure.h"
+#include "session/timings.h"
 #include "view/extremum_mark_renderer.h"
 
 namespace zet::app {
@@ -48,6 +53,7 @@ void ExtremaCommands::Extrema() {
     context_.Present(read.Result);
     return;
   }
+  if (!read.Result.Notes.empty()) context_.Present(read.Result);
   work_.LocalFitList.Intervals = std::move(read.List.Intervals);
   work_.LocalFitList.Current = -1;
   const analysis::PhaseElements elements = analysis::PhaseElementsOf(work_.Settings.LightElements);
@@ -93,8 +99,11 @@ analysis::LocalFitRequest ExtremaCommands::Request() {
 void ExtremaCommands::ForAll() {
   LocalFitDialog& dialog = context_.Dialog().LocalFit;
   dialog.ClearTable();
+  const analysis::LocalFitRequest request = Request();
   const session::LocalFitRun run =
-      session::TimeAllExtrema(work_, work_.LocalFitList.Intervals, Request());
+      dialog.Current().Symmetry
+          ? session::TimeIntervalsBySymmetry(work_, work_.LocalFitList.Intervals, request)
+          : session::TimeAllExtrema(work_, work_.LocalFitList.Intervals, request);
   work_.LocalFitList.Current = static_cast<int>(work_.LocalFitList.Intervals.size()) - 1;
   dialog.AddLines(run.Lines);
   context_.Present(run.Result);
@@ -111,9 +120,87 @@ void ExtremaCommands::Finish() {
 void ExtremaCommands::ChooseOnCurrent() {
   analysis::LocalFitRequest request = Request();
   request.Rows = work_.LocalFitList.Intervals[work_.LocalFitList.Current];
-  const session::LocalFitRun run = session::TimeExtremum(work_, request);
+  const session::LocalFitRun run =
+      context_.Dialog().LocalFit.Current().Symmetry
+          ? session::TimeIntervalsBySymmetry(work_, {request.Rows}, request)
+          : session::TimeExtremum(work_, request);
   context_.Dialog().LocalFit.AddLines(run.Lines);
   context_.Present(run.Result);
+}
+
+bool ExtremaCommands::ChooseTimings(const QString& title, std::vector<std::string>& files,
+                                    bool& quadratic) {
+  FileQuestion question;
+  question.Title = title;
+  question.Filter = "timings (*.ecsv *.csv *.txt *.dat)|*.ecsv;*.csv;*.txt;*.dat|all files|*.*";
+  const QStringList chosen = context_.Ask().ChooseFilesToOpen(question, true);
+  if (chosen.isEmpty()) return false;
+  const Answer answer = context_.Ask().AskYesNoCancel(title, "Fit a quadratic term Q E^2 too?",
+                                                      {"quadratic", "linear", "Cancel"});
+  if (answer == Answer::Cancel) return false;
+  files.clear();
+  for (const QString& name : chosen) files.push_back(name.toStdString());
+  quadratic = answer == Answer::Yes;
+  return true;
+}
+
+void ExtremaCommands::EphemerisFit() {
+  session::EphemerisRequest request;
+  if (!ChooseTimings("Ephemeris fit", request.Files, request.Quadratic)) return;
+  session::EphemerisRun run = session::FitEphemerisToTimings(work_, request);
+  if (run.Result.Refused()) {
+    context_.Present(run.Result);
+    return;
+  }
+  // The report in one box, as zet-batch prints it.
+  QString report;
+  for (const std::string& line : run.Result.Messages) report += QString::fromStdString(line) + "\n";
+  context_.Ask().Inform("Ephemeris fit", report);
+  run.Result.Messages.clear();
+  context_.Present(run.Result);
+  const QString question = QString::fromStdString(
+      "Take T0 = " + base::GeneralText(run.Fit->T0) + ", P = " + base::GeneralText(run.Fit->P) +
+      (run.Fit->Quadratic ? ", Q = " + base::GeneralText(run.Fit->Q) : "") +
+      " as the light elements?");
+  if (context_.Ask().AskYesNoCancel("Ephemeris fit", question) == Answer::Yes)
+    context_.Present(session::TakeFittedElements(work_, *run.Fit));
+}
+
+void ExtremaCommands::OcDiagram() {
+  std::vector<std::string> files;
+  bool quadratic = false;
+  if (!ChooseTimings(OcWindow::Caption, files, quadratic)) return;
+  session::OcDiagramData data = session::OcDiagramOf(files, quadratic);
+  if (data.Result.Refused()) {
+    context_.Present(data.Result);
+    return;
+  }
+  ocFiles_ = files;
+  ocQuadratic_ = quadratic;
+  view::OcDiagram diagram;
+  diagram.Timings = std::move(data.Timings);
+  diagram.Fit = std::move(data.Fit);
+  OcWindow::Handlers handlers;
+  handlers.Save = [this] {
+    FileQuestion question;
+    question.Title = "Save Image As";
+    question.Filter = "JPEG (*.jpg)|*.jpg|PDF (*.pdf)|*.pdf";
+    const std::optional<QString> chosen = context_.Ask().ChooseFileToSave(question);
+    if (!chosen) return;
+    session::OcFigureRequest request{ocFiles_, ocQuadratic_, chosen->toStdString(),
+                                     work_.Export.ExportWidth, work_.Export.ExportHeight};
+    context_.Present(session::SaveOcFigure(work_, request));
+  };
+  handlers.Print = [this] {
+    const QImage image = context_.Dialog().OcView.Rendered(
+        QSize(work_.Export.ExportWidth, work_.Export.ExportHeight));
+    QPrinter printer;
+    if (!context_.Ask().ChoosePrinter(printer)) return;
+    PrintImage(printer, image);
+  };
+  context_.Dialog().OcView.Show(std::move(diagram), QString::fromStdString(files.front()),
+                                std::move(handlers));
+  context_.Present(data.Result);
 }
 
 }  // namespace zet::app

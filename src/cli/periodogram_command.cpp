@@ -36,10 +36,12 @@ const std::string PeriodogramHelpText =
         "(periods A and B in days) a trend of degree S plus M harmonics is fitted by least squares\n"
         "and theta = 1 - S/S0, the share of the variance it explains, written (the window's\n"
         "\"periodogram\"). Options not given keep the values of \"zet.ini\" beside the first\n"
-        "FILE. Writes STEMpStM.p (the parameters) and STEMpStM.dat (frequency and theta per channel)\n"
-        "where STEM is FILE without its extension. A file is refused, as the dialog refuses \"OK\",\n"
-        "when D_phi = (its time span) (1/A - 1/B) M / NF exceeds 0.1, when S + 1 + 2 M exceeds 52 or\n"
-        "NF exceeds 10000000. A channel whose trend-only fit fails is named on stderr and written as\n"
+        "FILE (defaults: A 0.1, B 1, S 0, M 1, NF 1000). Writes STEMpStM.p (the parameters) and\n"
+        "STEMpStM.dat (frequency and theta per channel) where STEM is FILE without its extension.\n"
+        "D_phi = (time span) (1/A - 1/B) M / NF must not exceed 0.1: without --frequencies a file\n"
+        "whose span needs more gets the fewest NF that passes (said on stderr); with it, the file\n"
+        "is refused, as the dialog refuses \"OK\", and the message names the NF needed. A file is\n"
+        "refused too when S + 1 + 2 M exceeds 52 or NF exceeds 10000000. A channel whose trend-only fit fails is named on stderr and written as\n"
         "\"r\" (exit code 1 when a file could not be computed).\n"
         "The highest peak of channel 1 is printed on stderr with its false-alarm probability\n"
         "(Baluev 2008, for trend 0 and one harmonic only: the chance that noise alone gives a peak\n"
@@ -90,9 +92,7 @@ const std::string PeriodogramHelpText =
         "                  independent frequencies, STEMaovStM.dat. Channel 1 only; the summary\n"
         "                  keeps index, best period and the method's statistic first\n"
         "Ctrl+C stops a run of several files cleanly: the files finished keep their periodograms\n"
-        "and the summary holds them (exit code 130). The elapsed time is printed on stderr.\n"
-        "Example: zet-batch periodogram examples/night.dat --pmin 0.05 --pmax 2 --trend 0\n"
-        "         --harmonics 1 --frequencies 4000 --amplitude --window\n") +
+        "and the summary holds them (exit code 130). The elapsed time is printed on stderr.\n") +
     ImportOptionsHelp;
 const char* const PeriodogramHelp = PeriodogramHelpText.c_str();
 

@@ -9,6 +9,7 @@
 #include "cli/subcommands.h"
 #include "session/figures.h"
 #include "session/fit.h"
+#include "session/oc_figure.h"
 #include "session/plot_file.h"
 #include "table/document.h"
 #include "view/export_settings.h"
@@ -69,8 +70,15 @@ constexpr const char* PlotUsage =
     "  --fit         draw the fit of channel 1 with the model of \"zet.ini\" beside FILE and\n"
     "                the model options of \"fit\" on top (zet.ini is left as it is):\n";
 
+constexpr const char* PlotOcUsage =
+    "       zet-batch plot --oc TIMINGS [--quadratic] -o OUT [--size WxH | --preset N]\n"
+    "The O-C diagram of a timings table (\"extrema --timings\", \"oc -o\"): O-C against epoch,\n"
+    "primaries as filled discs, secondaries as open circles, maxima as squares, with error bars,\n"
+    "the linear (or with --quadratic the quadratic) ephemeris fitted to them as a red line and\n"
+    "their residuals below; a PDF for OUT ending in \".pdf\", else a JPEG. The size as above.\n";
 
-const std::string PlotHelpText = std::string(PlotUsage) + FitModelOptionsHelp + ImportOptionsHelp;
+const std::string PlotHelpText =
+    std::string(PlotUsage) + FitModelOptionsHelp + ImportOptionsHelp + PlotOcUsage;
 
 // The size options: --size or --preset in pixels, or --width/--height as printed lengths.
 struct SizeOptions {
@@ -207,9 +215,21 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
   const std::optional<std::string> epoch = arguments.TakeValue("--epoch");
   const std::optional<std::string> binned = arguments.TakeValue("--binned");
   const bool fit = arguments.TakeFlag("--fit");
+  const std::optional<std::string> oc = arguments.TakeValue("--oc");
+  const bool quadratic = arguments.TakeFlag("--quadratic");
   const FitModelOptions model = TakeFitModelOptions(arguments);
   const base::Parallelism threads = TakeThreads(arguments);
   const std::vector<std::string> files = arguments.Operands();
+  if (quadratic && !oc) throw UsageError("--quadratic goes with --oc");
+  if (oc) {
+    if (!files.empty() || size.Colour || allInOne || symbol || from || to || fit || model.Given())
+      throw UsageError("--oc takes the timings, -o and the size only");
+    if (!output) throw UsageError("-o OUT is needed");
+    const view::ExportSettings settings = SettingsOf(size);
+    session::OcFigureRequest request{
+        {*oc}, quadratic, *output, settings.ExportWidth, settings.ExportHeight};
+    return Present(session::SaveOcFigure(session::Workspace{}, request), "plot", out, err);
+  }
   if (files.size() != 1) throw UsageError("one data file is needed");
   if (!output) throw UsageError("-o OUT is needed");
   if (from.has_value() != to.has_value()) throw UsageError("give --from and --to together");

@@ -48,6 +48,11 @@ int RunRefineCommand(std::vector<std::string> args, std::ostream& out, std::ostr
 extern const char* const ExtremaHelp;
 int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
+extern const char* const OcHelp;
+int RunOcCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+extern const char* const EphemerisHelp;
+int RunEphemerisCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
 extern const char* const AirMassHelp;
 int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 extern const char* const ExtinctionHelp;

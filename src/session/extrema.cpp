@@ -1,6 +1,7 @@
 #include "session/extrema.h"
 
 #include "analysis/ephemeris.h"
+#include "analysis/timing_windows.h"
 #include "base/text_file.h"
 #include "session/fit.h"
 #include "session/report_file.h"
@@ -20,6 +21,18 @@ ExtremumIntervals ReadIntervals(const Workspace& work, const std::string& file) 
   if (!base::FileCanBeRead(intervals.File)) {
     intervals.Result =
         Outcome::Refuse("file with intervals for extrema " + intervals.File + " not found");
+    return intervals;
+  }
+  // A list of times: their rows, with the form said and the windows left out named.
+  const analysis::WindowList windows = analysis::ReadTimingWindows(intervals.File, work.Table);
+  if (windows.Form == analysis::IntervalForm::Times) {
+    for (const analysis::TimingWindow& window : windows.Windows)
+      intervals.List.Intervals.push_back(window.Rows);
+    intervals.List.Skipped = windows.Skipped;
+    intervals.Result.Notes.push_back(intervals.File + " read as " +
+                                     analysis::IntervalFormName(windows.Form));
+    for (const std::string& few : windows.TooFew)
+      intervals.Result.Notes.push_back(few + ": skipped");
     return intervals;
   }
   intervals.List = analysis::ReadExtremumIntervals(intervals.File, work.Table.RowCount);

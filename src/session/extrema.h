@@ -23,7 +23,8 @@ inline constexpr const char* SearchCleanMinimaFile = "min3cline.dat";
 std::string ExtremaDataFile(const Workspace& work);
 
 // The intervals of the point-list file `file` (empty: the one beside the data file); refused
-// when it cannot be read.
+// when it cannot be read. A list of pairs of times gives the rows of each pair, with notes of
+// its form and of the windows with too few points, which are left out.
 struct ExtremumIntervals {
   Outcome Result;
   std::string File;

@@ -17,13 +17,12 @@
 #include "view/export_layout.h"
 #include "view/export_renderer.h"
 #include "view/fit_overlay_renderer.h"
+#include "view/oc_renderer.h"
 #include "view/paper_renderer.h"
 #include "view/periodogram_renderer.h"
 
 namespace zet::view {
-namespace {
 
-// Fonts and painting on images need an application object; a shell has none.
 void EnsureGuiApplication() {
   if (QGuiApplication::instance() != nullptr) return;
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -33,6 +32,8 @@ void EnsureGuiApplication() {
   static std::unique_ptr<QGuiApplication> application =
       std::make_unique<QGuiApplication>(argc, argv);
 }
+
+namespace {
 
 void WriteBytes(const QByteArray& bytes, const std::string& fileName) {
   base::ReplacingFile file(fileName);
@@ -211,6 +212,20 @@ void WritePeriodogramFigure(const analysis::PeriodogramCurve& curve,
     return true;
   };
   WriteDrawing(drawing, figure.Dpi, format, fileName);
+}
+
+void WriteOcFigure(const OcDiagram& diagram, int width, int height, const std::string& fileName) {
+  const FigureFormat format = FormatOrRefuse(fileName);
+  EnsureGuiApplication();
+  Drawing drawing;
+  drawing.Width = width;
+  drawing.Height = height;
+  const OcMapping mapping = MapOcDiagram(diagram, width, height);
+  drawing.Draw = [&](QPainter& painter) {
+    DrawOcDiagram(painter, mapping, diagram, width, height);
+    return true;
+  };
+  WriteDrawing(drawing, 0, format, fileName);
 }
 
 }  // namespace zet::view

@@ -32,6 +32,10 @@ struct ExportFigure {
   int BinnedMeans = 0;  // phase pictures of the paper style: bins of the means drawn
 };
 
+// Fonts and painting on images need an application object; a shell has none: one on the
+// offscreen platform is started when the process has none.
+void EnsureGuiApplication();
+
 // Draws the export of a located view and writes it in the format of the name's extension
 // (FigureFormatOf): a JPEG at quality 100, a lossless PNG, a vector PDF or SVG of the picture's
 // size (the paper style's PDF page is the figure at `Dpi`); through a replacing file always.
@@ -58,5 +62,9 @@ struct PeriodogramFigure {
 void WritePeriodogramFigure(const analysis::PeriodogramCurve& curve,
                             const std::vector<analysis::PeriodogramPeak>& peaks,
                             const PeriodogramFigure& figure, const std::string& fileName);
+
+struct OcDiagram;
+// The O-C diagram at width x height, written as WriteExportFigure writes.
+void WriteOcFigure(const OcDiagram& diagram, int width, int height, const std::string& fileName);
 
 }  // namespace zet::view

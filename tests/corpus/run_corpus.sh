@@ -50,6 +50,10 @@ awk 'BEGIN { for (i = 0; i < 400; i++) { t = 2455000 + i * 0.01
 # Keys 9 and 0 of the periodic star: around the minima at rows 20 and 100, the maximum at 60.
 printf '10 2455000.10000 30 2455000.30000\r\n50 2455000.50000 70 2455000.70000\r\n' >periodic.da!
 printf '90 2455000.90000 110 2455001.10000\r\n' >>periodic.da!
+printf '2455000.1 2455000.3\n2455000.5 2455000.7\n2455000.9 2455000.93\n' >periodic.times
+printf '%s\n' '# typed in' '2453320.21346 0.00025 p' '2453680.60791 0.00025 s' \
+  '2454040.20439 0.00029' '2454439.80158 0.00036 s' '2455000.20026 0.00059 p' \
+  '2455720.20222 0.00040 p' '2456080.60505 0.00031' '2457520.22953 0.00041 p' >literature.txt
 # Fluxes: two channels, one cell exactly 0, one absent.
 awk 'BEGIN { for (i = 0; i < 30; i++) { f = sprintf("%.3f", 1000 + 200 * sin(i * 0.4))
   if (i == 7) f = "0"; if (i == 12) f = "r"
@@ -111,7 +115,7 @@ zb() {
 
 begin help
 for c in info save fit periodogram means summary-merge comparison barycentric resolve fold refine \
-  extrema airmass extinction predict transform random; do
+  extrema oc ephemeris airmass extinction predict transform random; do
   zb "$c" --help
 done
 begin usage-errors night3.dat
@@ -205,6 +209,19 @@ zb extrema periodic.dat --intervals keys.txt --best
 zb extrema periodic.dat --intervals none.txt
 begin extrema-search periodic.dat
 zb extrema periodic.dat --search --threads 2
+begin extrema-timings periodic.dat periodic.times
+zb extrema periodic.dat --intervals periodic.times --epoch 2455000.2 --period 0.8 --timings t.csv
+zb extrema periodic.dat --around-ephemeris --secondary --epoch 2455000.2 --period 0.8 \
+  --timings t.csv
+zb extrema periodic.dat --around-ephemeris --half-width 0.1 --method kvw --timings t.ecsv \
+  --threads 2
+zb extrema periodic.dat --half-width 0.1
+begin oc literature.txt
+zb oc literature.txt --epoch 2455000.2 --period 0.8 -o oc.ecsv
+zb ephemeris literature.txt --epoch 2455000.2 --period 0.8 --quadratic -o elements.csv
+zb ephemeris literature.txt
+zb ephemeris oc.ecsv --weights equal -o elements.ecsv
+zb predict --from-ephemeris elements.csv --from 2457000 --to 2457002
 
 begin fold periodic.dat
 zb fold periodic.dat --period 0.8 --epoch 2455000.2 -o folded
@@ -368,9 +385,13 @@ if "$zet" --help | grep -q '^  plot '; then
   zb plot --periodogram periodic.dat.none -o none.png
   zb frequencies periodic.dat --max 1 --window window.dat
   zb plot --spectrum window.dat -o window.svg --style paper --width 88mm --dpi 100
+  begin plot-oc literature.txt
+  zb oc literature.txt --epoch 2455000.2 --period 0.8 -o oc.ecsv
+  zb plot --oc oc.ecsv --quadratic -o oc.jpg --size 500x360
+  zb plot --oc literature.txt -o bare.jpg
 else
   printf '%s\n' commands plot plot-options plot-fit plot-pdf plot-file plot-name plot-paper \
-    plot-periodogram >>"$out/skipped"
+    plot-periodogram plot-oc >>"$out/skipped"
 fi
 finish
 

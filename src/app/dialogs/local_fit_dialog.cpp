@@ -27,6 +27,8 @@ LocalFitDialog::LocalFitDialog(QWidget* parent) : QDialog(parent) {
   auto* group = new QButtonGroup(this);
   group->addButton(fixed_);
   group->addButton(best_);
+  symmetry_ = new QRadioButton(SymmetryCaption, this);
+  group->addButton(symmetry_);
   order_ = new QSpinBox(this);
   order_->setAccessibleName("order");
   order_->setRange(3, 9);
@@ -34,7 +36,7 @@ LocalFitDialog::LocalFitDialog(QWidget* parent) : QDialog(parent) {
   showPhases_ = new QCheckBox("show phases", this);
   writeToFile_ = new QCheckBox("write to file", this);
   for (QWidget* w :
-       std::initializer_list<QWidget*>{fixed_, order_, best_, showPhases_, writeToFile_})
+       std::initializer_list<QWidget*>{fixed_, order_, best_, symmetry_, showPhases_, writeToFile_})
     degrees->addWidget(w);
 
   auto* elements = new QFormLayout;
@@ -63,6 +65,7 @@ LocalFitDialog::LocalFitDialog(QWidget* parent) : QDialog(parent) {
   button("OK", &Handlers::Ok);
   connect(fixed_, &QRadioButton::clicked, this, [this] { Run(handlers_.Refit); });
   connect(best_, &QRadioButton::clicked, this, [this] { Run(handlers_.Refit); });
+  connect(symmetry_, &QRadioButton::clicked, this, [this] { Run(handlers_.Refit); });
   connect(order_, &QSpinBox::valueChanged, this, [this] { Run(handlers_.Refit); });
 }
 
@@ -84,6 +87,7 @@ LocalFitDialog::Choice LocalFitDialog::Current() const {
   choice.Degrees =
       fixed_->isChecked() ? analysis::DegreeChoice::Fixed : analysis::DegreeChoice::Best;
   choice.FixedDegree = order_->value();
+  choice.Symmetry = symmetry_->isChecked();
   choice.ShowPhases = showPhases_->isChecked();
   choice.WriteToFile = writeToFile_->isChecked();
   choice.Epoch = epoch_->text().toStdString();

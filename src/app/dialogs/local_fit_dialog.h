@@ -21,6 +21,7 @@ class LocalFitDialog : public QDialog {
  public:
   static constexpr const char* Caption = "Choose best local fit";
   static constexpr const char* FirstLine = "Table of characteristics of current extremum";
+  static constexpr const char* SymmetryCaption = "Kwee-van Woerden";
 
   struct Handlers {
     std::function<void()> Previous;  // "<-----"
@@ -33,6 +34,7 @@ class LocalFitDialog : public QDialog {
   struct Choice {
     analysis::DegreeChoice Degrees = analysis::DegreeChoice::Best;
     int FixedDegree = 3;
+    bool Symmetry = false;  // "Kwee-van Woerden" instead of the local polynomials
     bool ShowPhases = false;
     bool WriteToFile = false;
     std::string Epoch, Period;
@@ -53,6 +55,7 @@ class LocalFitDialog : public QDialog {
   QPlainTextEdit* table_ = nullptr;
   QRadioButton* fixed_ = nullptr;
   QRadioButton* best_ = nullptr;
+  QRadioButton* symmetry_ = nullptr;
   QSpinBox* order_ = nullptr;
   QCheckBox* showPhases_ = nullptr;
   QCheckBox* writeToFile_ = nullptr;
