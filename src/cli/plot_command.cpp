@@ -75,7 +75,7 @@ constexpr const char* PlotOcUsage =
     "The O-C diagram of a timings table (\"extrema --timings\", \"oc -o\"): O-C against epoch,\n"
     "primaries as filled discs, secondaries as open circles, maxima as squares, with error bars,\n"
     "the linear (or with --quadratic the quadratic) ephemeris fitted to them as a red line and\n"
-    "their residuals below; a PDF for OUT ending in \".pdf\", else a JPEG. The size as above.\n";
+    "their residuals below; the format and the size as above.\n";
 
 const std::string PlotHelpText =
     std::string(PlotUsage) + FitModelOptionsHelp + ImportOptionsHelp + PlotOcUsage;
