@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "analysis/timing_run.h"
 #include "simulated_eclipse.h"
 #include "support/near.h"
+#include "support/one_channel_table.h"
 
 namespace zet::analysis {
 namespace {
@@ -60,6 +64,45 @@ TEST(TimeBySymmetry, RefusesWhatHasNoTimeOfSymmetry) {
       y.push_back(c.Slope * t.back() + c.Curvature * (t.back() - 0.15L) * (t.back() - 0.15L));
     }
     EXPECT_FALSE(TimeBySymmetry(t, y)) << c.Name;
+  }
+}
+
+}  // namespace
+}  // namespace zet::analysis
+
+namespace zet::analysis {
+namespace {
+
+// The same simulated eclipses by the local polynomials of "Choose best local fit" (through the
+// window timing of both methods). The symmetry method finds the true minimum within three of its
+// errors; a polynomial of degree 7 or less follows the Gaussian dip over the whole window only
+// roughly, so its time may be off by more than its error says: within 0.0005 d.
+TEST(TimeWindowsOnEclipses, BothMethodsFindTheKnownMinima) {
+  for (const reference::EclipseCase& c : reference::Eclipses) {
+    const testing::Eclipse e = testing::Simulate(c);
+    const table::ObservationTable table = zet::testing::OneChannel(e.Times, e.Values);
+    TimingWindow window;
+    window.Rows = {1, table.RowCount};
+    window.Kind = TimingKind::Primary;
+    TimingRunRequest request;
+    request.Local.Elements = MakePhaseElements(1, c.Minimum, 0);
+    Timing timed[2];
+    for (const TimingMethod method : {TimingMethod::Polynomial, TimingMethod::Kvw}) {
+      request.Method = method;
+      const std::vector<WindowTiming> run = TimeWindows(table, {window}, request, {}, {1});
+      ASSERT_TRUE(run[0].Timed) << c.Name << " " << MethodName(method);
+      timed[method == TimingMethod::Kvw] = *run[0].Timed;
+      const Timing& t = *run[0].Timed;
+      EXPECT_EQ(t.Kind, TimingKind::Primary) << c.Name;
+      EXPECT_EQ(t.Epoch, 0) << c.Name;
+      const Real bound =
+          method == TimingMethod::Kvw ? 3 * t.Error : std::max<Real>(3 * t.Error, 0.0005L);
+      EXPECT_TRUE(Near(t.OMinusC, 0, bound)) << c.Name << " " << MethodName(method);
+    }
+    EXPECT_EQ(timed[1].Time, TimeBySymmetry(e.Times, e.Values)->Time) << c.Name;
+    EXPECT_TRUE(Near(timed[0].Time, timed[1].Time,
+                     3 * std::hypot(timed[0].Error, timed[1].Error) + 0.0005L))
+        << c.Name;
   }
 }
 

@@ -195,10 +195,13 @@ TEST(TimeWindows, TimesPrimariesAndSecondariesByBothMethods) {
     request.Local.Elements = elements;
     request.Method = method;
     request.Source = "ecl.dat";
+    base::TakeParallelRecord();  // a fresh record for the run on one thread
     const std::vector<WindowTiming> one =
         TimeWindows(table, windows.Windows, request, settings, {1});
+    EXPECT_EQ(base::TakeParallelRecord().WidestCall, 1);
     const std::vector<WindowTiming> four =
         TimeWindows(table, windows.Windows, request, settings, {4});
+    EXPECT_GT(base::TakeParallelRecord().WidestCall, 1);
     ASSERT_EQ(one.size(), 20u);
     for (std::size_t k = 0; k < one.size(); ++k) {
       ASSERT_TRUE(one[k].Timed) << MethodName(method) << " " << k;
