@@ -256,6 +256,7 @@ Outcome RecomputeOC(const Workspace& work, const OcRequest& request) {
   if (read.Timings.empty()) return Outcome::Refuse("no timings read");
   Recompute(read.Timings, request.Elements, request.SecondaryPhase);
   Outcome outcome = read.Result;
+  outcome.Notes.push_back("times in " + table::TimeScaleText(read.Scale));
   outcome.Messages = TimingLines(read.Timings);
   if (!request.Output.empty()) {
     WriteTimingsTable(request.Output, work.Document.LoadedFiles,

@@ -139,6 +139,7 @@ TEST_F(TimingsOperationTest, OcRecomputesEpochsOfTablesAndLists) {
     EXPECT_TRUE(Near(written.Timings[k].OMinusC, expected[k].OMinusC, 1e-12L)) << k;
   }
   EXPECT_EQ(outcome.Messages.size(), 5u);
+  EXPECT_EQ(outcome.Notes, std::vector<std::string>{"times in HJD_UTC"});
 
   dir_.Write("c.csv", "# time_scale: BJD_TDB\r\ntime,error\r\n101,0.01\r\n");
   request.Files.push_back(Path("c.csv"));
