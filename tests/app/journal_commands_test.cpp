@@ -1,11 +1,14 @@
 // The edit journal over the window's commands: whatever a command changes in the table, Ctrl+Z
 // gives back the table as it was and Shift+Ctrl+Z the table as the command left it.
+#include <QComboBox>
+#include <QSpinBox>
 #include <QTimer>
 #include <functional>
 
 #include "app/dialog_driver.h"
 #include "app/dialogs/air_mass_dialog.h"
 #include "app/dialogs/barycentric_dialog.h"
+#include "app/dialogs/comparison_dialog.h"
 #include "app/dialogs/error_bar_settings_dialog.h"
 #include "app/dialogs/symbol_dialog.h"
 #include "app/key_test_support.h"
@@ -28,6 +31,19 @@ class JournalCommandsTest : public KeyWindowTest {
       if (dialog.isVisible()) dialog.reject();
     });
     Trigger(id);
+  }
+
+  // Answers the next "Choose comparison star" with channel 2 at magnitude 10.
+  void AnswerComparison(bool reversed) {
+    QTimer::singleShot(0, window_.get(), [this, reversed] {
+      ComparisonDialog& dialog = window_->Dialog().ComparisonStar;
+      if (!dialog.isVisible()) return;
+      ShownAs<QSpinBox>(dialog, "Number of comparison star")->setValue(2);
+      Field(dialog, "Magnitude of the comparison star")->setText("10");
+      dialog.findChild<QComboBox*>()->setCurrentIndex(reversed ? 1 : 0);
+      Button(dialog, "OK")->click();
+      if (dialog.isVisible()) dialog.reject();
+    });
   }
 
   // A variable and a comparison star, each followed by its error column.
@@ -93,6 +109,17 @@ TEST_F(JournalCommandsTest, EveryCommandThatChangesTheTableIsUndoneAndRedone) {
          WithDialog<AirMassDialog>(
              window_->Dialog().AirMassSettings,
              [](AirMassDialog& dialog) { Button(dialog, "OK")->click(); }, ActionId::ZOfM);
+       }},
+      {"&De-trending", [this] { Key(Qt::Key_P); }, trigger(ActionId::DeTrending)},
+      {"&Set comparison, reversed", none,
+       [this] {
+         AnswerComparison(true);
+         Trigger(ActionId::SetComparison);
+       }},
+      {"Run    m*(x,+-)", [this] { OpenThroughMenu(WritePairs()); },
+       [this] {
+         AnswerComparison(false);
+         Trigger(ActionId::RunMStar);
        }},
       {"&Save Data As merging equal times",
        [this] {
