@@ -203,15 +203,25 @@ TEST_F(JournalCommandsTest, ACommandThatChangesNothingLeavesTheStepsAsTheyWere) 
   EXPECT_EQ(CellsOf(Work().Table), before);
 }
 
-// A step keeps only what its command changed: NSVS moves the times alone.
+// A step keeps only what its command changed: NSVS moves the times alone; a row deleted moves
+// the times and the three channels and changes the counts, no caption and no error.
 TEST_F(JournalCommandsTest, AStepHoldsWhatTheCommandChanged) {
   OpenStar();
   Trigger(ActionId::Nsvs);
   ASSERT_EQ(Work().Journal.Undo.size(), 1u);
-  const session::JournalStep& step = Work().Journal.Undo.back();
-  ASSERT_EQ(step.Columns.size(), 1u);
-  EXPECT_EQ(step.Columns.front().Id, session::TimeColumn);
-  EXPECT_FALSE(step.Shape || step.Labels || step.Errors);
+  const session::JournalStep& times = Work().Journal.Undo.back();
+  ASSERT_EQ(times.Columns.size(), 1u);
+  EXPECT_EQ(times.Columns.front().Id, session::TimeColumn);
+  EXPECT_FALSE(times.Shape || times.Labels || times.Errors);
+
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  ASSERT_EQ(Work().Journal.Undo.size(), 2u);
+  const session::JournalStep& row = Work().Journal.Undo.back();
+  std::vector<int> ids;
+  for (const session::JournalColumn& column : row.Columns) ids.push_back(column.Id);
+  EXPECT_EQ(ids, (std::vector<int>{session::TimeColumn, session::SavedTimeColumn, 1, 2, 3}));
+  EXPECT_TRUE(row.Shape);
+  EXPECT_FALSE(row.Labels || row.Errors);
 }
 
 // A data mode arranges other rows in the table: what was recorded before it is not undone into
