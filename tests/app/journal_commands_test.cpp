@@ -110,6 +110,12 @@ TEST_F(JournalCommandsTest, EveryCommandThatChangesTheTableIsUndoneAndRedone) {
              window_->Dialog().AirMassSettings,
              [](AirMassDialog& dialog) { Button(dialog, "OK")->click(); }, ActionId::ZOfM);
        }},
+      {"Ctrl+click on another channel (rows)",
+       [this] {
+         Key(Qt::Key_Right);
+         Key(Qt::Key_Right);
+       },
+       [this] { Click(PointAt(6, 3) + QPoint(2, 0), Qt::ControlModifier); }},
       {"&De-trending", [this] { Key(Qt::Key_P); }, trigger(ActionId::DeTrending)},
       {"&Set comparison, reversed", none,
        [this] {
