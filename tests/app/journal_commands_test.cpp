@@ -162,10 +162,14 @@ TEST_F(JournalCommandsTest, EveryCommandThatChangesTheTableIsUndoneAndRedone) {
     ASSERT_NE(after, before) << c.Name << " changes nothing";
     Undo();
     EXPECT_EQ(CellsOf(Work().Table), before) << c.Name << " undone";
-    if (fromFile) EXPECT_FALSE(Marked()) << c.Name << " undone to the file's data";
+    if (fromFile) {
+      EXPECT_FALSE(Marked()) << c.Name << " undone to the file's data";
+    }
     Redo();
     EXPECT_EQ(CellsOf(Work().Table), after) << c.Name << " redone";
-    if (fromFile) EXPECT_TRUE(Marked()) << c.Name << " redone, unlike the file";
+    if (fromFile) {
+      EXPECT_TRUE(Marked()) << c.Name << " redone, unlike the file";
+    }
     Undo();
     EXPECT_EQ(CellsOf(Work().Table), before) << c.Name << " undone again";
   }
