@@ -176,7 +176,9 @@ std::vector<KeyCommands::KeyRow> KeyCommands::KeyTable() {
   auto journaled = [this](Edit edit, auto handler) {
     return [this, edit, handler](M held) {
       Record(edit);
-      return handler(held);
+      const KeyEffect effect = handler(held);
+      Recorded(edit);
+      return effect;
     };
   };
   // In "single chanel" another channel becomes channel 1: the steps recorded on the one shown
@@ -383,7 +385,8 @@ void KeyCommands::Record(Edit edit) {
       dropped = session::RecordDeletion(work.Journal);
       break;
     case Edit::Table:
-      dropped = session::RecordTable(work.Journal, work.Table);
+      // What the key changed is known only after it: Recorded keeps that.
+      session::BeginEdit(work.Journal, work.Table);
       break;
     case Edit::CursorChannel:
       dropped = session::RecordChannels(
@@ -393,7 +396,16 @@ void KeyCommands::Record(Edit edit) {
       dropped = session::RecordChannels(work.Journal, work.Table, {2});
       break;
   }
-  if (!dropped) return;
+  if (dropped) TellDropped();
+}
+
+void KeyCommands::Recorded(Edit edit) {
+  if (edit != Edit::Table) return;
+  if (session::FinishEdit(work_.Journal, work_.Table) == session::EditEnd::KeptOldestDropped)
+    TellDropped();
+}
+
+void KeyCommands::TellDropped() {
   session::Outcome outcome;
   outcome.Notes.push_back(session::JournalDroppedText);
   window_.Present(outcome);

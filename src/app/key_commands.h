@@ -52,9 +52,11 @@ class KeyCommands {
     std::function<view::KeyEffect(Qt::KeyboardModifiers)> Handler;
   };
   std::vector<KeyRow> KeyTable();
-  // What an editing key records in the journal before it edits.
+  // What an editing key records in the journal before it edits, and keeps of it after.
   enum class Edit { Deletion, Table, CursorChannel, Channel2 };
   void Record(Edit edit);
+  void Recorded(Edit edit);
+  void TellDropped();
   // The first row for this key and these modifiers whose needs the workspace gives.
   const KeyRow* Find(view::KeyId key, Qt::KeyboardModifiers modifiers) const;
   bool Built(const KeyRow& row) const;

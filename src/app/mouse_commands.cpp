@@ -116,10 +116,15 @@ void MouseCommands::Release(const QMouseEvent& event) {
       // The press is on the picture on screen: it maps through that picture's layout. Deleted
       // rows come back with one Ctrl+Z, deleted points one at a time from the log.
       session::Outcome outcome;
-      bool dropped = session::RecordTable(work_.Journal, work_.Table);
+      session::BeginEdit(work_.Journal, work_.Table);
       const view::RangeDeletion done = view::DeleteRangeByClick(
           work_.View, work_.Buffers.Layout, work_.Table, press_.x(), press_.y());
-      if (done.RowsDeleted == 0) session::ForgetLastStep(work_.Journal);
+      bool dropped = false;
+      if (done.RowsDeleted == 0)
+        session::ForgetLastStep(work_.Journal);
+      else
+        dropped =
+            session::FinishEdit(work_.Journal, work_.Table) == session::EditEnd::KeptOldestDropped;
       for (int p = 0; p < done.PointsDeleted; ++p)
         dropped = session::RecordDeletion(work_.Journal) || dropped;
       if (dropped) outcome.Notes.push_back(session::JournalDroppedText);

@@ -161,10 +161,6 @@ bool RecordChannels(EditJournal& journal, const table::ObservationTable& table,
   return Push(journal, std::move(step));
 }
 
-bool RecordTable(EditJournal& journal, const table::ObservationTable& table) {
-  return Push(journal, Everything(table));
-}
-
 void BeginEdit(EditJournal& journal, const table::ObservationTable& table) {
   JournalStep step = Everything(table);
   journal.Bytes += step.Bytes();

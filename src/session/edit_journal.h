@@ -1,8 +1,9 @@
 #pragma once
 // The edit journal: each command that changes the table records, before it changes it, the
-// columns it is about to touch (or, for a point deletion, only that it was one: the deletion log
-// already keeps the cell). Undo swaps the recorded columns with the table's, so the same step,
-// now holding what undo replaced, is the redo. Bounded in memory: the oldest steps go first.
+// columns it is about to touch, or the whole table and after the edit keeps of it only what
+// changed (for a point deletion only that it was one: the deletion log already keeps the cell).
+// Undo swaps the recorded parts with the table's, so the same step, now holding what undo
+// replaced, is the redo. Bounded in memory: the oldest steps go first.
 #include <array>
 #include <cstddef>
 #include <deque>
@@ -67,10 +68,9 @@ struct EditJournal {
 // oldest steps were dropped to stay within the limit.
 bool RecordChannels(EditJournal& journal, const table::ObservationTable& table,
                     const std::vector<int>& channels);
-// Before an edit that may move rows or channels: every column, the counts, the deletion log.
-bool RecordTable(EditJournal& journal, const table::ObservationTable& table);
-// Before an edit whose reach is not known beforehand: everything, as RecordTable, with the bound
-// and the redo steps left as they are until FinishEdit.
+// Before an edit that may move rows or channels, or whose reach is not known beforehand: every
+// column, the counts and the deletion log, the captions, the error pairs; the bound and the redo
+// steps are left as they are until FinishEdit.
 void BeginEdit(EditJournal& journal, const table::ObservationTable& table);
 enum class EditEnd { Unchanged, Kept, KeptOldestDropped };
 // After it: the step keeps only what the edit changed, and goes when it changed nothing (the

@@ -13,21 +13,7 @@ namespace {
 
 using zet::testing::Near;
 
-class ErrorPairsTest : public WindowTest {
- protected:
-  // A variable and a comparison star, each followed by its error column.
-  QString WritePairs() {
-    QByteArray text;
-    for (int i = 0; i < 6; ++i) {
-      text += QByteArray::number(2455000.1 + 0.1 * i, 'f', 5) + " " +
-              QByteArray::number(12.0 + 0.1 * i, 'f', 4) + " " +
-              QByteArray::number(0.01 * (i + 1), 'f', 4) + " " +
-              QByteArray::number(11.0 + 0.05 * i, 'f', 4) + " " +
-              QByteArray::number(0.02 * (6 - i), 'f', 4) + "\n";
-    }
-    return Write("pairs.dat", text);
-  }
-};
+using ErrorPairsTest = WindowTest;
 
 TEST_F(ErrorPairsTest, SwitchPairsTheChannelsAndBack) {
   Start();

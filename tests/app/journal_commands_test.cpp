@@ -1,11 +1,14 @@
 // The edit journal over the window's commands: whatever a command changes in the table, Ctrl+Z
 // gives back the table as it was and Shift+Ctrl+Z the table as the command left it.
+#include <QComboBox>
+#include <QSpinBox>
 #include <QTimer>
 #include <functional>
 
 #include "app/dialog_driver.h"
 #include "app/dialogs/air_mass_dialog.h"
 #include "app/dialogs/barycentric_dialog.h"
+#include "app/dialogs/comparison_dialog.h"
 #include "app/dialogs/error_bar_settings_dialog.h"
 #include "app/dialogs/symbol_dialog.h"
 #include "app/key_test_support.h"
@@ -30,16 +33,17 @@ class JournalCommandsTest : public KeyWindowTest {
     Trigger(id);
   }
 
-  // A variable and a comparison star, each followed by its error column.
-  QString WritePairs() {
-    QByteArray text;
-    for (int i = 0; i < 6; ++i)
-      text += QByteArray::number(2455000.1 + 0.1 * i, 'f', 5) + " " +
-              QByteArray::number(12.0 + 0.1 * i, 'f', 4) + " " +
-              QByteArray::number(0.01 * (i + 1), 'f', 4) + " " +
-              QByteArray::number(11.0 + 0.05 * i, 'f', 4) + " " +
-              QByteArray::number(0.02 * (6 - i), 'f', 4) + "\n";
-    return Write("pairs.dat", text);
+  // Answers the next "Choose comparison star" with channel 2 at magnitude 10.
+  void AnswerComparison(bool reversed) {
+    QTimer::singleShot(0, window_.get(), [this, reversed] {
+      ComparisonDialog& dialog = window_->Dialog().ComparisonStar;
+      if (!dialog.isVisible()) return;
+      ShownAs<QSpinBox>(dialog, "Number of comparison star")->setValue(2);
+      Field(dialog, "Magnitude of the comparison star")->setText("10");
+      dialog.findChild<QComboBox*>()->setCurrentIndex(reversed ? 1 : 0);
+      Button(dialog, "OK")->click();
+      if (dialog.isVisible()) dialog.reject();
+    });
   }
 };
 
@@ -94,6 +98,23 @@ TEST_F(JournalCommandsTest, EveryCommandThatChangesTheTableIsUndoneAndRedone) {
              window_->Dialog().AirMassSettings,
              [](AirMassDialog& dialog) { Button(dialog, "OK")->click(); }, ActionId::ZOfM);
        }},
+      {"Ctrl+click on another channel (rows)",
+       [this] {
+         Key(Qt::Key_Right);
+         Key(Qt::Key_Right);
+       },
+       [this] { Click(PointAt(6, 3) + QPoint(2, 0), Qt::ControlModifier); }},
+      {"&De-trending", [this] { Key(Qt::Key_P); }, trigger(ActionId::DeTrending)},
+      {"&Set comparison, reversed", none,
+       [this] {
+         AnswerComparison(true);
+         Trigger(ActionId::SetComparison);
+       }},
+      {"Run    m*(x,+-)", [this] { OpenThroughMenu(WritePairs()); },
+       [this] {
+         AnswerComparison(false);
+         Trigger(ActionId::RunMStar);
+       }},
       {"&Save Data As merging equal times",
        [this] {
          // The first channel's values become the times: two rows share one.
@@ -129,10 +150,14 @@ TEST_F(JournalCommandsTest, EveryCommandThatChangesTheTableIsUndoneAndRedone) {
     ASSERT_NE(after, before) << c.Name << " changes nothing";
     Undo();
     EXPECT_EQ(CellsOf(Work().Table), before) << c.Name << " undone";
-    if (fromFile) EXPECT_FALSE(Marked()) << c.Name << " undone to the file's data";
+    if (fromFile) {
+      EXPECT_FALSE(Marked()) << c.Name << " undone to the file's data";
+    }
     Redo();
     EXPECT_EQ(CellsOf(Work().Table), after) << c.Name << " redone";
-    if (fromFile) EXPECT_TRUE(Marked()) << c.Name << " redone, unlike the file";
+    if (fromFile) {
+      EXPECT_TRUE(Marked()) << c.Name << " redone, unlike the file";
+    }
     Undo();
     EXPECT_EQ(CellsOf(Work().Table), before) << c.Name << " undone again";
   }
@@ -176,7 +201,9 @@ TEST_F(JournalCommandsTest, ACommandThatChangesNothingLeavesTheStepsAsTheyWere) 
   EXPECT_EQ(CellsOf(Work().Table), before);
 }
 
-// A step keeps only what its command changed: NSVS moves the times, and their offset with them.
+// A step keeps only what its command changed: NSVS moves the times, and their offset with them;
+// a row deleted moves the times and the three channels and changes the counts, no caption and no
+// error.
 TEST_F(JournalCommandsTest, AStepHoldsWhatTheCommandChanged) {
   OpenStar();
   const table::TimeScale times = Work().Table.Times;
@@ -188,6 +215,16 @@ TEST_F(JournalCommandsTest, AStepHoldsWhatTheCommandChanged) {
   EXPECT_FALSE(step.Shape || step.Errors);
   Undo();
   EXPECT_EQ(Work().Table.Times, times);
+  Redo();
+
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  ASSERT_EQ(Work().Journal.Undo.size(), 2u);
+  const session::JournalStep& row = Work().Journal.Undo.back();
+  std::vector<int> ids;
+  for (const session::JournalColumn& column : row.Columns) ids.push_back(column.Id);
+  EXPECT_EQ(ids, (std::vector<int>{session::TimeColumn, session::SavedTimeColumn, 1, 2, 3}));
+  EXPECT_TRUE(row.Shape);
+  EXPECT_FALSE(row.Labels || row.Errors);
 }
 
 // A data mode arranges other rows in the table: what was recorded before it is not undone into

@@ -73,6 +73,19 @@ class WindowTest : public ::testing::Test {
     return Write(name, text);
   }
 
+  // Six rows of a variable and a comparison star, each followed by its error column.
+  QString WritePairs() {
+    QByteArray text;
+    for (int i = 0; i < 6; ++i) {
+      text += QByteArray::number(2455000.1 + 0.1 * i, 'f', 5) + " " +
+              QByteArray::number(12.0 + 0.1 * i, 'f', 4) + " " +
+              QByteArray::number(0.01 * (i + 1), 'f', 4) + " " +
+              QByteArray::number(11.0 + 0.05 * i, 'f', 4) + " " +
+              QByteArray::number(0.02 * (6 - i), 'f', 4) + "\n";
+    }
+    return Write("pairs.dat", text);
+  }
+
   void OpenThroughMenu(const QString& file) {
     prompter_.OpenAnswers.push_back({file});
     Trigger(ActionId::Open);
