@@ -169,18 +169,20 @@ PeriodogramScan ScanByMethod(Workspace& work, const PeriodogramRequest& request,
 }  // namespace
 
 std::string SpanRefusal(const analysis::PeriodogramCheck& check) {
-  const std::string fewest =
-      check.FewestFrequencies > 0
-          ? "; --frequencies " + std::to_string(check.FewestFrequencies) +
-                " is the fewest for D_phi <= 0.1"
-          : "; not even --frequencies " + std::to_string(analysis::MaxFrequencyCount) +
-                " gives D_phi <= 0.1: decrease the period interval";
+  const std::string fewest = check.FewestFrequencies > 0
+                                 ? "; --frequencies " + std::to_string(check.FewestFrequencies) +
+                                       " is the fewest for D_phi <= 0.1"
+                                 : "; not even --frequencies " +
+                                       std::to_string(analysis::MaxFrequencyCount) +
+                                       " gives D_phi <= 0.1: decrease the period interval";
   return check.DeltaTText + " " + check.DPhiText + ": " + check.Hint + fewest;
 }
 
 std::string ChosenCountNote(const analysis::PeriodogramCheck& check) {
-  return std::to_string(check.Values.FrequencyCount) + " test frequencies, the fewest for D_phi <= "
-         "0.1 over " + check.DeltaTText + " (--frequencies gives another count)";
+  return std::to_string(check.Values.FrequencyCount) +
+         " test frequencies, the fewest for D_phi <= "
+         "0.1 over " +
+         check.DeltaTText + " (--frequencies gives another count)";
 }
 
 std::string PeriodogramStemIn(const std::string& folder, const std::string& documentPath) {
