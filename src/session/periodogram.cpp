@@ -377,6 +377,8 @@ NightsScan ScanNights(Workspace& work, const NightsRequest& request,
     summary.Add(result.Result.S0[0], nightTheta);
     deltaOmega = result.Result.DeltaOmega;
     lastPeriodogram = result.PeriodogramFile;
+    batch.Outcome.FilesWritten.push_back(result.ParameterFile);
+    batch.Outcome.FilesWritten.push_back(result.PeriodogramFile);
     ++batch.NightsComputed;
   }
   if (!lastPeriodogram.empty()) {

@@ -104,7 +104,7 @@ TEST_F(PeriodogramCommandTest, BatchWritesEveryNightAndTheSummary) {
                      out, err),
             0)
       << err.str();
-  EXPECT_EQ(out.str(), "2 nights\nperiod.dat\n");
+  EXPECT_EQ(out.str(), "2 nights\nn1p0t1.p\nn1p0t1.dat\nn2p0t1.p\nn2p0t1.dat\nperiod.dat\n");
   EXPECT_TRUE(fs::exists(dir_ / "n1p0t1.dat"));
   EXPECT_TRUE(fs::exists(dir_ / "n2p0t1.p"));
   const std::string summary = Read("period.dat");
