@@ -62,8 +62,12 @@ Real DPhi(const PeriodogramSettings& v, Real deltaT, int frequencyCount) {
 }
 
 // "OK" is enabled up to 0.1001 but the dialog still shows the hint above 0.1.
-bool Passes(Real dPhi) { return dPhi <= 0.1001L; }
-bool WithoutHint(Real dPhi) { return !(dPhi > 0.1L); }
+bool Passes(Real dPhi) {
+  return dPhi <= 0.1001L;
+}
+bool WithoutHint(Real dPhi) {
+  return !(dPhi > 0.1L);
+}
 
 // The estimate from the bound, then corrected by the check's own arithmetic, so that the count
 // found is the first for which the check shows no hint.
@@ -106,7 +110,8 @@ PeriodogramCheck CheckPeriodogramFields(const PeriodogramFields& fields, Real de
   check.DeltaTText = "Delta t=" + base::GeneralText(deltaT);
   check.D_phi = DPhi(v, deltaT, v.FrequencyCount);
   check.DPhiText = "D_phi=" + base::GeneralText(check.D_phi) + "  must be <0.1";
-  if (!WithoutHint(check.D_phi)) check.Hint = "Increase number of points or decrease period interval";
+  if (!WithoutHint(check.D_phi))
+    check.Hint = "Increase number of points or decrease period interval";
   check.OkEnabled = Passes(check.D_phi);
   check.FewestFrequencies = FewestFrequencies(v, deltaT);
   return check;

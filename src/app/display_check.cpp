@@ -4,7 +4,9 @@ namespace zet::app {
 
 namespace {
 
-bool Named(const char* value) { return value != nullptr && *value != '\0'; }
+bool Named(const char* value) {
+  return value != nullptr && *value != '\0';
+}
 
 }  // namespace
 

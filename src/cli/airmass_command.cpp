@@ -3,8 +3,8 @@
 #include <string>
 
 #include "cli/arguments.h"
-#include "cli/output_name.h"
 #include "cli/import_options.h"
+#include "cli/output_name.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "cli/table_output.h"
@@ -108,7 +108,8 @@ int RunExtinction(std::vector<std::string> args, std::ostream& out, std::ostream
     return status;
   if (const int status = Present(session::AddAirMass(work, coordinates), "extinction", out, err))
     return status;
-  return Present(session::FitExtinction(work, *catalogueName, OutputName(*output, ".dat"), true), "extinction", out, err);
+  return Present(session::FitExtinction(work, *catalogueName, OutputName(*output, ".dat"), true),
+                 "extinction", out, err);
 }
 
 }  // namespace zet::cli

@@ -10,6 +10,7 @@
 #include "base/thread_pool.h"
 #include "cli/arguments.h"
 #include "cli/import_options.h"
+#include "cli/present.h"
 #include "cli/stop_on_signals.h"
 #include "cli/subcommands.h"
 #include "session/extrema.h"
@@ -167,6 +168,7 @@ int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ost
     out << "maxima: " << run.Found->Maxima << " candidates, " << run.Found->CleanMaxima << " kept\n"
         << "minima: " << run.Found->Minima << " candidates, " << run.Found->CleanMinima
         << " kept\n";
+    ListFiles(run.Result.FilesWritten, out);
     return 0;
   }
 

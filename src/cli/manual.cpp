@@ -9,8 +9,8 @@ namespace zet::cli {
 namespace {
 
 bool OptionCharacter(char c) {
-  return std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) ||
-         c == '-';
+  return std::islower(static_cast<unsigned char>(c)) ||
+         std::isdigit(static_cast<unsigned char>(c)) || c == '-';
 }
 
 // Text as troff prints it: backslashes and minus signs escaped, a line that would read as a
@@ -87,7 +87,8 @@ std::string BashCompletion(const std::vector<SubCommand>& commands) {
          << "  local cur=${COMP_WORDS[COMP_CWORD]} options\n"
          << "  COMPREPLY=()\n"
          << "  if [ \"$COMP_CWORD\" -eq 1 ]; then\n"
-         << "    COMPREPLY=($(compgen -W \"" << Joined(names) << " --help --version\" -- \"$cur\"))\n"
+         << "    COMPREPLY=($(compgen -W \"" << Joined(names)
+         << " --help --version\" -- \"$cur\"))\n"
          << "    return 0\n"
          << "  fi\n"
          << "  [[ $cur == -* ]] || return 0\n"

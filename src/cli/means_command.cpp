@@ -4,8 +4,8 @@
 #include "analysis/binning.h"
 #include "analysis/nightly_means.h"
 #include "cli/arguments.h"
-#include "cli/output_name.h"
 #include "cli/import_options.h"
+#include "cli/output_name.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "cli/table_output.h"
@@ -98,7 +98,8 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   }
   if (lines) {
     work.Settings.RunningMeans.LineIntervals = intervals;
-    return Present(session::SaveLineIntervals(work, OutputName(*output, ".dat")), "means", out, err);
+    return Present(session::SaveLineIntervals(work, OutputName(*output, ".dat")), "means", out,
+                   err);
   }
   if (nightly) {
     const int channel =
@@ -112,7 +113,8 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
                    "means", out, err);
   }
   if (channelMean)
-    return Present(session::SaveChannelMeans(work, output ? OutputName(*output, ".dat") : ""), "means", out, err);
+    return Present(session::SaveChannelMeans(work, output ? OutputName(*output, ".dat") : ""),
+                   "means", out, err);
   const session::Outcome outcome = session::AddGeometricMean(work);
   if (const int status = Present(outcome, "means", out, err)) return status;
   return Present(session::SaveTable(work, TableOutput(*output, format)), "means", out, err);

@@ -2,9 +2,9 @@
 #include <variant>
 
 #include "cli/arguments.h"
-#include "cli/output_name.h"
 #include "cli/fit_options.h"
 #include "cli/import_options.h"
+#include "cli/output_name.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/figures.h"

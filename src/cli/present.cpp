@@ -30,6 +30,8 @@ void ListFiles(const std::vector<std::string>& files, std::ostream& out) {
   for (const std::string& file : files) out << file << "\n";
 }
 
-void SetQuiet(bool quiet) { quietRun = quiet; }
+void SetQuiet(bool quiet) {
+  quietRun = quiet;
+}
 
 }  // namespace zet::cli

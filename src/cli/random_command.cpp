@@ -41,7 +41,8 @@ int RunRandom(std::vector<std::string> args, std::ostream& out, std::ostream&) {
     seed = IntegerArgument("--seed", *seedText, {0, MaxInteger, "--seed: give a number from 0"});
   }
   transforms::RandomGenerator generator(static_cast<std::uint32_t>(seed));
-  const session::Outcome outcome = session::GenerateRandom(request, generator, OutputName(*output, ".dat"));
+  const session::Outcome outcome =
+      session::GenerateRandom(request, generator, OutputName(*output, ".dat"));
   // The file first, then the message of the desktop command.
   ListFiles(outcome.FilesWritten, out);
   out << outcome.Messages.front() << "\n";

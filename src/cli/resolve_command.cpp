@@ -9,6 +9,7 @@
 #include "astro/stars_list.h"
 #include "base/errors.h"
 #include "cli/arguments.h"
+#include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/astro.h"
 
@@ -77,12 +78,14 @@ int RunResolve(std::vector<std::string> args, std::ostream& out, std::ostream& e
         << "\n";
     return 1;
   }
+  session::Outcome kept;
   if (lookup.Added) {
-    const session::Outcome kept = session::KeepStarsList(place, items);
+    kept = session::KeepStarsList(place, items);
     for (const std::string& note : kept.Notes) err << "zet-batch resolve: " << note << "\n";
   }
   out << "identifier: " << lookup.Reply.Name << "\ncoordinates: " << lookup.Reply.CoordinateText
       << "\n";
+  ListFiles(kept.FilesWritten, out);
   return 0;
 }
 

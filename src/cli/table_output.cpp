@@ -18,10 +18,17 @@ session::SaveRequest TableOutput(const std::string& file,
   // loaded file, never one it derived.
   const char* extension = "";
   switch (format.value_or(formats::TableFormat::Dat)) {
-    case formats::TableFormat::Dat: break;
-    case formats::TableFormat::Ecsv: extension = ".ecsv"; break;
-    case formats::TableFormat::Csv: extension = ".csv"; break;
-    case formats::TableFormat::Fits: extension = ".fits"; break;
+    case formats::TableFormat::Dat:
+      break;
+    case formats::TableFormat::Ecsv:
+      extension = ".ecsv";
+      break;
+    case formats::TableFormat::Csv:
+      extension = ".csv";
+      break;
+    case formats::TableFormat::Fits:
+      extension = ".fits";
+      break;
   }
   session::SaveRequest request(*extension == '\0' ? file : OutputName(file, extension));
   request.Format = format;

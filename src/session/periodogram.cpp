@@ -215,18 +215,20 @@ std::vector<analysis::WindowPeak> WriteSpectralWindow(
 }  // namespace
 
 std::string SpanRefusal(const analysis::PeriodogramCheck& check) {
-  const std::string fewest =
-      check.FewestFrequencies > 0
-          ? "; --frequencies " + std::to_string(check.FewestFrequencies) +
-                " is the fewest for D_phi <= 0.1"
-          : "; not even --frequencies " + std::to_string(analysis::MaxFrequencyCount) +
-                " gives D_phi <= 0.1: decrease the period interval";
+  const std::string fewest = check.FewestFrequencies > 0
+                                 ? "; --frequencies " + std::to_string(check.FewestFrequencies) +
+                                       " is the fewest for D_phi <= 0.1"
+                                 : "; not even --frequencies " +
+                                       std::to_string(analysis::MaxFrequencyCount) +
+                                       " gives D_phi <= 0.1: decrease the period interval";
   return check.DeltaTText + " " + check.DPhiText + ": " + check.Hint + fewest;
 }
 
 std::string ChosenCountNote(const analysis::PeriodogramCheck& check) {
-  return std::to_string(check.Values.FrequencyCount) + " test frequencies, the fewest for D_phi <= "
-         "0.1 over " + check.DeltaTText + " (--frequencies gives another count)";
+  return std::to_string(check.Values.FrequencyCount) +
+         " test frequencies, the fewest for D_phi <= "
+         "0.1 over " +
+         check.DeltaTText + " (--frequencies gives another count)";
 }
 
 std::string PeriodogramStemIn(const std::string& folder, const std::string& documentPath) {
@@ -443,6 +445,8 @@ NightsScan ScanNights(Workspace& work, const NightsRequest& request,
     summary.Add(result.Result.S0[0], nightTheta);
     deltaOmega = result.Result.DeltaOmega;
     lastPeriodogram = result.PeriodogramFile;
+    batch.Outcome.FilesWritten.push_back(result.ParameterFile);
+    batch.Outcome.FilesWritten.push_back(result.PeriodogramFile);
     ++batch.NightsComputed;
   }
   if (!lastPeriodogram.empty()) {

@@ -100,7 +100,8 @@ struct NightsRequest {
 
 struct NightsScan {
   bool Stopped = false;  // the nights scanned before keep their files; no summary
-  // Messages: the time passed, then the report's notes; FilesWritten: "period.dat".
+  // Messages: the time passed, then the report's notes; FilesWritten: the ".p" and ".dat" of
+  // each night computed, then "period.dat".
   session::Outcome Outcome;
   int Nights = 0;
   int NightsComputed = 0;  // the nights whose channel 1 was computed; they make the summary

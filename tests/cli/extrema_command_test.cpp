@@ -237,7 +237,8 @@ TEST_F(ExtremaCommandTest, SearchFilesOfAShortSeriesStayAsTheyWere) {
   ASSERT_EQ(RunBatch({"extrema", "short.dat", "--search"}, out, err), 0) << err.str();
   EXPECT_EQ(out.str(),
             "maxima: 19 candidates, 1 kept\n"
-            "minima: 23 candidates, 2 kept\n");
+            "minima: 23 candidates, 2 kept\n"
+            "max3.dat\nmin3.dat\nmax3cline.dat\nmin3cline.dat\n");
   EXPECT_EQ(Read("max3.dat"), Maxima);
   EXPECT_EQ(Read("min3.dat"), Minima);
   EXPECT_EQ(Read("max3cline.dat"), CleanMaxima);

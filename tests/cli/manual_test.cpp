@@ -14,7 +14,8 @@ TEST(HelpOptions, TakesEachOptionOnceInOrder) {
   const Case cases[] = {
       {"Usage: x FILE [--pmin A --pmax B] -o OUT\n  --pmin  the least\n",
        {"--pmin", "--pmax", "-o"}},
-      {"(--threads N), \"--all-channels\"; `--format ecsv|csv`", {"--threads", "--all-channels", "--format"}},
+      {"(--threads N), \"--all-channels\"; `--format ecsv|csv`",
+       {"--threads", "--all-channels", "--format"}},
       // Dashes inside words, ranges and minus signs are no options.
       {"a light-curve, JD - 2400000, 1-2, x--y, -5, --, -- ", {}},
       {"-based and -o, [-q]", {"-o", "-q"}},
@@ -23,7 +24,9 @@ TEST(HelpOptions, TakesEachOptionOnceInOrder) {
   for (const Case& c : cases) EXPECT_EQ(HelpOptions(c.Help), c.Options) << c.Help;
 }
 
-int RunNothing(std::vector<std::string>, std::ostream&, std::ostream&) { return 0; }
+int RunNothing(std::vector<std::string>, std::ostream&, std::ostream&) {
+  return 0;
+}
 
 TEST(ManualPage, EveryHelpTextAsTroffPrintsIt) {
   const std::vector<SubCommand> commands = {
@@ -32,9 +35,9 @@ TEST(ManualPage, EveryHelpTextAsTroffPrintsIt) {
   };
   const std::string page = ManualPage(commands, "9.8");
   EXPECT_EQ(page.rfind(".TH ZET-BATCH 1 \"\" \"zet-batch 9.8\"", 0), 0u) << page;
-  for (const char* line :
-       {".SS first\n.nf\nUsage: first \\-\\-a\\-b\n\\&.dot at the start\n\\&'quote at the start\n.fi\n",
-        ".SS second\n.nf\nback\\eslash\nends without a newline\n.fi\n"})
+  for (const char* line : {".SS first\n.nf\nUsage: first \\-\\-a\\-b\n\\&.dot at the "
+                           "start\n\\&'quote at the start\n.fi\n",
+                           ".SS second\n.nf\nback\\eslash\nends without a newline\n.fi\n"})
     EXPECT_NE(page.find(line), std::string::npos) << line << "\nin\n" << page;
   // The usage text of the program itself opens the description.
   EXPECT_NE(page.find(".SH DESCRIPTION\n.nf\nUsage: zet\\-batch COMMAND"), std::string::npos);

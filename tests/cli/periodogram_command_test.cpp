@@ -104,7 +104,7 @@ TEST_F(PeriodogramCommandTest, BatchWritesEveryNightAndTheSummary) {
                      out, err),
             0)
       << err.str();
-  EXPECT_EQ(out.str(), "2 nights\nperiod.dat\n");
+  EXPECT_EQ(out.str(), "2 nights\nn1p0t1.p\nn1p0t1.dat\nn2p0t1.p\nn2p0t1.dat\nperiod.dat\n");
   EXPECT_TRUE(fs::exists(dir_ / "n1p0t1.dat"));
   EXPECT_TRUE(fs::exists(dir_ / "n2p0t1.p"));
   const std::string summary = Read("period.dat");
@@ -387,7 +387,10 @@ TEST_F(PeriodogramCommandTest, TheCountComesFromTheSpanWhenNoneIsGiven) {
     bool Noted;         // the chosen count is noted
   } cases[] = {
       {{"long.dat"}, 0, " 0 1 2284 ", chosen, true},
-      {{"long.dat", "cep.obs.txt", "--summary", "s.txt"}, 0, " 0 1 2284 ", "long.dat: " + chosen,
+      {{"long.dat", "cep.obs.txt", "--summary", "s.txt"},
+       0,
+       " 0 1 2284 ",
+       "long.dat: " + chosen,
        true},
       {{"cep.obs.txt"}, 0, " 0 1 1000 ", "highest peak", false},
       {{"long.dat", "--frequencies", "1000"},
@@ -442,9 +445,9 @@ TEST_F(PeriodogramCommandTest, TheSettingsFileNoteOnlyWhereItChangesTheRun) {
     args.insert(args.end(), c.Options.begin(), c.Options.end());
     std::ostringstream out, err;
     EXPECT_EQ(RunBatch(args, out, err), 0) << err.str();
-    EXPECT_EQ(err.str().find("zet.ini: the periodogram parameters were not taken") !=
-                  std::string::npos,
-              c.Noted)
+    EXPECT_EQ(
+        err.str().find("zet.ini: the periodogram parameters were not taken") != std::string::npos,
+        c.Noted)
         << args.size() << ": " << err.str();
   }
 }

@@ -40,7 +40,9 @@ TEST_F(ResolveCommandTest, ALookupIsPrintedAndKeptAndTheNextOneNeedsNoNetwork) {
     ASSERT_EQ(Run({"R Leo", "--host", server.Host()}), 0) << err_.str();
     EXPECT_NE(server.Request().find("Ident=R+Leo&"), std::string::npos);
   }
-  EXPECT_EQ(out_.str(), "identifier: R Leo\ncoordinates: 09 47 33.48 +11 25 43.6\n");
+  // The list written is named; the stored item below writes nothing.
+  EXPECT_EQ(out_.str(),
+            "identifier: R Leo\ncoordinates: 09 47 33.48 +11 25 43.6\n" + List() + "\n");
   EXPECT_EQ(base::ReadFileText(List(), 1 << 20),
             "alpha Lyr\t18 36 56.3 +38 47 01\r\nR Leo\t09 47 33.48 +11 25 43.6\r\n");
 

@@ -77,7 +77,8 @@ TEST_F(SaveCommandTest, QuietWritesTheSameFilesWithoutListingThem) {
   EXPECT_EQ(out_.str(), "");
   EXPECT_TRUE(fs::exists(In("quiet.dat")));
   ASSERT_EQ(Run({In("star.dat"), "-o", In("loud")}), 0) << err_.str();
-  EXPECT_EQ(out_.str(), In("loud.dat") + "\n" + In("loud.dat.log") + "\n" + In("loud.dat.lov") + "\n");
+  EXPECT_EQ(out_.str(),
+            In("loud.dat") + "\n" + In("loud.dat.log") + "\n" + In("loud.dat.lov") + "\n");
   EXPECT_NE(Run({"-o", In("after"), "--", "--quiet"}), 0);
   EXPECT_NE(err_.str().find("--quiet"), std::string::npos) << err_.str();
 }

@@ -190,7 +190,8 @@ TEST_F(ManyFilesTest, WithoutAGivenCountTheSpanChoosesIt) {
                        "(--frequencies gives another count)\n"),
             std::string::npos)
       << notes;
-  EXPECT_EQ(notes.find("test frequencies, the fewest"), notes.rfind("test frequencies, the fewest"));
+  EXPECT_EQ(notes.find("test frequencies, the fewest"),
+            notes.rfind("test frequencies, the fewest"));
   const std::string kept = base::ReadFileText(In("s1p0t1.p"), 1 << 16);
   const std::string chosen = base::ReadFileText(In("longp0t1.p"), 1 << 16);
   EXPECT_NE(chosen.find(" 20000 "), std::string::npos) << chosen;

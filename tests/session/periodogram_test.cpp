@@ -167,7 +167,9 @@ TEST_F(PeriodogramFilesTest, BatchSummaryOverTheNights) {
   // The night stems are taken in the folder, and the summary is written there.
   const NightsScan batch = ScanNights(work, {{grid}, {"n1 3", "n2 3"}, dir_.string()});
   EXPECT_EQ(batch.Nights, 2);
-  EXPECT_EQ(batch.Outcome.FilesWritten, std::vector<std::string>{Path("period.dat")});
+  EXPECT_EQ(batch.Outcome.FilesWritten,
+            (std::vector<std::string>{Path("n1p0t1.p"), Path("n1p0t1.dat"), Path("n2p0t1.p"),
+                                      Path("n2p0t1.dat"), Path("period.dat")}));
   EXPECT_EQ(work.Table.RowCount, 0);  // the document stays as it was
   const auto lines = Lines("period.dat");
   ASSERT_EQ(lines.size(), 41u);
