@@ -153,7 +153,10 @@ void DrawTitles(QPainter& painter, const PictureLayout& layout, const ViewState&
   for (int c = 1; c <= panels; ++c) titles.push_back(ValueAxisTitle(view, table, c));
   const bool shared = std::all_of(titles.begin(), titles.end(),
                                   [&](const std::string& t) { return t == titles.front(); });
-  if (shared && !titles.empty())
+  if (layout.Kind != PictureKind::Stacked)
+    DrawUprightTitle(painter, h / 4, FrameTop(layout, 1), FrameBottom(layout, layout.Panels),
+                     Text(CommonValueTitle(view, table, layout.Shown)));
+  else if (shared && !titles.empty())
     DrawUprightTitle(painter, h / 4, FrameTop(layout, 1), FrameBottom(layout, layout.Panels),
                      Text(titles.front()));
   else
