@@ -207,7 +207,8 @@ void WritePeriodogramFigure(const analysis::PeriodogramCurve& curve,
   drawing.Draw = [&](QPainter& painter) {
     if (figure.TextPixels > 0) painter.setFont(PaperFont(figure.TextPixels));
     DrawPeriodogram(painter, mapping, curve, peaks, figure.Width, figure.Height,
-                    figure.Spectrum ? SpectrumValueTitle : PeriodogramValueTitle);
+                    figure.Spectrum ? SpectrumValueTitle : PeriodogramValueTitle,
+                    figure.ByPeriod ? PeriodogramPeriodTitle : PeriodogramFrequencyTitle);
     return true;
   };
   WriteDrawing(drawing, figure.Dpi, format, fileName);
