@@ -110,11 +110,7 @@ void WriteImage(const Drawing& drawing, int dpi, FigureFormat format, const std:
     QPainter painter(&image);
     if (!drawing.Draw(painter)) throw base::IoError(fileName, "no data to draw");
   }
-  if (dpi > 0) {
-    const int perMetre = static_cast<int>(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(perMetre);
-    image.setDotsPerMeterY(perMetre);
-  }
+  if (dpi > 0) SetImageDpi(image, dpi);
   WritePictureFile(image, fileName, format == FigureFormat::Png ? "PNG" : "JPG");
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/phase_bins.h"
+#include "view/export_renderer.h"
 #include "view/figure_style.h"
 #include "view/value_axis_renderer.h"
 
@@ -322,11 +323,7 @@ QImage RenderPaperFigure(const ViewState& view, const ObservationTable& table,
     QPainter painter(&image);
     DrawPaperFigure(painter, layout, view, table, inputs);
   }
-  if (dpi > 0) {
-    const int perMetre = static_cast<int>(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(perMetre);
-    image.setDotsPerMeterY(perMetre);
-  }
+  if (dpi > 0) SetImageDpi(image, dpi);
   return image;
 }
 
