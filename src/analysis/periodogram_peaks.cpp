@@ -25,4 +25,15 @@ std::vector<PeriodogramPeak> HighestPeaks(const PeriodogramCurve& curve, int cou
   return peaks;
 }
 
+PeriodogramCurve CurveByPeriod(const PeriodogramCurve& curve) {
+  PeriodogramCurve byPeriod;
+  const std::size_t n = std::min(curve.Frequency.size(), curve.Theta.size());
+  for (std::size_t k = n; k-- > 0;) {
+    if (!(curve.Frequency[k] > 0)) continue;
+    byPeriod.Frequency.push_back(1 / curve.Frequency[k]);
+    byPeriod.Theta.push_back(curve.Theta[k]);
+  }
+  return byPeriod;
+}
+
 }  // namespace zet::analysis

@@ -22,4 +22,8 @@ struct PeriodogramPeak {
 // higher than their one neighbour), highest first, at most `count`.
 std::vector<PeriodogramPeak> HighestPeaks(const PeriodogramCurve& curve, int count);
 
+// The same curve against the period 1 / frequency, ascending; points of no positive frequency
+// are left out. Its "Frequency" then holds periods.
+PeriodogramCurve CurveByPeriod(const PeriodogramCurve& curve);
+
 }  // namespace zet::analysis

@@ -24,8 +24,8 @@ constexpr const char* PlotUsage =
     "                  [--dpi D] [--style screen|paper] [--color] [--all-in-one] [--symbol S]\n"
     "                  [--from T1 --to T2] [--reverse | --no-reverse] [--error-bars]\n"
     "                  [--phase P --epoch T0 [--binned N]] [--fit [MODEL OPTIONS]] [--threads N]\n"
-    "       zet-batch plot --periodogram FILE.dat | --spectrum FILE.dat -o OUT [--size WxH |\n"
-    "                  --width L [--height L]]\n"
+    "       zet-batch plot --periodogram FILE.dat | --spectrum FILE.dat -o OUT [--by-period]\n"
+    "                  [--size WxH | --width L [--height L]]\n"
     "                  [--dpi D] [--style screen|paper]\n"
     "Draws the light curves of FILE, one panel per star (or all in one, or with a fit), as a\n"
     "picture without a display: the picture the window's \"Save Image As\" saves, or with\n"
@@ -65,6 +65,7 @@ constexpr const char* PlotUsage =
     "                the five highest peaks marked\n"
     "  --spectrum FILE.dat  an amplitude spectrum or spectral window (frequency and amplitude\n"
     "                per line, as \"frequencies --window\" writes it), drawn the same\n"
+    "  --by-period   the period in days on the axis instead of the frequency\n"
     "  --threads N   threads for the sort, the scaling and the drawing, 1 to 1024 (default:\n"
     "                every core)\n"
     "  --fit         draw the fit of channel 1 with the model of \"zet.ini\" beside FILE and\n"
@@ -166,6 +167,7 @@ int ResolutionOf(const SizeOptions& size) {
 int PlotPeriodogram(Arguments& arguments, const std::string& periodogram, bool spectrum,
                     const std::string& output, const SizeOptions& size, view::FigureStyle style,
                     std::ostream& out, std::ostream& err) {
+  const bool byPeriod = arguments.TakeFlag("--by-period");
   if (!arguments.Operands().empty())
     throw UsageError("--periodogram and --spectrum draw their file: no data file is needed");
   RefuseUnknownFormat(output);
@@ -173,6 +175,7 @@ int PlotPeriodogram(Arguments& arguments, const std::string& periodogram, bool s
   session::PeriodogramFigureRequest request;
   request.Periodogram = periodogram;
   request.Spectrum = spectrum;
+  request.ByPeriod = byPeriod;
   request.File = output;
   request.Width = settings.ExportWidth;
   request.Height = settings.ExportHeight;

@@ -100,7 +100,8 @@ Outcome SaveFigure(Workspace& work, const FigureRequest& request) {
 
 Outcome SavePeriodogramFigure(const Workspace& work, const PeriodogramFigureRequest& request) {
   table::RefuseLoadedFile(request.File, work.Document.LoadedFiles);
-  const std::optional<analysis::PeriodogramCurve> curve = ReadPeriodogramCurve(request.Periodogram);
+  std::optional<analysis::PeriodogramCurve> curve = ReadPeriodogramCurve(request.Periodogram);
+  if (curve && request.ByPeriod) curve = analysis::CurveByPeriod(*curve);
   if (!curve || curve->Frequency.size() < 2)
     return Outcome::Refuse(request.Periodogram +
                            (request.Spectrum ? " holds no spectrum" : " holds no periodogram"));
@@ -109,6 +110,7 @@ Outcome SavePeriodogramFigure(const Workspace& work, const PeriodogramFigureRequ
   figure.Height = request.Height;
   figure.Dpi = request.Dpi;
   figure.Spectrum = request.Spectrum;
+  figure.ByPeriod = request.ByPeriod;
   if (request.Style == view::FigureStyle::Paper) {
     if (figure.Dpi <= 0) figure.Dpi = view::PageWidthDpi(request.Width);
     figure.TextPixels = view::PaperScaleFor(figure.Dpi).TextPixels;

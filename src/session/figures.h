@@ -45,6 +45,7 @@ Outcome SaveFigure(Workspace& work, const FigureRequest& request);
 struct PeriodogramFigureRequest {
   std::string Periodogram;  // a ".dat" periodogram as the scans write it
   bool Spectrum = false;    // Periodogram is an amplitude spectrum or spectral window
+  bool ByPeriod = false;    // the period on the axis instead of the frequency
   std::string File;
   int Width = 1957, Height = 1400;
   view::FigureStyle Style = view::FigureStyle::Screen;

@@ -54,7 +54,7 @@ Outcome PredictFromEphemeris(const EphemerisPredictionRequest& request) {
   // The day numbers are full Julian dates: the ephemeris' own offset, or the reduced form.
   base::Real offset = scale.Offset;
   if (offset == 0 && std::fabs(fit.T0) < astro::ReducedEpochBound) offset = 2400000;
-  outcome.Notes.push_back("times in " + table::TimeScaleText(scale) +
+  outcome.Notes.push_back(table::TimesInText(scale) +
                           (offset != scale.Offset ? ", T0 taken as JD - 2400000" : "") +
                           "; the listing gives full dates");
   const base::Real from = request.StartDay - offset, to = request.EndDay - offset;

@@ -96,7 +96,7 @@ TimingRun TimeTimingWindows(Workspace& work, const TimingRequest& request) {
                                  " hold no " + analysis::IntervalFormName(windows.Form));
   }
   for (const std::string& few : windows.TooFew) run.Result.Notes.push_back(few + ": skipped");
-  run.Result.Notes.push_back("times in " + table::TimeScaleText(table.Times));
+  run.Result.Notes.push_back(table::TimesInText(table.Times));
   run.Windows = static_cast<int>(windows.Windows.size());
 
   const std::vector<analysis::WindowTiming> timed =
@@ -256,7 +256,7 @@ Outcome RecomputeOC(const Workspace& work, const OcRequest& request) {
   if (read.Timings.empty()) return Outcome::Refuse("no timings read");
   Recompute(read.Timings, request.Elements, request.SecondaryPhase);
   Outcome outcome = read.Result;
-  outcome.Notes.push_back("times in " + table::TimeScaleText(read.Scale));
+  outcome.Notes.push_back(table::TimesInText(read.Scale));
   outcome.Messages = TimingLines(read.Timings);
   if (!request.Output.empty()) {
     WriteTimingsTable(request.Output, work.Document.LoadedFiles,

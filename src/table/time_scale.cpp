@@ -53,6 +53,10 @@ std::string TimeScaleText(const TimeScale& scale) {
   return text;
 }
 
+std::string TimesInText(const TimeScale& scale) {
+  return scale.Known() ? "times in " + TimeScaleText(scale) : "times on no known scale";
+}
+
 std::optional<TimeScale> ParseTimeScale(const std::string& text) {
   std::string name = Upper(Trimmed(text));
   if (name == "UNKNOWN") return TimeScale{};

@@ -26,6 +26,8 @@ struct TimeScale {
 
 // "BJD_TDB - 2457000", "MJD_UTC" for JD_UTC - 2400000.5, "JD"; "unknown" when the reference is.
 std::string TimeScaleText(const TimeScale& scale);
+// "times in BJD_TDB - 2457000", or "times on no known scale".
+std::string TimesInText(const TimeScale& scale);
 // The names of TimeScaleText and the short forms "MJD" (JD - 2400000.5), "BTJD" (BJD_TDB -
 // 2457000), "BKJD" (BJD_TDB - 2454833), "RJD" (JD - 2400000), each optionally with "_UTC", "_TT",
 // "_TDB" and " - OFFSET";

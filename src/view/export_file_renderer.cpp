@@ -111,11 +111,7 @@ void WriteImage(const Drawing& drawing, int dpi, FigureFormat format, const std:
     QPainter painter(&image);
     if (!drawing.Draw(painter)) throw base::IoError(fileName, "no data to draw");
   }
-  if (dpi > 0) {
-    const int perMetre = static_cast<int>(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(perMetre);
-    image.setDotsPerMeterY(perMetre);
-  }
+  if (dpi > 0) SetImageDpi(image, dpi);
   WritePictureFile(image, fileName, format == FigureFormat::Png ? "PNG" : "JPG");
 }
 
@@ -208,7 +204,8 @@ void WritePeriodogramFigure(const analysis::PeriodogramCurve& curve,
   drawing.Draw = [&](QPainter& painter) {
     if (figure.TextPixels > 0) painter.setFont(PaperFont(figure.TextPixels));
     DrawPeriodogram(painter, mapping, curve, peaks, figure.Width, figure.Height,
-                    figure.Spectrum ? SpectrumValueTitle : PeriodogramValueTitle);
+                    figure.Spectrum ? SpectrumValueTitle : PeriodogramValueTitle,
+                    figure.ByPeriod ? PeriodogramPeriodTitle : PeriodogramFrequencyTitle);
     return true;
   };
   WriteDrawing(drawing, figure.Dpi, format, fileName);

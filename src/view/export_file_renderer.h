@@ -57,6 +57,7 @@ struct PeriodogramFigure {
   int Dpi = 0;
   int TextPixels = 0;     // 0: the window's font and margins
   bool Spectrum = false;  // an amplitude spectrum or spectral window: "Amplitude" upwards
+  bool ByPeriod = false;  // the curve holds periods (analysis::CurveByPeriod)
 };
 // The periodogram picture with its highest peaks marked, written as WriteExportFigure writes.
 void WritePeriodogramFigure(const analysis::PeriodogramCurve& curve,

@@ -248,6 +248,12 @@ QImage RenderExport(const ViewState& view, const ObservationTable& table,
   return image;
 }
 
+void SetImageDpi(QImage& image, int dpi) {
+  const int perMetre = static_cast<int>(std::lround(dpi / 0.0254));
+  image.setDotsPerMeterX(perMetre);
+  image.setDotsPerMeterY(perMetre);
+}
+
 void WritePictureFile(const QImage& image, const std::string& fileName, const char* format) {
   QByteArray bytes;
   QBuffer buffer(&bytes);

@@ -52,6 +52,9 @@ bool DrawExport(QPainter& painter, const PictureLayout& layout, const ViewState&
 QImage RenderExport(const ViewState& view, const table::ObservationTable& table,
                     const ExportInputs& inputs);
 
+// Records `dpi` dots per inch as the image's resolution, which PNG and JPEG files keep.
+void SetImageDpi(QImage& image, int dpi);
+
 // Encodes `image` in `format` ("JPG" at quality 100, "PNG", "BMP", ...) in memory and writes it
 // through a replacing file, so a failed write keeps the old file; throws base::IoError.
 void WritePictureFile(const QImage& image, const std::string& fileName, const char* format);

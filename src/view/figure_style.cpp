@@ -145,6 +145,23 @@ std::string ValueAxisTitle(const ViewState& view, const table::ObservationTable&
   return "mag";
 }
 
+std::string CommonValueTitle(const ViewState& view, const table::ObservationTable& table,
+                             int channels) {
+  const std::string first = ValueAxisTitle(view, table, 1);
+  for (int c = 2; c <= channels; ++c)
+    if (ValueAxisTitle(view, table, c) != first) {
+      switch (NatureOf(view, table, 1)) {
+        case ValueNature::Flux:
+          return "Flux";
+        case ValueNature::Intensity:
+          return "Intensity";
+        case ValueNature::Magnitude:
+          return view.Mode == DataMode::Differencies ? "Delta mag" : "mag";
+      }
+    }
+  return first;
+}
+
 std::string TimeAxisTitle(const table::ObservationTable& table, bool phase) {
   if (phase) return "Phase";
   if (table.Times.Known()) return table::TimeScaleText(table.Times);

@@ -60,6 +60,10 @@ std::string PanelName(const ViewState& view, const table::ObservationTable& tabl
 // column gives it, else "Flux"; "Intensity".
 std::string ValueAxisTitle(const ViewState& view, const table::ObservationTable& table,
                            int channel);
+// The title of one axis over channels 1..channels: theirs when they share it, else the kind's
+// own ("mag", "Flux", "Intensity"), as the all-in-one picture needs.
+std::string CommonValueTitle(const ViewState& view, const table::ObservationTable& table,
+                             int channels);
 // The time axis title: "Phase" while the phase curve is shown, the table's time scale
 // ("BJD_TDB - 2457000") where known, "Time (d)" otherwise.
 std::string TimeAxisTitle(const table::ObservationTable& table, bool phase);

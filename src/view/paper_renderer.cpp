@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/phase_bins.h"
+#include "view/export_renderer.h"
 #include "view/figure_style.h"
 #include "view/value_axis_renderer.h"
 
@@ -153,7 +154,10 @@ void DrawTitles(QPainter& painter, const PictureLayout& layout, const ViewState&
   for (int c = 1; c <= panels; ++c) titles.push_back(ValueAxisTitle(view, table, c));
   const bool shared = std::all_of(titles.begin(), titles.end(),
                                   [&](const std::string& t) { return t == titles.front(); });
-  if (shared && !titles.empty())
+  if (layout.Kind != PictureKind::Stacked)
+    DrawUprightTitle(painter, h / 4, FrameTop(layout, 1), FrameBottom(layout, layout.Panels),
+                     Text(CommonValueTitle(view, table, layout.Shown)));
+  else if (shared && !titles.empty())
     DrawUprightTitle(painter, h / 4, FrameTop(layout, 1), FrameBottom(layout, layout.Panels),
                      Text(titles.front()));
   else
@@ -319,11 +323,7 @@ QImage RenderPaperFigure(const ViewState& view, const ObservationTable& table,
     QPainter painter(&image);
     DrawPaperFigure(painter, layout, view, table, inputs);
   }
-  if (dpi > 0) {
-    const int perMetre = static_cast<int>(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(perMetre);
-    image.setDotsPerMeterY(perMetre);
-  }
+  if (dpi > 0) SetImageDpi(image, dpi);
   return image;
 }
 

@@ -67,7 +67,7 @@ Real FrequencyAtPixel(const PeriodogramMapping& m, int x) {
 void DrawPeriodogram(QPainter& painter, const PeriodogramMapping& m,
                      const analysis::PeriodogramCurve& curve,
                      const std::vector<analysis::PeriodogramPeak>& peaks, int width, int height,
-                     const char* valueTitle) {
+                     const char* valueTitle, const char* axisTitle) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(QRect(0, 0, width, height), WhiteColour);
@@ -100,7 +100,7 @@ void DrawPeriodogram(QPainter& painter, const PeriodogramMapping& m,
     painter.drawText(QRect(left, m.Bottom + 3, w, metrics.height()), Qt::AlignLeft, text);
   }
   // Titles: frequency centred below, theta upright along the left edge.
-  const QString horizontal = PeriodogramFrequencyTitle;
+  const QString horizontal = axisTitle;
   painter.drawText(QRect(m.Left, height - metrics.height() - 2, m.Right - m.Left, metrics.height()),
                    Qt::AlignHCenter, horizontal);
   painter.save();

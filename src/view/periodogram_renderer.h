@@ -13,6 +13,7 @@ namespace zet::view {
 inline constexpr const char* PeriodogramValueTitle = "theta";
 inline constexpr const char* PeriodogramFrequencyTitle = "Frequency (c/d)";
 inline constexpr const char* SpectrumValueTitle = "Amplitude";
+inline constexpr const char* PeriodogramPeriodTitle = "Period (d)";
 
 struct PeriodogramMapping {
   int Left = 0, Right = 0, Top = 0, Bottom = 0;  // the data area, ends included
@@ -31,10 +32,12 @@ int YOfTheta(const PeriodogramMapping& mapping, base::Real theta);
 base::Real FrequencyAtPixel(const PeriodogramMapping& mapping, int x);
 
 // Frame, axes with values and titles, the curve as a polyline, a red mark on each peak given;
-// an amplitude spectrum or spectral window is drawn the same with its own value title.
+// an amplitude spectrum or spectral window is drawn the same with its own value title, a curve
+// by period (analysis::CurveByPeriod) with the period's axis title.
 void DrawPeriodogram(QPainter& painter, const PeriodogramMapping& mapping,
                      const analysis::PeriodogramCurve& curve,
                      const std::vector<analysis::PeriodogramPeak>& peaks, int width, int height,
-                     const char* valueTitle = PeriodogramValueTitle);
+                     const char* valueTitle = PeriodogramValueTitle,
+                     const char* axisTitle = PeriodogramFrequencyTitle);
 
 }  // namespace zet::view

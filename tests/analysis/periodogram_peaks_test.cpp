@@ -34,5 +34,20 @@ TEST(HighestPeaks, LocalMaximaHighestFirst) {
   EXPECT_EQ((PeriodogramPeak{4, 1}).Period(), 0.25L);
 }
 
+TEST(CurveByPeriod, PeriodsAscendingWithTheirThetaAndTheSamePeaks) {
+  const PeriodogramCurve curve{{0, 0.5L, 1, 2, 4}, {0.9L, 0.1L, 0.7L, 0.2L, 0.3L}};
+  const PeriodogramCurve byPeriod = CurveByPeriod(curve);
+  ASSERT_EQ(byPeriod.Frequency.size(), 4u);  // frequency 0 has no period
+  const base::Real periods[] = {0.25L, 0.5L, 1, 2};
+  const base::Real theta[] = {0.3L, 0.2L, 0.7L, 0.1L};
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(byPeriod.Frequency[k], periods[k]) << k;
+    EXPECT_EQ(byPeriod.Theta[k], theta[k]) << k;
+  }
+  const std::vector<PeriodogramPeak> peaks = HighestPeaks(byPeriod, 1);
+  ASSERT_EQ(peaks.size(), 1u);
+  EXPECT_EQ(peaks[0].Frequency, 1);  // the period of frequency 1
+}
+
 }  // namespace
 }  // namespace zet::analysis

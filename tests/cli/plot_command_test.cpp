@@ -323,6 +323,15 @@ TEST_F(PlotCommand, PhaseErrorBarsBinnedMeansAndPeriodogram) {
       }
   EXPECT_GT(differ, 0);
   EXPECT_EQ(differ, differLeft);  // only in the upright title at the left edge
+  // By period the curve runs the other way: the picture is another one of the same size.
+  ASSERT_EQ(RunBatch({"plot", "--periodogram", periodogram, "--by-period", "-o", Out("t.png"),
+                      "--width", "88mm", "--style", "paper"},
+                     out, err),
+            0)
+      << err.str();
+  const QImage byPeriod(QString::fromStdString(Out("t.png")));
+  ASSERT_EQ(byPeriod.size(), theta.size());
+  EXPECT_NE(byPeriod, theta);
   EXPECT_EQ(RunBatch({"plot", "--spectrum", periodogram, "--periodogram", periodogram, "-o",
                       Out("q.png")},
                      out, err),

@@ -382,6 +382,8 @@ if "$zet" --help | grep -q '^  plot '; then
   begin plot-periodogram periodic.dat
   zb periodogram periodic.dat --pmin 0.05 --pmax 0.5 --trend 0 --harmonics 1 --frequencies 2000
   zb plot --periodogram periodicp0t1.dat -o periodogram.png --style paper --width 88mm --dpi 120
+  zb plot --periodogram periodicp0t1.dat --by-period -o by-period.png --size 500x300 \
+    --style paper
   zb plot --periodogram periodic.dat.none -o none.png
   zb frequencies periodic.dat --max 1 --window window.dat
   zb plot --spectrum window.dat -o window.svg --style paper --width 88mm --dpi 100

@@ -85,6 +85,21 @@ TEST(FigureStyle, DirectionAndTitlesByTheKindOfValues) {
   }
 }
 
+TEST(FigureStyle, OneTitleForChannelsOfDifferentNames) {
+  table::ObservationTable table;
+  testing::Fill(table, testing::TwoChannelRows());
+  ViewState view = testing::LoadedView(table);
+  table.HeaderWord = {"V", "V"};
+  EXPECT_EQ(CommonValueTitle(view, table, 2), "V (mag)");
+  table.HeaderWord = {"V", "C1"};
+  EXPECT_EQ(CommonValueTitle(view, table, 2), "mag");
+  EXPECT_EQ(CommonValueTitle(view, table, 1), "V (mag)");
+  table.Values = table::ValueKind::Flux;
+  EXPECT_EQ(CommonValueTitle(view, table, 2), "Flux");
+  table.HeaderWord = {"flux(e-/s)", "flux(e-/s)"};
+  EXPECT_EQ(CommonValueTitle(view, table, 2), "Flux (e-/s)");
+}
+
 TEST(FigureStyle, TimeTitleAndPanelNames) {
   table::ObservationTable table;
   testing::Fill(table, testing::TwoChannelRows());

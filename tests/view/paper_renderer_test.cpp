@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPicture>
 
 #include "view/figure_style.h"
 #include "view_test_support.h"
@@ -209,6 +210,44 @@ TEST(PaperFigure, ErrorBarLengthInPixels) {
   ASSERT_GT(ppv * 0.5, 20);  // the bar is well longer than the dot
   EXPECT_NEAR(bottom - top, 2 * 0.5 * ppv, 1.5);
   EXPECT_NEAR((top + bottom) / 2.0, YOfValue(d.Layout, 1, 11), 1);
+}
+
+// A vector device given more points than it holds as symbols gets them as one image: replayed,
+// the data areas are what the picture drawn straight into an image shows.
+TEST(PaperFigure, ManyPointsOnAVectorDeviceAsOnAnImage) {
+  table::ObservationTable table;
+  std::vector<testing::Row> rows;
+  const int n = static_cast<int>(VectorPointLimit / 2) + 1000;  // two channels pass the limit
+  for (int r = 0; r < n; ++r) {
+    const base::Real t = r * 1e-4L;
+    rows.push_back({t, {12 + 0.3L * std::sin(t * 7), 11 + 0.1L * std::cos(t * 3)}});
+  }
+  testing::Fill(table, rows);
+  const ViewState view = testing::LoadedView(table);
+  const PaperInputs inputs = InputsFor(14, 2);
+  const QSize size(700, 500);
+  const Drawn direct = Render(view, table, size, PictureKind::Stacked, inputs);
+  QPicture picture;
+  {
+    QPainter painter(&picture);
+    ASSERT_TRUE(DrawPaperFigure(painter, direct.Layout, view, table, inputs));
+  }
+  QImage replayed(size, QImage::Format_RGB32);
+  replayed.fill(Qt::red);
+  {
+    QPainter painter(&replayed);
+    picture.play(&painter);
+  }
+  const PictureLayout& layout = direct.Layout;
+  const int tick = inputs.TextPixels / 3 + 2;
+  int dark = 0;
+  for (int p = 1; p <= layout.Panels; ++p)
+    for (int y = layout.PanelTop[p - 1] + tick; y <= layout.PanelTop[p] - 4 - tick; ++y)
+      for (int x = layout.LeftFrame + tick; x <= (layout.LeftFrame + layout.RightFrame) / 2; ++x) {
+        ASSERT_EQ(replayed.pixel(x, y), direct.Image.pixel(x, y)) << x << "," << y;
+        dark += Dark(direct.Image, x, y);
+      }
+  EXPECT_GT(dark, 1000);
 }
 
 }  // namespace
