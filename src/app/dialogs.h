@@ -24,6 +24,7 @@ class DataDialog;
 class ErrorBarSettingsDialog;
 class HelpWindow;
 class ImageViewer;
+class ImportDialog;
 class IntervalDialog;
 class LightElementsDialog;
 class LineCatalogueDialog;
@@ -43,6 +44,7 @@ class SaveDataSettingsDialog;
 class ScaleAxesDialog;
 class SymbolDialog;
 class ThresholdDialog;
+class TimeScaleDialog;
 
 struct Dialogs {
   // The Captions dialog edits `captions` and tells `captionsChanged`; `askFont` chooses its fonts.
@@ -87,6 +89,8 @@ struct Dialogs {
   AavsoDialog& AavsoReport;
   SymbolDialog& SymbolSettings;
   CaptionsDialog& CaptionTexts;
+  ImportDialog& ImportChoices;
+  TimeScaleDialog& TimeScaleChoice;
 };
 
 }  // namespace zet::app
