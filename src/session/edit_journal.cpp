@@ -44,6 +44,7 @@ void Swap(JournalStep& step, table::ObservationTable& table) {
     std::swap(step.RowCount, table.RowCount);
     std::swap(step.ChannelCount, table.ChannelCount);
     std::swap(step.ShownChannels, table.ShownChannels);
+    std::swap(step.Times, table.Times);
     std::swap(step.DeletionLog, table.DeletionLog);
   }
   for (JournalColumn& column : step.Columns) {
@@ -83,6 +84,7 @@ bool RecordTable(EditJournal& journal, const table::ObservationTable& table) {
   step.RowCount = table.RowCount;
   step.ChannelCount = table.ChannelCount;
   step.ShownChannels = table.ShownChannels;
+  step.Times = table.Times;
   step.DeletionLog = table.DeletionLog;
   step.Columns.push_back(Copy(table, TimeColumn));
   step.Columns.push_back(Copy(table, SavedTimeColumn));

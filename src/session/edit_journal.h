@@ -30,6 +30,7 @@ struct JournalStep {
   int Channel = 0;
   bool WholeTable = false;  // the counts and the deletion log are recorded too
   int RowCount = 0, ChannelCount = 0, ShownChannels = 0;
+  table::TimeScale Times;  // a transform of the times may change what they are
   std::vector<table::DeletionEntry> DeletionLog;
   std::vector<JournalColumn> Columns;
   std::size_t Bytes() const;
