@@ -93,6 +93,30 @@ TEST_F(ImportChoicesTest, TheChoicesReadOpenAndAddDataAsTheShellsOptionsDo) {
   EXPECT_EQ(shown, "C1,V");
 }
 
+TEST_F(ImportChoicesTest, ADelimitedLookingDatIsReadAsTheChoicesSayAndTheReportSaysHow) {
+  Start();
+  const QString comma = Write("comma.dat", "JD,V,C1\n2455000.1,12.1,11.5\n2455000.2,12.2,11.6\n");
+  OpenThroughMenu(comma);
+  const Asked* report = prompter_.Last("inform");
+  ASSERT_NE(report, nullptr);
+  EXPECT_TRUE(report->Text.contains(comma +
+                                    ": a table of names and fields separated by commas or "
+                                    "semicolons, read as a data file; \"Import choices...\""))
+      << report->Text.toStdString();
+
+  WhenShown(window_.get(), ImportDialog::Caption, [](QDialog& dialog) {
+    Box(dialog, ".dat as a delimited table")->setChecked(true);
+    Button(dialog, "OK")->click();
+  });
+  Trigger(ActionId::ImportChoices);
+  const std::size_t asked = prompter_.Log.size();
+  OpenThroughMenu(comma);
+  EXPECT_EQ(Work().Table.ChannelCount, 2);
+  EXPECT_EQ(Work().Table.Word(2), "C1");
+  for (std::size_t i = asked; i < prompter_.Log.size(); ++i)
+    EXPECT_FALSE(prompter_.Log[i].Text.contains("read as a data file"));
+}
+
 TEST_F(ImportChoicesTest, ARefusedChoiceKeepsTheDialogOpenAndTheChoicesInForce) {
   Start();
   struct Case {
