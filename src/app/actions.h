@@ -17,6 +17,8 @@ enum class ActionId {
   Open,
   Reload,
   AddData,
+  ImportChoices,
+  TimeScale,
   SaveDataAs,
   SaveAavsoReport,
   SaveVisibleDataAs,

@@ -11,6 +11,7 @@
 #include "app/dialogs/error_bar_settings_dialog.h"
 #include "app/dialogs/help_window.h"
 #include "app/dialogs/image_viewer.h"
+#include "app/dialogs/import_dialog.h"
 #include "app/dialogs/interval_dialog.h"
 #include "app/dialogs/light_elements_dialog.h"
 #include "app/dialogs/line_catalogue_dialog.h"
@@ -30,6 +31,7 @@
 #include "app/dialogs/save_data_settings_dialog.h"
 #include "app/dialogs/scale_axes_dialog.h"
 #include "app/dialogs/symbol_dialog.h"
+#include "app/dialogs/time_scale_dialog.h"
 #include "app/help_text.h"
 #include "app/key_help.h"
 
@@ -75,6 +77,8 @@ Dialogs::Dialogs(QWidget* parent, const Clock& clock, view::Captions& captions,
       SymbolSettings(*new SymbolDialog(parent)),
       CaptionTexts(
           *new CaptionsDialog(parent, captions, std::move(captionsChanged), std::move(askFont))),
-      OcView(*new OcWindow(parent)) {}
+      OcView(*new OcWindow(parent)),
+      ImportChoices(*new ImportDialog(parent)),
+      TimeScaleChoice(*new TimeScaleDialog(parent)) {}
 
 }  // namespace zet::app

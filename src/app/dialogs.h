@@ -24,6 +24,7 @@ class DataDialog;
 class ErrorBarSettingsDialog;
 class HelpWindow;
 class ImageViewer;
+class ImportDialog;
 class IntervalDialog;
 class LightElementsDialog;
 class LineCatalogueDialog;
@@ -44,6 +45,7 @@ class SaveDataSettingsDialog;
 class ScaleAxesDialog;
 class SymbolDialog;
 class ThresholdDialog;
+class TimeScaleDialog;
 
 struct Dialogs {
   // The Captions dialog edits `captions` and tells `captionsChanged`; `askFont` chooses its fonts.
@@ -89,6 +91,8 @@ struct Dialogs {
   SymbolDialog& SymbolSettings;
   CaptionsDialog& CaptionTexts;
   OcWindow& OcView;
+  ImportDialog& ImportChoices;
+  TimeScaleDialog& TimeScaleChoice;
 };
 
 }  // namespace zet::app

@@ -16,6 +16,7 @@ void DocumentPreload::Start(const std::string& fileName, base::Parallelism threa
   file_ = fileName;
   // The document handed over keeps reading files from elsewhere, as the workspace's does.
   document_.ChannelReader = formats::ChannelReaderFor({});
+  document_.RowReader = formats::RowReaderFor({});
   thread_ = std::thread([this, threads] {
     try {
       result_ = table::OpenDocument(table_, document_, settings_, {file_}, false, threads);

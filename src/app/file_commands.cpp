@@ -7,7 +7,9 @@
 #include "app/dialogs.h"
 #include "app/dialogs/aavso_dialog.h"
 #include "app/dialogs/image_viewer.h"
+#include "app/dialogs/import_dialog.h"
 #include "app/dialogs/save_data_settings_dialog.h"
+#include "app/dialogs/time_scale_dialog.h"
 #include "app/long_task.h"
 #include "app/plot_picture.h"
 #include "app/prompter.h"
@@ -16,6 +18,7 @@
 #include "session/aavso.h"
 #include "session/comparison.h"
 #include "session/files.h"
+#include "session/import_choices.h"
 #include "session/journaled.h"
 #include "table/table_digest.h"
 #include "table/weights_file.h"
@@ -137,6 +140,18 @@ void FileCommands::AddData() {
   if (files.isEmpty()) return;
   const std::vector<std::string> names = LocalNames(files);
   Load(session::LoadKind::Added, [&] { return session::AddData(work_, names); });
+}
+
+void FileCommands::ImportChoices() {
+  const std::optional<formats::ImportRequest> request =
+      context_.Dialog().ImportChoices.Ask(work_.Import);
+  if (request) context_.Present(session::ChooseImport(work_, *request));
+}
+
+void FileCommands::TimeScale() {
+  const std::optional<table::TimeScale> scale =
+      context_.Dialog().TimeScaleChoice.Ask(work_.Table.Times);
+  if (scale) context_.Present(session::SetTimeScale(work_, *scale));
 }
 
 void FileCommands::AddNewChannel() {

@@ -44,6 +44,10 @@ class FileCommands {
   // "reLoad" once the data question was answered.
   void LoadDocumentAgain();
   void AddData();
+  // "Import choices...": how Open, reLoad, Add Data and Add Fig read files from elsewhere.
+  void ImportChoices();
+  // "Time scale...": what the loaded table's times are.
+  void TimeScale();
   void AddFig();
   void AddNewChannel();
   // The first program parameter, opened once at the first activation; its reading may start

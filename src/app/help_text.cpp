@@ -26,6 +26,11 @@ Menus (an item shown grey is not available in this version)
                               joined by time, each adding its channels
     reLoad                    read the files of the last Open again
     Add Data                  append the rows of further files
+    Import choices...         how tables, survey downloads and FITS light curves
+                              are read: time and value columns, band, object,
+                              flux, quality mask, time scale, errors
+    Time scale...             what the loaded table's times are ("BJD_TDB -
+                              2457000", "HJD_UTC", "MJD", "unknown")
     &Save Data As (F2)        write the table with its ".log" and ".lov" files
     Save &Visible Data As (Shift+F2)  write only the rows of the time window
     Save current channel      write time and the cursor channel only

@@ -39,8 +39,8 @@ const std::string ExtinctionHelpText =
         "straight line of its air mass at every row (the window's \"z(m)\" and \"ex1\"). CAT holds\n"
         "the number of stars on its first line, then one line per star with its magnitude and\n"
         "colour index. Writes per star the colour index, the magnitude, the zero point and the\n"
-        "extinction coefficient with their errors, then the mean air mass, to OUT (\".dat\" appended\n"
-        "unless the name ends in \"dat\"), and prints the name written.\n"
+        "extinction coefficient with their errors, then the mean air mass, to OUT (\".dat\" added\n"
+        "when the name has no extension), and prints the name written.\n"
         "  --threads N  threads for the sort and the air mass, 1 to 1024 (default: every core)\n") +
     ImportOptionsHelp;
 const char* const ExtinctionHelp = ExtinctionHelpText.c_str();

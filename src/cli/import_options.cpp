@@ -1,6 +1,7 @@
 #include "cli/import_options.h"
 
 #include "formats/import.h"
+#include "session/import_choices.h"
 
 namespace zet::cli {
 
@@ -58,7 +59,7 @@ void RefuseDelimitedDat(const formats::ImportRequest& request,
 void UseImport(session::Workspace& work, const formats::ImportRequest& request,
                const std::vector<std::string>& files) {
   RefuseDelimitedDat(request, files);
-  work.Document.ChannelReader = formats::ChannelReaderFor(request);
+  session::ChooseImport(work, request);
 }
 
 }  // namespace zet::cli

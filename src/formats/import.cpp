@@ -55,8 +55,7 @@ FileKind KindOf(const std::string& fileName, const ImportRequest& request) {
 }
 
 void ReadFiles(table::ObservationTable& table, const std::vector<std::string>& files,
-               table::LoadReport& report, const ImportRequest& request,
-               base::Parallelism threads) {
+               table::LoadReport& report, const ImportRequest& request, base::Parallelism threads) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     switch (KindOf(files[i], request)) {
       case FileKind::DataFile:
@@ -82,10 +81,29 @@ void ReadFiles(table::ObservationTable& table, const std::vector<std::string>& f
 }
 
 decltype(table::DocumentState::ChannelReader) ChannelReaderFor(ImportRequest request) {
-  return [request = std::move(request)](
-             table::ObservationTable& table, const std::vector<std::string>& files,
-             table::LoadReport& report,
-             base::Parallelism threads) { ReadFiles(table, files, report, request, threads); };
+  return [request = std::move(request)](table::ObservationTable& table,
+                                        const std::vector<std::string>& files,
+                                        table::LoadReport& report, base::Parallelism threads) {
+    ReadFiles(table, files, report, request, threads);
+  };
+}
+
+decltype(table::DocumentState::RowReader) RowReaderFor(ImportRequest request) {
+  return [request = std::move(request)](table::ObservationTable& table, const std::string& file,
+                                        table::LoadReport& report) {
+    switch (KindOf(file, request)) {
+      case FileKind::DataFile:
+        table::ReadRowFile(table, file, report);
+        break;
+      case FileKind::Delimited:
+        AddRows(table, DelimitedTable(file, request), file, report);
+        break;
+      case FileKind::Fits:
+        AddRows(table, ReadFitsTable(file, request), file, report);
+        break;
+    }
+    if (request.Scale && !table.Times.Known()) table.Times = *request.Scale;
+  };
 }
 
 bool LooksDelimitedDat(const std::string& fileName) {

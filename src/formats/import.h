@@ -17,11 +17,14 @@ FileKind KindOf(const std::string& fileName, const ImportRequest& request);
 // The files as channels, one file after the other; consecutive FITS light curves with the same
 // columns (sectors, quarters) join into one set of channels.
 void ReadFiles(table::ObservationTable& table, const std::vector<std::string>& files,
-               table::LoadReport& report, const ImportRequest& request,
-               base::Parallelism threads);
+               table::LoadReport& report, const ImportRequest& request, base::Parallelism threads);
 
 // The document's reader for this request.
 decltype(table::DocumentState::ChannelReader) ChannelReaderFor(ImportRequest request);
+
+// The document's reader of Add Data's files for this request: the system's own as
+// table::ReadRowFile reads them, the others as rows of their columns.
+decltype(table::DocumentState::RowReader) RowReaderFor(ImportRequest request);
 
 // A ".dat" file whose first lines are a header of names separated by commas or semicolons: the
 // data-file grammar would take its commas for decimal points.

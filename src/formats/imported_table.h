@@ -37,8 +37,12 @@ struct ImportedTable {
 // (sorted and merged as a data file's are). One note says what was read; the first file of a
 // table gives it its time scale and value kind.
 void AddChannels(table::ObservationTable& table, const ImportedTable& imported,
-                 const std::string& fileName, table::LoadReport& report,
-                 base::Parallelism threads);
+                 const std::string& fileName, table::LoadReport& report, base::Parallelism threads);
+
+// The imported rows after the table's, column k on channel k (Add Data); times on another offset
+// are moved to the table's. The caller sorts and merges.
+void AddRows(table::ObservationTable& table, const ImportedTable& imported,
+             const std::string& fileName, table::LoadReport& report);
 
 // Rows of `more` after those of `into`, column by column by name; false when the columns differ.
 bool AppendRows(ImportedTable& into, const ImportedTable& more);

@@ -9,6 +9,7 @@
 #include "formats/csv_writer.h"
 #include "formats/ecsv_writer.h"
 #include "formats/fits_writer.h"
+#include "formats/import.h"
 #include "reduction/comparison_solution.h"
 #include "session/phase.h"
 #include "table/data_file_writer.h"
@@ -90,6 +91,19 @@ Outcome WriteForeignTable(const table::ObservationTable& table, formats::TableFo
   return outcome;
 }
 
+// A ".dat" that looks like a delimited table was read by the data-file grammar, as the import
+// choices say; the load report tells how to read it otherwise.
+Outcome NoteDelimitedDat(const Workspace& work, const std::vector<std::string>& files,
+                         Outcome outcome) {
+  if (work.Import.Delimited) return outcome;
+  for (const std::string& file : files)
+    if (formats::LooksDelimitedDat(file))
+      outcome.Notes.push_back(file +
+                              ": a table of names and fields separated by commas or semicolons, "
+                              "read as a data file; \"Import choices...\" reads it as a table");
+  return outcome;
+}
+
 }  // namespace
 
 Outcome FinishLoad(Workspace& work, const table::LoadResult& result, LoadKind kind) {
@@ -122,9 +136,10 @@ Outcome FinishLoad(Workspace& work, const table::LoadResult& result, LoadKind ki
 }
 
 Outcome Open(Workspace& work, const std::vector<std::string>& files, LoadKind kind) {
-  return Load(work, kind, [&] {
-    return table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);
-  });
+  return NoteDelimitedDat(work, files, Load(work, kind, [&] {
+                            return table::OpenDocument(work.Table, work.Document, work.Settings,
+                                                       files, true, work.Threads);
+                          }));
 }
 
 Outcome OpenCommandLine(Workspace& work, const std::string& file,
@@ -147,8 +162,9 @@ Outcome Reload(Workspace& work) {
 }
 
 Outcome AddData(Workspace& work, const std::vector<std::string>& files) {
-  return Load(work, LoadKind::Added,
-              [&] { return table::AddData(work.Table, work.Document, files, work.Threads); });
+  return NoteDelimitedDat(work, files, Load(work, LoadKind::Added, [&] {
+                            return table::AddData(work.Table, work.Document, files, work.Threads);
+                          }));
 }
 
 Outcome AddNewChannel(Workspace& work, const std::string& file) {

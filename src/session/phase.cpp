@@ -1,7 +1,9 @@
 #include "session/phase.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "base/number_text.h"
 #include "session/fit.h"
 #include "view/scaling.h"
 
@@ -20,12 +22,24 @@ formats::PhaseFold FoldOf(const analysis::PhaseElements& elements) {
 Outcome FoldTable(Workspace& work, const analysis::PhaseElements& elements) {
   if (std::string refusal = FoldRefusal(work); !refusal.empty())
     return Outcome::Refuse(std::move(refusal));
+  const table::TimeScale& scale = work.Table.Times;
+  const base::Real firstTime = work.Table.RowCount >= 1 ? work.Table.Time[1] : 0;
   if (!analysis::FoldIntoPhases(work.Table, elements, work.View.CursorRow))
     return Outcome::Refuse(work.Document.DocumentPath + " holds no row to fold");
   // The recorded columns hold the rows as they were before the fold.
   ClearJournal(work.Journal);
   Outcome outcome;
   outcome.Add(Data);
+  // The system's own files say nothing of their times, and their fold says nothing more.
+  if (!scale.Known()) return outcome;
+  const std::string scaleText = table::TimeScaleText(scale);
+  outcome.Messages.push_back("phases of T0 = " + base::GeneralText(elements.T0) + " " + scaleText +
+                             ", P = " + base::GeneralText(elements.P) + " d");
+  // An epoch of another offset (a full JD for reduced times) folds without complaint.
+  if (std::abs(elements.T0 - firstTime) > 1e6L)
+    outcome.Notes.push_back("T0 = " + base::GeneralText(elements.T0) + " lies " +
+                            base::GeneralText(std::round(std::abs(elements.T0 - firstTime))) +
+                            " days from the first time: T0 is taken as " + scaleText);
   return outcome;
 }
 
@@ -51,8 +65,12 @@ Outcome EnterPhaseCurve(Workspace& work, const PhaseCurveRequest& request) {
     analysis::StorePhaseElements(request.Elements, work.Settings.LightElements);
   Outcome outcome = FoldTable(work, request.Elements);
   if (outcome.Refused()) return Outcome();
+  // The picture shows the phases; only a warning on the epoch is told.
+  outcome.Messages.clear();
+  std::vector<std::string> warnings = std::move(outcome.Notes);
   work.View.PhaseCurveOn = true;
   outcome.Notes = TakeAnalysisSettings(work).Notes;
+  outcome.Notes.insert(outcome.Notes.begin(), warnings.begin(), warnings.end());
   work.PhaseSavedFit = analysis::SwitchToPhaseFit(work.Fit);
   StoreAnalysisSettings(work);
   work.FitShown.On = true;

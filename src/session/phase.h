@@ -14,7 +14,8 @@ std::string FoldRefusal(const Workspace& work);
 // The elements as the table writers state them.
 formats::PhaseFold FoldOf(const analysis::PhaseElements& elements);
 // The table folded into phases with `elements`; refused with FoldRefusal or when nothing was
-// folded.
+// folded. On a known time scale the message says the elements on it, and a note warns of an
+// epoch more than a million days from the first time.
 Outcome FoldTable(Workspace& work, const analysis::PhaseElements& elements);
 
 struct PhaseCurveRequest {

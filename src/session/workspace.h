@@ -40,13 +40,18 @@ struct WriteState {
 
 struct Workspace {
   // Loads read the files from elsewhere too, as they say they are to be read.
-  Workspace() { Document.ChannelReader = formats::ChannelReaderFor({}); }
+  Workspace() {
+    Document.ChannelReader = formats::ChannelReaderFor({});
+    Document.RowReader = formats::RowReaderFor({});
+  }
 
   table::ObservationTable Table;
   // Every edit of the table, for Ctrl+Z and its redo.
   EditJournal Journal;
   view::ViewState View;
   table::DocumentState Document;
+  // How the loads read files from elsewhere; the document's reader follows it.
+  formats::ImportRequest Import;
   // The settings of zet.ini; its DeletedPointToken is what the writers put for an absent cell.
   table::SessionSettings Settings;
   WriteState Write;

@@ -114,7 +114,12 @@ LoadResult AddData(ObservationTable& table, DocumentState& document,
   for (const std::string& file : files) document.AddedFileNames += " " + file;
   document.LoadedFiles.insert(document.LoadedFiles.end(), files.begin(), files.end());
   try {
-    for (const std::string& file : files) ReadRowFile(table, file, result.Report, threads);
+    for (const std::string& file : files) {
+      if (document.RowReader)
+        document.RowReader(table, file, result.Report);
+      else
+        ReadRowFile(table, file, result.Report, threads);
+    }
   } catch (const base::IoError&) {
     SortAndMerge(table, true, threads);
     throw;

@@ -26,6 +26,8 @@ struct DocumentState {
   std::function<void(ObservationTable&, const std::vector<std::string>&, LoadReport&,
                      base::Parallelism)>
       ChannelReader;
+  // Reads one file of Add Data as rows of channels 1..; empty: the data-file reader.
+  std::function<void(ObservationTable&, const std::string&, LoadReport&)> RowReader;
 };
 
 struct LoadResult {

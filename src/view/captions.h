@@ -23,6 +23,8 @@ struct Captions {
   CaptionText Figure{"", 60, 4, false, ""};
   CaptionText Vertical{"m", 8, 15, false, ""};
   CaptionText Horizontal{"Time", 0, 0, false, ""};
+  // The scale TitleTimeAxis last gave the time axis, so that it can take it back.
+  std::string TimeTitle;
 };
 
 // The texts and places of a fresh document; the fonts chosen stay.
@@ -38,12 +40,17 @@ inline void ResetCaptions(Captions& captions) {
 }
 
 // The time axis names the table's scale ("BJD_TDB - 2457000") where it is known, in place of
-// "Time" or of the scale it named before; a title the user typed stays, and an unknown scale
-// leaves every title as it is.
+// "Time" or of the scale it named before; when the scale is no longer known the scale it named is
+// "Time" again. A title the user typed stays.
 inline void TitleTimeAxis(Captions& captions, const table::TimeScale& scale) {
   std::string& title = captions.Horizontal.Text;
-  if (!scale.Known() || (title != "Time" && !table::ParseTimeScale(title))) return;
-  title = table::TimeScaleText(scale);
+  if (!scale.Known()) {
+    if (!captions.TimeTitle.empty() && title == captions.TimeTitle) title = "Time";
+    captions.TimeTitle.clear();
+    return;
+  }
+  if (title != "Time" && !table::ParseTimeScale(title)) return;
+  title = captions.TimeTitle = table::TimeScaleText(scale);
 }
 
 }  // namespace zet::view

@@ -9,8 +9,10 @@
 namespace zet::view {
 
 std::string WindowCaption(const ViewState& view, const table::ObservationTable& table) {
+  // The system's own files do not say what their times are; their title stays as it was.
+  const std::string scale = table.Times.Known() ? " " + table::TimeScaleText(table.Times) : "";
   return base::ProgramTitle + table.Caption(view.CursorChannel) + " " + ModeName(view.Mode) +
-         view.UnitWord;
+         view.UnitWord + scale;
 }
 
 std::string PanelWord(const ViewState& view, const table::ObservationTable& table, int panel) {

@@ -222,6 +222,12 @@ TEST(ImportOptions, ThePeriodogramReadsTheColumnsChosenInOneAndInManyFiles) {
   }
   const std::string one = dir.Write("one.csv", text);
   const std::string two = dir.Write("two.csv", text);
+  // The nights of a list are the system's own files: no import option applies to them.
+  const Ran batch =
+      Batch({"periodogram", "--batch", dir.Write("list.obs", "one 5\n"), "--columns", "wave"});
+  EXPECT_EQ(batch.Status, 2);
+  EXPECT_NE(batch.Err.find("the import options are for data files, not --batch"), std::string::npos)
+      << batch.Err;
   // Without --columns channel 1 would be "flat", which has no such peak.
   for (const std::vector<std::string>& files :
        {std::vector<std::string>{one}, std::vector<std::string>{one, two}}) {

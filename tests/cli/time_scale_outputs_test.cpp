@@ -82,6 +82,7 @@ TEST_F(TimeScaleOutputs, AFoldWritesItsEpochOnTheTableScaleAndTheRealTimes) {
                    "--time-scale", "MJD_UTC"}),
               0)
         << err_.str();
+    EXPECT_EQ(out_.str(), "phases of T0 = 59000.05 MJD_UTC, P = 0.1 d\n" + out + "\n");
     const std::string text = Text(out);
     if (std::string(format) == "csv") {
       EXPECT_EQ(text.rfind("phase,MJD_UTC,channel_1,channel_2,channel_3\r\n", 0), 0u)
@@ -101,10 +102,20 @@ TEST_F(TimeScaleOutputs, AFoldWritesItsEpochOnTheTableScaleAndTheRealTimes) {
     EXPECT_NE(text.find("\r\nphase time.jd1 time.jd2 channel_1 channel_2 channel_3\r\n"),
               std::string::npos);
   }
-  // The data file of a fold is as it always was: phases in the time column.
+  // An epoch on another offset is folded, and warned of.
+  ASSERT_EQ(Run({In("own.dat"), "--period", "0.1", "--epoch", "2459000.05", "-o", In("far.csv"),
+                 "--time-scale", "MJD_UTC"}),
+            0);
+  EXPECT_EQ(err_.str(),
+            "zet-batch fold: T0 = 2459000.05 lies 2400000 days from the first time: T0 is taken "
+            "as MJD_UTC\n");
+  // The data file of a fold is as it always was, phases in the time column, and so is what the
+  // fold of the system's own file says.
   ASSERT_EQ(Run({In("own.dat"), "--period", "0.1", "--epoch", "59000.05", "-o", In("f.dat")}), 0);
   EXPECT_EQ(Text("f.dat").rfind("   -0.50000 12.2440  11.0000  10.5000", 0), 0u)
       << Text("f.dat").substr(0, 40);
+  EXPECT_EQ(out_.str(), In("f.dat") + "\n" + In("f.dat.log") + "\n" + In("f.dat.lov") + "\n");
+  EXPECT_EQ(err_.str(), "");
 }
 
 }  // namespace

@@ -78,6 +78,11 @@ printf '3\n10.2 0.4\n10.9 0.7\n11.6 1.1\n' >evening.cat
 printf 'alpha Lyr\t18 36 56.3 +38 47 01\r\n' >stars.ini
 # Settings of the periodic star: light elements, running means, site, fit model, periodogram grid,
 # and absent cells as "99.9999".
+# The periodic star as a delimited table on a stated scale, and as a ".dat" of commas.
+awk 'BEGIN { print "BJD_TDB,V,C1"; for (i = 0; i < 200; i++) { t = 2455000 + i * 0.02
+  printf "%.6f,%.6f,%.4f\n", t, 10 - 0.3 * sin(6.283185307179586 / 0.8 * (t - 2455000)),
+    11 + 0.001 * (i % 5) } }' >periodic.csv
+head -20 periodic.csv >comma.dat
 printf '%s\n' '1 0' '2455000.2 0.8' '6 0.05' '12' '16.695 36.46 2.02 49.6' '1' '0.8 2' '0.37 1' \
   '0 0' '0.3 1.5 0 1 1500' '0' '99.9999' >periodic.ini
 
@@ -227,6 +232,24 @@ begin fold periodic.dat
 zb fold periodic.dat --period 0.8 --epoch 2455000.2 -o folded
 begin fold-quadratic-frequency periodic.dat
 zb fold periodic.dat --period -1.25 --epoch 2455000.2 --quadratic 1e-6 -o folded.dat
+begin fold-time-scale periodic.csv periodic.dat
+zb fold periodic.csv --period 0.8 --epoch 2455000.2 -o folded.ecsv
+zb fold periodic.csv --period 0.8 --epoch 2455000.2 -o folded.csv
+zb fold periodic.dat --time-scale HJD_UTC --period 0.8 --epoch 2455000.2 -o folded-hjd.ecsv
+zb fold periodic.dat --time-scale HJD_UTC --period 0.8 --epoch 2455000.2 -o folded.fits \
+  --format fits
+
+begin import-options periodic.csv comma.dat
+zb periodogram periodic.csv --columns V --pmin 0.5 --pmax 2 --frequencies 300 --trend 0 \
+  --harmonics 1
+zb periodogram periodic.csv comma.dat --pmin 0.5 --pmax 2 --frequencies 300
+zb periodogram --delimited periodic.csv comma.dat --columns C1 --pmin 0.5 --pmax 2 \
+  --frequencies 300 --trend 0 --harmonics 1
+zb info comma.dat
+zb info comma.dat --delimited --time-scale MJD
+zb transform periodic.csv --negate-time -o negated.ecsv
+zb transform periodic.csv --nsvs -o shifted.ecsv
+zb means periodic.csv --running 5 0.03 -o running.dat --format ecsv
 
 begin means-running periodic.dat
 zb means periodic.dat --running 5 0.03 -o running.dat

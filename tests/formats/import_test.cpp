@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "table/time_scale.h"
 #include "support/near.h"
 #include "support/temp_dir.h"
 #include "table/document.h"
+#include "table/time_scale.h"
 
 namespace zet::formats {
 namespace {
@@ -359,6 +359,35 @@ TEST(ImportCapacity, BandsAndColumnsBeyondTheChannelsAreCounted) {
   const Loaded broad = Load({dir.Write("wide.csv", wide + "\n")}, {});
   EXPECT_EQ(broad.Table.ChannelCount, 52);
   EXPECT_EQ(broad.Result.Report.ColumnsLeftOut, 8);
+}
+
+// Add Data: the rows of a file from elsewhere join channels 1.. of the table, on its offset.
+TEST(ImportRows, AddDataTakesAForeignFilesRowsOnTheTablesChannelsAndOffset) {
+  zet::testing::TempDir dir;
+  const std::string own = dir.Write("own.dat", "59000.5 10.0 20.0 30.0\n59000.6 10.1 20.1 30.1\n");
+  const std::string csv =
+      dir.Write("more.csv", "JD,V,C1\n2459001.25,11.0,21.0\n2459001.5,NaN,21.5\n");
+  table::ObservationTable table;
+  table::DocumentState document;
+  document.ChannelReader = ChannelReaderFor({});
+  document.RowReader = RowReaderFor({});
+  table::SessionSettings settings;
+  table::OpenDocument(table, document, settings, {own}, true, {1});
+  table.Times = *table::ParseTimeScale("MJD");
+  const table::LoadResult added = table::AddData(table, document, {csv}, {1});
+  ASSERT_EQ(table.RowCount, 4);
+  EXPECT_EQ(table.ChannelCount, 3);
+  EXPECT_EQ(table.Times, *table::ParseTimeScale("MJD")) << "the table keeps its scale";
+  EXPECT_EQ(table.Time[3], 59000.75L);
+  EXPECT_EQ(table.Time[4], 59001.0L);
+  EXPECT_EQ(table.Channels[1].Value[3], 11.0L);
+  EXPECT_EQ(table.Channels[2].Value[4], 21.5L);
+  EXPECT_EQ(PresentCounts(table), (std::vector<int>{3, 4, 2}));
+  ASSERT_EQ(added.Report.Read.size(), 1u);
+  EXPECT_EQ(added.Report.Read[0],
+            csv + ": delimited table, time from \"JD\" (JD), channels: V, C1");
+  ASSERT_FALSE(added.Report.Notes.empty());
+  EXPECT_EQ(added.Report.Notes.back(), csv + ": its times are JD, the table's MJD");
 }
 
 }  // namespace

@@ -164,6 +164,14 @@ TEST_F(PhaseOperationTest, AForeignSaveInTheModeWritesThePhasesOfTheElementsInFo
   EXPECT_NE(base::ReadFileText(Path("phases.ecsv"), 1 << 20)
                 .find("# - {phase_epoch: 2455000.25}\r\n# - {phase_period: 0.8}\r\n"),
             std::string::npos);
+  // The mode says nothing of the elements it shows; an epoch on another offset is warned of.
+  LeavePhaseCurve(work_);
+  request.Elements = analysis::MakePhaseElements(0.8L, 55000.25L, 0);
+  const Outcome far = EnterPhaseCurve(work_, request);
+  EXPECT_TRUE(far.Messages.empty());
+  ASSERT_FALSE(far.Notes.empty());
+  EXPECT_EQ(far.Notes.front(),
+            "T0 = 55000.25 lies 2400000 days from the first time: T0 is taken as HJD_UTC");
   // Out of the mode the same save is a table of times.
   LeavePhaseCurve(work_);
   ASSERT_FALSE(SaveTable(work_, save).Refused());

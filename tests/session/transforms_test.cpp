@@ -103,6 +103,30 @@ TEST_F(TransformOperation, NegatedTimesTurnTheWindow) {
   EXPECT_EQ(work_.Table.Time[1], -4);
 }
 
+// What the times are follows them: a shift moves the offset, any other change of the times
+// leaves no scale, and undo and redo give each back with its times.
+TEST_F(TransformOperation, TheTimeScaleFollowsTheTimesThroughUndoAndRedo) {
+  const table::TimeScale hjd = *table::ParseTimeScale("HJD_UTC - 2400000");
+  struct Case {
+    TransformKind Kind;
+    const char* After;
+  };
+  const Case cases[] = {{TransformKind::NegateTime, "unknown"},
+                        {TransformKind::LgTime, "unknown"},
+                        {TransformKind::Nsvs, "HJD_UTC - 2349999.5"},
+                        {TransformKind::Lg, "HJD_UTC - 2400000"}};
+  for (const Case& c : cases) {
+    work_.Table.Times = hjd;
+    Transform(work_, Request(c.Kind));
+    EXPECT_EQ(table::TimeScaleText(work_.Table.Times), c.After);
+    ASSERT_TRUE(UndoEdit(work_.Journal, work_.Table, work_.View));
+    EXPECT_EQ(work_.Table.Times, hjd);
+    ASSERT_TRUE(RedoEdit(work_.Journal, work_.Table, work_.View));
+    EXPECT_EQ(table::TimeScaleText(work_.Table.Times), c.After);
+    UndoEdit(work_.Journal, work_.Table, work_.View);
+  }
+}
+
 TEST_F(TransformOperation, InterpolationKeepsTheIntervalItUsed) {
   TransformRequest request = Request(TransformKind::InterpolateAllChannels);
   request.Interval = 2.5L;

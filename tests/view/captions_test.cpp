@@ -27,5 +27,19 @@ TEST(TitleTimeAxis, NamesAKnownScaleKeepsTimeWhereNotAndLeavesATypedTitle) {
   }
 }
 
+TEST(TitleTimeAxis, TakesBackTheScaleItNamedOnceTheScaleIsUnknown) {
+  const table::TimeScale unknown, btjd = *table::ParseTimeScale("BTJD");
+  Captions captions;
+  TitleTimeAxis(captions, btjd);
+  EXPECT_EQ(captions.Horizontal.Text, "BJD_TDB - 2457000");
+  TitleTimeAxis(captions, unknown);
+  EXPECT_EQ(captions.Horizontal.Text, "Time");
+  // A scale the user typed over the one named stays.
+  TitleTimeAxis(captions, btjd);
+  captions.Horizontal.Text = "HJD";
+  TitleTimeAxis(captions, unknown);
+  EXPECT_EQ(captions.Horizontal.Text, "HJD");
+}
+
 }  // namespace
 }  // namespace zet::view

@@ -29,6 +29,9 @@ TEST_F(StatusTexts, CaptionNamesChannelModeAndUnit) {
   view.UnitWord = FluxUnitWord;
   view.CursorChannel = 2;
   EXPECT_EQ(WindowCaption(view, table), "ZET v1.231020 star2.dat  0 original data flux ");
+  table.Times = *table::ParseTimeScale("BTJD");
+  EXPECT_EQ(WindowCaption(view, table),
+            "ZET v1.231020 star2.dat  0 original data flux  BJD_TDB - 2457000");
 }
 
 TEST_F(StatusTexts, PanelWordsFollowTheModeAndTheErrorPairs) {
