@@ -152,19 +152,18 @@ struct Band {
   int First = 0, Last = 0;
 };
 
-// At most `perBand` windows a band (at least one length).
-std::vector<Band> BandsOf(int rows, long long perBand) {
-  std::vector<Band> bands;
-  for (int w = 3; w <= rows / 2;) {
-    Band band{w, w};
-    long long windows = rows - w;  // the windows of length w start at rows 1..rows - w
-    while (band.Last < rows / 2 && windows + (rows - band.Last - 1) <= perBand)
-      windows += rows - ++band.Last;
-    bands.push_back(band);
-    w = band.Last + 1;
-  }
-  return bands;
+// The band from window length `first` on with at most `perBand` windows (at least one length).
+Band BandFrom(int rows, int first, long long perBand) {
+  Band band{first, first};
+  long long windows = rows - first;  // the windows of length w start at rows 1..rows - w
+  while (band.Last < rows / 2 && windows + (rows - band.Last - 1) <= perBand)
+    windows += rows - ++band.Last;
+  return band;
 }
+
+// The lines held for a band: its windows are as many as the last band's share of candidates
+// lets hold about this many (at least MinBandWindows, at most the caller's bound).
+constexpr long long HeldCandidates = 1 << 19, MinBandWindows = 1 << 18;
 
 // Searches every window a band at a time: `found(candidate)` is called on the thread that
 // searches the candidate's start row (one thread a start row at a time), `handOver(band)` on the
@@ -176,9 +175,8 @@ bool SearchInBands(const table::ObservationTable& table, SearchMethod method, in
                    Found&& found, HandOver&& handOver) {
   const int rows = table.RowCount;
   if (rows <= 3 || table.ChannelCount < 1) return true;
-  const std::vector<Band> bands = BandsOf(rows, bandWindows);
-  long long total = 0;  // start rows of all bands
-  for (const Band& band : bands) total += rows - band.First;
+  long long total = 0;  // windows
+  for (int w = 3; w <= rows / 2; ++w) total += rows - w;
   const long long unit = total / INT_MAX + 1;
   const ScreenPoints points = ScreenPointsOf(table);
   std::optional<ScreenSums> screenSums;
@@ -188,7 +186,10 @@ bool SearchInBands(const table::ObservationTable& table, SearchMethod method, in
   std::atomic<bool> cancelled{false};
   // A task takes this many start rows (whole lanes of the screen).
   constexpr int TaskRows = 4 * ScreenLanes;
-  for (const Band& band : bands) {
+  long long perBand = std::min<long long>(bandWindows, MinBandWindows);
+  for (int first = 3; first <= rows / 2;) {
+    const Band band = BandFrom(rows, first, perBand);
+    const long long fittedBefore = fitted;
     // Start rows 1..rows - First have windows in the band.
     const int starting = rows - band.First;
     base::ParallelFor((starting + TaskRows - 1) / TaskRows, std::max(threads, 1), [&](int task) {
@@ -229,14 +230,20 @@ bool SearchInBands(const table::ObservationTable& table, SearchMethod method, in
         }
       }
       fitted += fits;
-      const long long finished = done += to - from + 1;
-      // Told every 64 start rows and at the end.
-      if (progress && (finished >> 6 != (finished - (to - from + 1)) >> 6 || finished == total) &&
-          !progress(static_cast<int>(finished / unit), static_cast<int>(total / unit)))
+      long long windows = 0;
+      for (int i = from; i <= to; ++i) windows += std::min(band.Last, rows - i) - band.First + 1;
+      const long long finished = done += windows;
+      if (progress && !progress(static_cast<int>(finished / unit), static_cast<int>(total / unit)))
         cancelled = true;
     });
     if (cancelled) return false;
     handOver(band);
+    long long windows = 0;
+    for (int w = band.First; w <= band.Last; ++w) windows += rows - w;
+    const long long candidates = std::max<long long>(fitted - fittedBefore, 1);
+    perBand = std::min<long long>(
+        bandWindows, std::max(MinBandWindows, HeldCandidates * windows / candidates));
+    first = band.Last + 1;
   }
   return true;
 }
