@@ -163,7 +163,7 @@ Band BandFrom(int rows, int first, long long perBand) {
 
 // The lines held for a band: its windows are as many as the last band's share of candidates
 // lets hold about this many (at least MinBandWindows, at most the caller's bound).
-constexpr long long HeldCandidates = 1 << 19, MinBandWindows = 1 << 18;
+constexpr long long HeldCandidates = 1 << 17, MinBandWindows = 1 << 18;
 
 // Searches every window a band at a time: `found(candidate)` is called on the thread that
 // searches the candidate's start row (one thread a start row at a time), `handOver(band)` on the
@@ -587,7 +587,15 @@ std::optional<SearchOutcome> SearchExtremum(const table::ObservationTable& table
         });
         for (Piece& piece : pieces)
           for (int kind = 0; kind < 2; ++kind) keys[kind].push_back(std::move(piece.Keys[kind]));
-        for (int i = 1; i <= rows; ++i) text[i].clear(), lines[i].clear();
+        // A start row's room for lines is kept only while small: bands differ in which rows
+        // have many, and what every row once needed would add up over the bands.
+        for (int i = 1; i <= rows; ++i) {
+          if (text[i].capacity() > 1024) {
+            std::string().swap(text[i]);
+            std::vector<WrittenLine>().swap(lines[i]);
+          }
+          text[i].clear(), lines[i].clear();
+        }
         // The band's text goes out while the next band is searched.
         if (writing.valid()) writing.get();
         writing = std::async(beside, [&sink, &pieces] {
