@@ -1,7 +1,10 @@
 // "search extremum" on 5,000 rows (the whole command with its files on every core; the
-// candidates alone on one core), the candidates fitted point by point and from running sums on
-// 300 rows for comparison, and the refinement of two periods with 4 harmonics each on 100,000
-// points. Peak memory is printed at the end (run one benchmark per process to read it).
+// candidates alone on one core, screened in double and with every window in extended sums), the
+// candidates of 10,000 rows of noise on one core (the windows that
+// bench/extremum_search_vs_numpy.py has numpy compute), the candidates fitted point by point and
+// from running sums on 300 rows for comparison, and the refinement of two periods with 4
+// harmonics each on 100,000 points. Peak memory is printed at the end (run one benchmark per
+// process to read it).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -48,18 +51,53 @@ table::ObservationTable LightCurve(int rows, Real step) {
   return t;
 }
 
-void Search(benchmark::State& state, int rows, analysis::SearchMethod method, int threads) {
-  const table::ObservationTable table = LightCurve(rows, 0.0007L);
+// Readings of a constant star with a Gaussian scatter of 0.05 every 0.00347 d (5 minutes), all
+// in double: xorshift64 and Box-Muller, as bench/extremum_search_vs_numpy.py makes them.
+table::ObservationTable Noise(int rows) {
+  table::ObservationTable t;
+  t.ReserveRows(rows);
+  t.UseChannel(1);
+  t.RowCount = rows;
+  t.ChannelCount = t.ShownChannels = 1;
+  std::uint64_t state = 20231020;
+  auto uniform = [&state] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return static_cast<double>((state >> 11) + 1) * 0x1p-53;  // in (0, 1]
+  };
+  for (int r = 1; r <= rows; ++r) {
+    const double u1 = uniform(), u2 = uniform();
+    const double z = std::sqrt(-2 * std::log(u1)) * std::cos(2 * 3.141592653589793 * u2);
+    t.Time[r] = 2455000.0 + (r - 1) * 0.00347;
+    t.Channels[1].Value[r] = 10 + 0.05 * z;
+    t.Channels[1].PointFlag[r] = 1;
+  }
+  return t;
+}
+
+void Search(benchmark::State& state, const table::ObservationTable& table,
+            analysis::SearchMethod method, int threads) {
+  const int rows = table.RowCount;
   std::size_t candidates = 0;
+  long long fitted = 0;
   for (auto _ : state) {
-    auto found = analysis::FindExtremumCandidates(table, method, {threads});
+    auto found = analysis::FindExtremumCandidates(table, method, {threads}, {},
+                                                  analysis::SearchBandWindows, &fitted);
     candidates = found->size();
   }
+  double windows = 0;
+  for (int w = 3; w <= rows / 2; ++w) windows += rows - w;
   state.counters["rows"] = rows;
   state.counters["candidates"] = static_cast<double>(candidates);
+  state.counters["fitted"] = static_cast<double>(fitted);
   state.counters["threads"] = threads;
   state.counters["windows/s"] =
-      benchmark::Counter(3.0 * rows * rows / 8, benchmark::Counter::kIsIterationInvariantRate);
+      benchmark::Counter(windows, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["ns/window"] = benchmark::Counter(
+      windows * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void Search(benchmark::State& state, int rows, analysis::SearchMethod method, int threads) {
+  Search(state, LightCurve(rows, 0.0007L), method, threads);
 }
 
 // The whole command: candidates, the four files (in the temporary folder), the thinning.
@@ -81,9 +119,24 @@ void BM_SearchExtremumCommand5000Rows(benchmark::State& state) {
 BENCHMARK(BM_SearchExtremumCommand5000Rows)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_SearchExtremum5000RowsOneThread(benchmark::State& state) {
-  Search(state, 5000, analysis::SearchMethod::RunningSums, 1);
+  Search(state, 5000, analysis::SearchMethod::Screened, 1);
 }
 BENCHMARK(BM_SearchExtremum5000RowsOneThread)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_SearchExtremum5000RowsExtendedOneThread(benchmark::State& state) {
+  Search(state, 5000, analysis::SearchMethod::RunningSums, 1);
+}
+BENCHMARK(BM_SearchExtremum5000RowsExtendedOneThread)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_SearchNoise10000RowsOneThread(benchmark::State& state) {
+  Search(state, Noise(10000), analysis::SearchMethod::Screened, 1);
+}
+BENCHMARK(BM_SearchNoise10000RowsOneThread)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_SearchNoise10000RowsExtendedOneThread(benchmark::State& state) {
+  Search(state, Noise(10000), analysis::SearchMethod::RunningSums, 1);
+}
+BENCHMARK(BM_SearchNoise10000RowsExtendedOneThread)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_SearchPointByPoint300Rows(benchmark::State& state) {
   Search(state, 300, analysis::SearchMethod::PointByPoint, 1);

@@ -50,8 +50,9 @@ enum class SearchMethod {
 using SearchProgress = std::function<bool(int done, int total)>;
 
 // The windows are searched a band of window lengths at a time, at most this many windows a band
-// (at least one length); a band's candidate lines are held until the band is written.
-inline constexpr int SearchBandWindows = 1 << 18;
+// (at least one length); a band's candidate lines are held until the band is written, so a band
+// is made shorter where the last one had many.
+inline constexpr int SearchBandWindows = 1 << 25;
 
 // The candidates of every window in the order of the search: window length w = 3..RowCount div 2,
 // then first row i = 1..RowCount - w; a window with an absent point of channel 1 is skipped.

@@ -4,8 +4,11 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <thread>
+
+#include "session/many_files.h"
 
 namespace zet::app {
 
@@ -64,6 +67,7 @@ void LongTask::Run(const QString& label, const std::function<void(const Progress
     }
     finished = true;
   });
+  const auto start = std::chrono::steady_clock::now();
   QEventLoop loop;
   QTimer poll;
   poll.setInterval(25);
@@ -71,6 +75,13 @@ void LongTask::Run(const QString& label, const std::function<void(const Progress
     if (total > 0) {
       progress.setMaximum(total);
       progress.setValue(done);
+      // The time left as the pace so far gives it, under the command's name.
+      if (done > 0) {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::string left = session::ProgressText(done, total, "parts", seconds);
+        progress.setLabelText(label + "\n" + QString::fromStdString(left));
+      }
     }
     if (progress.wasCanceled()) stop = true;
     if (finished) loop.quit();

@@ -50,14 +50,16 @@ long long ExpectSameAsExtended(const table::ObservationTable& table, int bandWin
                                                bandWindows, &fitted);
   const auto extended = FindExtremumCandidates(table, SearchMethod::RunningSums, {1});
   EXPECT_TRUE(screened && extended);
-  if (screened && extended) EXPECT_TRUE(SameCandidates(*screened, *extended));
+  if (screened && extended) {
+    EXPECT_TRUE(SameCandidates(*screened, *extended));
+  }
   return fitted;
 }
 
 std::optional<ExtremumCandidate> CandidateAtWindow(const table::ObservationTable& table, int start,
                                                    int window) {
-  for (const ExtremumCandidate& c :
-       *FindExtremumCandidates(table, SearchMethod::RunningSums, {1}))
+  const auto candidates = FindExtremumCandidates(table, SearchMethod::RunningSums, {1});
+  for (const ExtremumCandidate& c : *candidates)
     if (c.Start == start && c.Window == window) return c;
   return std::nullopt;
 }

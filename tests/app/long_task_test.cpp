@@ -2,6 +2,9 @@
 // other command while it runs.
 #include <QApplication>
 #include <QProgressDialog>
+#include <QStringList>
+#include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -69,6 +72,33 @@ TEST_F(LongTaskTest, AWorkThatEndsByItselfRunsOnAnotherThreadToItsEnd) {
   EXPECT_EQ(pieces, 5);
   EXPECT_TRUE(goOnAtEnd);
   EXPECT_FALSE(Runner().Running());
+}
+
+// Under the command's name the dialog shows how far the work is and the time left at its pace.
+TEST_F(LongTaskTest, TheDialogShowsThePartsDoneAndTheTimeLeft) {
+  Start();
+  QStringList labels;
+  std::atomic<bool> estimated{false};
+  Runner().SetProgressShown([&](QProgressDialog& progress) {
+    auto* watch = new QTimer(&progress);
+    QObject::connect(watch, &QTimer::timeout, [&labels, &estimated, &progress] {
+      labels << progress.labelText();
+      if (progress.labelText().contains("left")) estimated = true;
+    });
+    watch->start(1);
+  });
+  Runner().Run("search extremum", [&](const LongTask::Progress& goOn) {
+    goOn(1, 4);
+    // Waits for the dialog to have shown it (bounded, should the dialog never show it).
+    for (int wait = 0; !estimated && wait < 20000; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  Runner().SetProgressShown({});
+  ASSERT_TRUE(estimated);
+  const QString shown = labels.filter("left").front();
+  EXPECT_TRUE(shown.startsWith("search extremum\n1/4 parts, 0:00:")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(" elapsed, about ")) << shown.toStdString();
+  EXPECT_EQ(labels.front(), "search extremum");
 }
 
 TEST_F(LongTaskTest, WhatTheWorkThrowsReachesTheCallerAndTheWindowStaysUsable) {
