@@ -3,6 +3,7 @@
 // on its own and scanned as the document is, the files spread over the threads, an optional
 // summary of the peaks, a shard of the list, and a clean stop. Also the joining of the shards'
 // summaries.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ struct ManyFilesRequest {
   std::string OutputFolder;  // where the periodograms go; empty: beside each file
   bool ParametersOnly = false;  // least squares: each file's ".p" only, no ".dat"
   bool Amplitude = false, Window = false;  // as PeriodogramRequest has them
+  int FalseAlarmTrials = 0;
+  std::uint64_t FalseAlarmSeed = 1;
   base::Parallelism Threads;
 };
 

@@ -10,6 +10,7 @@
 #include "analysis/method_report.h"
 #include "analysis/multisine_fit.h"
 #include "analysis/periodogram_report.h"
+#include "analysis/permutation_false_alarm.h"
 #include "analysis/polynomial_fit.h"
 #include "base/number_text.h"
 #include "session/report_file.h"
@@ -302,9 +303,16 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
     std::optional<base::Real> independent;
     const analysis::AovFreedom freedom =
         analysis::AovFreedomOf(scan.Result.N, grid.TrendDegree, grid.HarmonicDegree);
+    std::optional<int> permutations;
     if (analysis::FalseAlarmCovers(grid, fit)) {
       falseAlarm = analysis::BaluevFalseAlarm(best.Theta, scan.Result.N, 1 / grid.MinPeriod,
                                               spread.Variance);
+    } else if (request.FalseAlarmTrials > 0) {
+      falseAlarm = analysis::PermutationFalseAlarmOf(work.Table, rows, fit, grid, best.Theta,
+                                                     request.FalseAlarmTrials,
+                                                     request.FalseAlarmSeed, work.Threads)
+                       .Probability;
+      permutations = request.FalseAlarmTrials;
     } else if (!fit.Symmetric && freedom.Usable()) {
       // Baluev's form holds for the floating-mean sinusoid only; the multi-harmonic F test over
       // the grid's independent frequencies covers every trend and harmonic count.
@@ -315,6 +323,7 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
     scan.Peaks = analysis::SummaryOf(0, work.Document.DocumentPath, peaks, grid,
                                      scan.Result.DeltaOmega, scan.Result.N, falseAlarm);
     scan.Peaks->FTestFrequencies = independent;
+    scan.Peaks->PermutationTrials = permutations;
   }
   return scan;
 }
@@ -333,7 +342,9 @@ std::string PeakText(const analysis::SummaryRow& peaks) {
          (peaks.FTestFrequencies
               ? " (F test of the model, Schwarzenberg-Czerny 1996, over " +
                     base::FixedText(*peaks.FTestFrequencies, 0, 1) + " independent frequencies)"
-              : std::string()) +
+          : peaks.PermutationTrials ? " (the values shuffled over the times, " +
+                                          std::to_string(*peaks.PermutationTrials) + " shuffles)"
+                                    : std::string()) +
          (peaks.BestEdge == analysis::SummaryRow::Edge::First
               ? "; on the first frequency of the grid (the longest period): the true peak may "
                 "lie outside"
