@@ -314,6 +314,62 @@ SinusoidErrors MontgomeryErrors(int points, double span, double residualRms, dou
   return errors;
 }
 
+namespace {
+
+// K frequencies of a piece over one block of n points: the sums of each frequency in four lanes
+// by point (i mod 4, the rest in lane 0), each point rotated by df after each frequency. A point
+// stays in registers for all K, so c and s are loaded and stored once per K frequencies; the
+// operations and their order are those of one frequency at a time.
+template <int K>
+void AddFrequencies(int n, const double* v, double* c, double* s, const double* dc,
+                    const double* ds, double* re, double* im) {
+  double r[K][4] = {}, m[K][4] = {};
+  const auto point = [&](int i, int lane) {
+    double cc = c[i], ss = s[i];
+    const double vv = v[i], dcc = dc[i], dss = ds[i];
+    for (int k = 0; k < K; ++k) {
+      r[k][lane] += vv * cc;
+      m[k][lane] += vv * ss;
+      const double next = cc * dcc - ss * dss;
+      ss = ss * dcc + cc * dss;
+      cc = next;
+    }
+    c[i] = cc;
+    s[i] = ss;
+  };
+  int i = 0;
+  // Four points side by side: four independent rotations at each frequency.
+  for (; i + 4 <= n; i += 4) {
+    double cc[4], ss[4], vv[4], dcc[4], dss[4];
+    for (int q = 0; q < 4; ++q) {
+      cc[q] = c[i + q];
+      ss[q] = s[i + q];
+      vv[q] = v[i + q];
+      dcc[q] = dc[i + q];
+      dss[q] = ds[i + q];
+    }
+    for (int k = 0; k < K; ++k)
+      for (int q = 0; q < 4; ++q) {
+        r[k][q] += vv[q] * cc[q];
+        m[k][q] += vv[q] * ss[q];
+        const double next = cc[q] * dcc[q] - ss[q] * dss[q];
+        ss[q] = ss[q] * dcc[q] + cc[q] * dss[q];
+        cc[q] = next;
+      }
+    for (int q = 0; q < 4; ++q) {
+      c[i + q] = cc[q];
+      s[i + q] = ss[q];
+    }
+  }
+  for (; i < n; ++i) point(i, 0);
+  for (int k = 0; k < K; ++k) {
+    re[k] += (r[k][0] + r[k][1]) + (r[k][2] + r[k][3]);
+    im[k] += (m[k][0] + m[k][1]) + (m[k][2] + m[k][3]);
+  }
+}
+
+}  // namespace
+
 std::vector<double> AmplitudeSpectrum(const std::vector<double>& time,
                                       const std::vector<double>& value, double fMin, double df,
                                       int count, base::Parallelism threads,
@@ -344,26 +400,14 @@ std::vector<double> AmplitudeSpectrum(const std::vector<double>& time,
         ds[i] = std::sin(Tau * df * t);
         v[i] = value[from + i];
       }
-      for (int k = 0; k < size; ++k) {
-        double r[4] = {}, m[4] = {};
-        int i = 0;
-        for (; i + 4 <= n; i += 4)
-          for (int q = 0; q < 4; ++q) {
-            r[q] += v[i + q] * c[i + q];
-            m[q] += v[i + q] * s[i + q];
-          }
-        for (; i < n; ++i) {
-          r[0] += v[i] * c[i];
-          m[0] += v[i] * s[i];
-        }
-        re[k] += (r[0] + r[1]) + (r[2] + r[3]);
-        im[k] += (m[0] + m[1]) + (m[2] + m[3]);
-        for (int j = 0; j < n; ++j) {
-          const double next = c[j] * dc[j] - s[j] * ds[j];
-          s[j] = s[j] * dc[j] + c[j] * ds[j];
-          c[j] = next;
-        }
-      }
+      constexpr int Together = 8;
+      int k = 0;
+      for (; k + Together <= size; k += Together)
+        AddFrequencies<Together>(n, v.data(), c.data(), s.data(), dc.data(), ds.data(),
+                                 re.data() + k, im.data() + k);
+      for (; k < size; ++k)
+        AddFrequencies<1>(n, v.data(), c.data(), s.data(), dc.data(), ds.data(), re.data() + k,
+                          im.data() + k);
     }
     for (int k = 0; k < size; ++k) spectrum[first + k] = 2 * std::hypot(re[k], im[k]) / points;
     if (progress && !progress(++done, pieces)) stopped = true;
