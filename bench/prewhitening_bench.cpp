@@ -80,8 +80,8 @@ void Spectrum(benchmark::State& state, int threads) {
   for (auto _ : state)
     benchmark::DoNotOptimize(
         analysis::AmplitudeSpectrum(time, curve.Value, 0, 1.0 / 800, 48000, {threads}));
-  state.counters["point_frequencies_per_s"] = benchmark::Counter(
-      4.8e9, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["point_frequencies_per_s"] =
+      benchmark::Counter(4.8e9, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK_CAPTURE(Spectrum, one_thread, 1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK_CAPTURE(Spectrum, all_cores, zet::base::CoreCount())

@@ -319,10 +319,12 @@ namespace {
 // K frequencies of a piece over one block of n points: the sums of each frequency in four lanes
 // by point (i mod 4, the rest in lane 0), each point rotated by df after each frequency. A point
 // stays in registers for all K, so c and s are loaded and stored once per K frequencies; the
-// operations and their order are those of one frequency at a time.
+// operations and their order are those of one frequency at a time. An AVX2 copy (without fused
+// multiply-adds, so the roundings are the same) runs where the processor has it.
 template <int K>
-void AddFrequencies(int n, const double* v, double* c, double* s, const double* dc,
-                    const double* ds, double* re, double* im) {
+[[gnu::target_clones("avx2", "default"), gnu::optimize("O3")]] void AddFrequencies(
+    int n, const double* v, double* c, double* s, const double* dc, const double* ds, double* re,
+    double* im) {
   double r[K][4] = {}, m[K][4] = {};
   const auto point = [&](int i, int lane) {
     double cc = c[i], ss = s[i];
@@ -381,6 +383,17 @@ std::vector<double> AmplitudeSpectrum(const std::vector<double>& time,
   std::vector<double> spectrum(count, 0.0);
   std::atomic<int> done{0};
   std::atomic<bool> stopped{false};
+  // The rotation by one step is the same in every piece: taken once.
+  std::vector<double> stepCos(points), stepSin(points);
+  const int stepBlocks = std::max(1, std::min(threads.Threads, points / 4096));
+  base::ParallelFor(stepBlocks, threads.Threads, [&](int block) {
+    const int last = static_cast<int>(static_cast<long long>(points) * (block + 1) / stepBlocks);
+    for (int i = static_cast<int>(static_cast<long long>(points) * block / stepBlocks); i < last;
+         ++i) {
+      stepCos[i] = std::cos(Tau * df * time[i]);
+      stepSin[i] = std::sin(Tau * df * time[i]);
+    }
+  });
   base::ParallelFor(pieces, threads.Threads, [&](int piece) {
     if (stopped.load()) return;
     const int first = piece * Piece, size = std::min(Piece, count - first);
@@ -389,25 +402,23 @@ std::vector<double> AmplitudeSpectrum(const std::vector<double>& time,
     // Blocks of points small enough to stay in the cache while every frequency of the piece
     // passes over them; the points rotate independently, which keeps the units busy.
     constexpr int Block = 1024;
-    std::vector<double> c(Block), s(Block), dc(Block), ds(Block), v(Block);
+    std::vector<double> c(Block), s(Block);
     for (int from = 0; from < points; from += Block) {
       const int n = std::min(Block, points - from);
       for (int i = 0; i < n; ++i) {
         const double t = time[from + i];
         c[i] = std::cos(Tau * f0 * t);
         s[i] = std::sin(Tau * f0 * t);
-        dc[i] = std::cos(Tau * df * t);
-        ds[i] = std::sin(Tau * df * t);
-        v[i] = value[from + i];
       }
+      const double* v = value.data() + from;
+      const double* dc = stepCos.data() + from;
+      const double* ds = stepSin.data() + from;
       constexpr int Together = 8;
       int k = 0;
       for (; k + Together <= size; k += Together)
-        AddFrequencies<Together>(n, v.data(), c.data(), s.data(), dc.data(), ds.data(),
-                                 re.data() + k, im.data() + k);
+        AddFrequencies<Together>(n, v, c.data(), s.data(), dc, ds, re.data() + k, im.data() + k);
       for (; k < size; ++k)
-        AddFrequencies<1>(n, v.data(), c.data(), s.data(), dc.data(), ds.data(), re.data() + k,
-                          im.data() + k);
+        AddFrequencies<1>(n, v, c.data(), s.data(), dc, ds, re.data() + k, im.data() + k);
     }
     for (int k = 0; k < size; ++k) spectrum[first + k] = 2 * std::hypot(re[k], im[k]) / points;
     if (progress && !progress(++done, pieces)) stopped = true;
