@@ -181,23 +181,17 @@ PeriodogramScan ScanByMethod(Workspace& work, const PeriodogramRequest& request,
   return scan;
 }
 
-// The spectral window of channel 1's times in `rows` over the grid's frequencies into `file`
-// (frequency and window per line, in the 23-character form), checked against `loaded` before
-// the scan; its highest peaks.
-std::vector<analysis::WindowPeak> WriteSpectralWindow(
-    const table::ObservationTable& table, analysis::RowRange rows, const analysis::FitSettings& fit,
-    const analysis::PeriodogramSettings& grid, const std::string& file, base::Parallelism threads,
-    base::ReplacementBatch* batch) {
-  const analysis::ChannelPoints points =
-      analysis::GatherChannelPoints(table, rows, 1, fit.UseSigma, threads);
-  std::vector<double> times(points.Count);
-  // About the first time, so that the phases keep their digits in double.
-  for (int i = 0; i < points.Count; ++i)
-    times[i] = static_cast<double>(points.Time[i] - points.Time[0]);
+// The spectral window over the grid's frequencies into `file` (frequency and window per line, in
+// the 23-character form), checked against the loaded files before the scan; its highest peaks.
+std::vector<analysis::WindowPeak> WriteSpectralWindow(const Workspace& work,
+                                                      const analysis::PeriodogramSettings& grid,
+                                                      const std::string& file,
+                                                      base::ReplacementBatch* batch) {
   const base::Real fMin = 1 / grid.MaxPeriod;
   const base::Real df = (1 / grid.MinPeriod - fMin) / grid.FrequencyCount;
-  const std::vector<double> window = analysis::SpectralWindow(
-      times, static_cast<double>(fMin), static_cast<double>(df), grid.FrequencyCount + 1, threads);
+  double span = 0;
+  const std::vector<double> window =
+      SpectralWindowOf(work, fMin, df, grid.FrequencyCount + 1, &span);
   base::ReplacingFile out(file, batch);
   std::string line;
   for (int k = 0; k <= grid.FrequencyCount; ++k) {
@@ -208,12 +202,26 @@ std::vector<analysis::WindowPeak> WriteSpectralWindow(
     batch->Add({&out});
   else
     out.Commit();
-  const double span = times.empty() ? 0 : times.back() - times.front();
   return analysis::HighestWindowPeaks(window, static_cast<double>(fMin), static_cast<double>(df),
                                       span, ListedWindowPeaks);
 }
 
 }  // namespace
+
+std::vector<double> SpectralWindowOf(const Workspace& work, base::Real fMin, base::Real df,
+                                     int count, double* span) {
+  const analysis::RowRange rows =
+      analysis::FitRows(work.Table, work.Fit, work.View.FirstRow, work.View.LastRow);
+  const analysis::ChannelPoints points =
+      analysis::GatherChannelPoints(work.Table, rows, 1, work.Fit.UseSigma, work.Threads);
+  std::vector<double> times(points.Count);
+  // About the first time, so that the phases keep their digits in double.
+  for (int i = 0; i < points.Count; ++i)
+    times[i] = static_cast<double>(points.Time[i] - points.Time[0]);
+  if (span) *span = times.empty() ? 0 : times.back() - times.front();
+  return analysis::SpectralWindow(times, static_cast<double>(fMin), static_cast<double>(df), count,
+                                  work.Threads);
+}
 
 std::string SpanRefusal(const analysis::PeriodogramCheck& check) {
   return check.DeltaTText + " " + check.DPhiText + ": " + check.Hint;
@@ -288,8 +296,7 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
       scan.Outcome.FilesWritten.push_back(scanned->AmplitudeFile);
     if (request.Window) {
       const std::string file = stem + ".win";
-      scan.WindowPeaks =
-          WriteSpectralWindow(work.Table, rows, fit, grid, file, work.Threads, batch);
+      scan.WindowPeaks = WriteSpectralWindow(work, grid, file, batch);
       scan.Outcome.FilesWritten.push_back(file);
       for (const analysis::WindowPeak& peak : scan.WindowPeaks)
         scan.Outcome.Messages.push_back(analysis::WindowPeakText(peak));

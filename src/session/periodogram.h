@@ -47,6 +47,11 @@ struct PeriodogramRequest {
 
 inline constexpr int ListedWindowPeaks = 5;
 
+// The spectral window of channel 1's times in the fit rows (the workspace's switches) at
+// fMin + k df, k = 0..count-1; the times' span in `span` when given.
+std::vector<double> SpectralWindowOf(const Workspace& work, base::Real fMin, base::Real df,
+                                     int count, double* span = nullptr);
+
 // The stem of the periodogram's files of `documentPath`: beside it, or in `folder` when given.
 std::string PeriodogramStemIn(const std::string& folder, const std::string& documentPath);
 

@@ -63,7 +63,8 @@ Real FrequencyAtPixel(const PeriodogramMapping& m, int x) {
 
 void DrawPeriodogram(QPainter& painter, const PeriodogramMapping& m,
                      const analysis::PeriodogramCurve& curve,
-                     const std::vector<analysis::PeriodogramPeak>& peaks, int width, int height) {
+                     const std::vector<analysis::PeriodogramPeak>& peaks, int width, int height,
+                     const char* valueTitle) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(QRect(0, 0, width, height), WhiteColour);
@@ -102,7 +103,7 @@ void DrawPeriodogram(QPainter& painter, const PeriodogramMapping& m,
   painter.save();
   painter.translate(2, (m.Top + m.Bottom) / 2);
   painter.rotate(-90);
-  const QString vertical = PeriodogramValueTitle;
+  const QString vertical = valueTitle;
   const int tw = metrics.horizontalAdvance(vertical);
   painter.drawText(QRect(-tw / 2, 0, tw, metrics.height()), Qt::AlignLeft, vertical);
   painter.restore();

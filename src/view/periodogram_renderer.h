@@ -12,6 +12,7 @@ namespace zet::view {
 
 inline constexpr const char* PeriodogramValueTitle = "theta";
 inline constexpr const char* PeriodogramFrequencyTitle = "Frequency (c/d)";
+inline constexpr const char* SpectralWindowTitle = "spectral window";
 
 struct PeriodogramMapping {
   int Left = 0, Right = 0, Top = 0, Bottom = 0;  // the data area, ends included
@@ -26,8 +27,10 @@ int YOfTheta(const PeriodogramMapping& mapping, base::Real theta);
 base::Real FrequencyAtPixel(const PeriodogramMapping& mapping, int x);
 
 // Frame, axes with values and titles, the curve as a polyline, a red mark on each peak given.
+// `valueTitle` names the upward axis: theta, or the spectral window drawn the same way.
 void DrawPeriodogram(QPainter& painter, const PeriodogramMapping& mapping,
                      const analysis::PeriodogramCurve& curve,
-                     const std::vector<analysis::PeriodogramPeak>& peaks, int width, int height);
+                     const std::vector<analysis::PeriodogramPeak>& peaks, int width, int height,
+                     const char* valueTitle = PeriodogramValueTitle);
 
 }  // namespace zet::view
