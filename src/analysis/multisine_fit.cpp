@@ -78,6 +78,13 @@ int BlockCount(int points, base::Parallelism threads) {
   return std::max(1, std::min(2 * threads.Threads, points / 2000));
 }
 
+// row[b] += ga g[b], b < count: one row of a point's rank-one update. Each element sums over the
+// points in their order, so the AVX2 copy (without fused multiply-adds) rounds as the plain one.
+[[gnu::target_clones("avx2", "default"), gnu::optimize("O3")]] void AddScaledRow(
+    double* row, const double* g, double ga, int count) {
+  for (int b = 0; b < count; ++b) row[b] += ga * g[b];
+}
+
 // J'J (full, row-major) and J'r at p, and the residual sum.
 struct NormalEquations {
   std::vector<double> Matrix, Right;
@@ -103,8 +110,8 @@ NormalEquations Normal(const Series& series, const std::vector<double>& p, const
       for (int a = 0; a < n; ++a) {
         const double ga = g[a];
         part.Right[a] += ga * r;
-        double* row = part.Matrix.data() + static_cast<std::size_t>(a) * n;
-        for (int b = a; b < n; ++b) row[b] += ga * g[b];
+        AddScaledRow(part.Matrix.data() + static_cast<std::size_t>(a) * n + a, g.data() + a, ga,
+                     n - a);
       }
     }
   });
