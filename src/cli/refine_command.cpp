@@ -29,7 +29,7 @@ const char* const RefineHelp =
     "current directory; with refits, both also give each period's error from the refits beside\n"
     "the formal one with their ratio, and the same for the fit's coefficients c1..cn. A period\n"
     "that could not be refined is named on stderr (exit code 1 when none was refined).\n"
-    "Example: zet-batch refine examples/night.dat --period 0.3 --harmonics 2 --bootstrap 200\n";
+    "Example: zet-batch refine examples/night.dat --period 0.071 --bootstrap 200\n";
 
 int RunRefineCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Arguments arguments(std::move(args));
