@@ -22,7 +22,8 @@ struct Injected {
 
 // Values of the injected sinusoids (about t0) plus white noise of `sigma` at the times.
 std::vector<double> Star(const std::vector<double>& time, double t0,
-                         const std::vector<Injected>& terms, double sigma, std::mt19937_64& random) {
+                         const std::vector<Injected>& terms, double sigma,
+                         std::mt19937_64& random) {
   std::normal_distribution<double> noise(0, sigma);
   std::vector<double> value;
   for (double t : time) {
@@ -48,7 +49,9 @@ double Mean(const std::vector<double>& t) {
   return static_cast<double>(sum / t.size());
 }
 
-double Wrapped(double phase) { return phase - std::round(phase); }
+double Wrapped(double phase) {
+  return phase - std::round(phase);
+}
 
 TEST(SpectralWindowTest, EvenSamplingGivesTheDirichletKernel) {
   const int n = 400;
@@ -68,6 +71,38 @@ TEST(SpectralWindowTest, EvenSamplingGivesTheDirichletKernel) {
     ASSERT_NEAR(window[k], expected, 1e-9) << "f = " << f;
   }
   EXPECT_NEAR(window[0], 1, 1e-12);
+}
+
+// Point counts that leave partial quads and blocks, frequency counts that leave partial groups
+// and pieces: every shape of the kernel against the direct sum, and the same bits on any threads.
+TEST(AmplitudeSpectrumTest, EqualsTheDirectSumForEveryShape) {
+  struct Shape {
+    int Points, Frequencies;
+  };
+  for (const Shape shape : {Shape{7, 5}, Shape{2051, 263}, Shape{1024, 520}, Shape{3, 9}}) {
+    SCOPED_TRACE(std::to_string(shape.Points) + " x " + std::to_string(shape.Frequencies));
+    std::vector<double> time, value;
+    for (int i = 0; i < shape.Points; ++i) {
+      time.push_back(-20 + 40.0 * i / shape.Points + 0.003 * std::sin(i * 1.3));
+      value.push_back(std::sin(2 * std::numbers::pi * 1.7 * time.back()) + 0.3 * std::cos(i * 2.1));
+    }
+    const double fMin = 0.05, df = 0.011;
+    const std::vector<double> spectrum =
+        AmplitudeSpectrum(time, value, fMin, df, shape.Frequencies, base::Parallelism{1});
+    ASSERT_EQ(spectrum.size(), static_cast<std::size_t>(shape.Frequencies));
+    for (int k = 0; k < shape.Frequencies; ++k) {
+      long double re = 0, im = 0;
+      for (int i = 0; i < shape.Points; ++i) {
+        const long double x = 2 * std::numbers::pi_v<long double> * (fMin + k * df) * time[i];
+        re += value[i] * std::cos(x);
+        im += value[i] * std::sin(x);
+      }
+      const double direct = static_cast<double>(2 * std::hypot(re, im) / shape.Points);
+      ASSERT_NEAR(spectrum[k], direct, 1e-11) << k;
+    }
+    EXPECT_EQ(AmplitudeSpectrum(time, value, fMin, df, shape.Frequencies, base::Parallelism{5}),
+              spectrum);
+  }
 }
 
 TEST(MultiSineFitTest, LeastSquaresErrorsMatchTheClosedForms) {
@@ -160,11 +195,11 @@ TEST(PrewhiteningTest, RecoversAMultiperiodicStarWithinItsErrors) {
   EXPECT_NEAR(result.Data.T0, t0, 1e-6);
   for (const Injected& term : injected) {
     SCOPED_TRACE(term.Frequency);
-    const auto found = std::min_element(
-        result.Found.begin(), result.Found.end(), [&](const auto& a, const auto& b) {
-          return std::abs(a.Term.Frequency - term.Frequency) <
-                 std::abs(b.Term.Frequency - term.Frequency);
-        });
+    const auto found = std::min_element(result.Found.begin(), result.Found.end(),
+                                        [&](const auto& a, const auto& b) {
+                                          return std::abs(a.Term.Frequency - term.Frequency) <
+                                                 std::abs(b.Term.Frequency - term.Frequency);
+                                        });
     EXPECT_LT(std::abs(found->Term.Frequency - term.Frequency), 4 * found->Formal.Frequency);
     EXPECT_LT(std::abs(found->Term.Amplitude - term.Amplitude), 4 * found->Formal.Amplitude);
     EXPECT_LT(std::abs(Wrapped(found->Term.Phase - term.Phase)), 4 * found->Formal.Phase);
@@ -194,8 +229,8 @@ TEST(PrewhiteningTest, StopsAtTheMostAskedAndWhenCancelled) {
   EXPECT_EQ(most.Found.size(), 2u);
   EXPECT_EQ(most.StopReason, "the most frequencies asked were found");
   settings.MaxFrequencies = 200;
-  const PrewhiteningResult cancelled = Prewhiten(
-      absolute, value, settings, Four, [](int found, int) { return found < 1; });
+  const PrewhiteningResult cancelled =
+      Prewhiten(absolute, value, settings, Four, [](int found, int) { return found < 1; });
   EXPECT_TRUE(cancelled.Cancelled);
   EXPECT_EQ(cancelled.Found.size(), 1u);
 }
@@ -277,9 +312,9 @@ TEST(FrequencyFlagsTest, NamesCombinationsAndCloseFrequencies) {
 
 TEST(BoxNoiseTest, AveragesTheBoxClippedAtTheGrid) {
   const std::vector<double> spectrum = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};  // f = 0, 0.1, ...
-  EXPECT_DOUBLE_EQ(BoxNoise(spectrum, 0, 0.1, 0.5, 0.4), 6);   // 0.3..0.7
-  EXPECT_DOUBLE_EQ(BoxNoise(spectrum, 0, 0.1, 0.0, 0.4), 2);   // 0..0.2
-  EXPECT_DOUBLE_EQ(BoxNoise(spectrum, 0, 0.1, 0.9, 10), 5.5);  // the whole grid
+  EXPECT_DOUBLE_EQ(BoxNoise(spectrum, 0, 0.1, 0.5, 0.4), 6);             // 0.3..0.7
+  EXPECT_DOUBLE_EQ(BoxNoise(spectrum, 0, 0.1, 0.0, 0.4), 2);             // 0..0.2
+  EXPECT_DOUBLE_EQ(BoxNoise(spectrum, 0, 0.1, 0.9, 10), 5.5);            // the whole grid
 }
 
 TEST(PrewhiteningFieldsTest, RefusesWhatCannotBeSearched) {
