@@ -22,8 +22,7 @@ struct Injected {
 
 // Values of the injected sinusoids (about t0) plus white noise of `sigma` at the times.
 std::vector<double> Star(const std::vector<double>& time, double t0,
-                         const std::vector<Injected>& terms, double sigma,
-                         std::mt19937_64& random) {
+                         const std::vector<Injected>& terms, double sigma, std::mt19937_64& random) {
   std::normal_distribution<double> noise(0, sigma);
   std::vector<double> value;
   for (double t : time) {
@@ -49,9 +48,7 @@ double Mean(const std::vector<double>& t) {
   return static_cast<double>(sum / t.size());
 }
 
-double Wrapped(double phase) {
-  return phase - std::round(phase);
-}
+double Wrapped(double phase) { return phase - std::round(phase); }
 
 TEST(SpectralWindowTest, EvenSamplingGivesTheDirichletKernel) {
   const int n = 400;
@@ -195,11 +192,11 @@ TEST(PrewhiteningTest, RecoversAMultiperiodicStarWithinItsErrors) {
   EXPECT_NEAR(result.Data.T0, t0, 1e-6);
   for (const Injected& term : injected) {
     SCOPED_TRACE(term.Frequency);
-    const auto found = std::min_element(result.Found.begin(), result.Found.end(),
-                                        [&](const auto& a, const auto& b) {
-                                          return std::abs(a.Term.Frequency - term.Frequency) <
-                                                 std::abs(b.Term.Frequency - term.Frequency);
-                                        });
+    const auto found = std::min_element(
+        result.Found.begin(), result.Found.end(), [&](const auto& a, const auto& b) {
+          return std::abs(a.Term.Frequency - term.Frequency) <
+                 std::abs(b.Term.Frequency - term.Frequency);
+        });
     EXPECT_LT(std::abs(found->Term.Frequency - term.Frequency), 4 * found->Formal.Frequency);
     EXPECT_LT(std::abs(found->Term.Amplitude - term.Amplitude), 4 * found->Formal.Amplitude);
     EXPECT_LT(std::abs(Wrapped(found->Term.Phase - term.Phase)), 4 * found->Formal.Phase);
@@ -229,8 +226,8 @@ TEST(PrewhiteningTest, StopsAtTheMostAskedAndWhenCancelled) {
   EXPECT_EQ(most.Found.size(), 2u);
   EXPECT_EQ(most.StopReason, "the most frequencies asked were found");
   settings.MaxFrequencies = 200;
-  const PrewhiteningResult cancelled =
-      Prewhiten(absolute, value, settings, Four, [](int found, int) { return found < 1; });
+  const PrewhiteningResult cancelled = Prewhiten(
+      absolute, value, settings, Four, [](int found, int) { return found < 1; });
   EXPECT_TRUE(cancelled.Cancelled);
   EXPECT_EQ(cancelled.Found.size(), 1u);
 }
@@ -312,9 +309,9 @@ TEST(FrequencyFlagsTest, NamesCombinationsAndCloseFrequencies) {
 
 TEST(BoxNoiseTest, AveragesTheBoxClippedAtTheGrid) {
   const std::vector<double> spectrum = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};  // f = 0, 0.1, ...
-  EXPECT_DOUBLE_EQ(BoxNoise(spectrum, 0, 0.1, 0.5, 0.4), 6);             // 0.3..0.7
-  EXPECT_DOUBLE_EQ(BoxNoise(spectrum, 0, 0.1, 0.0, 0.4), 2);             // 0..0.2
-  EXPECT_DOUBLE_EQ(BoxNoise(spectrum, 0, 0.1, 0.9, 10), 5.5);            // the whole grid
+  EXPECT_DOUBLE_EQ(BoxNoise(spectrum, 0, 0.1, 0.5, 0.4), 6);   // 0.3..0.7
+  EXPECT_DOUBLE_EQ(BoxNoise(spectrum, 0, 0.1, 0.0, 0.4), 2);   // 0..0.2
+  EXPECT_DOUBLE_EQ(BoxNoise(spectrum, 0, 0.1, 0.9, 10), 5.5);  // the whole grid
 }
 
 TEST(PrewhiteningFieldsTest, RefusesWhatCannotBeSearched) {
