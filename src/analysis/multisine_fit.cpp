@@ -78,6 +78,13 @@ int BlockCount(int points, base::Parallelism threads) {
   return std::max(1, std::min(2 * threads.Threads, points / 2000));
 }
 
+// row[b] += ga g[b], b < count: one row of a point's rank-one update. Each element sums over the
+// points in their order, so the AVX2 copy (without fused multiply-adds) rounds as the plain one.
+[[gnu::target_clones("avx2", "default"), gnu::optimize("O3")]] void AddScaledRow(
+    double* row, const double* g, double ga, int count) {
+  for (int b = 0; b < count; ++b) row[b] += ga * g[b];
+}
+
 // J'J (full, row-major) and J'r at p, and the residual sum.
 struct NormalEquations {
   std::vector<double> Matrix, Right;
@@ -103,8 +110,8 @@ NormalEquations Normal(const Series& series, const std::vector<double>& p, const
       for (int a = 0; a < n; ++a) {
         const double ga = g[a];
         part.Right[a] += ga * r;
-        double* row = part.Matrix.data() + static_cast<std::size_t>(a) * n;
-        for (int b = a; b < n; ++b) row[b] += ga * g[b];
+        AddScaledRow(part.Matrix.data() + static_cast<std::size_t>(a) * n + a, g.data() + a, ga,
+                     n - a);
       }
     }
   });
@@ -314,6 +321,64 @@ SinusoidErrors MontgomeryErrors(int points, double span, double residualRms, dou
   return errors;
 }
 
+namespace {
+
+// K frequencies of a piece over one block of n points: the sums of each frequency in four lanes
+// by point (i mod 4, the rest in lane 0), each point rotated by df after each frequency. A point
+// stays in registers for all K, so c and s are loaded and stored once per K frequencies; the
+// operations and their order are those of one frequency at a time. An AVX2 copy (without fused
+// multiply-adds, so the roundings are the same) runs where the processor has it.
+template <int K>
+[[gnu::target_clones("avx2", "default"), gnu::optimize("O3")]] void AddFrequencies(
+    int n, const double* v, double* c, double* s, const double* dc, const double* ds, double* re,
+    double* im) {
+  double r[K][4] = {}, m[K][4] = {};
+  const auto point = [&](int i, int lane) {
+    double cc = c[i], ss = s[i];
+    const double vv = v[i], dcc = dc[i], dss = ds[i];
+    for (int k = 0; k < K; ++k) {
+      r[k][lane] += vv * cc;
+      m[k][lane] += vv * ss;
+      const double next = cc * dcc - ss * dss;
+      ss = ss * dcc + cc * dss;
+      cc = next;
+    }
+    c[i] = cc;
+    s[i] = ss;
+  };
+  int i = 0;
+  // Four points side by side: four independent rotations at each frequency.
+  for (; i + 4 <= n; i += 4) {
+    double cc[4], ss[4], vv[4], dcc[4], dss[4];
+    for (int q = 0; q < 4; ++q) {
+      cc[q] = c[i + q];
+      ss[q] = s[i + q];
+      vv[q] = v[i + q];
+      dcc[q] = dc[i + q];
+      dss[q] = ds[i + q];
+    }
+    for (int k = 0; k < K; ++k)
+      for (int q = 0; q < 4; ++q) {
+        r[k][q] += vv[q] * cc[q];
+        m[k][q] += vv[q] * ss[q];
+        const double next = cc[q] * dcc[q] - ss[q] * dss[q];
+        ss[q] = ss[q] * dcc[q] + cc[q] * dss[q];
+        cc[q] = next;
+      }
+    for (int q = 0; q < 4; ++q) {
+      c[i + q] = cc[q];
+      s[i + q] = ss[q];
+    }
+  }
+  for (; i < n; ++i) point(i, 0);
+  for (int k = 0; k < K; ++k) {
+    re[k] += (r[k][0] + r[k][1]) + (r[k][2] + r[k][3]);
+    im[k] += (m[k][0] + m[k][1]) + (m[k][2] + m[k][3]);
+  }
+}
+
+}  // namespace
+
 std::vector<double> AmplitudeSpectrum(const std::vector<double>& time,
                                       const std::vector<double>& value, double fMin, double df,
                                       int count, base::Parallelism threads,
@@ -325,6 +390,17 @@ std::vector<double> AmplitudeSpectrum(const std::vector<double>& time,
   std::vector<double> spectrum(count, 0.0);
   std::atomic<int> done{0};
   std::atomic<bool> stopped{false};
+  // The rotation by one step is the same in every piece: taken once.
+  std::vector<double> stepCos(points), stepSin(points);
+  const int stepBlocks = std::max(1, std::min(threads.Threads, points / 4096));
+  base::ParallelFor(stepBlocks, threads.Threads, [&](int block) {
+    const int last = static_cast<int>(static_cast<long long>(points) * (block + 1) / stepBlocks);
+    for (int i = static_cast<int>(static_cast<long long>(points) * block / stepBlocks); i < last;
+         ++i) {
+      stepCos[i] = std::cos(Tau * df * time[i]);
+      stepSin[i] = std::sin(Tau * df * time[i]);
+    }
+  });
   base::ParallelFor(pieces, threads.Threads, [&](int piece) {
     if (stopped.load()) return;
     const int first = piece * Piece, size = std::min(Piece, count - first);
@@ -333,37 +409,23 @@ std::vector<double> AmplitudeSpectrum(const std::vector<double>& time,
     // Blocks of points small enough to stay in the cache while every frequency of the piece
     // passes over them; the points rotate independently, which keeps the units busy.
     constexpr int Block = 1024;
-    std::vector<double> c(Block), s(Block), dc(Block), ds(Block), v(Block);
+    std::vector<double> c(Block), s(Block);
     for (int from = 0; from < points; from += Block) {
       const int n = std::min(Block, points - from);
       for (int i = 0; i < n; ++i) {
         const double t = time[from + i];
         c[i] = std::cos(Tau * f0 * t);
         s[i] = std::sin(Tau * f0 * t);
-        dc[i] = std::cos(Tau * df * t);
-        ds[i] = std::sin(Tau * df * t);
-        v[i] = value[from + i];
       }
-      for (int k = 0; k < size; ++k) {
-        double r[4] = {}, m[4] = {};
-        int i = 0;
-        for (; i + 4 <= n; i += 4)
-          for (int q = 0; q < 4; ++q) {
-            r[q] += v[i + q] * c[i + q];
-            m[q] += v[i + q] * s[i + q];
-          }
-        for (; i < n; ++i) {
-          r[0] += v[i] * c[i];
-          m[0] += v[i] * s[i];
-        }
-        re[k] += (r[0] + r[1]) + (r[2] + r[3]);
-        im[k] += (m[0] + m[1]) + (m[2] + m[3]);
-        for (int j = 0; j < n; ++j) {
-          const double next = c[j] * dc[j] - s[j] * ds[j];
-          s[j] = s[j] * dc[j] + c[j] * ds[j];
-          c[j] = next;
-        }
-      }
+      const double* v = value.data() + from;
+      const double* dc = stepCos.data() + from;
+      const double* ds = stepSin.data() + from;
+      constexpr int Together = 8;
+      int k = 0;
+      for (; k + Together <= size; k += Together)
+        AddFrequencies<Together>(n, v, c.data(), s.data(), dc, ds, re.data() + k, im.data() + k);
+      for (; k < size; ++k)
+        AddFrequencies<1>(n, v, c.data(), s.data(), dc, ds, re.data() + k, im.data() + k);
     }
     for (int k = 0; k < size; ++k) spectrum[first + k] = 2 * std::hypot(re[k], im[k]) / points;
     if (progress && !progress(++done, pieces)) stopped = true;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "analysis/channel_points.h"
+#include "analysis/point_table.h"
 #include "analysis/polynomial_fit.h"
 #include "base/decimal_text.h"
 #include "base/number_text.h"
@@ -12,29 +13,6 @@
 namespace zet::analysis {
 
 namespace {
-
-// A one-channel table of the given points, times about the origin, so that a fit without the
-// mean-time origin has its coefficients about that origin whatever points a trial drew.
-struct PointTable {
-  explicit PointTable(int count, bool weighted) {
-    table.ReserveRows(count);
-    table.UseChannel(1);
-    table.RowCount = count;
-    table.ChannelCount = table.ShownChannels = 1;
-    if (weighted) {
-      table.ErrorPairsOn = true;
-      table.ErrorValues.assign(2, std::vector<double>(static_cast<std::size_t>(count) + 1, 0));
-    }
-  }
-  void Set(int i, Real time, Real value, Real weight) {
-    table.Time[i + 1] = time;
-    table.Channels[1].Value[i + 1] = value;
-    table.Channels[1].PointFlag[i + 1] = 1;
-    if (table.ErrorPairsOn)
-      table.ErrorValues[1][i + 1] = static_cast<double>(1 / std::sqrt(weight));
-  }
-  table::ObservationTable table;
-};
 
 struct TrialFit {
   bool Converged = false;
@@ -112,13 +90,15 @@ PeriodResampling ResamplePeriods(const table::ObservationTable& table, const Fit
   Real origin = 0;
   for (int i = 0; i < count; ++i) origin += points.Time[i];
   origin /= count;
+  // Times about the points' mean: a fit without the mean-time origin then has its coefficients
+  // about that origin whatever points a trial drew.
   PointTable base(count, settings.UseSigma);
   for (int i = 0; i < count; ++i)
     base.Set(i, points.Time[i] - origin, points.Value[i], points.Weight[i]);
 
   FitSettings model = settings;
   auto system = std::make_unique<NormalSystem>();
-  if (!FitCoefficients(base.table, model, *system, resampling.Coefficient, &resampling.FormalError))
+  if (!FitCoefficients(base.Table, model, *system, resampling.Coefficient, &resampling.FormalError))
     return resampling;
   model.AutoMeanTime = false;
   const int n = static_cast<int>(resampling.Coefficient.size());
@@ -127,7 +107,7 @@ PeriodResampling ResamplePeriods(const table::ObservationTable& table, const Fit
   {
     std::array<Real, BasisCapacity + 1> f{};
     for (int i = 0; i < count; ++i) {
-      EvaluateBasis(model, 0, base.table.Time[i + 1], f.data());
+      EvaluateBasis(model, 0, base.Table.Time[i + 1], f.data());
       Real sum = 0;
       for (int j = 1; j <= n; ++j) sum += resampling.Coefficient[j - 1] * f[j];
       fitted[i] = sum;
@@ -143,19 +123,19 @@ PeriodResampling ResamplePeriods(const table::ObservationTable& table, const Fit
       std::uniform_int_distribution<int> pick(0, count - 1);
       for (int i = 0; i < count; ++i) {
         const int k = pick(random);
-        drawn.Set(i, base.table.Time[k + 1], points.Value[k], points.Weight[k]);
+        drawn.Set(i, base.Table.Time[k + 1], points.Value[k], points.Weight[k]);
       }
     } else {
       std::normal_distribution<double> noise(0, 1);
       for (int i = 0; i < count; ++i)
-        drawn.Set(i, base.table.Time[i + 1],
+        drawn.Set(i, base.Table.Time[i + 1],
                   fitted[i] + sigma0 / std::sqrt(points.Weight[i]) * noise(random),
                   points.Weight[i]);
     }
     FitSettings trialModel = settings;
     auto trialSystem = std::make_unique<NormalSystem>();
     const PeriodCorrectionResult refit =
-        RefinePeriods(drawn.table, trialModel, refined, FitCorrectionThreshold, *trialSystem);
+        RefinePeriods(drawn.Table, trialModel, refined, FitCorrectionThreshold, *trialSystem);
     TrialFit& out = trials[trial];
     out.Converged = true;
     for (int p = 0; p < 3; ++p) {
@@ -165,7 +145,7 @@ PeriodResampling ResamplePeriods(const table::ObservationTable& table, const Fit
     }
     if (out.Converged)
       out.Converged =
-          FitCoefficients(drawn.table, trialModel, *trialSystem, out.Coefficient, nullptr);
+          FitCoefficients(drawn.Table, trialModel, *trialSystem, out.Coefficient, nullptr);
   });
 
   resampling.Method = request.Method;

@@ -67,6 +67,8 @@ struct SummaryRow {
   // Where FalseAlarm comes from the F test of the model (trend above 0 or several harmonics)
   // rather than Baluev's form: the independent frequencies it was taken over.
   std::optional<Real> FTestFrequencies;
+  // Where it comes from shuffles of the values instead: how many.
+  std::optional<int> PermutationTrials;
   // The best peak on the first or last frequency of the grid: the true one may lie outside.
   enum class Edge { None, First, Last } BestEdge = Edge::None;
 };

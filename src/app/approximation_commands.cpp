@@ -67,6 +67,7 @@ void ApproximationCommands::Polynomial() {
   const std::optional<analysis::FitSettings> accepted =
       context_.Dialog().PolynomialSettings.Ask(work_.Fit, context, work_.DialogSwitches);
   if (!accepted) return;
+  work_.CorrectionRefits = context_.Dialog().PolynomialSettings.CorrectionRefits();
   context_.Present(Shown(session::SetFit(work_, *accepted, "")));
 }
 

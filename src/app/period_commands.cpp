@@ -103,7 +103,14 @@ void PeriodCommands::ShowPeriodogram() {
   const std::string file = work_.LastPeriodogramFile;
   std::optional<analysis::PeriodogramCurve> curve = session::ReadPeriodogramCurve(file);
   if (!curve) return;
-  context_.Dialog().PeriodogramView.Show(std::move(*curve), QString::fromStdString(file));
+  std::optional<session::SpectralWindowView> window =
+      session::SpectralWindowCurve(work_, *curve, PeriodogramWindow::PeakCount);
+  if (!window) {
+    context_.Dialog().PeriodogramView.Show(std::move(*curve), QString::fromStdString(file));
+    return;
+  }
+  context_.Dialog().PeriodogramView.Show(std::move(*curve), QString::fromStdString(file),
+                                         std::move(window->Curve), std::move(window->Peaks));
 }
 
 void PeriodCommands::TakePeak(base::Real frequency, bool phasePicture) {

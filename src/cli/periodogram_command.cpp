@@ -7,6 +7,7 @@
 #include "analysis/fit_settings.h"
 #include "analysis/method_scan.h"
 #include "analysis/periodogram_settings.h"
+#include "analysis/permutation_false_alarm.h"
 #include "base/errors.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
@@ -29,6 +30,7 @@ const std::string PeriodogramHelpText =
         "                 --frequencies NF] [--use-sigma] [--all-channels] [--threads N]\n"
         "                 [--summary OUT] [--no-files] [--shard K/N] [--output-dir D]\n"
         "                 [--progress SECONDS] [--amplitude] [--window]\n"
+        "                 [--fap-bootstrap N [--seed S]]\n"
         "                 [--method ls|pdm|bls|aov] [--bins B] [--covers C]\n"
         "                 [--durations D1,D2,...] [--fluxes]\n"
         "       zet-batch periodogram --batch LIST [options as above]\n"
@@ -41,11 +43,13 @@ const std::string PeriodogramHelpText =
         "D_phi = (time span) (1/A - 1/B) M / NF must not exceed 0.1: without --frequencies a file\n"
         "whose span needs more gets the fewest NF that passes (said on stderr); with it, the file\n"
         "is refused, as the dialog refuses \"OK\", and the message names the NF needed. A file is\n"
-        "refused too when S + 1 + 2 M exceeds 52 or NF exceeds 10000000. A channel whose trend-only fit fails is named on stderr and written as\n"
-        "\"r\" (exit code 1 when a file could not be computed).\n"
+        "refused too when S + 1 + 2 M exceeds 52 or NF exceeds 10000000. A channel whose\n"
+        "trend-only fit fails is named on stderr and written as \"r\" (exit code 1 when a file\n"
+        "could not be computed).\n"
         "The highest peak of channel 1 is printed on stderr with its false-alarm probability\n"
         "(Baluev 2008, for trend 0 and one harmonic only: the chance that noise alone gives a peak\n"
-        "so high somewhere below the frequency 1/A).\n"
+        "so high somewhere below the frequency 1/A); for another trend or harmonics, from the F test\n"
+        "of the model over the independent frequencies, or with --fap-bootstrap from shuffles.\n"
         "Many files are scanned with the same settings, spread over the cores (one thread each when\n"
         "there are more files than threads). A file that cannot be read is named with the reason and\n"
         "the run goes on; a file that is an output of the run, or is named as the run names its\n"
@@ -70,6 +74,13 @@ const std::string PeriodogramHelpText =
         "                  time and value per line; one scan each, then the summary \"period.dat\"\n"
         "                  in the current directory\n"
         "  --threads N     threads for the sort and the scan, 1 to 1024 (default: every core)\n"
+        "  --fap-bootstrap N  where Baluev's form does not hold (trend above 0, several harmonics,\n"
+        "                  the symmetric model), the false-alarm probability of the highest peak\n"
+        "                  from N shuffles of the values over the times, each scanned as the data\n"
+        "                  are: (1 + the shuffles whose highest theta reaches it) / (1 + N); the\n"
+        "                  line and the summary give it in place of the F test's (default 0: none;\n"
+        "                  the shuffles run on the threads)\n"
+        "  --seed S        the seed of the shuffles (default 1): the same seed, the same number\n"
         "  --amplitude     also STEMpStM.amp: per line the frequency, then for each channel theta\n"
         "                  and the semi-amplitude in the data's unit, sqrt(2 theta S0 / W) with W\n"
         "                  the number of points (the sum of the weights with --use-sigma): for one\n"
@@ -146,6 +157,8 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
   const auto outputDir = arguments.TakeValue("--output-dir");
   const bool amplitude = arguments.TakeFlag("--amplitude");
   const bool window = arguments.TakeFlag("--window");
+  const auto fapTrials = arguments.TakeValue("--fap-bootstrap");
+  const auto seedText = arguments.TakeValue("--seed");
   analysis::MethodFields methodFields;
   for (auto [option, field] : {std::pair{"--method", &methodFields.Method},
                                {"--bins", &methodFields.Bins},
@@ -180,6 +193,16 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
       progressText ? static_cast<double>(NumberArgument("--progress", *progressText)) : 10;
   if (!(progressSeconds >= 0)) throw UsageError("--progress: seconds, at least 0");
 
+  const int falseAlarmTrials =
+      fapTrials ? IntegerArgument("--fap-bootstrap", *fapTrials,
+                                  {0, analysis::MaxFalseAlarmTrials,
+                                   "--fap-bootstrap: an integer from 0 to 100000"})
+                : 0;
+  const int seed = seedText ? IntegerArgument("--seed", *seedText,
+                                              {0, MaxInteger, "--seed: an integer, at least 0"})
+                            : 1;
+  if (seedText && !fapTrials) throw UsageError("--seed is for --fap-bootstrap");
+  if (fapTrials && batch) throw UsageError("--fap-bootstrap is for data files, not --batch");
   const auto [shard, shards] = shardText ? ShardArgument(*shardText) : std::pair{1, 1};
 
   table::ObservationTable table;
@@ -270,6 +293,10 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
     throw UsageError("--amplitude and --window are for the least-squares scan (--method ls)");
   request.Amplitude = amplitude;
   request.Window = window;
+  if (falseAlarmTrials > 0 && request.Method.Method != analysis::PeriodMethod::LeastSquares)
+    throw UsageError("--fap-bootstrap is for the least-squares scan (--method ls)");
+  request.FalseAlarmTrials = falseAlarmTrials;
+  request.FalseAlarmSeed = static_cast<std::uint64_t>(seed);
   request.Files = listed;
   request.Shard = shard;
   request.Shards = shards;

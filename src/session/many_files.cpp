@@ -198,7 +198,8 @@ ManyFilesRun ScanManyFiles(const ManyFilesRequest& request, const ManyFilesWatch
       const PeriodogramScan scanned = ScanPeriodogram(
           own,
           {check.Values, request.UseSigma, request.AllChannels, request.Method,
-           request.OutputFolder, request.ParametersOnly, request.Amplitude, request.Window},
+           request.OutputFolder, request.ParametersOnly, request.Amplitude, request.Window,
+           request.FalseAlarmTrials, request.FalseAlarmSeed},
           [&](int, int) { return goOn(); }, commits ? &*commits : nullptr, &runFiles);
       if (scanned.Stopped) return false;
       scan.Done = true;

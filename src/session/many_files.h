@@ -3,6 +3,7 @@
 // on its own and scanned as the document is, the files spread over the threads, an optional
 // summary of the peaks, a shard of the list, and a clean stop. Also the joining of the shards'
 // summaries.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ struct ManyFilesRequest {
   bool CountFromSpan = false;
   bool Amplitude = false, Window = false;  // as PeriodogramRequest has them
   formats::ImportRequest Import;  // how each file from elsewhere is read
+  int FalseAlarmTrials = 0;
+  std::uint64_t FalseAlarmSeed = 1;
   base::Parallelism Threads;
 };
 

@@ -10,6 +10,7 @@
 #include "analysis/method_report.h"
 #include "analysis/multisine_fit.h"
 #include "analysis/periodogram_report.h"
+#include "analysis/permutation_false_alarm.h"
 #include "analysis/polynomial_fit.h"
 #include "base/number_text.h"
 #include "session/report_file.h"
@@ -180,23 +181,17 @@ PeriodogramScan ScanByMethod(Workspace& work, const PeriodogramRequest& request,
   return scan;
 }
 
-// The spectral window of channel 1's times in `rows` over the grid's frequencies into `file`
-// (frequency and window per line, in the 23-character form), checked against `loaded` before
-// the scan; its highest peaks.
-std::vector<analysis::WindowPeak> WriteSpectralWindow(
-    const table::ObservationTable& table, analysis::RowRange rows, const analysis::FitSettings& fit,
-    const analysis::PeriodogramSettings& grid, const std::string& file, base::Parallelism threads,
-    base::ReplacementBatch* batch) {
-  const analysis::ChannelPoints points =
-      analysis::GatherChannelPoints(table, rows, 1, fit.UseSigma, threads);
-  std::vector<double> times(points.Count);
-  // About the first time, so that the phases keep their digits in double.
-  for (int i = 0; i < points.Count; ++i)
-    times[i] = static_cast<double>(points.Time[i] - points.Time[0]);
+// The spectral window over the grid's frequencies into `file` (frequency and window per line, in
+// the 23-character form), checked against the loaded files before the scan; its highest peaks.
+std::vector<analysis::WindowPeak> WriteSpectralWindow(const Workspace& work,
+                                                      const analysis::PeriodogramSettings& grid,
+                                                      const std::string& file,
+                                                      base::ReplacementBatch* batch) {
   const base::Real fMin = 1 / grid.MaxPeriod;
   const base::Real df = (1 / grid.MinPeriod - fMin) / grid.FrequencyCount;
-  const std::vector<double> window = analysis::SpectralWindow(
-      times, static_cast<double>(fMin), static_cast<double>(df), grid.FrequencyCount + 1, threads);
+  double span = 0;
+  const std::vector<double> window =
+      SpectralWindowOf(work, fMin, df, grid.FrequencyCount + 1, &span);
   base::ReplacingFile out(file, batch);
   std::string line;
   for (int k = 0; k <= grid.FrequencyCount; ++k) {
@@ -207,12 +202,26 @@ std::vector<analysis::WindowPeak> WriteSpectralWindow(
     batch->Add({&out});
   else
     out.Commit();
-  const double span = times.empty() ? 0 : times.back() - times.front();
   return analysis::HighestWindowPeaks(window, static_cast<double>(fMin), static_cast<double>(df),
                                       span, ListedWindowPeaks);
 }
 
 }  // namespace
+
+std::vector<double> SpectralWindowOf(const Workspace& work, base::Real fMin, base::Real df,
+                                     int count, double* span) {
+  const analysis::RowRange rows =
+      analysis::FitRows(work.Table, work.Fit, work.View.FirstRow, work.View.LastRow);
+  const analysis::ChannelPoints points =
+      analysis::GatherChannelPoints(work.Table, rows, 1, work.Fit.UseSigma, work.Threads);
+  std::vector<double> times(points.Count);
+  // About the first time, so that the phases keep their digits in double.
+  for (int i = 0; i < points.Count; ++i)
+    times[i] = static_cast<double>(points.Time[i] - points.Time[0]);
+  if (span) *span = times.empty() ? 0 : times.back() - times.front();
+  return analysis::SpectralWindow(times, static_cast<double>(fMin), static_cast<double>(df), count,
+                                  work.Threads);
+}
 
 std::string SpanRefusal(const analysis::PeriodogramCheck& check) {
   const std::string fewest = check.FewestFrequencies > 0
@@ -300,8 +309,7 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
       scan.Outcome.FilesWritten.push_back(scanned->AmplitudeFile);
     if (request.Window) {
       const std::string file = stem + ".win";
-      scan.WindowPeaks =
-          WriteSpectralWindow(work.Table, rows, fit, grid, file, work.Threads, batch);
+      scan.WindowPeaks = WriteSpectralWindow(work, grid, file, batch);
       scan.Outcome.FilesWritten.push_back(file);
       for (const analysis::WindowPeak& peak : scan.WindowPeaks)
         scan.Outcome.Messages.push_back(analysis::WindowPeakText(peak));
@@ -315,9 +323,16 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
     std::optional<base::Real> independent;
     const analysis::AovFreedom freedom =
         analysis::AovFreedomOf(scan.Result.N, grid.TrendDegree, grid.HarmonicDegree);
+    std::optional<int> permutations;
     if (analysis::FalseAlarmCovers(grid, fit)) {
       falseAlarm = analysis::BaluevFalseAlarm(best.Theta, scan.Result.N, 1 / grid.MinPeriod,
                                               spread.Variance);
+    } else if (request.FalseAlarmTrials > 0) {
+      falseAlarm = analysis::PermutationFalseAlarmOf(work.Table, rows, fit, grid, best.Theta,
+                                                     request.FalseAlarmTrials,
+                                                     request.FalseAlarmSeed, work.Threads)
+                       .Probability;
+      permutations = request.FalseAlarmTrials;
     } else if (!fit.Symmetric && freedom.Usable()) {
       // Baluev's form holds for the floating-mean sinusoid only; the multi-harmonic F test over
       // the grid's independent frequencies covers every trend and harmonic count.
@@ -328,6 +343,7 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
     scan.Peaks = analysis::SummaryOf(0, work.Document.DocumentPath, peaks, grid,
                                      scan.Result.DeltaOmega, scan.Result.N, falseAlarm);
     scan.Peaks->FTestFrequencies = independent;
+    scan.Peaks->PermutationTrials = permutations;
   }
   return scan;
 }
@@ -346,7 +362,9 @@ std::string PeakText(const analysis::SummaryRow& peaks) {
          (peaks.FTestFrequencies
               ? " (F test of the model, Schwarzenberg-Czerny 1996, over " +
                     base::FixedText(*peaks.FTestFrequencies, 0, 1) + " independent frequencies)"
-              : std::string()) +
+          : peaks.PermutationTrials ? " (the values shuffled over the times, " +
+                                          std::to_string(*peaks.PermutationTrials) + " shuffles)"
+                                    : std::string()) +
          (peaks.BestEdge == analysis::SummaryRow::Edge::First
               ? "; on the first frequency of the grid (the longest period): the true peak may "
                 "lie outside"

@@ -2,6 +2,7 @@
 // "periodogram" as operations: the scan of the document, and the scan of the nights of the list
 // ("Batch mode") with their summary. The window and zet-batch check the fields with the dialog's
 // rule (analysis::CheckPeriodogramFields) and run these; the scans name and write the files.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,9 +43,18 @@ struct PeriodogramRequest {
   bool Amplitude = false;
   // Least squares also writes STEM.win, the spectral window of channel 1's times over the grid.
   bool Window = false;
+  // Above 0: where Baluev's form does not cover the model, the highest peak's false-alarm
+  // probability from this many shuffles of the values (analysis::PermutationFalseAlarmOf).
+  int FalseAlarmTrials = 0;
+  std::uint64_t FalseAlarmSeed = 1;
 };
 
 inline constexpr int ListedWindowPeaks = 5;
+
+// The spectral window of channel 1's times in the fit rows (the workspace's switches) at
+// fMin + k df, k = 0..count-1; the times' span in `span` when given.
+std::vector<double> SpectralWindowOf(const Workspace& work, base::Real fMin, base::Real df,
+                                     int count, double* span = nullptr);
 
 // The stem of the periodogram's files of `documentPath`: beside it, or in `folder` when given.
 std::string PeriodogramStemIn(const std::string& folder, const std::string& documentPath);
@@ -85,7 +95,8 @@ PeriodogramScan ScanPeriodogram(Workspace& work, const PeriodogramRequest& reque
 // the reload to read; false, and nothing changed, when there is none to read.
 bool TakeLastPeriodogram(Workspace& work);
 
-// "highest peak: period P, theta T, false-alarm probability F".
+// "highest peak: period P, theta T, false-alarm probability F", with the method when it is not
+// Baluev's.
 std::string PeakText(const analysis::SummaryRow& peaks);
 
 // The lines of `folder`/"table.obs" (empty folder: the current one); nullopt without that file.

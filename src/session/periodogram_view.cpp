@@ -6,6 +6,7 @@
 #include "base/decimal_text.h"
 #include "base/line_reader.h"
 #include "base/number_text.h"
+#include "session/periodogram.h"
 
 namespace zet::session {
 
@@ -30,6 +31,25 @@ std::optional<analysis::PeriodogramCurve> ReadPeriodogramCurve(const std::string
     curve.Theta.push_back(numbers[1]);
   }
   return curve;
+}
+
+std::optional<SpectralWindowView> SpectralWindowCurve(const Workspace& work,
+                                                      const analysis::PeriodogramCurve& over,
+                                                      int peaks) {
+  const int count = static_cast<int>(over.Frequency.size());
+  if (!work.DataLoaded || count < 2) return std::nullopt;
+  const base::Real fMin = over.Frequency.front();
+  const base::Real df = (over.Frequency.back() - fMin) / (count - 1);
+  double span = 0;
+  const std::vector<double> window = SpectralWindowOf(work, fMin, df, count, &span);
+  SpectralWindowView view;
+  for (int k = 0; k < count; ++k) {
+    view.Curve.Frequency.push_back(fMin + k * df);
+    view.Curve.Theta.push_back(window[k]);
+  }
+  view.Peaks = analysis::HighestWindowPeaks(window, static_cast<double>(fMin),
+                                            static_cast<double>(df), span, peaks);
+  return view;
 }
 
 Outcome TakePeakPeriod(Workspace& work, base::Real frequency) {

@@ -7,12 +7,11 @@
 
 namespace zet::session {
 
-PeriodCorrection CorrectFitPeriods(Workspace& work, const std::string& folder,
-                                   const analysis::PeriodResamplingRequest& resampling) {
+PeriodCorrection CorrectFitPeriods(Workspace& work, const std::string& folder) {
   PeriodCorrection correction;
   correction.Result = analysis::CorrectPeriods(work.Table, work.Fit, work.Normal);
-  correction.Resampling =
-      analysis::ResamplePeriods(work.Table, work.Fit, correction.Result, resampling, work.Threads);
+  correction.Resampling = analysis::ResamplePeriods(work.Table, work.Fit, correction.Result,
+                                                    work.CorrectionRefits, work.Threads);
   const std::string file = InFolder(folder, PeriodCorrectionsFile);
   WriteReportFile(file, work.Document.LoadedFiles, [&](const LinePut& put) {
     for (const std::string& line : analysis::CorrectionReportLines(correction.Result)) put(line);
@@ -72,7 +71,8 @@ PeriodCorrection RefinePeriods(Workspace& work, const RefineRequest& request) {
     work.Fit.PolynomialDegree = work.Settings.Fit.PolynomialDegree;
   work.Fit.UseSigma = request.UseSigma;
   if (request.UseSigma && !work.Table.ErrorPairsOn) table::ExtractErrorChannels(work.Table);
-  PeriodCorrection correction = CorrectFitPeriods(work, request.Folder, request.Resampling);
+  work.CorrectionRefits = request.Resampling;
+  PeriodCorrection correction = CorrectFitPeriods(work, request.Folder);
   for (int p = 0; p < 3; ++p) {
     const analysis::PeriodRefinement& period = correction.Result.Periods[p];
     if (!period.Refined) continue;

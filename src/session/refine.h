@@ -25,10 +25,10 @@ struct PeriodCorrection {
 };
 
 // The checked periods of the workspace's fit refined on channel 1 (their frequencies replaced),
-// and "periods_corrections.info" written in `folder` (empty: the current folder). With refits
-// asked for, their errors follow the refinement's lines in the report, on work.Threads.
-PeriodCorrection CorrectFitPeriods(Workspace& work, const std::string& folder,
-                                   const analysis::PeriodResamplingRequest& resampling = {});
+// and "periods_corrections.info" written in `folder` (empty: the current folder). With
+// work.CorrectionRefits asking for refits, their errors follow the refinement's lines in the
+// report, on work.Threads.
+PeriodCorrection CorrectFitPeriods(Workspace& work, const std::string& folder);
 
 // zet-batch "refine": the periods of `Model` with their harmonics, refined as the fit's boxes
 // refine them.
@@ -37,7 +37,7 @@ struct RefineRequest {
   bool DegreeGiven = false;     // else the trend of the document's "zet.ini" when it has one
   bool UseSigma = false;        // the even channels are the errors of the odd ones
   std::string Folder;
-  analysis::PeriodResamplingRequest Resampling;
+  analysis::PeriodResamplingRequest Resampling;  // becomes the workspace's CorrectionRefits
 };
 // zet-batch's flags as typed: one to three periods, their harmonics once for all or once for each
 // (default 1), the trend when given. A refusal names the flag, as the shell's usage errors do.

@@ -13,6 +13,7 @@
 #include "analysis/extrema.h"
 #include "analysis/fit_settings.h"
 #include "analysis/normal_system.h"
+#include "analysis/period_resampling.h"
 #include "analysis/periodogram_settings.h"
 #include "analysis/polynomial_fit.h"
 #include "astro/air_mass.h"
@@ -79,6 +80,8 @@ struct Workspace {
   analysis::FitSettings Fit;
   analysis::NormalSystem Normal;
   analysis::FitShown FitShown;
+  // The refits that give the refined periods errors beside the formal ones; none by default.
+  analysis::PeriodResamplingRequest CorrectionRefits;
   analysis::PhaseRanges PhaseRanges;
   analysis::PeriodogramSettings Periodogram;
   // The last extremum timed by the local fits, and whether the picture marks it.

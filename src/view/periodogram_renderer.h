@@ -14,6 +14,7 @@ inline constexpr const char* PeriodogramValueTitle = "theta";
 inline constexpr const char* PeriodogramFrequencyTitle = "Frequency (c/d)";
 inline constexpr const char* SpectrumValueTitle = "Amplitude";
 inline constexpr const char* PeriodogramPeriodTitle = "Period (d)";
+inline constexpr const char* SpectralWindowTitle = "spectral window";
 
 struct PeriodogramMapping {
   int Left = 0, Right = 0, Top = 0, Bottom = 0;  // the data area, ends included

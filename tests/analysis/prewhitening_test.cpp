@@ -70,6 +70,38 @@ TEST(SpectralWindowTest, EvenSamplingGivesTheDirichletKernel) {
   EXPECT_NEAR(window[0], 1, 1e-12);
 }
 
+// Point counts that leave partial quads and blocks, frequency counts that leave partial groups
+// and pieces: every shape of the kernel against the direct sum, and the same bits on any threads.
+TEST(AmplitudeSpectrumTest, EqualsTheDirectSumForEveryShape) {
+  struct Shape {
+    int Points, Frequencies;
+  };
+  for (const Shape shape : {Shape{7, 5}, Shape{2051, 263}, Shape{1024, 520}, Shape{3, 9}}) {
+    SCOPED_TRACE(std::to_string(shape.Points) + " x " + std::to_string(shape.Frequencies));
+    std::vector<double> time, value;
+    for (int i = 0; i < shape.Points; ++i) {
+      time.push_back(-20 + 40.0 * i / shape.Points + 0.003 * std::sin(i * 1.3));
+      value.push_back(std::sin(2 * std::numbers::pi * 1.7 * time.back()) + 0.3 * std::cos(i * 2.1));
+    }
+    const double fMin = 0.05, df = 0.011;
+    const std::vector<double> spectrum =
+        AmplitudeSpectrum(time, value, fMin, df, shape.Frequencies, base::Parallelism{1});
+    ASSERT_EQ(spectrum.size(), static_cast<std::size_t>(shape.Frequencies));
+    for (int k = 0; k < shape.Frequencies; ++k) {
+      long double re = 0, im = 0;
+      for (int i = 0; i < shape.Points; ++i) {
+        const long double x = 2 * std::numbers::pi_v<long double> * (fMin + k * df) * time[i];
+        re += value[i] * std::cos(x);
+        im += value[i] * std::sin(x);
+      }
+      const double direct = static_cast<double>(2 * std::hypot(re, im) / shape.Points);
+      ASSERT_NEAR(spectrum[k], direct, 1e-11) << k;
+    }
+    EXPECT_EQ(AmplitudeSpectrum(time, value, fMin, df, shape.Frequencies, base::Parallelism{5}),
+              spectrum);
+  }
+}
+
 TEST(MultiSineFitTest, LeastSquaresErrorsMatchTheClosedForms) {
   // One sinusoid sampled evenly: the covariance of the full nonlinear fit against the
   // expressions of Montgomery & O'Donoghue 1999.

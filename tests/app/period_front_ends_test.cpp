@@ -174,11 +174,14 @@ TEST_F(PeriodFrontEndsTest, TheRefinementWritesTheSameReport) {
     const char* Harmonics[2];
     int Refined;  // periods checked
     int Status;   // of zet-batch: 1 when no period could be refined
+    const char* Refits = "0";  // bootstrap refits of the corrections
   };
   const Refinement cases[] = {
       {"one period", "1", {"0.401", "3"}, {"2", "0"}, 1, 0},
       {"two periods", "0", {"0.399", "1.31"}, {"1", "1"}, 2, 0},
       {"two equal periods that cannot be refined", "0", {"0.4", "0.4"}, {"1", "1"}, 2, 1},
+      {"one period with bootstrap errors", "1", {"0.401", "3"}, {"2", "0"}, 1, 0, "25"},
+      {"two periods with bootstrap errors", "0", {"0.399", "1.31"}, {"1", "1"}, 2, 0, "25"},
   };
   const QString curve = Write("curve.dat", Curve());
   Start();
@@ -194,6 +197,7 @@ TEST_F(PeriodFrontEndsTest, TheRefinementWritesTheSameReport) {
         Field(dialog, "degree of the trigonometrical polynomial " + n)->setText(c.Harmonics[p]);
         Box(dialog, "Period " + n + " corrections")->setChecked(p < c.Refined);
       }
+      Field(dialog, "bootstrap refits")->setText(c.Refits);
       Button(dialog, "Ok")->click();
     });
     Trigger(ActionId::Polynomial);
@@ -203,13 +207,17 @@ TEST_F(PeriodFrontEndsTest, TheRefinementWritesTheSameReport) {
     if (Work().FitShown.On) Trigger(ActionId::Polynomial);
     const std::vector<QByteArray> window = Take({"periods_corrections.info"});
 
-    std::vector<std::string> args = {"refine", curve.toStdString(), "--degree", c.Degree};
+    std::vector<std::string> args = {"refine", curve.toStdString(), "--degree",
+                                     c.Degree, "--bootstrap",       c.Refits};
     for (int p = 0; p < c.Refined; ++p)
       args.insert(args.end(), {"--period", c.Periods[p], "--harmonics", c.Harmonics[p]});
     EXPECT_EQ(Batch(args), c.Status);
     const std::vector<QByteArray> batch = Take({"periods_corrections.info"});
     EXPECT_TRUE(window[0].startsWith("\r\nperiods_corrections\r\n")) << window[0].data();
     EXPECT_EQ(window[0], batch[0]);
+    EXPECT_EQ(window[0].contains("\r\nbootstrap (the points drawn with replacement): 25 of 25"),
+              std::string(c.Refits) != "0")
+        << window[0].data();
   }
 }
 

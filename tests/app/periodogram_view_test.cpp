@@ -5,7 +5,9 @@
 
 #include <QCheckBox>
 #include <QTimer>
+#include <cmath>
 
+#include "analysis/channel_points.h"
 #include "app/dialog_driver.h"
 #include "app/dialogs/periodogram_dialog.h"
 #include "app/dialogs/periodogram_window.h"
@@ -58,6 +60,38 @@ TEST_F(PeriodogramViewTest, AScanShowsItsPeaksAndAChosenPeakSetsThePeriod) {
   QTest::mouseClick(View()->Picture(), Qt::LeftButton, {}, QPoint(x + 2, 50));
   EXPECT_TRUE(Near(Period(), 1 / peaks[0].Frequency, 1e-12));
   EXPECT_TRUE(Work().View.PhaseCurveOn);
+}
+
+// Below the periodogram, the spectral window of the document's times over the same frequencies,
+// with its highest peaks beyond the central one listed.
+TEST_F(PeriodogramViewTest, TheSpectralWindowIsShownBesideThePeriodogram) {
+  OpenStar();
+  Scan();
+  ASSERT_TRUE(View()->isVisible());
+  EXPECT_TRUE(View()->WindowPicture()->isVisible());
+  const std::optional<analysis::PeriodogramCurve> written =
+      session::ReadPeriodogramCurve(LocalName(Path("starp0t1.dat")));
+  ASSERT_TRUE(written);
+  const std::optional<session::SpectralWindowView> window =
+      session::SpectralWindowCurve(Work(), *written, PeriodogramWindow::PeakCount);
+  ASSERT_TRUE(window);
+  ASSERT_FALSE(window->Peaks.empty());
+  ASSERT_EQ(View()->WindowPeaks().size(), window->Peaks.size());
+  EXPECT_EQ(View()->WindowPeaks()[0].Frequency, window->Peaks[0].Frequency);
+  EXPECT_EQ(View()->WindowPeakList()->count(), static_cast<int>(window->Peaks.size()));
+  // The window's own value at a listed peak is what the direct sum gives there.
+  const analysis::ChannelPoints points = analysis::GatherChannelPoints(
+      Work().Table, {1, Work().Table.RowCount}, 1, false, base::Parallelism{1});
+  double re = 0, im = 0;
+  const double f = window->Peaks[0].Frequency;
+  for (int i = 0; i < points.Count; ++i) {
+    const double x = 2 * M_PI * f * static_cast<double>(points.Time[i] - points.Time[0]);
+    re += std::cos(x);
+    im += std::sin(x);
+  }
+  EXPECT_TRUE(Near(window->Peaks[0].Amplitude, std::hypot(re, im) / points.Count, 1e-9));
+  EXPECT_GE(std::fabs(f),
+            1.5 / static_cast<double>(points.Time[points.Count - 1] - points.Time[0]));
 }
 
 TEST_F(PeriodogramViewTest, OpenPeriodogramShowsTheLastScan) {

@@ -178,6 +178,9 @@ zb periodogram night3.dat --pmin 0.05 --pmax 1 --frequencies 500 --harmonics 2 -
   --use-sigma --amplitude
 zb periodogram periodic.dat night3.dat --window
 zb periodogram periodic.dat --method pdm --amplitude
+zb periodogram periodic.dat --pmin 0.2 --pmax 2 --frequencies 500 --trend 1 --harmonics 2 \
+  --fap-bootstrap 40 --seed 2 --threads 3
+zb periodogram periodic.dat --pmin 0.2 --pmax 2 --frequencies 500 --seed 3
 begin periodogram-options night3.dat
 zb periodogram night3.dat --pmin 0.05 --pmax 0.5 --trend 1 --harmonics 2 --frequencies 500 \
   --use-sigma --all-channels --threads 1
@@ -189,6 +192,8 @@ stars=(star1.dat star2.dat star3.dat star4.dat)
 grid=(--pmin 0.2 --pmax 1 --frequencies 1000 --threads 2 --progress 1000)
 begin periodogram-summary "${stars[@]}"
 zb periodogram "${stars[@]}" "${grid[@]}" --summary summary.txt
+begin periodogram-fap-summary "${stars[@]}"
+zb periodogram "${stars[@]}" "${grid[@]}" --trend 1 --fap-bootstrap 20 --summary summary.txt
 begin summary-merge "${stars[@]}"
 zb periodogram "${stars[@]}" "${grid[@]}" --shard 1/2 --summary shard1.txt
 zb periodogram "${stars[@]}" "${grid[@]}" --shard 2/2 --summary shard2.txt

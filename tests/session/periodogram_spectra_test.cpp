@@ -1,12 +1,15 @@
-// The periodogram's extra files: theta with the semi-amplitude, and the spectral window.
+// What the periodogram adds on request: theta with the semi-amplitude, the spectral window, and
+// the false-alarm probability from shuffles.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <random>
 
 #include "analysis/fit_table.h"
 #include "analysis/multisine_fit.h"
 #include "analysis/periodogram_cases.h"
+#include "analysis/permutation_false_alarm.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
 #include "session/periodogram.h"
@@ -106,6 +109,51 @@ TEST(PeriodogramSpectra, TheWindowFileAndItsPeaks) {
   ASSERT_EQ(scan.Outcome.Messages.size(), 1u + ListedWindowPeaks);
   for (int j = 0; j < ListedWindowPeaks; ++j)
     EXPECT_EQ(scan.Outcome.Messages[1 + j], WindowPeakText(scan.WindowPeaks[j]));
+}
+
+// Shuffles give the number where Baluev's form does not cover the model; where it does, it stays.
+TEST(PeriodogramSpectra, TheFalseAlarmFromShufflesWhereBaluevDoesNotCover) {
+  struct Case {
+    int Trend, Harmonics;
+    bool Shuffled;
+  };
+  for (const Case c : {Case{0, 1, false}, Case{1, 1, true}, Case{0, 2, true}}) {
+    SCOPED_TRACE(std::to_string(c.Trend) + " " + std::to_string(c.Harmonics));
+    zet::testing::TempDir dir;
+    Workspace work;
+    // Noise with a faint signal: a probability between the extremes, which the seed moves.
+    std::mt19937_64 random(2);
+    std::normal_distribution<double> noise(0, 1);
+    work.Table = MakeTable(ScatteredTimes(120, 10),
+                           {[&](Real t) { return 0.05L * Signal(t) + noise(random); }});
+    work.Document.DocumentPath = (dir / "star.dat");
+    work.Threads = {3};
+    PeriodogramRequest request{Grid(0.2L, 1, c.Trend, c.Harmonics, 200)};
+    const PeriodogramScan plain = ScanPeriodogram(work, request);
+    request.FalseAlarmTrials = 30;
+    request.FalseAlarmSeed = 4;
+    const PeriodogramScan shuffled = ScanPeriodogram(work, request);
+    ASSERT_TRUE(plain.Peaks && shuffled.Peaks);
+    EXPECT_EQ(shuffled.Peaks->BestTheta, plain.Peaks->BestTheta);
+    if (!c.Shuffled) {
+      EXPECT_EQ(shuffled.Peaks->FalseAlarm, plain.Peaks->FalseAlarm);
+      EXPECT_EQ(PeakText(*shuffled.Peaks), PeakText(*plain.Peaks));
+      continue;
+    }
+    const PermutationFalseAlarm direct =
+        PermutationFalseAlarmOf(work.Table, {1, work.Table.RowCount}, FitSettings{}, request.Grid,
+                                plain.Peaks->BestTheta, 30, 4, {1});
+    EXPECT_EQ(shuffled.Peaks->FalseAlarm, direct.Probability);
+    EXPECT_GT(direct.Reaching, 0);
+    EXPECT_LT(direct.Reaching, 30);
+    EXPECT_EQ(shuffled.Peaks->PermutationTrials, 30);
+    EXPECT_FALSE(shuffled.Peaks->FTestFrequencies);
+    const std::string text = PeakText(*shuffled.Peaks);
+    EXPECT_NE(text.find("false-alarm probability " + base::GeneralText(direct.Probability) +
+                        " (the values shuffled over the times, 30 shuffles)"),
+              std::string::npos)
+        << text;
+  }
 }
 
 }  // namespace

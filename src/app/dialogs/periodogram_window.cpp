@@ -55,11 +55,19 @@ PeriodogramWindow::PeriodogramWindow(QWidget* parent, PeakChosen chosen)
     : QWidget(parent, Qt::Window), chosen_(std::move(chosen)) {
   setWindowTitle(Caption);
   auto* layout = new QHBoxLayout(this);
+  auto* pictures = new QVBoxLayout();
   auto* picture = new PeriodogramPicture(
       this, [this] { Draw(); }, [this](int x) { PictureClicked(x); });
   picture->Image = &image_;
   picture_ = picture;
-  layout->addWidget(picture_, 1);
+  pictures->addWidget(picture_, 2);
+  auto* windowPicture = new PeriodogramPicture(
+      this, [this] { Draw(); }, [](int) {});
+  windowPicture->Image = &windowImage_;
+  windowPicture_ = windowPicture;
+  windowPicture_->setMinimumSize(320, 120);
+  pictures->addWidget(windowPicture_, 1);
+  layout->addLayout(pictures, 1);
   auto* side = new QVBoxLayout();
   side->addWidget(new QLabel("highest peaks (click: period)", this));
   list_ = new QListWidget(this);
@@ -69,6 +77,10 @@ PeriodogramWindow::PeriodogramWindow(QWidget* parent, PeakChosen chosen)
   side->addWidget(list_, 1);
   phase_ = new QCheckBox("open the phase picture", this);
   side->addWidget(phase_);
+  side->addWidget(new QLabel("spectral window peaks (aliases)", this));
+  windowList_ = new QListWidget(this);
+  windowList_->setAccessibleName("spectral window peaks");
+  side->addWidget(windowList_);
   layout->addLayout(side);
   connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     const int row = list_->row(item);
@@ -78,11 +90,23 @@ PeriodogramWindow::PeriodogramWindow(QWidget* parent, PeakChosen chosen)
   resize(900, 420);
 }
 
-void PeriodogramWindow::Show(analysis::PeriodogramCurve curve, const QString& title) {
+void PeriodogramWindow::Show(analysis::PeriodogramCurve curve, const QString& title,
+                             std::optional<analysis::PeriodogramCurve> window,
+                             std::vector<analysis::WindowPeak> windowPeaks) {
   curve_ = std::move(curve);
   peaks_ = analysis::HighestPeaks(curve_, PeakCount);
   list_->clear();
   for (const analysis::PeriodogramPeak& peak : peaks_) list_->addItem(PeakLine(peak));
+  window_ = std::move(window);
+  windowPeaks_ = std::move(windowPeaks);
+  windowList_->clear();
+  for (const analysis::WindowPeak& peak : windowPeaks_)
+    windowList_->addItem(QString::fromStdString(
+        "f " + base::FixedPrecisionText(peak.Frequency, 9, 4) + "  P " +
+        base::FixedPrecisionText(peak.Frequency != 0 ? 1 / peak.Frequency : 0, 9, 7) + "  " +
+        base::FixedPrecisionText(peak.Amplitude, 9, 3)));
+  windowPicture_->setVisible(window_.has_value());
+  windowList_->setVisible(window_.has_value());
   setWindowTitle(QString(Caption) + "  " + title);
   Draw();
   show();
@@ -98,6 +122,19 @@ void PeriodogramWindow::Draw() {
   painter.setFont(picture_->font());
   view::DrawPeriodogram(painter, mapping_, curve_, peaks_, size.width(), size.height());
   picture_->update();
+  const QSize windowSize = windowPicture_->size();
+  if (!window_ || windowSize.isEmpty()) return;
+  const view::PeriodogramMapping windowMapping =
+      view::MapPeriodogram(*window_, windowSize.width(), windowSize.height());
+  windowImage_ = QImage(windowSize, QImage::Format_RGB32);
+  QPainter windowPainter(&windowImage_);
+  windowPainter.setFont(windowPicture_->font());
+  std::vector<analysis::PeriodogramPeak> marks;
+  for (const analysis::WindowPeak& peak : windowPeaks_)
+    marks.push_back({peak.Frequency, peak.Amplitude});
+  view::DrawPeriodogram(windowPainter, windowMapping, *window_, marks, windowSize.width(),
+                        windowSize.height(), view::SpectralWindowTitle);
+  windowPicture_->update();
 }
 
 void PeriodogramWindow::PictureClicked(int x) {

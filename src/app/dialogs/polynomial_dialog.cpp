@@ -71,6 +71,10 @@ PolynomialDialog::PolynomialDialog(QWidget* parent) : QDialog(parent) {
     corrections_[p] = new QCheckBox("Period " + QString::number(p + 1) + " corrections", this);
     correctionRow->addWidget(corrections_[p]);
   }
+  correctionRow->addWidget(new QLabel("bootstrap refits", this));
+  refitsField_ = new QLineEdit("0", this);
+  refitsField_->setAccessibleName("bootstrap refits");
+  correctionRow->addWidget(refitsField_);
   doublePhase_ = box("Double Phase", false);
 
   layout->addLayout(OkCancelRow(*this, "Ok", [this] { PressOk(); }));
@@ -132,6 +136,14 @@ void PolynomialDialog::PressOk() {
     if (!refused->Caption.empty()) setWindowTitle(Text(refused->Caption));
     return;
   }
+  analysis::PeriodResamplingRequest refits;
+  const std::string refused =
+      analysis::ParsePeriodResamplingFields({refitsField_->text().toStdString(), "", ""}, refits);
+  if (!refused.empty()) {
+    setWindowTitle(Text(refused));
+    return;
+  }
+  refits_ = refits;
   auto& ok = std::get<analysis::PolynomialAccepted>(parsed);
   SetFields(ok.Shown);
   accepted_ = ok.Settings;

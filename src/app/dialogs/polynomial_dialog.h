@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/fit_settings.h"
+#include "analysis/period_resampling.h"
 #include "app/dialogs/shared_switches.h"
 
 namespace zet::app {
@@ -33,6 +34,9 @@ class PolynomialDialog : public QDialog {
   // cancelled. `shared` holds the switches the periodogram dialog shows too.
   std::optional<analysis::FitSettings> Ask(const analysis::FitSettings& current,
                                            const Context& context, SharedSwitches& shared);
+  // The refits of the period corrections typed at the last "Ok" (analysis's
+  // ParsePeriodResamplingFields accepts the field).
+  const analysis::PeriodResamplingRequest& CorrectionRefits() const { return refits_; }
   // The numbers of a settings file read since, in place of what was typed.
   void Show(const analysis::FitSettings& settings);
 
@@ -56,6 +60,8 @@ class PolynomialDialog : public QDialog {
   QCheckBox* allChannels_ = nullptr;
   QCheckBox* visibleData_ = nullptr;
   std::array<QCheckBox*, 3> corrections_{};
+  QLineEdit* refitsField_ = nullptr;
+  analysis::PeriodResamplingRequest refits_;
   QCheckBox* doublePhase_ = nullptr;  // shown and kept; no computation reads it
 
   // Valid while Ask runs.
