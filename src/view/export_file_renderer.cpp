@@ -23,9 +23,25 @@
 
 namespace zet::view {
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// A shell over ssh or in a batch job has no XDG_RUNTIME_DIR; Qt's note about it on every picture
+// would read like a fault of the command.
+void QuietAboutRuntimeFolder(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+  if (type == QtWarningMsg && message.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set"))
+    return;
+  if (previousHandler != nullptr) previousHandler(type, context, message);
+}
+
+}  // namespace
+
 void EnsureGuiApplication() {
   if (QGuiApplication::instance() != nullptr) return;
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
+  previousHandler = qInstallMessageHandler(QuietAboutRuntimeFolder);
   static int argc = 1;
   static char name[] = "zet-batch";
   static char* argv[] = {name, nullptr};
