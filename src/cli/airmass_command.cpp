@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/arguments.h"
+#include "cli/batch_workspace.h"
 #include "cli/import_options.h"
 #include "cli/output_name.h"
 #include "cli/present.h"
@@ -75,7 +76,7 @@ int RunAirMass(std::vector<std::string> args, std::ostream& out, std::ostream& e
   if (!output || output->empty()) throw UsageError("no output file given (-o OUT)");
 
   if (files.empty()) throw UsageError("no data file given");
-  session::Workspace work;
+  BatchWorkspace work;
   work.Threads = threads;
   UseImport(work, import, files);
   if (const int status =
@@ -100,7 +101,7 @@ int RunExtinction(std::vector<std::string> args, std::ostream& out, std::ostream
   if (!output || output->empty()) throw UsageError("no output file given (-o OUT)");
 
   if (files.empty()) throw UsageError("no data file given");
-  session::Workspace work;
+  BatchWorkspace work;
   work.Threads = threads;
   UseImport(work, import, files);
   if (const int status =

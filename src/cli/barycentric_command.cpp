@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "base/number_text.h"
 #include "cli/arguments.h"
+#include "cli/batch_workspace.h"
 #include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
@@ -55,7 +56,7 @@ int RunBarycentric(std::vector<std::string> args, std::ostream& out, std::ostrea
   const auto request = session::BarycentricRequestOf(*ra, *dec, toGeocentric, precise);
   if (const std::string* refusal = std::get_if<std::string>(&request)) throw UsageError(*refusal);
 
-  session::Workspace work;
+  BatchWorkspace work;
   work.Threads = threads;
   UseImport(work, import, files);
   if (const int status =

@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "base/thread_pool.h"
 #include "cli/arguments.h"
+#include "cli/batch_workspace.h"
 #include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
@@ -75,7 +76,7 @@ int RunComparisonCommand(std::vector<std::string> args, std::ostream& out, std::
   if (allSimultaneous && command != "--run-stars")
     throw UsageError("--all-simultaneous belongs to --run-stars");
 
-  session::Workspace work;
+  BatchWorkspace work;
   work.Threads = threads;
   UseImport(work, import, files);
   if (const int status =

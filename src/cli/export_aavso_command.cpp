@@ -3,8 +3,9 @@
 #include <string>
 
 #include "cli/arguments.h"
-#include "cli/output_name.h"
+#include "cli/batch_workspace.h"
 #include "cli/import_options.h"
+#include "cli/output_name.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/aavso.h"
@@ -55,7 +56,7 @@ int RunExportAavso(std::vector<std::string> args, std::ostream& out, std::ostrea
     texts.CheckMagnitude = check[1];
   }
 
-  session::Workspace work;
+  BatchWorkspace work;
   UseImport(work, import, files);
   if (const int status =
           Present(session::Open(work, files, session::LoadKind::Fresh), "export-aavso", out, err))

@@ -9,6 +9,7 @@
 #include "base/line_reader.h"
 #include "base/thread_pool.h"
 #include "cli/arguments.h"
+#include "cli/batch_workspace.h"
 #include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/stop_on_signals.h"
@@ -132,7 +133,7 @@ int RunExtremaCommand(std::vector<std::string> args, std::ostream& out, std::ost
   const base::Real periodValue = period ? NumberArgument("--period", *period) : 0;
   if (period && !(periodValue > 0)) throw UsageError("--period: a period must be positive");
 
-  session::Workspace work;
+  BatchWorkspace work;
   work.Threads = threads;
   UseImport(work, import, files);
   table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);

@@ -4,6 +4,7 @@
 
 #include "analysis/fit_report.h"
 #include "cli/arguments.h"
+#include "cli/batch_workspace.h"
 #include "cli/fit_options.h"
 #include "cli/import_options.h"
 #include "cli/present.h"
@@ -48,7 +49,7 @@ int RunFitCommand(std::vector<std::string> args, std::ostream& out, std::ostream
   const std::vector<std::string> files = arguments.Operands();
   if (files.size() != 1) throw UsageError("one data file is needed");
 
-  session::Workspace work;
+  BatchWorkspace work;
   work.Threads = threads;
   UseImport(work, import, files);
   table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);

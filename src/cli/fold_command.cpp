@@ -3,6 +3,7 @@
 
 #include "analysis/ephemeris.h"
 #include "cli/arguments.h"
+#include "cli/batch_workspace.h"
 #include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
@@ -54,7 +55,7 @@ int RunFoldCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
     throw UsageError(
         "the period must be a number of size 1E-6 to 1E9 (a negative one is a frequency)");
 
-  session::Workspace work;
+  BatchWorkspace work;
   work.Threads = threads;
   UseImport(work, import, files);
   const table::LoadResult loaded =

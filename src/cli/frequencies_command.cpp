@@ -3,8 +3,9 @@
 #include <string>
 
 #include "cli/arguments.h"
-#include "cli/output_name.h"
+#include "cli/batch_workspace.h"
 #include "cli/import_options.h"
+#include "cli/output_name.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/frequencies.h"
@@ -67,7 +68,7 @@ int RunFrequenciesCommand(std::vector<std::string> args, std::ostream& out, std:
   const std::vector<std::string> files = arguments.Operands();
   if (files.size() != 1) throw UsageError("one data file is needed");
 
-  session::Workspace work;
+  BatchWorkspace work;
   work.Threads = threads;
   UseImport(work, import, files);
   const table::LoadResult loaded =

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "cli/arguments.h"
+#include "cli/batch_workspace.h"
 #include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
@@ -34,7 +35,7 @@ int RunInfo(std::vector<std::string> args, std::ostream& out, std::ostream& err)
   if (output && format.value_or(formats::TableFormatOfName(*output)) == formats::TableFormat::Dat)
     throw UsageError("-o: info writes ECSV, CSV or FITS; `save` writes data files");
 
-  session::Workspace work;
+  BatchWorkspace work;
   work.Threads = threads;
   UseImport(work, import, files);
   session::Outcome outcome = session::Info(work, files);

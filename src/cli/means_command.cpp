@@ -4,6 +4,7 @@
 #include "analysis/binning.h"
 #include "analysis/nightly_means.h"
 #include "cli/arguments.h"
+#include "cli/batch_workspace.h"
 #include "cli/import_options.h"
 #include "cli/output_name.h"
 #include "cli/present.h"
@@ -84,7 +85,7 @@ int RunMeansCommand(std::vector<std::string> args, std::ostream& out, std::ostre
         IntegerArgument("--lines", *lines, {0, MaxInteger, "--lines: K must be an integer >= 0"});
   }
 
-  session::Workspace work;
+  BatchWorkspace work;
   work.Threads = threads;
   UseImport(work, import, files);
   const table::LoadResult loaded =

@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/batch_workspace.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
 #include "session/timings.h"
@@ -58,7 +59,7 @@ int RunOcCommand(std::vector<std::string> args, std::ostream& out, std::ostream&
   request.Output = arguments.TakeValue("-o").value_or("");
   request.Files = arguments.Operands();
   if (request.Files.empty()) throw UsageError("at least one timings file is needed");
-  session::Workspace work;
+  BatchWorkspace work;
   return Present(session::RecomputeOC(work, request), "oc", out, err);
 }
 
@@ -94,7 +95,7 @@ int RunEphemerisCommand(std::vector<std::string> args, std::ostream& out, std::o
   request.Output = arguments.TakeValue("-o").value_or("");
   request.Files = arguments.Operands();
   if (request.Files.empty()) throw UsageError("at least one timings file is needed");
-  session::Workspace work;
+  BatchWorkspace work;
   return Present(session::FitEphemerisToTimings(work, request).Result, "ephemeris", out, err);
 }
 

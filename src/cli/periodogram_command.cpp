@@ -13,6 +13,7 @@
 #include "base/text_file.h"
 #include "base/thread_pool.h"
 #include "cli/arguments.h"
+#include "cli/batch_workspace.h"
 #include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/stop_on_signals.h"
@@ -266,7 +267,7 @@ int RunPeriodogramCommand(std::vector<std::string> args, std::ostream& out, std:
     Require(check, true);
     if (check.CountChosen) err << session::ChosenCountNote(check) << "\n";
     methodOf(check.Values);
-    session::Workspace work;
+    BatchWorkspace work;
     work.Fit = fit;
     work.Threads = threads;
     const session::NightsScan result =

@@ -2,6 +2,7 @@
 #include <variant>
 
 #include "cli/arguments.h"
+#include "cli/batch_workspace.h"
 #include "cli/fit_options.h"
 #include "cli/import_options.h"
 #include "cli/output_name.h"
@@ -181,7 +182,7 @@ int PlotPeriodogram(Arguments& arguments, const std::string& periodogram, bool s
   request.Height = settings.ExportHeight;
   request.Style = style;
   request.Dpi = ResolutionOf(size);
-  session::Workspace work;
+  BatchWorkspace work;
   const session::Outcome outcome = session::SavePeriodogramFigure(work, request);
   return Present(outcome, "plot", out, err);
 }
@@ -272,7 +273,7 @@ int RunPlotCommand(std::vector<std::string> args, std::ostream& out, std::ostrea
     request.BinnedMeans =
         IntegerArgument("--binned", *binned, {1, 10000, "--binned takes 1 to 10000 bins"});
 
-  session::Workspace work;
+  BatchWorkspace work;
   work.Threads = work.View.Threads = threads;
   UseImport(work, import, files);
   table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);

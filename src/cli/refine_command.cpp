@@ -2,6 +2,7 @@
 #include <string>
 
 #include "cli/arguments.h"
+#include "cli/batch_workspace.h"
 #include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
@@ -60,7 +61,7 @@ int RunRefineCommand(std::vector<std::string> args, std::ostream& out, std::ostr
       !refusal.empty())
     throw UsageError(refusal);
 
-  session::Workspace work;
+  BatchWorkspace work;
   work.Threads = threads;
   UseImport(work, import, files);
   table::OpenDocument(work.Table, work.Document, work.Settings, files, true, work.Threads);

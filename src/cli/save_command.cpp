@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "cli/arguments.h"
+#include "cli/batch_workspace.h"
 #include "cli/import_options.h"
 #include "cli/present.h"
 #include "cli/subcommands.h"
@@ -63,7 +64,7 @@ int RunSave(std::vector<std::string> args, std::ostream& out, std::ostream& err)
     timeEnd = NumberArgument("--visible", visible[1]);
   }
 
-  session::Workspace work;
+  BatchWorkspace work;
   work.Threads = threads;
   UseImport(work, import, files);
   if (const int status =

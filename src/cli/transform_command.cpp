@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/batch_workspace.h"
 #include "cli/fit_options.h"
 #include "cli/import_options.h"
 #include "cli/present.h"
@@ -158,7 +159,7 @@ int RunTransform(std::vector<std::string> args, std::ostream& out, std::ostream&
     linearSettings.CurrentChannel = !linearTime;
   }
 
-  session::Workspace work;
+  BatchWorkspace work;
   work.Threads = threads;
   UseImport(work, import, files);
   if (const int status =

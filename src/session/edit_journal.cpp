@@ -155,6 +155,7 @@ std::size_t JournalStep::Bytes() const {
 
 bool RecordChannels(EditJournal& journal, const table::ObservationTable& table,
                     const std::vector<int>& channels) {
+  if (journal.Off) return false;
   JournalStep step;
   for (int c : channels)
     if (c >= 1 && c <= base::MaxChannels) step.Columns.push_back(Copy(table, c));
@@ -162,12 +163,14 @@ bool RecordChannels(EditJournal& journal, const table::ObservationTable& table,
 }
 
 void BeginEdit(EditJournal& journal, const table::ObservationTable& table) {
+  if (journal.Off) return;
   JournalStep step = Everything(table);
   journal.Bytes += step.Bytes();
   journal.Undo.push_back(std::move(step));
 }
 
 EditEnd FinishEdit(EditJournal& journal, const table::ObservationTable& table) {
+  if (journal.Off) return EditEnd::Unchanged;
   JournalStep& step = journal.Undo.back();
   journal.Bytes -= step.Bytes();
   std::erase_if(step.Columns, [&](const JournalColumn& column) { return Same(column, table); });
@@ -184,13 +187,14 @@ EditEnd FinishEdit(EditJournal& journal, const table::ObservationTable& table) {
 }
 
 bool RecordDeletion(EditJournal& journal) {
+  if (journal.Off) return false;
   JournalStep step;
   step.Deletion = true;
   return Push(journal, std::move(step));
 }
 
 void ForgetLastStep(EditJournal& journal) {
-  if (journal.Undo.empty()) return;
+  if (journal.Off || journal.Undo.empty()) return;
   journal.Bytes -= journal.Undo.back().Bytes();
   journal.Undo.pop_back();
 }

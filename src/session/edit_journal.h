@@ -62,6 +62,9 @@ struct EditJournal {
   std::vector<JournalStep> Redo;
   std::size_t Bytes = 0;
   std::size_t ByteLimit = JournalByteLimit;
+  // Nothing is kept: zet-batch undoes nothing, and a copy of the changed columns would only
+  // raise its memory.
+  bool Off = false;
 };
 
 // Before an edit of these channels' values and flags (rows stay where they are). True when the
