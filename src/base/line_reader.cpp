@@ -14,6 +14,8 @@ namespace zet::base {
 
 namespace {
 
+constexpr std::size_t ChunkSize = 1 << 22;
+
 void CloseKeepingErrno(int fd) {
   const int saved = errno;
   ::close(fd);
@@ -53,12 +55,11 @@ std::size_t ReadSome(int fd, char* into, std::size_t count, const std::string& f
 
 }  // namespace
 
-LineReader::LineReader(const std::string& fileName, std::size_t chunkSize)
-    : fileName_(fileName), chunkSize_(chunkSize) {
+LineReader::LineReader(const std::string& fileName) : fileName_(fileName) {
   fd_ = OpenForReading(fileName, fileSize_);
   unread_ = fileSize_;
   // A small file gets a small buffer; Fill() grows it when a line needs more.
-  const std::size_t full = chunkSize_ + MaxLineLength;
+  const std::size_t full = ChunkSize + MaxLineLength;
   buffer_.resize(fileSize_ > 0 ? std::min<std::size_t>(full, fileSize_ + 1) : 1);
 }
 
@@ -83,8 +84,8 @@ bool LineReader::Fill() {
     begin_ = 0;
   }
   if (end_ == buffer_.size()) {
-    if (buffer_.size() >= chunkSize_ + MaxLineLength) return true;
-    buffer_.resize(chunkSize_ + MaxLineLength);
+    if (buffer_.size() >= ChunkSize + MaxLineLength) return true;
+    buffer_.resize(ChunkSize + MaxLineLength);
   }
   std::size_t n = ReadChunk(buffer_.data() + end_, buffer_.size() - end_);
   if (n == 0) eof_ = true;

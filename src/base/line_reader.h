@@ -22,12 +22,7 @@ char LineEndOf(std::string_view text, bool complete);
 class LineReader {
  public:
   static constexpr std::size_t MaxLineLength = 1 << 20;
-  // The bytes read at a time beyond a line's length; larger blocks let a reader of blocks hand
-  // more lines at once to its threads.
-  static constexpr std::size_t DefaultChunkSize = 1 << 22;
-
-  explicit LineReader(const std::string& fileName,
-                      std::size_t chunkSize = DefaultChunkSize);  // throws IoError
+  explicit LineReader(const std::string& fileName);  // throws IoError
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -49,7 +44,6 @@ class LineReader {
   void Start();  // the byte-order mark and the kind of line end, from the first bytes
   std::size_t ReadChunk(char* into, std::size_t count);
   std::string fileName_;
-  std::size_t chunkSize_;
   int fd_ = -1;
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;

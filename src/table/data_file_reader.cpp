@@ -19,8 +19,6 @@ constexpr int MaxLineNotesPerFile = 5;
 
 // Blocks of lines are cut into pieces of at least this size for the threads.
 constexpr std::size_t MinPieceBytes = 1 << 16;
-// A few large blocks rather than many small ones: each block makes the threads meet twice.
-constexpr std::size_t BlockBytes = 1 << 24;
 
 std::string Count(long long n) {
   return base::GeneralText(static_cast<Real>(n));
@@ -38,7 +36,7 @@ class FileReading {
         grammar_{firstColumn, tabIsBlank, firstColumn <= MaxChannels},
         threads_(std::max(threads.Threads, 1)),
         report_(report),
-        lines_(fileName, BlockBytes) {}
+        lines_(fileName) {}
 
   // Reads every line; an IoError on the way leaves the rows read so far.
   void ReadLines() {
