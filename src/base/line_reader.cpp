@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "base/errors.h"
 
@@ -78,6 +79,16 @@ std::size_t LineReader::ReadChunk(char* into, std::size_t count) {
 
 bool LineReader::Fill() {
   if (eof_) return false;
+  if (aheadError_) std::rethrow_exception(std::exchange(aheadError_, nullptr));
+  if (aheadReady_) {
+    aheadReady_ = false;
+    buffer_.swap(ahead_);
+    const std::size_t n = aheadEnd_ - (end_ - begin_);
+    begin_ = 0;
+    end_ = aheadEnd_;
+    if (n == 0) eof_ = true;
+    return n > 0;
+  }
   if (begin_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
     end_ -= begin_;
@@ -186,6 +197,22 @@ bool LineReader::Next(std::string_view& line) {
       return true;
     }
     end_ += n;
+  }
+}
+
+void LineReader::ReadAhead() {
+  // Only a full buffer whose rest is a line's start is refilled the usual way.
+  const std::size_t rest = end_ - begin_;
+  if (!started_ || eof_ || aheadReady_ || aheadError_ ||
+      buffer_.size() < ChunkSize + MaxLineLength || rest >= MaxLineLength)
+    return;
+  try {
+    ahead_.resize(buffer_.size());
+    std::memcpy(ahead_.data(), buffer_.data() + begin_, rest);
+    aheadEnd_ = rest + ReadChunk(ahead_.data() + rest, ahead_.size() - rest);
+    aheadReady_ = true;
+  } catch (...) {
+    aheadError_ = std::current_exception();
   }
 }
 

@@ -3,6 +3,7 @@
 // the questions asked before reading (can it be read, is it the same file).
 #include <compare>
 #include <cstddef>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ class LineReader {
   // the end of the file. An empty block means that the next line is longer than MaxLineLength:
   // Next() hands it out cut. Blocks and Next() may be mixed; LineNumber() counts Next() only.
   bool NextBlock(std::string_view& block);
+  // Reads the bytes that the next refill of the buffer would read into a second buffer, so
+  // that another thread can read while the last block is still being worked on; the next call
+  // that needs more bytes takes them from there. Only between a NextBlock and the next call.
+  // An error is kept for that call.
+  void ReadAhead();
   char LineEnd() const { return lineEnd_; }
   bool Truncated() const { return truncated_; }
   long long LineNumber() const { return lineNumber_; }
@@ -54,6 +60,11 @@ class LineReader {
   long long lineNumber_ = 0;
   long long fileSize_ = 0;
   long long unread_ = 0;
+  // The buffer as the next Fill() would make it, from ReadAhead().
+  std::vector<char> ahead_;
+  bool aheadReady_ = false;
+  std::size_t aheadEnd_ = 0;
+  std::exception_ptr aheadError_;
 };
 
 // Takes the first line off a block of LineReader::NextBlock whose lines end with `lineEnd`, as

@@ -17,8 +17,10 @@ namespace {
 // count of the rest.
 constexpr int MaxLineNotesPerFile = 5;
 
-// Blocks of lines are cut into pieces of at least this size for the threads.
+// Blocks of lines are cut into pieces of at least this size for the threads, several per thread:
+// on a busy machine a thread that waits for its core then holds up only a small piece.
 constexpr std::size_t MinPieceBytes = 1 << 16;
+constexpr std::size_t PiecesPerThread = 4;
 
 std::string Count(long long n) {
   return base::GeneralText(static_cast<Real>(n));
@@ -63,8 +65,8 @@ class FileReading {
   bool ReadBlock(std::string_view block) {
     const bool fileStart = linesRead_ == 0;
     bytesSeen_ += static_cast<long long>(block.size());
-    const int wanted = static_cast<int>(
-        std::min<std::size_t>(threads_, std::max<std::size_t>(1, block.size() / MinPieceBytes)));
+    const int wanted = static_cast<int>(std::min<std::size_t>(
+        PiecesPerThread * threads_, std::max<std::size_t>(1, block.size() / MinPieceBytes)));
     const std::vector<std::size_t> bounds = PieceBounds(block, lines_.LineEnd(), wanted);
     const int pieces = static_cast<int>(bounds.size()) - 1;
     const int threads = pieces > 1 ? threads_ : 1;
@@ -94,7 +96,10 @@ class FileReading {
     base::ParallelFor(madeCount, madeCount > 1 ? threads_ : 1,
                       [&](int i) { table_.UseChannel(made[i]); });
     const RowTarget target = Target();
-    base::ParallelFor(pieces, threads, [&](int k) {
+    // One thread reads the next block meanwhile.
+    base::ParallelFor(pieces + 1, threads, [&](int task) {
+      if (task == 0) return lines_.ReadAhead();
+      const int k = task - 1;
       ReadLineRun(piece(k), lines_.LineEnd(), grammar_, allowed_[k], firstRow_[k],
                   fileStart && k == 0, target, runs_[k]);
     });
