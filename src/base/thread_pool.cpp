@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zet::base {
@@ -174,7 +175,8 @@ void ParallelFor(int count, int threads, const std::function<void(int)>& functio
     job->Work();
     for (std::thread& helper : helpers) helper.join();
   }
-  const std::exception_ptr error = job->Error;
+  // Every index is done, so the error is the caller's alone: it goes with the caller's thread.
+  const std::exception_ptr error = std::exchange(job->Error, nullptr);
   job->Release();
   if (error) std::rethrow_exception(error);
 }
