@@ -43,6 +43,31 @@ locale_t CLocale() {
 }  // namespace
 
 ScanResult ScanNumber(const char* p, const char* end, Real& value, const char*& next) {
+  // The form of nearly every number in a data file: a sign, at most 19 digits with a point among
+  // them, no exponent. Digits and power are exact, so one division rounds as below.
+  {
+    const char* s = p;
+    const bool negative = s < end && *s == '-';
+    if (s < end && (*s == '+' || *s == '-')) ++s;
+    std::uint64_t mantissa = 0;
+    const char* digits = s;
+    while (s < end && IsDigit(*s)) mantissa = mantissa * 10 + static_cast<unsigned>(*s++ - '0');
+    long count = s - digits;
+    long fraction = 0;
+    if (s < end && (*s == '.' || *s == ',')) {
+      const char* first = ++s;
+      while (s < end && IsDigit(*s)) mantissa = mantissa * 10 + static_cast<unsigned>(*s++ - '0');
+      fraction = s - first;
+      count += fraction;
+    }
+    if (count > 0 && count <= 19 && !(s < end && (*s == 'e' || *s == 'E'))) {
+      const Real m = static_cast<Real>(mantissa);
+      value = fraction > 0 ? m / ExactPowerOfTen(static_cast<int>(fraction)) : m;
+      if (negative) value = -value;
+      next = s;
+      return ScanResult::Number;
+    }
+  }
   const char* s = p;
   bool negative = false;
   if (s < end && (*s == '+' || *s == '-')) {

@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "base/errors.h"
 
 namespace zet::base {
 
 namespace {
+
+constexpr std::size_t ChunkSize = 1 << 22;
 
 void CloseKeepingErrno(int fd) {
   const int saved = errno;
@@ -53,12 +56,11 @@ std::size_t ReadSome(int fd, char* into, std::size_t count, const std::string& f
 
 }  // namespace
 
-LineReader::LineReader(const std::string& fileName, std::size_t chunkSize)
-    : fileName_(fileName), chunkSize_(chunkSize) {
+LineReader::LineReader(const std::string& fileName) : fileName_(fileName) {
   fd_ = OpenForReading(fileName, fileSize_);
   unread_ = fileSize_;
   // A small file gets a small buffer; Fill() grows it when a line needs more.
-  const std::size_t full = chunkSize_ + MaxLineLength;
+  const std::size_t full = ChunkSize + MaxLineLength;
   buffer_.resize(fileSize_ > 0 ? std::min<std::size_t>(full, fileSize_ + 1) : 1);
 }
 
@@ -77,14 +79,24 @@ std::size_t LineReader::ReadChunk(char* into, std::size_t count) {
 
 bool LineReader::Fill() {
   if (eof_) return false;
+  if (aheadError_) std::rethrow_exception(std::exchange(aheadError_, nullptr));
+  if (aheadReady_) {
+    aheadReady_ = false;
+    buffer_.swap(ahead_);
+    const std::size_t n = aheadEnd_ - (end_ - begin_);
+    begin_ = 0;
+    end_ = aheadEnd_;
+    if (n == 0) eof_ = true;
+    return n > 0;
+  }
   if (begin_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
   }
   if (end_ == buffer_.size()) {
-    if (buffer_.size() >= chunkSize_ + MaxLineLength) return true;
-    buffer_.resize(chunkSize_ + MaxLineLength);
+    if (buffer_.size() >= ChunkSize + MaxLineLength) return true;
+    buffer_.resize(ChunkSize + MaxLineLength);
   }
   std::size_t n = ReadChunk(buffer_.data() + end_, buffer_.size() - end_);
   if (n == 0) eof_ = true;
@@ -185,6 +197,22 @@ bool LineReader::Next(std::string_view& line) {
       return true;
     }
     end_ += n;
+  }
+}
+
+void LineReader::ReadAhead() {
+  // Only a full buffer whose rest is a line's start is refilled the usual way.
+  const std::size_t rest = end_ - begin_;
+  if (!started_ || eof_ || aheadReady_ || aheadError_ ||
+      buffer_.size() < ChunkSize + MaxLineLength || rest >= MaxLineLength)
+    return;
+  try {
+    ahead_.resize(buffer_.size());
+    std::memcpy(ahead_.data(), buffer_.data() + begin_, rest);
+    aheadEnd_ = rest + ReadChunk(ahead_.data() + rest, ahead_.size() - rest);
+    aheadReady_ = true;
+  } catch (...) {
+    aheadError_ = std::current_exception();
   }
 }
 

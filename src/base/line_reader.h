@@ -3,6 +3,7 @@
 // the questions asked before reading (can it be read, is it the same file).
 #include <compare>
 #include <cstddef>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,12 +23,7 @@ char LineEndOf(std::string_view text, bool complete);
 class LineReader {
  public:
   static constexpr std::size_t MaxLineLength = 1 << 20;
-  // The bytes read at a time beyond a line's length; larger blocks let a reader of blocks hand
-  // more lines at once to its threads.
-  static constexpr std::size_t DefaultChunkSize = 1 << 22;
-
-  explicit LineReader(const std::string& fileName,
-                      std::size_t chunkSize = DefaultChunkSize);  // throws IoError
+  explicit LineReader(const std::string& fileName);  // throws IoError
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -39,6 +35,11 @@ class LineReader {
   // the end of the file. An empty block means that the next line is longer than MaxLineLength:
   // Next() hands it out cut. Blocks and Next() may be mixed; LineNumber() counts Next() only.
   bool NextBlock(std::string_view& block);
+  // Reads the bytes that the next refill of the buffer would read into a second buffer, so
+  // that another thread can read while the last block is still being worked on; the next call
+  // that needs more bytes takes them from there. Only between a NextBlock and the next call.
+  // An error is kept for that call.
+  void ReadAhead();
   char LineEnd() const { return lineEnd_; }
   bool Truncated() const { return truncated_; }
   long long LineNumber() const { return lineNumber_; }
@@ -49,7 +50,6 @@ class LineReader {
   void Start();  // the byte-order mark and the kind of line end, from the first bytes
   std::size_t ReadChunk(char* into, std::size_t count);
   std::string fileName_;
-  std::size_t chunkSize_;
   int fd_ = -1;
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;
@@ -60,6 +60,11 @@ class LineReader {
   long long lineNumber_ = 0;
   long long fileSize_ = 0;
   long long unread_ = 0;
+  // The buffer as the next Fill() would make it, from ReadAhead().
+  std::vector<char> ahead_;
+  bool aheadReady_ = false;
+  std::size_t aheadEnd_ = 0;
+  std::exception_ptr aheadError_;
 };
 
 // Takes the first line off a block of LineReader::NextBlock whose lines end with `lineEnd`, as

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zet::base {
@@ -27,25 +28,41 @@ void NoteCall(int threads) {
   }
 }
 
-// One call's indices and its first error, shared by the threads working on it.
+// One call's indices and its first error, shared by the threads working on it. The caller
+// waits until every index is done, not until every helper has looked: a helper that its core
+// lets run only later finds nothing left, and the job lives until the last one has let go.
 struct Job {
   const std::function<void(int)>* Function = nullptr;
   int Count = 0;
   std::atomic<int> Next{0};
+  std::atomic<int> Done{0};
   std::atomic<bool> Failed{false};
   std::exception_ptr Error;
   std::mutex ErrorMutex;
+  std::mutex DoneMutex;
+  std::condition_variable AllDone;
+  std::atomic<int> Holders{1};
 
   void Work() {
-    for (int i = Next++; i < Count && !Failed; i = Next++) {
-      try {
-        (*Function)(i);
-      } catch (...) {
-        std::lock_guard<std::mutex> lock(ErrorMutex);
-        if (!Error) Error = std::current_exception();
-        Failed = true;
+    for (int i = Next++; i < Count; i = Next++) {
+      if (!Failed) {
+        try {
+          (*Function)(i);
+        } catch (...) {
+          std::lock_guard<std::mutex> lock(ErrorMutex);
+          if (!Error) Error = std::current_exception();
+          Failed = true;
+        }
+      }
+      if (++Done == Count) {
+        std::lock_guard<std::mutex> lock(DoneMutex);
+        AllDone.notify_all();
       }
     }
+  }
+
+  void Release() {
+    if (--Holders == 0) delete this;
   }
 };
 
@@ -69,7 +86,8 @@ bool SpinUntil(Ready ready) {
 class Pool {
  public:
   // Runs the job on the caller and threads - 1 helpers; false when the pool is busy with
-  // another caller (or is the caller), which then uses threads of its own.
+  // another caller (or is the caller), which then uses threads of its own. The job is the
+  // caller's until it returns; the helpers hold it as long as they need.
   bool Run(Job& job, int threads) {
     if (insideHelper_) return false;
     std::unique_lock<std::mutex> use(useMutex_, std::try_to_lock);
@@ -81,23 +99,26 @@ class Pool {
       ++threadsStarted;
       std::thread([this, slot] { Serve(*slot); }).detach();
     }
-    running_ = helpers;
-    for (int h = 0; h < helpers; ++h) slots_[h]->Work = &job;
+    job.Holders += helpers;
+    for (int h = 0; h < helpers; ++h) {
+      // A helper that never came to the previous job lets go of it here.
+      if (Job* missed = slots_[h]->Work.exchange(&job)) missed->Release();
+    }
     {
       // Taken so that a helper between its check and its sleep cannot miss the job.
       std::lock_guard<std::mutex> lock(mutex_);
     }
     for (int h = 0; h < helpers; ++h) slots_[h]->Wake.notify_one();
     job.Work();
-    if (!SpinUntil([this] { return running_ == 0; })) {
-      std::unique_lock<std::mutex> lock(mutex_);
-      done_.wait(lock, [this] { return running_ == 0; });
+    if (!SpinUntil([&job] { return job.Done == job.Count; })) {
+      std::unique_lock<std::mutex> lock(job.DoneMutex);
+      job.AllDone.wait(lock, [&job] { return job.Done == job.Count; });
     }
     return true;
   }
 
  private:
-  // One helper's job, on a cache line of its own.
+  // One helper's next job, on a cache line of its own.
   struct alignas(64) Slot {
     std::atomic<Job*> Work{nullptr};
     std::condition_variable Wake;
@@ -110,21 +131,16 @@ class Pool {
         std::unique_lock<std::mutex> lock(mutex_);
         slot.Wake.wait(lock, [&] { return slot.Work != nullptr; });
       }
-      slot.Work.load()->Work();
-      slot.Work = nullptr;
-      // The job belongs to the caller, which may return as soon as the count reaches 0.
-      if (--running_ == 0) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        done_.notify_one();
+      if (Job* job = slot.Work.exchange(nullptr)) {
+        job->Work();
+        job->Release();
       }
     }
   }
 
   std::mutex useMutex_;  // one caller at a time
   std::mutex mutex_;     // for sleeping and waking only
-  std::condition_variable done_;
   std::vector<std::unique_ptr<Slot>> slots_;
-  alignas(64) std::atomic<int> running_{0};
   static thread_local bool insideHelper_;
 };
 
@@ -144,21 +160,25 @@ void ParallelFor(int count, int threads, const std::function<void(int)>& functio
   if (threads < 1) threads = 1;
   if (threads > count) threads = count;
   NoteCall(threads);
-  Job job;
-  job.Function = &function;
-  job.Count = count;
+  // On the heap: helpers of the pool may look at it after this call has returned.
+  Job* job = new Job;
+  job->Function = &function;
+  job->Count = count;
   if (threads == 1) {
-    job.Work();
-  } else if (!SharedPool().Run(job, threads)) {
+    job->Work();
+  } else if (!SharedPool().Run(*job, threads)) {
     // Called from within a pool helper or beside another caller: threads of this call's own.
     std::vector<std::thread> helpers;
     helpers.reserve(threads - 1);
     threadsStarted += threads - 1;
-    for (int t = 1; t < threads; ++t) helpers.emplace_back([&job] { job.Work(); });
-    job.Work();
+    for (int t = 1; t < threads; ++t) helpers.emplace_back([job] { job->Work(); });
+    job->Work();
     for (std::thread& helper : helpers) helper.join();
   }
-  if (job.Error) std::rethrow_exception(job.Error);
+  // Every index is done, so the error is the caller's alone: it goes with the caller's thread.
+  const std::exception_ptr error = std::exchange(job->Error, nullptr);
+  job->Release();
+  if (error) std::rethrow_exception(error);
 }
 
 ParallelRecord TakeParallelRecord() {

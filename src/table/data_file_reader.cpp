@@ -17,10 +17,10 @@ namespace {
 // count of the rest.
 constexpr int MaxLineNotesPerFile = 5;
 
-// Blocks of lines are cut into pieces of at least this size for the threads.
+// Blocks of lines are cut into pieces of at least this size for the threads, several per thread:
+// on a busy machine a thread that waits for its core then holds up only a small piece.
 constexpr std::size_t MinPieceBytes = 1 << 16;
-// A few large blocks rather than many small ones: each block makes the threads meet twice.
-constexpr std::size_t BlockBytes = 1 << 24;
+constexpr std::size_t PiecesPerThread = 4;
 
 std::string Count(long long n) {
   return base::GeneralText(static_cast<Real>(n));
@@ -38,66 +38,72 @@ class FileReading {
         grammar_{firstColumn, tabIsBlank, firstColumn <= MaxChannels},
         threads_(std::max(threads.Threads, 1)),
         report_(report),
-        lines_(fileName, BlockBytes) {}
+        lines_(fileName) {}
 
   // Reads every line; an IoError on the way leaves the rows read so far.
   void ReadLines() {
     std::string_view block;
-    while (lines_.NextBlock(block)) {
-      const bool fileStart = linesRead_ == 0;
-      if (block.empty()) {
-        // A line longer than the reader's bound, cut by it.
-        std::string_view line;
-        if (!lines_.Next(line)) break;
-        bytesSeen_ += static_cast<long long>(line.size()) + 1;
-        Prepare(1);
-        firstRow_[0] = table_.RowCount + 1;
-        if (grammar_.StoreRows && table_.RowCount < MaxRows &&
-            table_.RowCount >= table_.RowCapacity())
-          Grow(table_.RowCount + 1);
-        ReadOneLine(line, lines_.Truncated(), grammar_, static_cast<int>(RowsAllowed()),
-                    firstRow_[0], fileStart, Target(), runs_[0]);
-        if (!Commit(1)) return;
-        continue;
-      }
-      bytesSeen_ += static_cast<long long>(block.size());
-      const int wanted = static_cast<int>(
-          std::min<std::size_t>(threads_, std::max<std::size_t>(1, block.size() / MinPieceBytes)));
-      const std::vector<std::size_t> bounds = PieceBounds(block, lines_.LineEnd(), wanted);
-      const int pieces = static_cast<int>(bounds.size()) - 1;
-      const int threads = pieces > 1 ? threads_ : 1;
-      auto piece = [&](int k) { return block.substr(bounds[k], bounds[k + 1] - bounds[k]); };
-      Prepare(pieces);
-      // First how many rows each piece gives, so that every piece knows its rows and the
-      // capacity left to it; then the pieces are read into their rows.
-      base::ParallelFor(pieces, threads, [&](int k) {
-        counts_[k] = CountRows(piece(k), lines_.LineEnd(), grammar_, fileStart && k == 0);
-      });
-      int rows = table_.RowCount;
-      int columns = 0;
-      for (int k = 0; k < pieces; ++k) {
-        allowed_[k] =
-            grammar_.StoreRows ? std::min(counts_[k].Rows, static_cast<int>(MaxRows - rows)) : 0;
-        firstRow_[k] = rows + 1;
-        rows += allowed_[k];
-        if (allowed_[k] > 0) columns = std::max(columns, counts_[k].FirstRowColumns);
-      }
-      if (rows > table_.RowCapacity()) Grow(rows);
-      // The columns of the pieces' first rows get their storage before the rows are read; a
-      // value beyond them waits until the pieces are done.
-      std::vector<int> made;
-      for (int c = grammar_.FirstColumn; c <= std::min(columns, MaxChannels); ++c)
-        if (!HasStorage(c)) made.push_back(c);
-      const int madeCount = static_cast<int>(made.size());
-      base::ParallelFor(madeCount, madeCount > 1 ? threads_ : 1,
-                        [&](int i) { table_.UseChannel(made[i]); });
-      const RowTarget target = Target();
-      base::ParallelFor(pieces, threads, [&](int k) {
-        ReadLineRun(piece(k), lines_.LineEnd(), grammar_, allowed_[k], firstRow_[k],
-                    fileStart && k == 0, target, runs_[k]);
-      });
-      if (!Commit(pieces)) return;
+    while (lines_.NextBlock(block))
+      if (!(block.empty() ? ReadLongLine() : ReadBlock(block))) return;
+  }
+
+  // A line longer than the reader's bound, cut by it; false when the file is wide text.
+  bool ReadLongLine() {
+    std::string_view line;
+    if (!lines_.Next(line)) return true;
+    bytesSeen_ += static_cast<long long>(line.size()) + 1;
+    Prepare(1);
+    firstRow_[0] = table_.RowCount + 1;
+    if (grammar_.StoreRows && table_.RowCount < MaxRows && table_.RowCount >= table_.RowCapacity())
+      Grow(table_.RowCount + 1);
+    ReadOneLine(line, lines_.Truncated(), grammar_, static_cast<int>(RowsAllowed()), firstRow_[0],
+                linesRead_ == 0, Target(), runs_[0]);
+    return Commit(1);
+  }
+
+  // A block of whole lines in pieces on the threads; false when the file is wide text.
+  bool ReadBlock(std::string_view block) {
+    const bool fileStart = linesRead_ == 0;
+    bytesSeen_ += static_cast<long long>(block.size());
+    const int wanted = static_cast<int>(std::min<std::size_t>(
+        PiecesPerThread * threads_, std::max<std::size_t>(1, block.size() / MinPieceBytes)));
+    const std::vector<std::size_t> bounds = PieceBounds(block, lines_.LineEnd(), wanted);
+    const int pieces = static_cast<int>(bounds.size()) - 1;
+    const int threads = pieces > 1 ? threads_ : 1;
+    auto piece = [&](int k) { return block.substr(bounds[k], bounds[k + 1] - bounds[k]); };
+    Prepare(pieces);
+    // First how many rows each piece gives, so that every piece knows its rows and the
+    // capacity left to it; then the pieces are read into their rows.
+    base::ParallelFor(pieces, threads, [&](int k) {
+      counts_[k] = CountRows(piece(k), lines_.LineEnd(), grammar_, fileStart && k == 0);
+    });
+    int rows = table_.RowCount;
+    int columns = 0;
+    for (int k = 0; k < pieces; ++k) {
+      allowed_[k] =
+          grammar_.StoreRows ? std::min(counts_[k].Rows, static_cast<int>(MaxRows - rows)) : 0;
+      firstRow_[k] = rows + 1;
+      rows += allowed_[k];
+      if (allowed_[k] > 0) columns = std::max(columns, counts_[k].FirstRowColumns);
     }
+    if (rows > table_.RowCapacity()) Grow(rows);
+    // The columns of the pieces' first rows get their storage before the rows are read; a
+    // value beyond them waits until the pieces are done.
+    std::vector<int> made;
+    for (int c = grammar_.FirstColumn; c <= std::min(columns, MaxChannels); ++c)
+      if (!HasStorage(c)) made.push_back(c);
+    const int madeCount = static_cast<int>(made.size());
+    base::ParallelFor(madeCount, madeCount > 1 ? threads_ : 1,
+                      [&](int i) { table_.UseChannel(made[i]); });
+    const RowTarget target = Target();
+    // One thread reads the next block meanwhile.
+    base::ParallelFor(pieces + 1, threads, [&](int task) {
+      if (task == 0) return lines_.ReadAhead();
+      const int k = task - 1;
+      ReadLineRun(piece(k), lines_.LineEnd(), grammar_, allowed_[k], firstRow_[k],
+                  fileStart && k == 0, target, runs_[k]);
+    });
+    return Commit(pieces);
   }
 
   // The notes that sum up the file; called once, also after a failure.

@@ -1,6 +1,7 @@
 #pragma once
-// The lines of a data file, a run at a time: what they give before the rows are numbered, so
-// that runs of one file can be read on several threads and put into the table in file order.
+// The lines of a data file, a run at a time: how many rows a run gives, then its rows read into
+// the table at the rows given to it and the rest of what it gives kept aside, so that the runs of
+// one file can be read on several threads and taken in file order.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace zet::base {
@@ -61,6 +63,36 @@ TEST(ScanNumber, RoundsLikeTheCLibrary) {
     const char* next = nullptr;
     ASSERT_EQ(ScanNumber(text, text + std::strlen(text), value, next), ScanResult::Number);
     EXPECT_EQ(value, std::strtold(text, nullptr)) << text;
+  }
+}
+
+// Digit strings of every length around the 19 digits that fit in 64 bits, with the point
+// anywhere, a sign and leading zeros, against the C library's rounding.
+TEST(ScanNumber, PlainDecimalsOfEveryLengthRoundCorrectly) {
+  std::mt19937 random(11);
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 22);
+    std::string text = random() % 3 == 0 ? "-" : random() % 5 == 0 ? "+" : "";
+    const int point = static_cast<int>(random() % static_cast<unsigned>(digits + 2)) - 1;
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) text += random() % 2 ? "." : ",";
+      text += static_cast<char>('0' + (d == 0 && random() % 4 == 0 ? 0 : random() % 10));
+    }
+    if (point == digits) text += ".";
+    const std::string tail = random() % 4 == 0 ? " 5" : "";
+    const std::string whole = text + tail;
+    Real value = 0;
+    const char* next = nullptr;
+    ASSERT_EQ(ScanNumber(whole.data(), whole.data() + whole.size(), value, next),
+              ScanResult::Number)
+        << whole;
+    EXPECT_EQ(next - whole.data(), static_cast<long>(text.size())) << whole;
+    std::string c = text;
+    for (char& ch : c)
+      if (ch == ',') ch = '.';
+    const Real expected = std::strtold(c.c_str(), nullptr);
+    EXPECT_EQ(value, expected) << whole;
+    EXPECT_EQ(std::signbit(value), std::signbit(expected)) << whole;
   }
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/errors.h"
@@ -65,6 +66,59 @@ TEST_F(TextFileTest, OverlongLineIsCutAndTheNextLineSurvives) {
   EXPECT_EQ(line, "last");
   EXPECT_EQ(reader.LineNumber(), 3);
   EXPECT_FALSE(reader.Next(line));
+}
+
+// Blocks, with the next bytes read ahead, give the lines that Next() gives, cut where it cuts
+// them: for every kind of line end, with lines of every length around the reader's bound and
+// its buffer.
+TEST_F(TextFileTest, BlocksReadAheadHoldTheLinesOfNext) {
+  const std::size_t bound = LineReader::MaxLineLength;
+  const struct {
+    const char* Name;
+    const char* End;
+  } ends[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"CR", "\r"}};
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.Name);
+    std::string text;
+    unsigned seed = 5;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    while (text.size() < (13u << 20)) {
+      const unsigned kind = next() % 200;
+      const std::size_t length = kind == 0   ? bound + next() % 100 - 50
+                                 : kind == 1 ? 3 * bound + next() % 1000
+                                             : next() % 120;
+      text += std::string(length, static_cast<char>('a' + next() % 26));
+      // A stray LF in a file of CR ends begins the next line.
+      text += kind == 2 ? std::string(end.End) + "\n" : std::string(end.End);
+    }
+    text += "last";
+    Put("blocks.txt", text);
+    std::vector<std::pair<std::string, bool>> expected;
+    {
+      LineReader reader(Path("blocks.txt"));
+      std::string_view line;
+      while (reader.Next(line)) expected.emplace_back(std::string(line), reader.Truncated());
+    }
+    std::vector<std::pair<std::string, bool>> got;
+    LineReader reader(Path("blocks.txt"));
+    std::string_view block, line;
+    bool truncated = false;
+    int blocks = 0;
+    while (reader.NextBlock(block)) {
+      ++blocks;
+      if (block.empty()) {
+        ASSERT_TRUE(reader.Next(line));
+        got.emplace_back(std::string(line), reader.Truncated());
+        continue;
+      }
+      reader.ReadAhead();
+      while (TakeLine(block, reader.LineEnd(), line, truncated))
+        got.emplace_back(std::string(line), truncated);
+    }
+    EXPECT_GT(blocks, 3);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], expected[i]) << "line " << i;
+  }
 }
 
 TEST_F(TextFileTest, DirectoryAndMissingFileAreIoErrors) {

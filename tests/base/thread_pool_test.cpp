@@ -5,6 +5,7 @@
 #include <atomic>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -46,6 +47,35 @@ TEST(ParallelFor, NothingForNoWorkAndExceptionsReachTheCaller) {
                            }),
                std::runtime_error);
   EXPECT_GE(CoreCount(), 1);
+}
+
+// Calls in quick succession, of other widths and counts, some failing: a helper may still be on
+// its way to one call when the next begins, and each call still runs its own indices once, on
+// its own data, and sees only its own error.
+TEST(ParallelFor, CallsInQuickSuccessionKeepTheirOwnWork) {
+  for (int round = 0; round < 3000; ++round) {
+    const int threads = 2 + round % 15;
+    const int count = 1 + (round * 7) % 40;
+    const bool failing = round % 11 == 0;
+    std::vector<int> calls(count, 0);  // each index written by one thread only
+    bool thrown = false;
+    try {
+      ParallelFor(count, threads, [&, round](int i) {
+        ++calls[i];
+        if (failing && i == count / 2) throw std::runtime_error(std::to_string(round));
+      });
+    } catch (const std::runtime_error& error) {
+      thrown = true;
+      ASSERT_EQ(std::string(error.what()), std::to_string(round));
+    }
+    ASSERT_EQ(thrown, failing) << round;
+    for (int i = 0; i < count; ++i) {
+      ASSERT_LE(calls[i], 1) << round << " " << i;
+      if (!failing) {
+        ASSERT_EQ(calls[i], 1) << round << " " << i;
+      }
+    }
+  }
 }
 
 }  // namespace
