@@ -17,7 +17,7 @@ const char* const RefineHelp =
     "linearised in the frequencies, and the corrections are applied until |dw/w| <= 1e-9 (at most\n"
     "100 passes). --harmonics once applies to every period, or give it once per --period\n"
     "(default 1). S not given keeps the value of \"zet.ini\" beside FILE.\n"
-    "  --use-sigma  the even channels are the errors of the odd ones; weights 1/sigma^2\n"
+    "  --use-sigma      the even channels are the errors of the odd ones; weights 1/sigma^2\n"
     "  --bootstrap N    errors from N refinements of the points drawn with replacement\n"
     "                   (default 0: the formal errors only)\n"
     "  --monte-carlo N  errors from N refinements of the fit plus Gaussian noise of the\n"
