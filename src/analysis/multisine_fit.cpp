@@ -420,7 +420,7 @@ std::vector<double> AmplitudeSpectrum(const std::vector<double>& time,
       const double* v = value.data() + from;
       const double* dc = stepCos.data() + from;
       const double* ds = stepSin.data() + from;
-      constexpr int Together = 8;
+      constexpr int Together = 4;
       int k = 0;
       for (; k + Together <= size; k += Together)
         AddFrequencies<Together>(n, v, c.data(), s.data(), dc, ds, re.data() + k, im.data() + k);

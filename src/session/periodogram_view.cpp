@@ -37,7 +37,9 @@ std::optional<SpectralWindowView> SpectralWindowCurve(const Workspace& work,
                                                       const analysis::PeriodogramCurve& over,
                                                       int peaks) {
   const int count = static_cast<int>(over.Frequency.size());
-  if (!work.DataLoaded || count < 2) return std::nullopt;
+  if (!work.DataLoaded || count < 2 ||
+      static_cast<double>(work.Table.RowCount) * count > MaxViewWindowWork)
+    return std::nullopt;
   const base::Real fMin = over.Frequency.front();
   const base::Real df = (over.Frequency.back() - fMin) / (count - 1);
   double span = 0;

@@ -18,8 +18,10 @@ std::optional<analysis::PeriodogramCurve> ReadPeriodogramCurve(const std::string
 
 // The spectral window of the workspace's channel-1 times over the frequencies of `over` (taken as
 // the even grid from its first to its last frequency), for the view to show beside the
-// periodogram, with its highest `peaks` peaks beyond the central one; nullopt without data or
-// with fewer than two frequencies.
+// periodogram, with its highest `peaks` peaks beyond the central one; nullopt without data, with
+// fewer than two frequencies, or when points x frequencies exceed MaxViewWindowWork (it would
+// hold the window as long as the scan did, with no progress shown).
+inline constexpr double MaxViewWindowWork = 4e9;
 struct SpectralWindowView {
   analysis::PeriodogramCurve Curve;
   std::vector<analysis::WindowPeak> Peaks;

@@ -13,6 +13,7 @@
 #include "base/number_text.h"
 #include "base/text_file.h"
 #include "session/periodogram.h"
+#include "session/periodogram_view.h"
 #include "support/temp_dir.h"
 
 namespace zet::session {
@@ -109,6 +110,32 @@ TEST(PeriodogramSpectra, TheWindowFileAndItsPeaks) {
   ASSERT_EQ(scan.Outcome.Messages.size(), 1u + ListedWindowPeaks);
   for (int j = 0; j < ListedWindowPeaks; ++j)
     EXPECT_EQ(scan.Outcome.Messages[1 + j], WindowPeakText(scan.WindowPeaks[j]));
+}
+
+// The view's window over the periodogram's frequencies, and none where it would take too long.
+TEST(PeriodogramSpectra, TheViewsWindowOverThePeriodogramsFrequencies) {
+  Workspace work;
+  work.Table = MakeTable(EvenTimes(200, 2455000, 0.1L), {[](Real t) { return std::sin(t); }});
+  work.DataLoaded = true;
+  PeriodogramCurve over;
+  for (int k = 0; k <= 2300; ++k) {
+    over.Frequency.push_back(2 + 0.01L * k);
+    over.Theta.push_back(0);
+  }
+  const std::optional<SpectralWindowView> view = SpectralWindowCurve(work, over, 3);
+  ASSERT_TRUE(view);
+  ASSERT_EQ(view->Curve.Frequency.size(), over.Frequency.size());
+  EXPECT_NEAR(static_cast<double>(view->Curve.Frequency[800]), 10, 1e-12);
+  EXPECT_NEAR(static_cast<double>(view->Curve.Theta[800]), 1, 1e-9);  // the alias at 1 / 0.1 d
+  ASSERT_EQ(view->Peaks.size(), 3u);
+  EXPECT_NEAR(std::max(view->Peaks[0].Frequency, view->Peaks[1].Frequency), 20, 1e-9);
+  EXPECT_FALSE(SpectralWindowCurve(work, {{2}, {0}}, 3));  // one frequency is no grid
+  // Only the count decides: a table of this many rows over as many frequencies is refused.
+  work.Table.RowCount = static_cast<int>(MaxViewWindowWork / over.Frequency.size()) + 1;
+  EXPECT_FALSE(SpectralWindowCurve(work, over, 3));
+  work.DataLoaded = false;
+  work.Table.RowCount = 200;
+  EXPECT_FALSE(SpectralWindowCurve(work, over, 3));
 }
 
 // Shuffles give the number where Baluev's form does not cover the model; where it does, it stays.
