@@ -5,40 +5,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/dialogs/image_picture.h"
+
 namespace zet::app {
-namespace {
-
-// The window's image at the widget's size, drawn again on a resize.
-class OcPicture : public QWidget {
- public:
-  OcPicture(QWidget* parent, std::function<void()> resized)
-      : QWidget(parent), resized_(std::move(resized)) {
-    setMinimumSize(360, 260);
-  }
-  const QImage* Image = nullptr;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    if (Image != nullptr) painter.drawImage(0, 0, *Image);
-  }
-  void resizeEvent(QResizeEvent* event) override {
-    QWidget::resizeEvent(event);
-    resized_();
-  }
-
- private:
-  std::function<void()> resized_;
-};
-
-}  // namespace
-
 OcWindow::OcWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(Caption);
   auto* layout = new QVBoxLayout(this);
-  auto* picture = new OcPicture(this, [this] { Draw(); });
-  picture->Image = &image_;
-  picture_ = picture;
+  picture_ = new ImagePicture(this, image_, [this] { Draw(); });
+  picture_->setMinimumSize(360, 260);
   layout->addWidget(picture_, 1);
   auto* buttons = new QHBoxLayout();
   layout->addLayout(buttons);

@@ -2,45 +2,15 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/dialogs/image_picture.h"
 #include "base/number_text.h"
 
 namespace zet::app {
 namespace {
-
-// The picture: the window's image at the widget's size, drawn again on a resize; a click reports
-// its column.
-class PeriodogramPicture : public QWidget {
- public:
-  PeriodogramPicture(QWidget* parent, std::function<void()> resized,
-                     std::function<void(int)> clicked)
-      : QWidget(parent), resized_(std::move(resized)), clicked_(std::move(clicked)) {
-    setMinimumSize(320, 200);
-    setCursor(Qt::CrossCursor);
-  }
-  const QImage* Image = nullptr;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    if (Image != nullptr) painter.drawImage(0, 0, *Image);
-  }
-  void resizeEvent(QResizeEvent* event) override {
-    QWidget::resizeEvent(event);
-    resized_();
-  }
-  void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton) clicked_(event->position().toPoint().x());
-  }
-
- private:
-  std::function<void()> resized_;
-  std::function<void(int)> clicked_;
-};
 
 // Short enough to read beside the picture: the period to the digits a period field takes.
 QString PeakLine(const analysis::PeriodogramPeak& peak) {
@@ -56,15 +26,11 @@ PeriodogramWindow::PeriodogramWindow(QWidget* parent, PeakChosen chosen)
   setWindowTitle(Caption);
   auto* layout = new QHBoxLayout(this);
   auto* pictures = new QVBoxLayout();
-  auto* picture = new PeriodogramPicture(
-      this, [this] { Draw(); }, [this](int x) { PictureClicked(x); });
-  picture->Image = &image_;
-  picture_ = picture;
+  picture_ = new ImagePicture(
+      this, image_, [this] { Draw(); }, [this](int x) { PictureClicked(x); });
+  picture_->setMinimumSize(320, 200);
   pictures->addWidget(picture_, 2);
-  auto* windowPicture = new PeriodogramPicture(
-      this, [this] { Draw(); }, [](int) {});
-  windowPicture->Image = &windowImage_;
-  windowPicture_ = windowPicture;
+  windowPicture_ = new ImagePicture(this, windowImage_, [this] { Draw(); });
   windowPicture_->setMinimumSize(320, 120);
   pictures->addWidget(windowPicture_, 1);
   layout->addLayout(pictures, 1);
