@@ -61,12 +61,14 @@ interrupt() {
   "$zet" periodogram "${many[@]}" --pmin 0.2 --pmax 1 --frequencies 400000 --threads 2 \
     --progress 0 --summary stopped.txt >/dev/null 2>err.txt &
   pid=$!
-  # A sanitizer build on a busy machine takes a while for its first file.
-  for _ in $(seq 1 1200); do
-    grep -q ' files, ' err.txt && break
+  # A sanitizer build on a busy machine takes a while for its first file: wait up to 180 s of
+  # the clock, not a count of sleeps that a loaded machine stretches or cuts short.
+  local waited_from=$SECONDS
+  until grep -q ' files, ' err.txt; do
+    kill -0 "$pid" 2>/dev/null || fail "the run ended before any progress: $(cat err.txt)"
+    [ $((SECONDS - waited_from)) -lt 180 ] || fail "no progress on stderr in 180 s"
     sleep 0.05
   done
-  grep -q ' files, ' err.txt || fail "no progress on stderr"
   for signal in "$@"; do
     kill -"$signal" "$pid" 2>/dev/null || true
     sleep 0.001
