@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "base/clones.h"
 #include "base/number_text.h"
 
 namespace zet::analysis {
@@ -17,20 +18,11 @@ using Quad = double __attribute__((vector_size(32)));
 using Slots = int __attribute__((vector_size(16)));
 constexpr int Copies = 4;
 
-// A clone per processor is chosen by a resolver that runs before ThreadSanitizer's runtime is
-// set up, and an instrumented resolver crashes at start: that build keeps the plain loop.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
-#define ZET_CLONES_FOR_AVX2 1
-#else
-#define ZET_CLONES_FOR_AVX2 0
-#endif
 
 // The copy of the bin (from 1) of each of `count` times, a multiple of 4, at the phase
 // time / period, as Copies slots per bin; the times are not negative. Where the processor has
 // them, in vectors of 4 doubles: the same numbers either way.
-#if ZET_CLONES_FOR_AVX2
-__attribute__((target_clones("avx2", "default")))
-#endif
+ZET_AVX2_CLONES
 void QuadSlots(const double* time, int count, double perCycle, double binsPerCycle, int full,
                int* slot) {
   const Quad cycles = {perCycle, perCycle, perCycle, perCycle};
@@ -76,9 +68,7 @@ inline bool Dip(const double* y, const double* w, int start, int width, double s
 // Every box of `width` bins over the cumulative sums y, w[0..bins] into `best`, the first of
 // equal ones kept. Four boxes are tried at once against the best before them; only where one
 // of them may be better are they taken one by one, so the outcome is the sequential one.
-#if ZET_CLONES_FOR_AVX2
-__attribute__((target_clones("avx2", "default")))
-#endif
+ZET_AVX2_CLONES
 void BestBox(const double* y, const double* w, int bins, int width, double sumY, double sumIvar,
              Box& best) {
   const int last = bins - width;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/clones.h"
+
 namespace zet::analysis {
 
 namespace {
@@ -80,7 +82,7 @@ int BlockCount(int points, base::Parallelism threads) {
 
 // row[b] += ga g[b], b < count: one row of a point's rank-one update. Each element sums over the
 // points in their order, so the AVX2 copy (without fused multiply-adds) rounds as the plain one.
-[[gnu::target_clones("avx2", "default"), gnu::optimize("O3")]] void AddScaledRow(
+[[gnu::optimize("O3")]] ZET_AVX2_CLONES void AddScaledRow(
     double* row, const double* g, double ga, int count) {
   for (int b = 0; b < count; ++b) row[b] += ga * g[b];
 }
@@ -329,7 +331,7 @@ namespace {
 // operations and their order are those of one frequency at a time. An AVX2 copy (without fused
 // multiply-adds, so the roundings are the same) runs where the processor has it.
 template <int K>
-[[gnu::target_clones("avx2", "default"), gnu::optimize("O3")]] void AddFrequencies(
+[[gnu::optimize("O3")]] ZET_AVX2_CLONES void AddFrequencies(
     int n, const double* v, double* c, double* s, const double* dc, const double* ds, double* re,
     double* im) {
   double r[K][4] = {}, m[K][4] = {};
