@@ -77,8 +77,9 @@ formats::ColumnTable TimingsTableOf(const std::vector<Timing>& timings,
 
 namespace {
 
+// Finite in double too: the timings are written and fitted in it.
 bool NumberCell(const std::string& cell, Real& value) {
-  return base::ParseDecimal(cell, value) && std::isfinite(value);
+  return base::ParseDecimal(cell, value) && std::isfinite(static_cast<double>(value));
 }
 
 TimingList FromColumns(const formats::ColumnTable& columns, const std::string& source) {

@@ -101,10 +101,12 @@ TEST(TimingsTable, ReadsPlainListsOfTwoOrThreeColumns) {
       "2455000.6010,0.0003,s\n"
       "2455001.0 0.0001 maximum\n"
       "2455002.0 0.0001 sideways\n"
-      "not a timing\n";
+      "not a timing\n"
+      "2454040.2e439 0.00029 p\n"  // finite only in extended precision: no time
+      "2455003.0 1e400\n";
   const TimingList read = ReadTimingsText(text, "lit.txt");
   ASSERT_EQ(read.Timings.size(), 3u);
-  EXPECT_EQ(read.Skipped, 2);
+  EXPECT_EQ(read.Skipped, 4);
   EXPECT_FALSE(read.Scale);
   EXPECT_FALSE(read.Timings[0].KindKnown);
   EXPECT_TRUE(read.Timings[1].KindKnown);
