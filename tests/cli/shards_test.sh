@@ -57,14 +57,15 @@ for i in $(seq 1 400); do
   many+=("many$i.dat")
 done
 interrupt() {
-  rm -f many*p0t1.* stopped.txt
+  # The last run's err.txt would pass for this run's progress before the run has begun.
+  rm -f many*p0t1.* stopped.txt err.txt
   "$zet" periodogram "${many[@]}" --pmin 0.2 --pmax 1 --frequencies 400000 --threads 2 \
     --progress 0 --summary stopped.txt >/dev/null 2>err.txt &
   pid=$!
   # A sanitizer build on a busy machine takes a while for its first file: wait up to 180 s of
   # the clock, not a count of sleeps that a loaded machine stretches or cuts short.
   local waited_from=$SECONDS
-  until grep -q ' files, ' err.txt; do
+  until grep -qs ' files, ' err.txt; do
     kill -0 "$pid" 2>/dev/null || fail "the run ended before any progress: $(cat err.txt)"
     [ $((SECONDS - waited_from)) -lt 180 ] || fail "no progress on stderr in 180 s"
     sleep 0.05
