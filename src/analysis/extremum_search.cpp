@@ -8,6 +8,7 @@
 #include <cmath>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string_view>
 
@@ -185,6 +186,7 @@ bool SearchInBands(const table::ObservationTable& table, SearchMethod method, in
   std::vector<StartRow> starts(rows + 1);
   std::atomic<long long> done{0};
   std::atomic<bool> cancelled{false};
+  std::mutex progressCalls;
   // A task takes this many start rows (whole lanes of the screen).
   constexpr int TaskRows = 4 * ScreenLanes;
   long long perBand = std::min<long long>(bandWindows, MinBandWindows);
@@ -234,8 +236,12 @@ bool SearchInBands(const table::ObservationTable& table, SearchMethod method, in
       long long windows = 0;
       for (int i = from; i <= to; ++i) windows += std::min(band.Last, rows - i) - band.First + 1;
       const long long finished = done += windows;
-      if (progress && !progress(static_cast<int>(finished / unit), static_cast<int>(total / unit)))
-        cancelled = true;
+      if (progress) {
+        // The tasks finish on every thread; the front ends' callbacks expect one call at a time.
+        const std::lock_guard<std::mutex> one(progressCalls);
+        if (!progress(static_cast<int>(finished / unit), static_cast<int>(total / unit)))
+          cancelled = true;
+      }
     });
     if (cancelled) return false;
     handOver(band);

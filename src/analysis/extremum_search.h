@@ -47,6 +47,7 @@ enum class SearchMethod {
   RunningSums,  // every window's parabola from extended sums carried along the window, O(1) each
   PointByPoint  // every window fitted by the least-squares engine (for checks: O(N^3))
 };
+// Called from the search's threads, one call at a time.
 using SearchProgress = std::function<bool(int done, int total)>;
 
 // The windows are searched a band of window lengths at a time, at most this many windows a band
